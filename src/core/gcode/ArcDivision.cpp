@@ -1,0 +1,1 @@
+#include "gcode/ArcDivision.h"

@@ -1,0 +1,26 @@
+// Loading a G-code program: one pass that finds the extent of its toolpath, writes the
+// toolpath as straight pieces for the preview, and offers the extent as the probe area.
+#pragma once
+
+#include <string>
+
+#include "job/CommandUi.h"
+#include "job/JobState.h"
+#include "preview/SegmentFile.h"
+#include "text/TextLineReader.h"
+
+namespace orvane {
+
+// Reads `input` to its end: the extent into job.gcodeMin/gcodeMax (an axis no line
+// gives ends at 0), feed moves and arcs as pieces into `segments`; then asks whether to
+// adopt the extent as the probe area when they differ, and refreshes the controls.
+void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
+                     SegmentWriter& segments);
+
+// Browse once a file was chosen: opens `path`, writes DRAWOG.TMP in the program folder
+// from a full scan, and finishes it with the extent. False, with nothing changed, when
+// the file cannot be opened.
+bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
+                     SegmentWriter& segments);
+
+}  // namespace orvane

@@ -1,0 +1,31 @@
+// Rewrites a G-code program so that the tool follows the probed surface: feed moves cut
+// into pieces of at most about 0.015, arcs replaced by chords, and every Z written with
+// the surface height added (the highest probed height for rapid moves).
+#pragma once
+
+#include <cstdint>
+
+#include "job/CommandUi.h"
+#include "job/JobState.h"
+#include "preview/SegmentFile.h"
+#include "probe/HeightMap.h"
+#include "text/OutputFile.h"
+#include "text/TextLineReader.h"
+
+namespace orvane {
+
+struct CompensationResult {
+  bool written = false;  // false: the operator declined the opening question
+  // Moves copied as text, so not following the surface: lines that start with an X, Y
+  // or Z (relying on an earlier motion word) and arcs that could not be divided.
+  std::uint64_t uncompensatedMoves = 0;
+};
+
+// Asks first when the probe area differs from the G-code extent; declined, nothing is
+// read or written. Then streams every line of `input` to `output`, recording the
+// compensated feed pieces in `segments`.
+CompensationResult WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
+                                         const JobState& job, const HeightMap& heights,
+                                         CommandUi& ui, SegmentWriter& segments);
+
+}  // namespace orvane

@@ -1,0 +1,17 @@
+#include "job/CommandUi.h"
+
+namespace orvane {
+
+std::string_view QuestionText(Question question) {
+  switch (question) {
+    case Question::kAdoptExtent:
+      return "Use Min/Max values for probe Start/End positions?";
+    case Question::kMapAnyway:
+      return "Min/Max values are differnt from Start/End positions. Map anyway?";
+    case Question::kRunAnyway:
+      return "Min/Max values are differnt from Start/End positions. Run anyway?";
+  }
+  return {};
+}
+
+}  // namespace orvane

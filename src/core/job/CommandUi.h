@@ -1,0 +1,43 @@
+// What the commands need from the person in front of them. The desktop dialog, the
+// command line and the tests each provide one, so Browse, Map and Run are written once.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// The failure messages the commands show, each with an OK button.
+namespace messages {
+inline constexpr std::string_view kInputFileNameInvalid = "Input File Name Invalid.";
+inline constexpr std::string_view kMapFileCreationFailed = "Map File Creation Failed.";
+inline constexpr std::string_view kCantOpenScanCsv = "Can't Open SCAN.CSV.";
+inline constexpr std::string_view kCsvFileError = "CSV File Error.";
+inline constexpr std::string_view kCantOpenInputFile = "Can't Open Input File.";
+inline constexpr std::string_view kCantOpenOutputFile = "Can't Open Output File.";
+inline constexpr std::string_view kFileCreationFailed = "File Creation Failed.";
+}  // namespace messages
+
+// The Yes/No questions; any answer but Yes declines.
+enum class Question {
+  kAdoptExtent,  // after a scan: take the G-code extent as the probe area?
+  kMapAnyway,    // the probe area differs from the G-code extent
+  kRunAnyway,
+};
+
+std::string_view QuestionText(Question question);
+
+class CommandUi {
+ public:
+  virtual ~CommandUi() = default;
+  // Shows a failure message with an OK button.
+  virtual void ShowMessage(std::string_view text) = 0;
+  // True only when the answer is Yes.
+  virtual bool Ask(Question question) = 0;
+  // The G-code path as the operator gave it.
+  virtual std::string PathText() = 0;
+  // Shows the job values again after a command changed them.
+  virtual void UpdateControls() = 0;
+};
+
+}  // namespace orvane

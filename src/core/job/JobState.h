@@ -1,0 +1,95 @@
+// All job data of the program in one record: the probe area and grid, the offsets, the
+// G-code extent and the measured surface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+// Marks a coordinate that a G-code line or a position does not give. A program that
+// writes this value itself cannot be told from one that writes nothing.
+inline constexpr double kUnset = 999999.0;
+
+inline bool IsKnown(double value) { return value != kUnset; }
+
+struct Point3 {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+// Probe results as measured positions, offsets and calibration already applied.
+class ProbeGrid {
+ public:
+  static constexpr int kMaxPoints = 200;  // along each axis
+
+  ProbeGrid() : points_(kMaxPoints * kMaxPoints) {}
+
+  // Point of column `xi` and row `yi`; the 200 points of one column follow one another.
+  Point3& at(int xi, int yi) { return points_[Index(xi, yi)]; }
+  const Point3& at(int xi, int yi) const { return points_[Index(xi, yi)]; }
+
+  void Clear() { points_.assign(points_.size(), Point3{}); }
+
+ private:
+  static std::size_t Index(int xi, int yi) {
+    return static_cast<std::size_t>(xi) * kMaxPoints + static_cast<std::size_t>(yi);
+  }
+  std::vector<Point3> points_;  // allocated once, never resized
+};
+
+// The point lists offer 4, 8, ... 200 points along each axis.
+inline constexpr int kPointStep = 4;
+inline constexpr int kPointListSize = ProbeGrid::kMaxPoints / kPointStep;  // 50 entries
+inline int PointCountForIndex(int index) { return kPointStep * (index + 1); }
+
+struct JobState {
+  std::string programDir;  // home of the settings, scan.csv, segment files and AutoRun/
+  std::string lastDir;     // folder of the last G-code file chosen
+  Point3 gcodeMin;         // extent of the loaded G-code
+  Point3 gcodeMax;
+  double xStart = 0.0;  // probe area: first column, first row
+  double yStart = 0.0;
+  double xEnd = 0.0;  // last column, last row
+  double yEnd = 0.0;
+  double xOffset = 0.0;  // probe position relative to the spindle
+  double yOffset = 0.0;
+  double probeCalibration = 1.0;  // subtracted from every probed height
+  double probeClearance = 2.0;    // with the calibration, the approach height
+  double mapZMax = 0.0;           // highest height in the probe grid
+  double mapZMin = 0.0;           // lowest height in the probe grid
+  std::int32_t xSel = 0;          // selected index in the X point list
+  std::int32_t xPoints = 4;       // probe points along X
+  std::int32_t ySel = 0;
+  std::int32_t yPoints = 4;
+  std::int32_t autoRun = 1;  // non-zero: outputs go to programDir/AutoRun
+  ProbeGrid grid;
+};
+
+// The start values, with `programDir` and `lastDir` set to `programDir`.
+JobState MakeStartJob(const std::string& programDir);
+
+// True when a typed text is acceptable as a number. Letters, punctuation other than
+// "." and "-", and a second "." reject it; everything else passes, the empty text too.
+bool IsNumericText(std::string_view text);
+
+// The read-only figures shown beside the point lists.
+struct GridInfo {
+  std::string total;  // xPoints x yPoints
+  std::string xSize;  // (xEnd - xStart) / xPoints, signed, "%.4f"
+  std::string ySize;
+};
+GridInfo ComputeGridInfo(const JobState& job);
+
+// Files kept in the program directory.
+inline constexpr std::string_view kSettingsFileName = "SETTINGS.SAV";
+inline constexpr std::string_view kScanFileName = "scan.csv";
+inline constexpr std::string_view kAutoRunDirName = "AutoRun";
+
+// `dir` + "/" + `name`.
+std::string JoinPath(std::string_view dir, std::string_view name);
+
+}  // namespace orvane

@@ -1,0 +1,104 @@
+#include "job/Settings.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "text/Number.h"
+#include "text/OutputFile.h"
+#include "text/TextLineReader.h"
+
+namespace orvane {
+namespace {
+
+// One line of the file: its key with the "=", and the field it holds (exactly one of
+// the three is set).
+struct SettingKey {
+  std::string_view prefix;
+  std::string JobState::*text = nullptr;
+  std::int32_t JobState::*integer = nullptr;
+  double JobState::*number = nullptr;
+};
+
+// In the order in which a line is compared and in which the file is written.
+const std::array<SettingKey, 12> kKeys = {{
+    {"PDIR=", &JobState::lastDir, nullptr, nullptr},
+    {"XSEL=", nullptr, &JobState::xSel, nullptr},
+    {"YSEL=", nullptr, &JobState::ySel, nullptr},
+    {"XSTR=", nullptr, nullptr, &JobState::xStart},
+    {"YSTR=", nullptr, nullptr, &JobState::yStart},
+    {"XEND=", nullptr, nullptr, &JobState::xEnd},
+    {"YEND=", nullptr, nullptr, &JobState::yEnd},
+    {"XOFF=", nullptr, nullptr, &JobState::xOffset},
+    {"YOFF=", nullptr, nullptr, &JobState::yOffset},
+    {"PCLR=", nullptr, nullptr, &JobState::probeClearance},
+    {"PCAL=", nullptr, nullptr, &JobState::probeCalibration},
+    {"ARUN=", nullptr, &JobState::autoRun, nullptr},
+}};
+
+char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (ToUpper(text[i]) != prefix[i]) return false;
+  }
+  return true;
+}
+
+std::string_view WithoutLineEnd(std::string_view text) {
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return text;
+}
+
+void ApplyLine(JobState& job, std::string_view line) {
+  for (const SettingKey& key : kKeys) {
+    if (!StartsWithIgnoringCase(line, key.prefix)) continue;
+    std::string_view value = line.substr(key.prefix.size());
+    if (key.text != nullptr) {
+      job.*key.text = std::string(WithoutLineEnd(value));
+    } else if (key.integer != nullptr) {
+      job.*key.integer = ParseInteger(value);
+    } else {
+      job.*key.number = ParseDecimal(value);
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+std::string SettingsPath(const JobState& job) { return JoinPath(job.programDir, kSettingsFileName); }
+
+void LoadSettings(JobState& job) {
+  auto reader = TextLineReader::Open(SettingsPath(job));
+  if (!reader) return;
+  std::string line;
+  while (reader->ReadLine(line)) ApplyLine(job, line);
+}
+
+std::string FormatSettings(const JobState& job) {
+  std::string text;
+  for (const SettingKey& key : kKeys) {
+    text += key.prefix;
+    if (key.text != nullptr) {
+      text += job.*key.text;
+    } else if (key.integer != nullptr) {
+      AppendInteger(text, job.*key.integer);
+    } else {
+      AppendFixed(text, job.*key.number, 4);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+bool SaveSettings(const JobState& job) {
+  OutputFile file;
+  if (!file.Open(SettingsPath(job))) return false;
+  file.Write(FormatSettings(job));
+  return file.Commit();
+}
+
+}  // namespace orvane

@@ -1,0 +1,109 @@
+#include "preview/SegmentFile.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "text/TextLineReader.h"
+
+namespace orvane {
+namespace {
+
+constexpr std::size_t kWriteBufferBytes = 1 << 20;
+
+static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559,
+              "segment files hold IEEE-754 single-precision values");
+
+void PutFloat(unsigned char* out, float value) {
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+float GetFloat(const unsigned char* in) {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= std::uint32_t{in[i]} << (8 * i);
+  return std::bit_cast<float>(bits);
+}
+
+std::array<unsigned char, 24> Encode(const std::array<float, 6>& values) {
+  std::array<unsigned char, 24> bytes{};
+  for (std::size_t i = 0; i < values.size(); ++i) PutFloat(bytes.data() + 4 * i, values[i]);
+  return bytes;
+}
+
+std::array<float, 6> Decode(const unsigned char* bytes) {
+  std::array<float, 6> values{};
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = GetFloat(bytes + 4 * i);
+  return values;
+}
+
+}  // namespace
+
+SegmentWriter::~SegmentWriter() { Close(); }
+
+void SegmentWriter::Close() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+void SegmentWriter::BeginSegmentFile(const std::string& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "wb");
+  if (file_ == nullptr) return;
+  std::setvbuf(file_, nullptr, _IOFBF, kWriteBufferBytes);
+  if (std::fseek(file_, static_cast<long>(kSegmentHeaderBytes), SEEK_SET) != 0) Close();
+}
+
+void SegmentWriter::WriteSegment(float x1, float y1, float z1, float x2, float y2, float z2) {
+  if (file_ == nullptr) return;
+  auto bytes = Encode({x1, y1, z1, x2, y2, z2});
+  std::fwrite(bytes.data(), 1, bytes.size(), file_);
+}
+
+void SegmentWriter::FinishSegmentFile(float minX, float minY, float minZ, float maxX, float maxY,
+                                      float maxZ) {
+  if (file_ == nullptr) return;
+  if (std::fseek(file_, 0, SEEK_SET) == 0) {
+    auto bytes = Encode({minX, minY, minZ, maxX, maxY, maxZ});
+    std::fwrite(bytes.data(), 1, bytes.size(), file_);
+  }
+  Close();
+}
+
+bool LoadSegmentFile(const std::string& path, SegmentData& data) {
+  FilePtr file = OpenFileForReading(path);
+  if (!file) return false;
+
+  std::vector<unsigned char> bytes;
+  std::array<unsigned char, 1 << 16> chunk;
+  std::size_t got = 0;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
+    bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
+  }
+
+  SegmentData loaded;
+  if (bytes.size() >= kSegmentHeaderBytes) {
+    auto h = Decode(bytes.data());
+    loaded.header = {h[0], h[1], h[2], h[3], h[4], h[5]};
+    std::size_t count = (bytes.size() - kSegmentHeaderBytes) / kSegmentRecordBytes;
+    loaded.records.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      auto r = Decode(bytes.data() + kSegmentHeaderBytes + i * kSegmentRecordBytes);
+      loaded.records.push_back({r[0], r[1], r[2], r[3], r[4], r[5]});
+    }
+  }
+  data = std::move(loaded);
+  return true;
+}
+
+bool SegmentView::LoadSegmentFile(const std::string& path) {
+  if (!orvane::LoadSegmentFile(path, data_)) return false;
+  if (repaint_) repaint_();
+  return true;
+}
+
+}  // namespace orvane

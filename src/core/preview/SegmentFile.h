@@ -1,0 +1,82 @@
+// Segment files carry straight pieces from the commands to the preview: a header with
+// the bounds to frame, then the pieces, every value a little-endian single-precision
+// number. The file has no magic number or count: n = (length - 24) / 24.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+struct SegmentHeader {
+  float minX = 0, minY = 0, minZ = 0;
+  float maxX = 0, maxY = 0, maxZ = 0;
+};
+
+struct SegmentRecord {
+  float x1 = 0, y1 = 0, z1 = 0;  // first point
+  float x2 = 0, y2 = 0, z2 = 0;  // second point: the one the probe view marks with a dot
+};
+
+inline constexpr std::size_t kSegmentHeaderBytes = 24;
+inline constexpr std::size_t kSegmentRecordBytes = 24;
+
+// File names in the program directory.
+inline constexpr std::string_view kOriginalSegmentFile = "DRAWOG.TMP";  // toolpath as loaded
+inline constexpr std::string_view kProbeSegmentFile = "DRAWMD.TMP";     // probe points
+inline constexpr std::string_view kModifiedSegmentFile = "DRAWNG.TMP";  // compensated toolpath
+
+// The one segment file being written. Every producer calls BeginSegmentFile, then
+// WriteSegment for each piece, then FinishSegmentFile with the bounds. When the file
+// could not be created the writes and the finish do nothing; write errors are not
+// reported (the file only feeds the preview).
+class SegmentWriter {
+ public:
+  SegmentWriter() = default;
+  ~SegmentWriter();
+  SegmentWriter(const SegmentWriter&) = delete;
+  SegmentWriter& operator=(const SegmentWriter&) = delete;
+
+  // Closes a file still held (without a header), then creates `path`.
+  void BeginSegmentFile(const std::string& path);
+  void WriteSegment(float x1, float y1, float z1, float x2, float y2, float z2);
+  void FinishSegmentFile(float minX, float minY, float minZ, float maxX, float maxY, float maxZ);
+
+  bool IsOpen() const { return file_ != nullptr; }
+
+ private:
+  void Close();
+  std::FILE* file_ = nullptr;
+};
+
+// What the preview shows: the header and records of the file last loaded.
+struct SegmentData {
+  SegmentHeader header;
+  std::vector<SegmentRecord> records;
+};
+
+// Reads the whole file into `data`. False, with `data` unchanged, when the file cannot
+// be opened. A file shorter than the header loads no records and a zero header; bytes
+// after the last whole record are ignored.
+bool LoadSegmentFile(const std::string& path, SegmentData& data);
+
+// The preview's data with the repaint that a successful load asks for.
+class SegmentView {
+ public:
+  SegmentWriter& writer() { return writer_; }
+  const SegmentData& data() const { return data_; }
+
+  // Loads `path`; on success replaces the data and calls the repaint callback.
+  bool LoadSegmentFile(const std::string& path);
+  void SetRepaintCallback(std::function<void()> repaint) { repaint_ = std::move(repaint); }
+
+ private:
+  SegmentWriter writer_;
+  SegmentData data_;
+  std::function<void()> repaint_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,21 @@
+// Where Map and Run write their programs: in the program folder, or its AutoRun
+// sub-folder, named after the input file with "_MAP" or "_RUN" before its extension.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "job/JobState.h"
+
+namespace orvane {
+
+inline constexpr std::string_view kMapSuffix = "_MAP";
+inline constexpr std::string_view kRunSuffix = "_RUN";
+
+// The output path for the program that `pathText` names; nullopt when the name is
+// invalid (no dot, or no "/" before the last dot).
+std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view pathText,
+                                           std::string_view suffix);
+
+}  // namespace orvane

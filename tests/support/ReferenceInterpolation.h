@@ -1,0 +1,11 @@
+// The height interpolation written the plain way, visiting every candidate grid point
+// on each call: the reference that the fast lookup must match bit for bit.
+#pragma once
+
+#include "job/JobState.h"
+
+namespace orvane::testing {
+
+double InterpolateHeightByScan(const JobState& job, double x, double y);
+
+}  // namespace orvane::testing
