@@ -69,7 +69,9 @@ void ApplyLine(JobState& job, std::string_view line) {
 
 }  // namespace
 
-std::string SettingsPath(const JobState& job) { return JoinPath(job.programDir, kSettingsFileName); }
+std::string SettingsPath(const JobState& job) {
+  return JoinPath(job.programDir, kSettingsFileName);
+}
 
 void LoadSettings(JobState& job) {
   auto reader = TextLineReader::Open(SettingsPath(job));

@@ -102,8 +102,9 @@ double ParseDecimal(std::string_view text, std::size_t* consumed) {
   // from_chars takes no leading '+'.
   std::string_view unsignedNumber = (number[0] == '+' || negative) ? number.substr(1) : number;
   double value = 0.0;
-  auto result = std::from_chars(unsignedNumber.data(), unsignedNumber.data() + unsignedNumber.size(),
-                                value, std::chars_format::general);
+  auto result =
+      std::from_chars(unsignedNumber.data(), unsignedNumber.data() + unsignedNumber.size(), value,
+                      std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     value = IsLargeMagnitude(unsignedNumber) ? std::numeric_limits<double>::infinity() : 0.0;
   }
@@ -135,8 +136,8 @@ void AppendFixed(std::string& out, double value, int decimals) {
   // Large enough for the longest double in fixed notation (309 integer digits), a sign,
   // a point and the decimals.
   char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                              decimals);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   out.append(buffer, result.ptr);
 }
 

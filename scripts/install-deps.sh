@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs what Orvane needs to build, test and run on Debian 12, with apt-get (as root,
+# or through sudo). The one list of packages the project depends on.
+#   scripts/install-deps.sh           everything: the desktop program too
+#   scripts/install-deps.sh --no-gui  the core, the command line, tests and benchmarks
+#   scripts/install-deps.sh --fuzz    also clang and libFuzzer for the fuzz targets
+set -euo pipefail
+
+core_packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format
+  locales            # a comma-decimal locale for the locale tests
+)
+gui_packages=(
+  qt6-base-dev libqt6opengl6-dev   # the latter is only recommended, yet needed for OpenGLWidgets
+  libgl1-mesa-dri libglx-mesa0     # Mesa's software renderer for headless drawing tests
+  xvfb xauth                       # a display for the GL tests and screenshots
+  imagemagick                      # screenshots of the dialog
+)
+fuzz_packages=(clang libclang-rt-14-dev)
+
+want_gui=1
+want_fuzz=0
+for arg in "$@"; do
+  case "$arg" in
+    --no-gui) want_gui=0 ;;
+    --fuzz) want_fuzz=1 ;;
+    *) echo "usage: $0 [--no-gui] [--fuzz]" >&2; exit 2 ;;
+  esac
+done
+
+packages=("${core_packages[@]}")
+[ "$want_gui" = 1 ] && packages+=("${gui_packages[@]}")
+[ "$want_fuzz" = 1 ] && packages+=("${fuzz_packages[@]}")
+
+sudo_cmd=()
+if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
+    "${missing[@]}"
+fi
+
+# The locale tests switch to a comma-decimal locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  "${sudo_cmd[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen ||
+    echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  "${sudo_cmd[@]}" locale-gen >/dev/null
+fi

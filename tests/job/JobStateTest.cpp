@@ -1,0 +1,84 @@
+#include "job/JobState.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+TEST(JobStateTest, StartValues) {
+  JobState job = MakeStartJob("/home/op/cnc");
+  EXPECT_EQ(job.programDir, "/home/op/cnc");
+  EXPECT_EQ(job.lastDir, "/home/op/cnc");
+  EXPECT_EQ(job.xSel, 0);
+  EXPECT_EQ(job.xPoints, 4);
+  EXPECT_EQ(job.yPoints, 4);
+  EXPECT_EQ(job.autoRun, 1);
+  EXPECT_EQ(job.probeCalibration, 1.0);
+  EXPECT_EQ(job.probeClearance, 2.0);
+  EXPECT_EQ(job.xStart, 0.0);
+  EXPECT_EQ(job.gcodeMax.y, 0.0);
+  EXPECT_EQ(job.grid.at(199, 199).z, 0.0);
+}
+
+TEST(JobStateTest, PointListIndexGivesFourTimesItsSuccessor) {
+  EXPECT_EQ(PointCountForIndex(0), 4);
+  EXPECT_EQ(PointCountForIndex(24), 100);
+  EXPECT_EQ(PointCountForIndex(kPointListSize - 1), 200);
+}
+
+TEST(JobStateTest, GridIsColumnMajor) {
+  JobState job;
+  job.grid.at(1, 0).x = 7.0;
+  job.grid.at(0, 199).x = 3.0;
+  EXPECT_EQ(job.grid.at(1, 0).x, 7.0);
+  EXPECT_EQ(job.grid.at(0, 199).x, 3.0);
+  job.grid.Clear();
+  EXPECT_EQ(job.grid.at(1, 0).x, 0.0);
+}
+
+TEST(JobStateTest, IsNumericText) {
+  struct Case {
+    const char* text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"12.5", true}, {"", true},      {" ", true},        {"-", true},    {".", true},
+      {"1-2", true},  {"--3", true},   {"\t7", true},      {"\xe9", true}, {"1e3", false},
+      {"+5", false},  {"3,5", false},  {"1..2", false},    {"abc", false}, {"5#", false},
+      {"(1)", false}, {"1.5.", false}, {"12.34567", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsNumericText(c.text), c.accepted);
+  }
+}
+
+TEST(JobStateTest, GridInfoDividesTheSignedRangeByThePointCount) {
+  struct Case {
+    const char* name;
+    double start, end;
+    int points;
+    const char* total;
+    const char* size;
+  };
+  const Case cases[] = {
+      {"defaults", 0, 0, 4, "16", "0.0000"},
+      {"four points over 100", 0, 100, 4, "16", "25.0000"},
+      {"start above end", 100, 0, 4, "16", "-25.0000"},
+      {"200 by 200", 0, 10, 200, "40000", "0.0500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobState job;
+    job.xStart = job.yStart = c.start;
+    job.xEnd = job.yEnd = c.end;
+    job.xPoints = job.yPoints = c.points;
+    GridInfo info = ComputeGridInfo(job);
+    EXPECT_EQ(info.total, c.total);
+    EXPECT_EQ(info.xSize, c.size);
+    EXPECT_EQ(info.ySize, c.size);
+  }
+}
+
+}  // namespace
+}  // namespace orvane

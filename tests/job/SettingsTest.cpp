@@ -1,0 +1,159 @@
+#include "job/Settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <csignal>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace orvane {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  JobState LoadFrom(const std::string& text) {
+    WriteFileBytes(SettingsPath(job_), text);
+    JobState loaded = MakeStartJob(dir_.path());
+    LoadSettings(loaded);
+    return loaded;
+  }
+
+  TempDir dir_;
+  JobState job_ = MakeStartJob(dir_.path());
+};
+
+TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
+  ASSERT_TRUE(SaveSettings(job_));
+  EXPECT_EQ(ReadFileBytes(SettingsPath(job_)),
+            "PDIR=" + dir_.path() +
+                "\n"
+                "XSEL=0\nYSEL=0\nXSTR=0.0000\nYSTR=0.0000\nXEND=0.0000\nYEND=0.0000\n"
+                "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\n");
+}
+
+TEST_F(SettingsTest, MissingFileLeavesTheStartValues) {
+  JobState job = MakeStartJob(dir_.path());
+  job.xStart = 5.0;
+  LoadSettings(job);
+  EXPECT_EQ(job.xStart, 5.0);
+  EXPECT_EQ(job.lastDir, dir_.path());
+}
+
+TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
+  job_.lastDir = "/jobs/lid parts";
+  job_.xSel = 24;
+  job_.ySel = 3;
+  job_.xStart = -12.5;
+  job_.yStart = 5.25;
+  job_.xEnd = 100.0;
+  job_.yEnd = 35.125;
+  job_.xOffset = 1.5;
+  job_.yOffset = -2.0;
+  job_.probeClearance = 3.0;
+  job_.probeCalibration = 0.75;
+  job_.autoRun = 0;
+  ASSERT_TRUE(SaveSettings(job_));
+  std::string first = ReadFileBytes(SettingsPath(job_));
+
+  JobState loaded = MakeStartJob(dir_.path());
+  LoadSettings(loaded);
+  EXPECT_EQ(loaded.lastDir, "/jobs/lid parts");
+  EXPECT_EQ(loaded.xSel, 24);
+  EXPECT_EQ(loaded.ySel, 3);
+  EXPECT_EQ(loaded.xStart, -12.5);
+  EXPECT_EQ(loaded.yEnd, 35.125);
+  EXPECT_EQ(loaded.yOffset, -2.0);
+  EXPECT_EQ(loaded.probeClearance, 3.0);
+  EXPECT_EQ(loaded.probeCalibration, 0.75);
+  EXPECT_EQ(loaded.autoRun, 0);
+  ASSERT_TRUE(SaveSettings(loaded));
+  EXPECT_EQ(ReadFileBytes(SettingsPath(loaded)), first);
+}
+
+TEST_F(SettingsTest, ReaderRules) {
+  struct Case {
+    const char* name;
+    std::string text;
+    double xStart;
+    int xSel;
+    int autoRun;
+    std::string lastDir;
+  };
+  const std::string d = dir_.path();
+  const Case cases[] = {
+      {"lower-case keys", "pdir=/a\nxstr=7.5\nxsel=3\narun=0\n", 7.5, 3, 0, "/a"},
+      {"CR LF line ends", "PDIR=/b\r\nXSTR=2\r\n", 2.0, 0, 1, "/b"},
+      {"last key wins", "XSTR=1\nXSTR=2\n", 2.0, 0, 1, d},
+      {"blank before = matches no key", "XSTR =5\n", 0.0, 0, 1, d},
+      {"damaged value reads as 0", "XSTR=abc\nXSEL=x\n", 0.0, 0, 1, d},
+      {"out-of-range index kept for the controls", "XSEL=60\n", 0.0, 60, 1, d},
+      {"any non-zero flag kept", "ARUN=5\n", 0.0, 0, 5, d},
+      {"last line without line feed", "XSTR=4", 4.0, 0, 1, d},
+      {"spaces in the folder kept", "PDIR= /x y \n", 0.0, 0, 1, " /x y "},
+      {"comma is no decimal separator", "XSTR=3,5\n", 3.0, 0, 1, d},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobState loaded = LoadFrom(c.text);
+    EXPECT_EQ(loaded.xStart, c.xStart);
+    EXPECT_EQ(loaded.xSel, c.xSel);
+    EXPECT_EQ(loaded.autoRun, c.autoRun);
+    EXPECT_EQ(loaded.lastDir, c.lastDir);
+  }
+}
+
+TEST_F(SettingsTest, LongFolderIsCutAt250AndItsRestReadAsALineOfItsOwn) {
+  std::string folder = "/" + std::string(249, 'a') + "XSTR=9";
+  JobState loaded = LoadFrom("PDIR=" + folder + "\n");
+  EXPECT_EQ(loaded.lastDir, folder.substr(0, 250));
+  EXPECT_EQ(loaded.xStart, 9.0);  // the rest of the line began with a key
+}
+
+TEST_F(SettingsTest, SaveThatFailsPartWayKeepsTheOldFile) {
+  const std::string old = "XSTR=1.0000\n";
+  WriteFileBytes(SettingsPath(job_), old);
+  // Files may not grow past 32 bytes: the new file's write fails part-way.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 32;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool ok = SaveSettings(job_);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(ReadFileBytes(SettingsPath(job_)), old);
+}
+
+TEST_F(SettingsTest, SaveFailsWhenTheSettingsPathIsAFolder) {
+  ASSERT_EQ(mkdir(SettingsPath(job_).c_str(), 0700), 0);
+  EXPECT_FALSE(SaveSettings(job_));
+}
+
+TEST_F(SettingsTest, RoundTripUnderACommaDecimalLocale) {
+  std::string saved = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/install-deps.sh generates it)";
+  }
+  job_.xStart = 12.3457;
+  bool ok = SaveSettings(job_);
+  JobState loaded = MakeStartJob(dir_.path());
+  LoadSettings(loaded);
+  std::string text = ReadFileBytes(SettingsPath(job_));
+  std::setlocale(LC_ALL, saved.c_str());
+  ASSERT_TRUE(ok);
+  EXPECT_NE(text.find("XSTR=12.3457\n"), std::string::npos);
+  EXPECT_EQ(loaded.xStart, 12.3457);
+}
+
+}  // namespace
+}  // namespace orvane
