@@ -1,0 +1,179 @@
+#include "CliApp.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "CliOptions.h"
+#include "gcode/BoundsScan.h"
+#include "job/CommandUi.h"
+#include "job/JobState.h"
+#include "job/Settings.h"
+#include "preview/SegmentFile.h"
+#include "probe/MapCommand.h"
+#include "probe/RunCommand.h"
+#include "text/Number.h"
+
+namespace orvane::cli {
+namespace {
+
+constexpr std::string_view kVersion = "orvane-cli 2.0\n";
+
+void Print(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+class CliUi : public CommandUi {
+ public:
+  CliUi(const CliOptions& options, const CliStreams& streams, std::string pathText)
+      : options_(options), streams_(streams), pathText_(std::move(pathText)) {}
+
+  void ShowMessage(std::string_view text) override {
+    Print(streams_.errors, std::string(text) + "\n");
+    messageShown_ = true;
+  }
+
+  bool Ask(Question question) override {
+    bool answeredByOption = question == Question::kAdoptExtent ? options_.adopt : options_.yes;
+    if (answeredByOption) return true;
+    if (!streams_.interactive) return false;
+    Print(streams_.errors, std::string(QuestionText(question)) + " [y/N] ");
+    std::fflush(streams_.errors);
+    char answer[64] = {};
+    if (std::fgets(answer, sizeof answer, streams_.input) == nullptr) return false;
+    return answer[0] == 'y' || answer[0] == 'Y';
+  }
+
+  std::string PathText() override { return pathText_; }
+  void UpdateControls() override {}
+
+  bool messageShown() const { return messageShown_; }
+
+ private:
+  const CliOptions& options_;
+  const CliStreams& streams_;
+  std::string pathText_;
+  bool messageShown_ = false;
+};
+
+std::string CurrentDirectory() {
+  std::error_code error;
+  std::string dir = std::filesystem::current_path(error).string();
+  return error ? std::string() : dir;
+}
+
+std::string MakeAbsolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  return JoinPath(CurrentDirectory(), path);
+}
+
+// The job values: start values, SETTINGS.SAV, the point lists resolved as reading the
+// dialog's controls would, then the options.
+JobState MakeJob(const CliOptions& options) {
+  std::string dir = options.dir ? *options.dir : CurrentDirectory();
+  JobState job = MakeStartJob(dir);
+  LoadSettings(job);
+  for (auto [sel, points] : {std::pair{&job.xSel, &job.xPoints}, {&job.ySel, &job.yPoints}}) {
+    if (*sel < 0 || *sel >= kPointListSize) *sel = 0;
+    *points = PointCountForIndex(*sel);
+  }
+  if (options.area) {
+    job.xStart = options.area->xStart;
+    job.yStart = options.area->yStart;
+    job.xEnd = options.area->xEnd;
+    job.yEnd = options.area->yEnd;
+  }
+  if (options.points) {
+    job.xPoints = options.points->x;
+    job.yPoints = options.points->y;
+    job.xSel = job.xPoints / kPointStep - 1;
+    job.ySel = job.yPoints / kPointStep - 1;
+  }
+  if (options.offset) {
+    job.xOffset = options.offset->x;
+    job.yOffset = options.offset->y;
+  }
+  if (options.clearance) job.probeClearance = *options.clearance;
+  if (options.calibration) job.probeCalibration = *options.calibration;
+  if (options.autoRun) job.autoRun = *options.autoRun ? 1 : 0;
+  return job;
+}
+
+std::string ExtentLine(const JobState& job) {
+  std::string line;
+  const std::pair<char, std::pair<double, double>> axes[] = {
+      {'X', {job.gcodeMin.x, job.gcodeMax.x}},
+      {'Y', {job.gcodeMin.y, job.gcodeMax.y}},
+      {'Z', {job.gcodeMin.z, job.gcodeMax.z}},
+  };
+  for (const auto& [letter, range] : axes) {
+    if (!line.empty()) line += ' ';
+    line += letter;
+    line += ' ';
+    AppendFixed(line, range.first, 4);
+    line += ' ';
+    AppendFixed(line, range.second, 4);
+  }
+  return line + "\n";
+}
+
+// Runs the command; true when it succeeded.
+bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
+                    const CliStreams& streams) {
+  SegmentWriter segments;
+  if (!ScanProgramFile(ui.PathText(), job, ui, segments)) {
+    ui.ShowMessage(messages::kCantOpenInputFile);
+    return false;
+  }
+  switch (options.command) {
+    case Command::kScan:
+      Print(streams.output, ExtentLine(job));
+      return true;
+    case Command::kMap:
+      return MapCommand(job, ui) && !ui.messageShown();
+    case Command::kRun: {
+      RunOutcome outcome = RunCommand(job, ui, segments);
+      if (!outcome.succeeded || ui.messageShown()) return false;
+      if (outcome.uncompensatedMoves > 0) {
+        std::string warning = "warning: ";
+        AppendInteger(warning, static_cast<std::int64_t>(outcome.uncompensatedMoves));
+        warning += " moves copied without compensation\n";
+        Print(streams.errors, warning);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
+  ParseResult parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    Print(streams.errors, "orvane-cli: " + parsed.error + "\n" +
+                              "Try 'orvane-cli --help' for more information.\n");
+    return kExitUsage;
+  }
+  const CliOptions& options = parsed.options;
+  if (options.help) {
+    Print(streams.output, UsageText());
+    return kExitSuccess;
+  }
+  if (options.version) {
+    Print(streams.output, kVersion);
+    return kExitSuccess;
+  }
+
+  JobState job = MakeJob(options);
+  CliUi ui(options, streams, MakeAbsolute(options.file));
+  bool succeeded = RunCommandLine(options, job, ui, streams);
+  if (options.save && !SaveSettings(job)) {
+    Print(streams.errors, "orvane-cli: cannot write " + SettingsPath(job) + "\n");
+    succeeded = false;
+  }
+  return succeeded ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace orvane::cli
