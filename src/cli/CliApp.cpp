@@ -152,8 +152,8 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
 int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   ParseResult parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
-    Print(streams.errors, "orvane-cli: " + parsed.error + "\n" +
-                              "Try 'orvane-cli --help' for more information.\n");
+    Print(streams.errors,
+          "orvane-cli: " + parsed.error + "\n" + "Try 'orvane-cli --help' for more information.\n");
     return kExitUsage;
   }
   const CliOptions& options = parsed.options;

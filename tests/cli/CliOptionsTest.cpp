@@ -1,0 +1,62 @@
+#include "CliOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::cli {
+namespace {
+
+TEST(CliOptionsTest, ReadsEveryOption) {
+  ParseResult r = ParseCommandLine({"-C", "/jobs", "--area", "0,-5.5,60,40", "--points=16,8",
+                                    "--offset", "-1.5,2", "--clearance", "3", "--calibration", ".5",
+                                    "--no-autorun", "--adopt", "--yes", "--save", "run", "lid.nc"});
+  ASSERT_EQ(r.error, "");
+  const CliOptions& o = r.options;
+  EXPECT_EQ(o.dir, "/jobs");
+  ASSERT_TRUE(o.area);
+  EXPECT_EQ(o.area->yStart, -5.5);
+  EXPECT_EQ(o.area->xEnd, 60.0);
+  ASSERT_TRUE(o.points);
+  EXPECT_EQ(o.points->x, 16);
+  EXPECT_EQ(o.points->y, 8);
+  EXPECT_EQ(o.offset->x, -1.5);
+  EXPECT_EQ(o.clearance, 3.0);
+  EXPECT_EQ(o.calibration, 0.5);
+  EXPECT_EQ(o.autoRun, false);
+  EXPECT_TRUE(o.adopt && o.yes && o.save);
+  EXPECT_EQ(o.command, Command::kRun);
+  EXPECT_EQ(o.file, "lid.nc");
+}
+
+TEST(CliOptionsTest, UsageErrorsNameTheOption) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--points", "5,8", "map", "a.nc"}, "invalid value '5,8' for option '--points'"},
+      {{"--points", "204,8", "map", "a.nc"}, "invalid value '204,8' for option '--points'"},
+      {{"--points", "0,8", "map", "a.nc"}, "invalid value '0,8' for option '--points'"},
+      {{"--area", "1,2,3", "map", "a.nc"}, "invalid value '1,2,3' for option '--area'"},
+      {{"--area", "1,2,3,4x", "map", "a.nc"}, "invalid value '1,2,3,4x' for option '--area'"},
+      {{"--clearance", "1,5", "map", "a.nc"}, "invalid value '1,5' for option '--clearance'"},
+      {{"--offset", "nan,0", "map", "a.nc"}, "invalid value 'nan,0' for option '--offset'"},
+      {{"--calibration"}, "option '--calibration' needs a value"},
+      {{"--frobnicate", "map", "a.nc"}, "unknown option '--frobnicate'"},
+      {{"map"}, "expected COMMAND and FILE"},
+      {{"map", "a.nc", "b.nc"}, "too many arguments"},
+      {{"probe", "a.nc"}, "unknown command 'probe' (expected scan, map or run)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
+  }
+}
+
+TEST(CliOptionsTest, DoubleDashEndsTheOptions) {
+  ParseResult r = ParseCommandLine({"scan", "--", "-odd name.nc"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.file, "-odd name.nc");
+}
+
+}  // namespace
+}  // namespace orvane::cli
