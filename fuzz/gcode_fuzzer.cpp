@@ -1,0 +1,62 @@
+// Arbitrary bytes as a G-code program: the bounds scan and the compensated writer over
+// a fixed, slightly warped probe grid must neither crash nor misbehave.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "FuzzSupport.h"
+#include "gcode/BoundsScan.h"
+#include "gcode/CompensatedWriter.h"
+#include "probe/HeightMap.h"
+
+namespace {
+
+orvane::JobState MakeJob() {
+  orvane::JobState job = orvane::MakeStartJob(orvane::fuzz::ScratchDir());
+  job.xStart = -10;
+  job.yStart = -5;
+  job.xEnd = 50;
+  job.yEnd = 40;
+  job.xPoints = 8;
+  job.yPoints = 12;
+  for (int i = 0; i < job.xPoints; ++i) {
+    for (int j = 0; j < job.yPoints; ++j) {
+      double x = job.xStart + i * (job.xEnd - job.xStart) / (job.xPoints - 1) + 0.01 * (j % 3);
+      double y = job.yStart + j * (job.yEnd - job.yStart) / (job.yPoints - 1) - 0.01 * (i % 2);
+      job.grid.at(i, j) = {x, y, 0.01 * x - 0.02 * y + 0.1 * std::sin(x)};
+    }
+  }
+  job.mapZMax = 1.5;
+  job.mapZMin = -1.0;
+  return job;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orvane;
+  static const JobState kJob = MakeJob();
+  static const std::string kProgram = fuzz::ScratchFile("program.nc");
+  static const std::string kOutput = fuzz::ScratchFile("program_RUN.nc");
+  fuzz::WriteScratchFile(kProgram, data, size);
+
+  // Both answers are explored: the first byte decides.
+  bool yes = size > 0 && (data[0] & 1) != 0;
+  fuzz::ScriptedUi ui(yes, kProgram);
+  JobState job = kJob;
+  SegmentWriter segments;
+  if (!ScanProgramFile(kProgram, job, ui, segments)) std::abort();
+  if (!std::isfinite(job.gcodeMin.x) && std::abs(job.gcodeMin.x) < kUnset) std::abort();
+
+  job = kJob;
+  HeightMap heights(job);
+  auto input = TextLineReader::Open(kProgram);
+  if (!input) std::abort();
+  OutputFile output;
+  if (!output.Open(kOutput)) std::abort();
+  segments.BeginSegmentFile(fuzz::ScratchFile("DRAWNG.TMP"));
+  WriteCompensatedGCode(*input, output, job, heights, ui, segments);
+  segments.FinishSegmentFile(0, 0, 0, 1, 1, 1);
+  output.Discard();
+  return 0;
+}
