@@ -1,1 +1,113 @@
 #include "probe/HeightMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace orvane {
+namespace {
+
+// The triangle choice works in single precision with exactly these constants: another
+// value moves the dividing line and with it the height given to some points.
+constexpr double kFullTurnRadians = static_cast<double>(6.28318f);  // 6.283180236816406
+constexpr float kHalfTurnRadians = 3.14159f;  // below pi: 45 degrees reads a little above 45
+constexpr float kHalfTurnDegrees = 180.0f;
+constexpr double kDiagonalDegrees = 45.0;  // from here up, the cell's upper triangle
+
+// Smaller of two bounds where NaN means "no grid value": a NaN never passes a
+// comparison, so it must not hide a real value.
+double MinOfKnown(double a, double b) {
+  if (std::isnan(a)) return b;
+  if (std::isnan(b)) return a;
+  return b < a ? b : a;
+}
+
+// Largest index i with value >= suffixMin[i], or -1. The comparison holds for a leading
+// run of indices: suffix minima never fall, and NaN ("none") only ends the table.
+int LastMatch(const double* suffixMin, int count, double value) {
+  const double* end = std::partition_point(suffixMin, suffixMin + count,
+                                           [value](double least) { return value >= least; });
+  return static_cast<int>(end - suffixMin) - 1;
+}
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+int CandidateCount(int points) { return std::clamp(points - 1, 0, ProbeGrid::kMaxPoints - 1); }
+
+}  // namespace
+
+HeightMap::HeightMap(const JobState& job)
+    : job_(job), columns_(CandidateCount(job.xPoints)), rows_(CandidateCount(job.yPoints)) {
+  if (rows_ == 0) columns_ = 0;
+  const auto columns = static_cast<std::size_t>(columns_);
+  const auto rows = static_cast<std::size_t>(rows_);
+  columnMinXSuffix_.assign(columns, kNone);
+  columnMinYSuffix_.assign(columns, kNone);
+  rowMinYSuffix_.assign(columns * rows, kNone);
+  for (int i = columns_ - 1; i >= 0; --i) {
+    double* rowSuffix = rowMinYSuffix_.data() + static_cast<std::size_t>(i) * rows;
+    double minX = kNone;
+    double minY = kNone;
+    for (int j = rows_ - 1; j >= 0; --j) {
+      const Point3& point = job.grid.at(i, j);
+      minX = MinOfKnown(minX, point.x);
+      minY = MinOfKnown(minY, point.y);
+      rowSuffix[j] = minY;
+    }
+    const auto column = static_cast<std::size_t>(i);
+    if (column + 1 < columns) {
+      minX = MinOfKnown(minX, columnMinXSuffix_[column + 1]);
+      minY = MinOfKnown(minY, columnMinYSuffix_[column + 1]);
+    }
+    columnMinXSuffix_[column] = minX;
+    columnMinYSuffix_[column] = minY;
+  }
+}
+
+double HeightMap::InterpolateHeight(double x, double y) const {
+  const ProbeGrid& grid = job_.grid;
+  const double cx = std::min(job_.xEnd, std::max(job_.xStart, x));
+  const double cy = std::min(job_.yEnd, std::max(job_.yStart, y));
+
+  // The cell: X from the last column holding any point not right of cx; Y from the last
+  // point, in column-then-row order, not above cy, which lies in the last column that
+  // holds one.
+  const int xs = std::max(0, LastMatch(columnMinXSuffix_.data(), columns_, cx));
+  int ys = 0;
+  const int yColumn = LastMatch(columnMinYSuffix_.data(), columns_, cy);
+  if (yColumn >= 0) {
+    const double* rowSuffix =
+        rowMinYSuffix_.data() + static_cast<std::size_t>(yColumn) * static_cast<std::size_t>(rows_);
+    ys = LastMatch(rowSuffix, rows_, cy);
+  }
+
+  const Point3& p1 = grid.at(xs, ys);
+  const double dx = cx - p1.x;
+  const double dy = cy - p1.y;
+  float theta = static_cast<float>(std::atan2(dy, dx));
+  if (theta < 0) theta = static_cast<float>(static_cast<double>(theta) + kFullTurnRadians);
+  const float degrees = theta / kHalfTurnRadians * kHalfTurnDegrees;
+  const Point3& p2 =
+      static_cast<double>(degrees) >= kDiagonalDegrees ? grid.at(xs, ys + 1) : grid.at(xs + 1, ys);
+  const Point3& p3 = grid.at(xs + 1, ys + 1);
+
+  const double a1 = dx;
+  const double b1 = dy;
+  const double a2 = cx - p2.x;
+  const double b2 = cy - p2.y;
+  const double a3 = cx - p3.x;
+  const double b3 = cy - p3.y;
+  const double z1 = p1.z;
+  const double z2 = p2.z;
+  const double z3 = p3.z;
+  const double n =
+      a3 * z1 * b2 + a1 * z2 * b3 + a2 * z3 * b1 - a1 * z3 * b2 - a3 * z2 * b1 - a2 * z1 * b3;
+  const double d = a3 * b2 + a1 * b3 + a2 * b1 - a1 * b2 - a3 * b1 - a2 * b3;
+  // Three corners on one line (a grid of repeated positions) have no plane; the low
+  // corner's own measured height is the one safe answer.
+  if (d == 0.0) return z1;
+  const double height = n / d;
+  return std::isfinite(height) ? height : z1;
+}
+
+}  // namespace orvane

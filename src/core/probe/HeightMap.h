@@ -11,7 +11,8 @@ namespace orvane {
 // Lookup tables for InterpolateHeight built once from the filled probe grid. They answer
 // the cell search (the last grid point, scanning columns then rows, whose X, and whose
 // Y, is not above the point) by binary search instead of visiting every cell. Build a
-// new map whenever the grid, the point counts or the probe area change.
+// new map whenever the grid, the point counts or the probe area change; the map reads
+// the job it was built from, which must outlive it.
 class HeightMap {
  public:
   explicit HeightMap(const JobState& job);
@@ -22,11 +23,15 @@ class HeightMap {
 
  private:
   const JobState& job_;
-  // Per column i (0 .. xPoints-2): the smallest X among its candidate rows, and from
-  // there on the smallest over columns i and after.
+  // Candidate cells: columns 0 .. xPoints-2 and rows 0 .. yPoints-2, the last column and
+  // row only serving as neighbours.
+  int columns_ = 0;
+  int rows_ = 0;
+  // Per column i: the smallest X (and Y) among its candidate rows, taken over columns i
+  // and after. A NaN grid value never matches, so it takes no part; NaN marks "none".
   std::vector<double> columnMinXSuffix_;
   std::vector<double> columnMinYSuffix_;
-  // Per column, per row j (0 .. yPoints-2): the smallest Y over rows j and after.
+  // Per column, per row j: the smallest Y over rows j and after (columns_ x rows_).
   std::vector<double> rowMinYSuffix_;
 };
 
