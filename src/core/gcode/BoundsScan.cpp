@@ -1,1 +1,161 @@
 #include "gcode/BoundsScan.h"
+
+#include <cmath>
+#include <string>
+
+#include "gcode/ArcDivision.h"
+#include "gcode/GCodeLine.h"
+
+namespace orvane {
+namespace {
+
+// The probe area counts as the extent when no coordinate differs by more.
+constexpr double kAreaTolerance = 0.001;
+
+bool AllKnown(const Point3& p) { return IsKnown(p.x) && IsKnown(p.y) && IsKnown(p.z); }
+
+void WritePiece(SegmentWriter& segments, const Point3& first, const Point3& second) {
+  segments.WriteSegment(static_cast<float>(first.x), static_cast<float>(first.y),
+                        static_cast<float>(first.z), static_cast<float>(second.x),
+                        static_cast<float>(second.y), static_cast<float>(second.z));
+}
+
+// One pass over a program: where its tool stands and how far it has gone.
+class BoundsScanner {
+ public:
+  BoundsScanner(JobState& job, SegmentWriter& segments) : job_(job), segments_(segments) {
+    job_.gcodeMin = {kUnset, kUnset, kUnset};
+    job_.gcodeMax = {-kUnset, -kUnset, -kUnset};
+  }
+
+  // A G0 (draws nothing) or G1 line, spaces removed.
+  void ScanLinearMove(bool isFeed, std::string_view line) {
+    const Point3 given = ReadTarget(line);
+    if (isFeed && AllKnown(position_)) {
+      WritePiece(segments_, Completed(given, position_), position_);
+    }
+    // A coordinate counts even while the others of the position are still unknown.
+    Extend(given, /*moveTo=*/true);
+  }
+
+  // A G2 or G3 line, spaces removed; skipped until the whole position is known.
+  void ScanArcMove(std::string_view line, MotionKind kind) {
+    const Point3 start = position_;
+    const Point3 end = Completed(ReadTarget(line), start);
+    if (!AllKnown(start) || !AllKnown(end)) return;
+    position_ = end;
+    const ArcDivision arc =
+        DivideArc(start, end, ReadLetterValue(line, 'I'), ReadLetterValue(line, 'J'), kind);
+    Point3 from = start;
+    for (std::int64_t k = 1; k <= arc.pieces; ++k) {
+      const Point3 to = k < arc.pieces ? ArcChordPoint(arc, k) : end;
+      WritePiece(segments_, from, to);
+      Extend(from, /*moveTo=*/false);
+      Extend(to, /*moveTo=*/false);
+      from = to;
+    }
+  }
+
+ private:
+  static Point3 ReadTarget(std::string_view line) {
+    return {ReadLetterValue(line, 'X'), ReadLetterValue(line, 'Y'), ReadLetterValue(line, 'Z')};
+  }
+
+  // `given` with each coordinate it lacks taken from `from`.
+  static Point3 Completed(const Point3& given, const Point3& from) {
+    return {IsKnown(given.x) ? given.x : from.x, IsKnown(given.y) ? given.y : from.y,
+            IsKnown(given.z) ? given.z : from.z};
+  }
+
+  static void ExtendAxis(double value, double& min, double& max) {
+    if (value < min) min = value;
+    if (value > max) max = value;
+  }
+
+  // Widens the extent by each known coordinate of `p`; with `moveTo`, the position
+  // takes them too.
+  void Extend(const Point3& p, bool moveTo) {
+    if (IsKnown(p.x)) {
+      if (moveTo) position_.x = p.x;
+      ExtendAxis(p.x, job_.gcodeMin.x, job_.gcodeMax.x);
+    }
+    if (IsKnown(p.y)) {
+      if (moveTo) position_.y = p.y;
+      ExtendAxis(p.y, job_.gcodeMin.y, job_.gcodeMax.y);
+    }
+    if (IsKnown(p.z)) {
+      if (moveTo) position_.z = p.z;
+      ExtendAxis(p.z, job_.gcodeMin.z, job_.gcodeMax.z);
+    }
+  }
+
+  JobState& job_;
+  SegmentWriter& segments_;
+  Point3 position_{kUnset, kUnset, kUnset};  // the program's tool after the lines so far
+};
+
+// A bound still at its start value (or beyond it) was never set by a usable coordinate.
+void ResetUnsetBound(double& bound) {
+  if (std::abs(bound) >= kUnset) bound = 0.0;
+}
+
+}  // namespace
+
+bool ProbeAreaDiffersFromExtent(const JobState& job) {
+  return std::abs(job.xStart - job.gcodeMin.x) > kAreaTolerance ||
+         std::abs(job.yStart - job.gcodeMin.y) > kAreaTolerance ||
+         std::abs(job.xEnd - job.gcodeMax.x) > kAreaTolerance ||
+         std::abs(job.yEnd - job.gcodeMax.y) > kAreaTolerance;
+}
+
+void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, SegmentWriter& segments) {
+  BoundsScanner scanner(job, segments);
+  std::string line;
+  while (input.ReadLine(line)) {
+    // Spaces go before the line is classified, so "G 1 X5" is a feed move here.
+    StripLinePrefix(line, true);
+    const MotionKind kind = ClassifyMotion(line);
+    switch (kind) {
+      case MotionKind::kRapid:
+        scanner.ScanLinearMove(false, line);
+        break;
+      case MotionKind::kFeed:
+        scanner.ScanLinearMove(true, line);
+        break;
+      case MotionKind::kArcCW:
+      case MotionKind::kArcCCW:
+        scanner.ScanArcMove(line, kind);
+        break;
+      case MotionKind::kOther:
+        break;
+    }
+  }
+
+  for (double* bound : {&job.gcodeMin.x, &job.gcodeMin.y, &job.gcodeMin.z, &job.gcodeMax.x,
+                        &job.gcodeMax.y, &job.gcodeMax.z}) {
+    ResetUnsetBound(*bound);
+  }
+
+  if (ProbeAreaDiffersFromExtent(job) && ui.Ask(Question::kAdoptExtent)) {
+    job.xStart = job.gcodeMin.x;
+    job.yStart = job.gcodeMin.y;
+    job.xEnd = job.gcodeMax.x;
+    job.yEnd = job.gcodeMax.y;
+  }
+  ui.UpdateControls();
+}
+
+bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
+                     SegmentWriter& segments) {
+  std::optional<TextLineReader> input = TextLineReader::Open(path);
+  if (!input) return false;
+  segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
+  ScanGCodeBounds(*input, job, ui, segments);
+  segments.FinishSegmentFile(static_cast<float>(job.gcodeMin.x), static_cast<float>(job.gcodeMin.y),
+                             static_cast<float>(job.gcodeMin.z), static_cast<float>(job.gcodeMax.x),
+                             static_cast<float>(job.gcodeMax.y),
+                             static_cast<float>(job.gcodeMax.z));
+  return true;
+}
+
+}  // namespace orvane

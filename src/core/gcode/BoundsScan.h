@@ -14,8 +14,11 @@ namespace orvane {
 // Reads `input` to its end: the extent into job.gcodeMin/gcodeMax (an axis no line
 // gives ends at 0), feed moves and arcs as pieces into `segments`; then asks whether to
 // adopt the extent as the probe area when they differ, and refreshes the controls.
-void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
-                     SegmentWriter& segments);
+void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, SegmentWriter& segments);
+
+// True when a corner of the probe area lies more than 0.001 from the G-code extent in X
+// or Y: the commands then ask before they go on.
+bool ProbeAreaDiffersFromExtent(const JobState& job);
 
 // Browse once a file was chosen: opens `path`, writes DRAWOG.TMP in the program folder
 // from a full scan, and finishes it with the extent. False, with nothing changed, when
