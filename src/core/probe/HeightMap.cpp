@@ -18,8 +18,7 @@ constexpr double kDiagonalDegrees = 45.0;  // from here up, the cell's upper tri
 // comparison, so it must not hide a real value.
 double MinOfKnown(double a, double b) {
   if (std::isnan(a)) return b;
-  if (std::isnan(b)) return a;
-  return b < a ? b : a;
+  return b < a ? b : a;  // a NaN b fails the comparison
 }
 
 // Largest index i with value >= suffixMin[i], or -1. The comparison holds for a leading

@@ -1,1 +1,29 @@
 #include "probe/OutputPath.h"
+
+namespace orvane {
+
+std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view pathText,
+                                           std::string_view suffix) {
+  // The last dot anywhere, even in a folder name: a name without an extension then
+  // carries part of its folder as "extension", and its output cannot be created.
+  const std::size_t dot = pathText.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const std::string_view stem = pathText.substr(0, dot);
+  const std::string_view extension = pathText.substr(dot);
+  const std::size_t slash = stem.rfind('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const std::string_view name = stem.substr(slash + 1);  // may be empty
+
+  std::string path = job.programDir;
+  path += '/';
+  if (job.autoRun != 0) {
+    path += kAutoRunDirName;
+    path += '/';
+  }
+  path += name;
+  path += suffix;
+  path += extension;
+  return path;
+}
+
+}  // namespace orvane

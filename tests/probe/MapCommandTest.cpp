@@ -1,0 +1,205 @@
+#include "probe/MapCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/FakeUi.h"
+#include "support/TempDir.h"
+
+namespace orvane {
+namespace {
+
+using testing::FakeUi;
+using testing::FileExists;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+constexpr const char* kOldProgram = "G0X1Y1\n";
+
+std::vector<std::string> DirectoryEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The worked example: a 4 x 4 grid over 10..40 by 5..35, the probe 1.5 right of and 2
+// behind the spindle, its area the G-code's extent.
+class MapCommandTest : public ::testing::Test {
+ protected:
+  MapCommandTest() : job(MakeStartJob(dir.path())) {
+    job.xStart = 10;
+    job.yStart = 5;
+    job.xEnd = 40;
+    job.yEnd = 35;
+    job.xOffset = 1.5;
+    job.yOffset = -2;
+    job.probeClearance = 2;
+    job.probeCalibration = 1;
+    job.gcodeMin = {10, 5, -1};
+    job.gcodeMax = {40, 35, 0};
+    job.autoRun = 0;
+    ui.pathText = "/jobs/lid.tap";
+  }
+
+  std::string Output() const { return dir.File("lid_MAP.tap"); }
+
+  TempDir dir;
+  JobState job;
+  FakeUi ui;
+};
+
+TEST_F(MapCommandTest, WritesTheWorkedExample) {
+  EXPECT_TRUE(MapCommand(job, ui));
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_EQ(ReadFileBytes(Output()),
+            ReadFileBytes(ORVANE_TEST_DATA_DIR "/probe/probe_program_4x4.tap"));
+  EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"lid_MAP.tap"});
+}
+
+TEST_F(MapCommandTest, FullGridVisitsEveryPointOnceAndEndsAtTheFirstRow) {
+  job.xPoints = 200;
+  job.yPoints = 200;
+  std::string program = FormatProbeProgram(job);
+  EXPECT_EQ(std::count(program.begin(), program.end(), '\n'), 80007);
+  EXPECT_EQ(std::count(program.begin(), program.end(), 'A'), 40000);
+  std::size_t firstProbe = program.find("L83");
+  EXPECT_EQ(program.substr(firstProbe, 20), "L83X8.5000Y7.0000A0\n");
+  EXPECT_EQ(program.find("A0"), firstProbe + 17);
+  EXPECT_EQ(program.find("A0", firstProbe + 18), std::string::npos);
+  // The last probe: the last column, run downward, at the first row.
+  const std::string ending = "L83X38.5000Y7.0000A1\nG53Z0\nL20\nG0X10.0000Y5.0000\n";
+  ASSERT_GE(program.size(), ending.size());
+  EXPECT_EQ(program.substr(program.size() - ending.size()), ending);
+}
+
+TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
+  struct Case {
+    const char* name;
+    std::function<void(JobState&)> change;
+    bool answer;
+    bool asks;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"area equal to the extent", [](JobState&) {}, false, false, true},
+      {"within 0.001 of the extent", [](JobState& j) { j.xEnd = 40.0009; }, false, false, true},
+      {"exactly 0.001 from the extent",
+       [](JobState& j) {
+         j.gcodeMin.x = 0;
+         j.xStart = 0.001;
+       },
+       false, false, true},
+      {"just over 0.001 from the extent",
+       [](JobState& j) {
+         j.gcodeMin.x = 0;
+         j.xStart = std::nextafter(0.001, 1.0);
+       },
+       false, true, false},
+      {"differs, answered No", [](JobState& j) { j.yStart = 4; }, false, true, false},
+      {"differs, answered Yes", [](JobState& j) { j.yStart = 4; }, true, true, true},
+      {"start equal to end in X", [](JobState& j) { j.xStart = j.xEnd; }, true, false, false},
+      {"start above end in Y", [](JobState& j) { j.yStart = 36; }, true, false, false},
+      {"start at minus the unset value", [](JobState& j) { j.xStart = -kUnset; }, true, false,
+       false},
+      {"end unset", [](JobState& j) { j.yEnd = kUnset; }, true, false, false},
+      {"end beyond the unset value", [](JobState& j) { j.xEnd = 2e6; }, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobState changed = MakeStartJob(dir.path());
+    changed.xStart = job.xStart;
+    changed.yStart = job.yStart;
+    changed.xEnd = job.xEnd;
+    changed.yEnd = job.yEnd;
+    changed.gcodeMin = job.gcodeMin;
+    changed.gcodeMax = job.gcodeMax;
+    changed.autoRun = 0;
+    c.change(changed);
+    FakeUi answering;
+    answering.pathText = ui.pathText;
+    answering.answers[Question::kMapAnyway] = c.answer;
+    WriteFileBytes(Output(), kOldProgram);
+
+    EXPECT_EQ(MapCommand(changed, answering), c.writes);
+
+    EXPECT_EQ(answering.questions,
+              c.asks ? std::vector<Question>{Question::kMapAnyway} : std::vector<Question>{});
+    if (c.writes) {
+      EXPECT_TRUE(answering.messages.empty());
+      EXPECT_EQ(ReadFileBytes(Output()), FormatProbeProgram(changed));
+    } else {
+      EXPECT_EQ(answering.messages, std::vector<std::string>{"Map File Creation Failed."});
+      EXPECT_EQ(ReadFileBytes(Output()), kOldProgram);
+    }
+    EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"lid_MAP.tap"});
+  }
+}
+
+TEST_F(MapCommandTest, RefusedProgramCreatesNoFile) {
+  job.xEnd = job.xStart;
+  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed."});
+  EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
+}
+
+TEST_F(MapCommandTest, PathTextProblems) {
+  struct Case {
+    const char* name;
+    std::string pathText;
+    int autoRun;
+    std::vector<std::string> messages;
+    std::vector<std::string> entries;  // of the program folder afterwards
+  };
+  const Case cases[] = {
+      {"empty path: silently nothing", "", 0, {}, {}},
+      {"no folder", "part.tap", 0, {"Input File Name Invalid."}, {}},
+      {"no dot", "/jobs/lid", 0, {"Input File Name Invalid."}, {}},
+      // The last dot is in the folder: the output would be jobs_MAP.old/lid, a file in a
+      // folder that does not exist.
+      {"dot in the folder only", "/cam/jobs.old/lid", 0, {"Map File Creation Failed."}, {}},
+      {"AutoRun folder missing", "/jobs/lid.tap", 1, {"Map File Creation Failed."}, {}},
+      {"empty file name", "/jobs/.tap", 0, {}, {"_MAP.tap"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.pathText = c.pathText;
+    ui.messages.clear();
+    job.autoRun = c.autoRun;
+    EXPECT_EQ(MapCommand(job, ui), c.messages.empty() && !c.pathText.empty());
+    EXPECT_EQ(ui.messages, c.messages);
+    EXPECT_EQ(DirectoryEntries(dir.path()), c.entries);
+  }
+}
+
+TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
+  std::filesystem::create_directory(dir.File("AutoRun"));
+  job.autoRun = 1;
+  EXPECT_TRUE(MapCommand(job, ui));
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ReadFileBytes(dir.File("AutoRun/lid_MAP.tap")), FormatProbeProgram(job));
+}
+
+// An output that cannot replace the target (here a folder of that name, which the rename
+// fails on) is reported and leaves the target as it was.
+TEST_F(MapCommandTest, FailedReplaceKeepsTheEarlierOutput) {
+  std::filesystem::create_directory(Output());
+  WriteFileBytes(Output() + "/keep.txt", "kept\n");
+  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed."});
+  EXPECT_EQ(ReadFileBytes(Output() + "/keep.txt"), "kept\n");
+  EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"lid_MAP.tap"});
+}
+
+}  // namespace
+}  // namespace orvane
