@@ -1,1 +1,265 @@
 #include "gcode/CompensatedWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "gcode/ArcDivision.h"
+#include "gcode/BoundsScan.h"
+#include "gcode/GCodeLine.h"
+#include "gcode/SinglePrecision.h"
+#include "text/Number.h"
+
+namespace orvane {
+namespace {
+
+// The running position: the programmed X, Y, Z after the lines so far, and the Z last
+// written (programmed Z plus the surface height). Kind, I and J are not used.
+using ToolPosition = GCodeLine;
+
+constexpr float kPieceLength = 0.015F;         // feed moves longer than this are cut
+constexpr float kRoundingAllowance = 0.9999F;  // added before the piece count is cut down
+constexpr int kDecimals = 6;                   // digits after the point in the output
+// A piece count beyond this comes only from coordinates no machine reaches (or infinite
+// ones); such a move is written as one piece rather than converted from an undefined
+// count.
+constexpr double kLargestPieceCount = 2147483647.0;
+
+bool IsArc(MotionKind kind) { return kind == MotionKind::kArcCW || kind == MotionKind::kArcCCW; }
+
+// True when a copied line is a move without a motion word: after blanks and comments
+// its text starts with an axis letter, so the controller moves without compensation.
+bool StartsWithAxisWord(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (text[pos] == ' ' || text[pos] == '\t') {
+      ++pos;
+    } else if (std::size_t comment = CommentLength(text.substr(pos))) {
+      pos += comment;
+    } else {
+      return text[pos] == 'X' || text[pos] == 'Y' || text[pos] == 'Z';
+    }
+  }
+  return false;
+}
+
+// The words of a cleaned-up motion line that the rewritten line would otherwise lose
+// (feed rate, spindle, tool, other G and M words ...), each as a space and the word as
+// written, in input order. The motion word, the coordinates and comments are left out.
+void CollectCarriedWords(std::string_view text, std::string& words) {
+  words.clear();
+  bool first = true;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (std::size_t comment = CommentLength(text.substr(pos))) {
+      pos += comment;
+      continue;
+    }
+    const char letter = text[pos];
+    if (letter < 'A' || letter > 'Z') {
+      ++pos;  // not part of a word
+      continue;
+    }
+    const std::size_t length = 1 + DecimalNumberLength(text.substr(pos + 1));
+    const bool isMotionWord = first;
+    first = false;
+    const bool isCoordinate =
+        letter == 'X' || letter == 'Y' || letter == 'Z' || letter == 'I' || letter == 'J';
+    if (!isMotionWord && !isCoordinate) {
+      words += ' ';
+      words.append(text.substr(pos, length));
+    }
+    pos += length;
+  }
+}
+
+class CompensatedWriter {
+ public:
+  CompensatedWriter(OutputFile& output, const JobState& job, const HeightMap& heights,
+                    SegmentWriter& segments)
+      : output_(output), rapidOffset_(job.mapZMax), heights_(heights), segments_(segments) {}
+
+  // Rewrites every line of `input`; returns the number of moves copied without
+  // compensation.
+  std::uint64_t Run(TextLineReader& input) {
+    ToolPosition position;
+    GCodeLine line;
+    std::uint64_t uncompensated = 0;
+    while (input.ReadLine(text_)) {
+      ReadGCodeLine(text_, line);
+      const bool wasArc = IsArc(line.kind);
+      if (line.kind != MotionKind::kOther) CollectCarriedWords(text_, carried_);
+
+      if (!IsKnown(line.x) && IsKnown(position.x)) line.x = position.x;
+      if (!IsKnown(line.y) && IsKnown(position.y)) line.y = position.y;
+      if (!IsKnown(line.z) && IsKnown(position.z)) line.z = position.z;
+
+      if (wasArc) {
+        if (!IsKnown(line.i) && !IsKnown(line.j)) line.kind = MotionKind::kOther;
+        if (!IsKnown(position.x) && !IsKnown(position.y)) line.kind = MotionKind::kOther;
+        if (IsKnown(line.z) && !IsKnown(position.z)) line.z = kUnset;
+      }
+
+      bool copied = false;
+      switch (line.kind) {
+        case MotionKind::kRapid:
+        case MotionKind::kFeed:
+          WriteLinearMove(line, position, false);
+          break;
+        case MotionKind::kArcCW:
+        case MotionKind::kArcCCW:
+          // An arc that cannot be divided still reaches the machine, as written.
+          copied = !WriteArcMove(line, position);
+          if (copied) CopyLine(line, position);
+          break;
+        case MotionKind::kOther:
+          CopyLine(line, position);
+          copied = true;
+          break;
+      }
+      if (copied && (wasArc || StartsWithAxisWord(text_))) ++uncompensated;
+    }
+    return uncompensated;
+  }
+
+ private:
+  // Writes the text as the reader left it; a former arc moves the position to the
+  // coordinates it gives.
+  void CopyLine(const GCodeLine& line, ToolPosition& position) {
+    output_.Write(text_);
+    carried_.clear();
+    if (IsKnown(line.x)) position.x = line.x;
+    if (IsKnown(line.y)) position.y = line.y;
+    if (IsKnown(line.z)) position.z = line.z;
+  }
+
+  // Writes a straight move as one or more output lines, cut into equal feed pieces unless
+  // `noSplit`, each Z raised by the surface height; records its feed pieces.
+  void WriteLinearMove(GCodeLine& line, ToolPosition& position, bool noSplit) {
+    const bool isRapid = line.kind == MotionKind::kRapid;
+    const bool isFeed = line.kind == MotionKind::kFeed;
+    std::int64_t pieces = 1;
+    if (!isRapid && !noSplit && IsKnown(line.x) && IsKnown(line.y) && IsKnown(line.z) &&
+        IsKnown(position.x) && IsKnown(position.y) && IsKnown(position.z) &&
+        (line.x != position.x || line.y != position.y)) {
+      pieces = PieceCount(line.x - position.x, line.y - position.y, line.z - position.z);
+    }
+
+    double previousX = position.x;
+    double previousY = position.y;
+    double previousZ = position.compensatedZ;
+    for (std::int64_t k = 1; k <= pieces; ++k) {
+      double x = line.x;
+      double y = line.y;
+      double z = line.z;
+      if (k < pieces) {
+        const double t = static_cast<double>(static_cast<float>(k) / static_cast<float>(pieces));
+        x = position.x + (line.x - position.x) * t;
+        y = position.y + (line.y - position.y) * t;
+        z = position.z + (line.z - position.z) * t;
+      }
+
+      out_.assign(isRapid ? "G0" : "G1");
+      if (IsKnown(x)) AppendCoordinate('X', x);
+      if (IsKnown(y)) AppendCoordinate('Y', y);
+      double writtenZ = kUnset;
+      if (IsKnown(z)) {
+        const double offset = isRapid ? rapidOffset_ : heights_.InterpolateHeight(x, y);
+        writtenZ = z + offset;
+        AppendCoordinate('Z', writtenZ);
+        line.compensatedZ = writtenZ;
+      }
+      // The words of the input line go on its first output line only.
+      out_ += carried_;
+      carried_.clear();
+      out_ += '\n';
+      output_.Write(out_);
+
+      if (isFeed && IsKnown(x) && IsKnown(y) && IsKnown(z) && IsKnown(previousX) &&
+          IsKnown(previousY) && IsKnown(previousZ)) {
+        segments_.WriteSegment(static_cast<float>(previousX), static_cast<float>(previousY),
+                               static_cast<float>(previousZ), static_cast<float>(x),
+                               static_cast<float>(y), static_cast<float>(writtenZ));
+      }
+      if (IsKnown(x)) previousX = x;
+      if (IsKnown(y)) previousY = y;
+      if (IsKnown(z)) previousZ = writtenZ;
+    }
+
+    if (IsKnown(line.x)) position.x = line.x;
+    if (IsKnown(line.y)) position.y = line.y;
+    if (IsKnown(line.z)) position.z = line.z;
+    if (IsKnown(line.compensatedZ)) position.compensatedZ = line.compensatedZ;
+  }
+
+  // Writes an arc as chords, each a feed piece of its own. False, with nothing written
+  // and the position unmoved, when a start or end coordinate is unknown.
+  bool WriteArcMove(const GCodeLine& line, ToolPosition& position) {
+    const Point3 start{position.x, position.y, position.z};
+    const Point3 end{IsKnown(line.x) ? line.x : start.x, IsKnown(line.y) ? line.y : start.y,
+                     IsKnown(line.z) ? line.z : start.z};
+    for (double value : {start.x, start.y, start.z, end.x, end.y, end.z}) {
+      if (!IsKnown(value)) return false;
+    }
+    const ArcDivision arc = DivideArc(start, end, line.i, line.j, line.kind);
+    GCodeLine piece;
+    piece.kind = MotionKind::kFeed;
+    for (std::int64_t k = 1; k < arc.pieces; ++k) {
+      const Point3 chordEnd = ArcChordPoint(arc, k);
+      piece.x = chordEnd.x;
+      piece.y = chordEnd.y;
+      piece.z = chordEnd.z;
+      piece.compensatedZ = kUnset;
+      WriteLinearMove(piece, position, true);
+    }
+    piece.x = end.x;
+    piece.y = end.y;
+    piece.z = end.z;
+    piece.compensatedZ = kUnset;
+    WriteLinearMove(piece, position, true);
+    return true;
+  }
+
+  // Pieces of at most about kPieceLength for a feed move by (dx, dy, dz).
+  static std::int64_t PieceCount(double dx, double dy, double dz) {
+    // The first factor of each product is rounded to single precision, as the counts of
+    // earlier outputs were made.
+    const double length =
+        std::sqrt(RoundToSingle(dy) * dy + RoundToSingle(dx) * dx + RoundToSingle(dz) * dz);
+    if (!(length > static_cast<double>(kPieceLength))) return 1;
+    const float quotient = static_cast<float>(length / static_cast<double>(kPieceLength));
+    const float count = std::max(1.0F, quotient + kRoundingAllowance);
+    if (!(static_cast<double>(count) <= kLargestPieceCount)) return 1;
+    return static_cast<std::int64_t>(count);
+  }
+
+  void AppendCoordinate(char letter, double value) {
+    out_ += ' ';
+    out_ += letter;
+    AppendFixed(out_, value, kDecimals);
+  }
+
+  OutputFile& output_;
+  const double rapidOffset_;  // rapid moves clear the highest probed point
+  const HeightMap& heights_;
+  SegmentWriter& segments_;
+  std::string text_;     // the input line, cleaned up in place
+  std::string out_;      // the output line being built
+  std::string carried_;  // words of the input line still to be written
+};
+
+}  // namespace
+
+CompensationResult WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
+                                         const JobState& job, const HeightMap& heights,
+                                         CommandUi& ui, SegmentWriter& segments) {
+  CompensationResult result;
+  if (ProbeAreaDiffersFromExtent(job) && !ui.Ask(Question::kRunAnyway)) return result;
+  CompensatedWriter writer(output, job, heights, segments);
+  result.uncompensatedMoves = writer.Run(input);
+  result.written = true;
+  return result;
+}
+
+}  // namespace orvane

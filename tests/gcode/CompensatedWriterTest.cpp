@@ -1,0 +1,326 @@
+#include "gcode/CompensatedWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gcode/WriterFixture.h"
+#include "text/Number.h"
+
+namespace orvane {
+namespace {
+
+using testing::FakeUi;
+using testing::Flat;
+using testing::MakeSurfaceJob;
+using testing::RunWriter;
+using testing::WriterRun;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+void ExpectRecord(const SegmentRecord& r, std::vector<float> expected) {
+  std::vector<float> actual{r.x1, r.y1, r.z1, r.x2, r.y2, r.z2};
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t k = 0; k < actual.size(); ++k) EXPECT_FLOAT_EQ(actual[k], expected[k]);
+}
+
+TEST(CompensatedWriterTest, WorkedExample) {
+  // The position reaches X0 Y0 Z-1, written as Z-0.8 over a surface at 0.2.
+  WriterRun run = RunWriter("G1 X0 Y0 Z-1\nG1 X0.03\n", MakeSurfaceJob(Flat));
+  EXPECT_TRUE(run.result.written);
+  EXPECT_EQ(run.output,
+            "G1 X0.000000 Y0.000000 Z-0.800000\n"
+            "G1 X0.015000 Y0.000000 Z-0.800000\n"
+            "G1 X0.030000 Y0.000000 Z-0.800000\n");
+  // The first move starts from an unknown point: no piece.
+  ASSERT_EQ(run.drawing.records.size(), 2u);
+  ExpectRecord(run.drawing.records[0], {0, 0, -0.8F, 0.015F, 0, -0.8F});
+  ExpectRecord(run.drawing.records[1], {0.015F, 0, -0.8F, 0.03F, 0, -0.8F});
+}
+
+TEST(CompensatedWriterTest, FeedPieceCounts) {
+  struct Case {
+    const char* move;
+    std::size_t pieces;
+  };
+  const Case cases[] = {
+      {"X0.015", 1},        {"X0.0150001", 1}, {"X0.02", 2}, {"X0.03", 2},
+      {"X0.0301", 3},       {"X1", 67},        {"X10", 667}, {"X100", 6667},
+      {"X3 Y4", 334},       {"Z-50", 1},  // a plunge along Z alone is never cut
+      {"X0.01 Z-50", 3334},               // once X or Y moves, the length along Z counts too
+  };
+  const JobState job = MakeSurfaceJob(Flat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    WriterRun run = RunWriter(std::string("G1 X0 Y0 Z0\nG1 ") + c.move + "\n", job);
+    EXPECT_EQ(Lines(run.output).size(), 1 + c.pieces);
+    EXPECT_EQ(run.drawing.records.size(), c.pieces);
+  }
+}
+
+TEST(CompensatedWriterTest, PiecesAreEqualAndEndExactlyOnTheTarget) {
+  WriterRun run = RunWriter("G1 X0 Y0 Z0\nG1 X0.0301 Y0.0301 Z-0.09\n",
+                            MakeSurfaceJob([](double, double) { return 0.0; }));
+  // Length 0.0936 gives 7 pieces; t = k/7 in single precision.
+  std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 8u);
+  const double t = static_cast<double>(1.0F / 7.0F);
+  std::string first = "G1 X" + FormatFixed(0.0301 * t, 6) + " Y" + FormatFixed(0.0301 * t, 6) +
+                      " Z" + FormatFixed(-0.09 * t, 6);
+  EXPECT_EQ(lines[1], first);
+  EXPECT_EQ(lines[7], "G1 X0.030100 Y0.030100 Z-0.090000");
+}
+
+TEST(CompensatedWriterTest, FeedFollowsTheSurfaceAndRapidsClearItsHighestPoint) {
+  // Tilted along X: 0 at X0, 0.1 at X10, the highest probed point.
+  const JobState job = MakeSurfaceJob([](double x, double) { return 0.01 * x; });
+  EXPECT_DOUBLE_EQ(job.mapZMax, 0.1);
+  WriterRun run = RunWriter("G00 X0 Y0 Z0\nG01 Z-1\nG01 X0.005\nG0 X5 Z5\n", job);
+  EXPECT_EQ(run.output,
+            "G0 X0.000000 Y0.000000 Z0.100000\n"
+            "G1 X0.000000 Y0.000000 Z-1.000000\n"
+            "G1 X0.005000 Y0.000000 Z-0.999950\n"
+            // A rapid move is never cut, however long.
+            "G0 X5.000000 Y0.000000 Z5.100000\n");
+  // Rapid moves draw nothing; the plunge starts from the Z the rapid wrote.
+  ASSERT_EQ(run.drawing.records.size(), 2u);
+  ExpectRecord(run.drawing.records[0], {0, 0, 0.1F, 0, 0, -1});
+  ExpectRecord(run.drawing.records[1], {0, 0, -1, 0.005F, 0, -0.99995F});
+}
+
+TEST(CompensatedWriterTest, UnknownCoordinatesAreLeftOut) {
+  WriterRun run = RunWriter("G1 F300\nG0 Z5\nG1 X1\nG1 Y2 Z0\n", MakeSurfaceJob(Flat));
+  EXPECT_EQ(run.output,
+            "G1 F300\n"
+            "G0 Z5.200000\n"
+            "G1 X1.000000 Z5.200000\n"
+            // Y was unknown before, so the move is not cut.
+            "G1 X1.000000 Y2.000000 Z0.200000\n");
+  EXPECT_TRUE(run.drawing.records.empty());
+}
+
+// Words other than the motion word and the coordinates are carried onto the first line
+// written for their input line; dropping a feed rate or a spindle word changes the cut.
+TEST(CompensatedWriterTest, WordsAreCarriedOver) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"feed rate", "G1 X10 Y5 Z0 F300\n", "G1 X10.000000 Y5.000000 Z0.200000 F300\n"},
+      {"feed rate before any coordinate", "G1 F300\n", "G1 F300\n"},
+      {"words in input order, as written", "G00 Z2 S10000M03\n", "G0 Z2.200000 S10000 M03\n"},
+      {"other G words and a letter alone", "G1 G90 X1E-2 Y0 Z0 F1E2 M8 T2 H\n",
+       "G1 X0.010000 Y0.000000 Z0.200000 G90 F1E2 M8 T2 H\n"},
+      {"comments dropped", "G01 X0.01 Y0 Z0 (SLOW F5) F200. ; S9\n",
+       "G1 X0.010000 Y0.000000 Z0.200000 F200.\n"},
+      {"first piece only", "G1 X0 Y0 Z0\nG1 X0.03 F100\n",
+       "G1 X0.000000 Y0.000000 Z0.200000\n"
+       "G1 X0.015000 Y0.000000 Z0.200000 F100\n"
+       "G1 X0.030000 Y0.000000 Z0.200000\n"},
+      {"characters outside words dropped", "G1 X0 Y0 Z0 F#1 *5\n",
+       "G1 X0.000000 Y0.000000 Z0.200000 F\n"},
+  };
+  const JobState job = MakeSurfaceJob(Flat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunWriter(c.program, job).output, c.output);
+  }
+}
+
+TEST(CompensatedWriterTest, ArcWordsGoOnItsFirstChord) {
+  WriterRun run = RunWriter("G0 X1 Y0 Z0\nG3 X0 Y1 I-1 F50 M8\n", MakeSurfaceJob(Flat));
+  std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 92u);
+  EXPECT_TRUE(lines[1].ends_with("Z0.200000 F50 M8")) << lines[1];
+  for (std::size_t k = 2; k < lines.size(); ++k) {
+    EXPECT_EQ(lines[k].find('F'), std::string::npos) << lines[k];
+  }
+}
+
+TEST(CompensatedWriterTest, LinesPassedThroughAsTheReaderLeftThem) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"comment", "(move to start)\n", "(MOVE TO START)\n"},
+      {"block number dropped", "N20 M03\n", "M03\n"},
+      {"empty line and block number only", "\nN30\n", ""},
+      {"modal settings", "n5 g17\nG20\nG28 X0 Y0\n", "G17\nG20\nG28 X0 Y0\n"},
+      {"last line without a line feed", "M30", "M30"},
+      {"a move without a motion word", "N7 X5 Y5\n", "X5 Y5\n"},
+  };
+  const JobState job = MakeSurfaceJob(Flat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunWriter(c.program, job).output, c.output);
+  }
+}
+
+TEST(CompensatedWriterTest, PassedThroughLinesDoNotMoveThePosition) {
+  WriterRun run = RunWriter("G0 X1 Y1 Z0\nG28 X0 Y0\nX7 Y7\nG1 X1.01\n", MakeSurfaceJob(Flat));
+  std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3], "G1 X1.010000 Y1.000000 Z0.200000");
+  ASSERT_EQ(run.drawing.records.size(), 1u);
+  ExpectRecord(run.drawing.records[0], {1, 1, 0.2F, 1.01F, 1, 0.2F});
+}
+
+TEST(CompensatedWriterTest, ArcWithoutCentreIsCopiedAndMovesThePosition) {
+  WriterRun run = RunWriter("G0 X0 Y0 Z0\nG2 X10 Y0\nG1 X10.01\n", MakeSurfaceJob(Flat));
+  EXPECT_EQ(run.output,
+            "G0 X0.000000 Y0.000000 Z0.200000\n"
+            "G2X10Y0\n"
+            "G1 X10.010000 Y0.000000 Z0.200000\n");
+  EXPECT_EQ(run.result.uncompensatedMoves, 1u);
+}
+
+// An arc whose start is not fully known used to be left out of the output, and the
+// machine skipped that part of the cut. It is copied as written instead.
+TEST(CompensatedWriterTest, ArcThatCannotBeDividedIsCopied) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"Z unknown", "G0 X0 Y0\nG2 X10 Y0 Z-1 I5 J0 F80\nG1 X20\n",
+       "G0 X0.000000 Y0.000000\n"
+       "G2X10Y0Z-1I5J0F80\n"
+       "G1 X20.000000 Y0.000000\n"},
+      {"only Y unknown", "G0 X0 Z1\nG3 X1 Y1 I1\nG1 Z0\n",
+       "G0 X0.000000 Z1.200000\n"
+       "G3X1Y1I1\n"
+       "G1 X1.000000 Y1.000000 Z0.200000\n"},
+      {"X and Y unknown", "G0 Z1\ng2 x1 y1 i1\nG1 Z0\n",
+       "G0 Z1.200000\n"
+       "G2X1Y1I1\n"
+       "G1 X1.000000 Y1.000000 Z0.200000\n"},
+  };
+  const JobState job = MakeSurfaceJob(Flat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriterRun run = RunWriter(c.program, job);
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.result.uncompensatedMoves, 1u);
+  }
+}
+
+TEST(CompensatedWriterTest, CountsMovesCopiedWithoutCompensation) {
+  WriterRun run = RunWriter(
+      "G0 X0 Y0 Z0\n"
+      "X5 Y5\n"               // counted: relies on the previous motion word
+      "(NOTE) Z1\n"           // counted: the comment goes first
+      "N7 x1\n"               // counted
+      "M3\n"                  // not a move
+      "(X1)\n"                // only a comment
+      "G28 X0\n"              // another G word
+      "G2 X1 Y0\n"            // counted: an arc without centre
+      "G2 X0 Y0 I-0.5 J0\n",  // divided, so compensated
+      MakeSurfaceJob(Flat));
+  EXPECT_EQ(run.result.uncompensatedMoves, 4u);
+}
+
+TEST(CompensatedWriterTest, FullCircleIsAFullTurnOfChords) {
+  WriterRun run = RunWriter("G0 X10 Y0 Z0\nG2 X10 Y0 I-10 J0\n", MakeSurfaceJob(Flat, 20));
+  std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 362u);
+  EXPECT_EQ(lines.back(), "G1 X10.000000 Y0.000000 Z0.200000");
+  // Clockwise: the first chord heads below the X axis.
+  EXPECT_NE(lines[1].find(" Y-"), std::string::npos) << lines[1];
+  ASSERT_EQ(run.drawing.records.size(), 361u);
+  ExpectRecord(run.drawing.records.front(),
+               {10, 0, 0.2F, run.drawing.records[0].x2, run.drawing.records[0].y2, 0.2F});
+}
+
+TEST(CompensatedWriterTest, HelicalArcStepsZEvenly) {
+  WriterRun run = RunWriter("G0 X1 Y0 Z-1\nG3 X0 Y1 Z-2 I-1 J0\n",
+                            MakeSurfaceJob([](double, double) { return 0.0; }));
+  std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 92u);
+  for (int k = 1; k < 91; ++k) {
+    SCOPED_TRACE(k);
+    const std::string z = " Z" + FormatFixed(-1.0 + k * (-2.0 - -1.0) / 91, 6);
+    const std::string& line = lines[static_cast<std::size_t>(k)];
+    EXPECT_TRUE(line.ends_with(z)) << line;
+  }
+  EXPECT_EQ(lines.back(), "G1 X0.000000 Y1.000000 Z-2.000000");
+}
+
+TEST(CompensatedWriterTest, CommentsAreNotReadAsCoordinates) {
+  // Read as a Z, "(ZIGZAG)" would plunge the cut to Z0.
+  WriterRun run = RunWriter("G0 X0 Y0 Z-1\nG1 X0.01 (ZIGZAG)\n", MakeSurfaceJob(Flat));
+  EXPECT_EQ(run.output,
+            "G0 X0.000000 Y0.000000 Z-0.800000\n"
+            "G1 X0.010000 Y0.000000 Z-0.800000\n");
+}
+
+TEST(CompensatedWriterTest, LongOutputLineIsNeverCut) {
+  // Three numbers of 81 digits do not fit in 255 characters.
+  WriterRun run = RunWriter("G0 X-1e80 Y-1e80 Z-1e80 F300\n", MakeSurfaceJob(Flat));
+  const std::string number = FormatFixed(-1e80, 6);
+  EXPECT_EQ(run.output, "G0 X" + number + " Y" + number + " Z" + number + " F300\n");
+  EXPECT_GT(run.output.size(), 255u);
+}
+
+TEST(CompensatedWriterTest, HugeFeedMoveIsOnePiece) {
+  // The piece count would be infinite; the move is written whole.
+  WriterRun run = RunWriter("G1 X0 Y0 Z0\nG1 X1e300\n", MakeSurfaceJob(Flat));
+  EXPECT_EQ(Lines(run.output).size(), 2u);
+}
+
+TEST(CompensatedWriterTest, LastLineIsHandledOnce) {
+  const JobState job = MakeSurfaceJob(Flat);
+  for (const char* ending : {"", "\n", "\r\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(ending));
+    WriterRun run = RunWriter(std::string("G0 X0 Y0 Z0\r\nG1 X0.01") + ending, job);
+    EXPECT_EQ(run.output,
+              "G0 X0.000000 Y0.000000 Z0.200000\n"
+              "G1 X0.010000 Y0.000000 Z0.200000\n");
+  }
+}
+
+TEST(CompensatedWriterTest, RunAnywayQuestion) {
+  struct Case {
+    const char* name;
+    double xEnd;
+    bool answer;
+    bool asked;
+    bool written;
+  };
+  const Case cases[] = {
+      {"area matches within the tolerance", 10.001, false, false, true},
+      {"area differs, declined", 10.0011, false, true, false},
+      {"area differs, run anyway", 10.0011, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobState job = MakeSurfaceJob(Flat);
+    job.xEnd = c.xEnd;
+    FakeUi ui;
+    WriterRun run = RunWriter("G0 X0 Y0 Z0\nG1 X1\n", job, c.answer, &ui);
+    EXPECT_EQ(ui.questions,
+              c.asked ? std::vector<Question>{Question::kRunAnyway} : std::vector<Question>{});
+    EXPECT_EQ(run.result.written, c.written);
+    EXPECT_EQ(run.output.empty(), !c.written);
+    EXPECT_EQ(run.drawing.records.empty(), !c.written);
+  }
+}
+
+}  // namespace
+}  // namespace orvane
