@@ -1,0 +1,417 @@
+#include "probe/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/FakeUi.h"
+#include "support/TempDir.h"
+
+namespace orvane {
+namespace {
+
+using testing::FakeUi;
+using testing::FileExists;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+constexpr const char* kCsvFileError = "CSV File Error.";
+constexpr const char* kOldRunProgram = "G0 X1 Y1\n";
+
+TEST(ProbeResultLineTest, ReadsThreeFields) {
+  struct Case {
+    const char* name;
+    const char* line;
+    std::optional<Point3> expected;
+  };
+  const Case cases[] = {
+      {"two fields only", "1,2\n", std::nullopt},
+      {"empty third field", "1,2,\n", Point3{1, 2, 0}},
+      {"empty field skipped", "1,,2,3\n", Point3{1, 2, 3}},
+      {"fourth field ignored", "1,2,3,9\n", Point3{1, 2, 3}},
+      {"no numbers", "a,b,c\n", Point3{0, 0, 0}},
+      {"line feed only", "\n", std::nullopt},
+      {"leading commas skipped", ",,12.5,7.25,-0.3\n", Point3{12.5, 7.25, -0.3}},
+      // The third field is the whole rest, so an empty third field reads as 0.
+      {"third field after an empty one", "1,2,,5\n", Point3{1, 2, 0}},
+      {"blanks and exponents", " -1.5e1, 2 , 3E-1\n", Point3{-15, 2, 0.3}},
+      // Only a 255-character read can end in a comma without a line feed.
+      {"nothing after the second comma", "1,2,", std::nullopt},
+      {"commas only", ",,,\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<Point3> got = ParseProbeResultLine(c.line);
+    ASSERT_EQ(got.has_value(), c.expected.has_value());
+    if (got) {
+      EXPECT_EQ(got->x, c.expected->x);
+      EXPECT_EQ(got->y, c.expected->y);
+      EXPECT_EQ(got->z, c.expected->z);
+    }
+  }
+}
+
+// Line k of scan.csv reports (k, 2k, -k): the grid point that took it stores
+// (1.5 + k, 2k - 2, -k - 1) with the fixture's offsets and calibration.
+std::string ResultLine(int k) {
+  return std::to_string(k) + "," + std::to_string(2 * k) + "," + std::to_string(-k) + "\n";
+}
+
+std::string ResultLines(int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) text += ResultLine(k);
+  return text;
+}
+
+// Line of scan.csv that lands on (xi, yi) of a grid of `rows` rows: up the even columns,
+// down the odd ones.
+int LineFor(int xi, int yi, int rows) { return xi * rows + (xi % 2 == 0 ? yi : rows - 1 - yi); }
+
+// A 4 x 4 grid over 10..40 by 5..35, probe offset (1.5, -2), calibration 1, with a
+// program lid.tap whose extent is the probe area.
+class RunCommandTest : public ::testing::Test {
+ protected:
+  RunCommandTest() : job(MakeStartJob(dir.path())) {
+    job.xStart = 10;
+    job.yStart = 5;
+    job.xEnd = 40;
+    job.yEnd = 35;
+    job.xOffset = 1.5;
+    job.yOffset = -2;
+    job.probeCalibration = 1;
+    job.gcodeMin = {10, 5, -1};
+    job.gcodeMax = {40, 35, 0};
+    job.autoRun = 0;
+    WriteFileBytes(Input(), "G0 X10 Y5\nG1 Z-1\nG1 X40 Y35\nX30 Y20\nG0 Z0\n");
+    ui.pathText = Input();
+  }
+
+  std::string Input() const { return dir.File("lid.tap"); }
+  std::string Output() const { return dir.File("lid_RUN.tap"); }
+  void WriteScan(const std::string& text) { WriteFileBytes(dir.File("scan.csv"), text); }
+
+  // Every grid point, the height range and DRAWMD.TMP set to values no Run writes.
+  void MarkState() {
+    for (int xi = 0; xi < ProbeGrid::kMaxPoints; ++xi) {
+      for (int yi = 0; yi < ProbeGrid::kMaxPoints; ++yi) job.grid.at(xi, yi) = {7, 8, 9};
+    }
+    job.mapZMin = -123;
+    job.mapZMax = 123;
+    WriteFileBytes(dir.File("DRAWMD.TMP"), "old");
+  }
+
+  void ExpectMarkedGridOutside(int lines) {
+    for (int xi = 0; xi < ProbeGrid::kMaxPoints; ++xi) {
+      for (int yi = 0; yi < ProbeGrid::kMaxPoints; ++yi) {
+        bool filled = xi < job.xPoints && yi < job.yPoints && LineFor(xi, yi, job.yPoints) < lines;
+        if (filled) continue;
+        const Point3& p = job.grid.at(xi, yi);
+        ASSERT_TRUE(p.x == 0 && p.y == 0 && p.z == 0) << "point " << xi << ", " << yi;
+      }
+    }
+  }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir;
+  JobState job;
+  FakeUi ui;
+  SegmentWriter segments;
+};
+
+TEST_F(RunCommandTest, FillsTheGridInProbingOrderAndWritesTheProbePoints) {
+  std::string scan = ResultLines(16);
+  // Line 12 opens the last column, at its top row: the Part's worked example.
+  std::size_t line12 = scan.find(ResultLine(12));
+  scan.replace(line12, ResultLine(12).size(), "12.5,7.25,-0.3\n");
+  WriteScan(scan);
+  MarkState();
+  ui.pathText = "";
+
+  RunOutcome outcome = RunCommand(job, ui, segments);
+
+  EXPECT_FALSE(outcome.succeeded);  // stopped after the probe points
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Input File Name Invalid."});
+  for (int xi = 0; xi < 4; ++xi) {
+    for (int yi = 0; yi < 4; ++yi) {
+      SCOPED_TRACE("point " + std::to_string(xi) + ", " + std::to_string(yi));
+      int k = LineFor(xi, yi, 4);
+      const Point3& p = job.grid.at(xi, yi);
+      if (k == 12) {
+        EXPECT_EQ(xi, 3);
+        EXPECT_EQ(yi, 3);
+        EXPECT_DOUBLE_EQ(p.x, 14);
+        EXPECT_DOUBLE_EQ(p.y, 5.25);
+        EXPECT_DOUBLE_EQ(p.z, -1.3);
+      } else {
+        EXPECT_EQ(p.x, 1.5 + k);
+        EXPECT_EQ(p.y, 2.0 * k - 2);
+        EXPECT_EQ(p.z, -k - 1.0);
+      }
+    }
+  }
+  ExpectMarkedGridOutside(16);
+  EXPECT_EQ(job.mapZMax, -1.0);   // line 0
+  EXPECT_EQ(job.mapZMin, -16.0);  // line 15
+
+  // Column by column, rows rising; each piece from 0 up to the height the probe reported.
+  SegmentData probePoints;
+  ASSERT_TRUE(LoadSegmentFile(dir.File("DRAWMD.TMP"), probePoints));
+  const SegmentHeader& h = probePoints.header;
+  EXPECT_EQ(std::vector<float>({h.minX, h.minY, h.minZ, h.maxX, h.maxY, h.maxZ}),
+            std::vector<float>({10, 5, -16, 40, 35, -1}));
+  ASSERT_EQ(probePoints.records.size(), 16u);
+  for (int r = 0; r < 16; ++r) {
+    SCOPED_TRACE("record " + std::to_string(r));
+    const SegmentRecord& s = probePoints.records[static_cast<std::size_t>(r)];
+    const Point3& p = job.grid.at(r / 4, r % 4);
+    EXPECT_EQ(std::vector<float>({s.x1, s.y1, s.z1, s.x2, s.y2, s.z2}),
+              std::vector<float>({static_cast<float>(p.x), static_cast<float>(p.y), 0,
+                                  static_cast<float>(p.x), static_cast<float>(p.y),
+                                  static_cast<float>(1 + p.z)}));
+  }
+  // The worked example's piece: from (14, 5.25, 0) up to the reported -0.3.
+  EXPECT_FLOAT_EQ(probePoints.records[15].z2, -0.3f);
+}
+
+TEST_F(RunCommandTest, ResultFilesThatAreRead) {
+  struct Case {
+    const char* name;
+    std::string scan;
+  };
+  const Case cases[] = {
+      {"sixteen lines", ResultLines(16)},
+      {"CR LF line ends",
+       [] {
+         std::string text;
+         for (int k = 0; k < 16; ++k) {
+           std::string line = ResultLine(k);
+           text += line.substr(0, line.size() - 1) + "\r\n";
+         }
+         return text;
+       }()},
+      // Only reads that do not reach the end of the file count.
+      {"a seventeenth line without a line feed is ignored", ResultLines(16) + "99,99,99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteScan(c.scan);
+    MarkState();
+    ui.messages.clear();
+    ui.pathText = "";
+    RunCommand(job, ui, segments);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Input File Name Invalid."});
+    EXPECT_EQ(job.grid.at(3, 0).x, 1.5 + 15);
+    EXPECT_EQ(job.mapZMin, -16.0);
+    ExpectMarkedGridOutside(16);
+  }
+}
+
+// Failures before the grid is touched leave the grid, its height range and DRAWMD.TMP as
+// they were.
+TEST_F(RunCommandTest, CountErrorsChangeNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no scan.csv", [] {}, "Can't Open SCAN.CSV."},
+      {"scan.csv is a folder", [this] { std::filesystem::create_directory(dir.File("scan.csv")); },
+       "Can't Open SCAN.CSV."},
+      {"empty file", [this] { WriteScan(""); }, kCsvFileError},
+      {"fifteen lines", [this] { WriteScan(ResultLines(15)); }, kCsvFileError},
+      {"seventeen lines", [this] { WriteScan(ResultLines(17)); }, kCsvFileError},
+      {"the sixteenth without a line feed", [this] { WriteScan(ResultLines(15) + "15,30,-15"); },
+       kCsvFileError},
+      {"point counts changed since Map",
+       [this] {
+         WriteScan(ResultLines(16));
+         job.yPoints = 8;
+       },
+       kCsvFileError},
+      // Counts the point lists never give; the file matches them but the grid cannot.
+      {"more rows than the grid holds",
+       [this] {
+         WriteScan(ResultLines(400));
+         job.xPoints = 1;
+         job.yPoints = 400;
+       },
+       kCsvFileError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.File("scan.csv"));
+    ui.messages.clear();
+    job.xPoints = 4;
+    job.yPoints = 4;
+    c.setUp();
+    MarkState();
+
+    EXPECT_FALSE(RunCommand(job, ui, segments).succeeded);
+
+    EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(job.grid.at(0, 0).z, 9.0);
+    EXPECT_EQ(job.grid.at(199, 199).z, 9.0);
+    EXPECT_EQ(job.mapZMin, -123.0);
+    EXPECT_EQ(job.mapZMax, 123.0);
+    EXPECT_EQ(ReadFileBytes(dir.File("DRAWMD.TMP")), "old");
+  }
+}
+
+// A blank line counts as a line, then fails to parse: the grid is cleared and holds the
+// points read before it; the height range and DRAWMD.TMP stay as they were.
+TEST_F(RunCommandTest, UnreadableLineStopsWithAPartlyFilledGrid) {
+  std::string scan = ResultLines(16);
+  scan.replace(scan.find(ResultLine(5)), ResultLine(5).size(), "\n");
+  WriteScan(scan);
+  MarkState();
+
+  EXPECT_FALSE(RunCommand(job, ui, segments).succeeded);
+
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kCsvFileError});
+  EXPECT_EQ(job.grid.at(1, 3).x, 1.5 + 4);  // line 4, the last one read
+  ExpectMarkedGridOutside(5);
+  EXPECT_EQ(job.mapZMin, -123.0);
+  EXPECT_EQ(job.mapZMax, 123.0);
+  EXPECT_EQ(ReadFileBytes(dir.File("DRAWMD.TMP")), "old");
+}
+
+// Failures of the G-code steps come after the grid, its height range and DRAWMD.TMP were
+// renewed, and before anything else is written.
+TEST_F(RunCommandTest, ProgramFailuresKeepTheNewGrid) {
+  WriteFileBytes(dir.File("lid"), "G0 X10 Y5\n");
+  std::filesystem::create_directory(dir.File("folder.tap"));
+  struct Case {
+    const char* name;
+    std::string pathText;
+    int autoRun;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty path", "", 0, "Input File Name Invalid."},
+      {"input missing", dir.File("none.tap"), 0, "Can't Open Input File."},
+      {"input is a folder", dir.File("folder.tap"), 0, "Can't Open Input File."},
+      {"input name without a dot", dir.File("lid"), 0, "Input File Name Invalid."},
+      {"AutoRun folder missing", Input(), 1, "Can't Open Output File."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteScan(ResultLines(16));
+    MarkState();
+    ui.messages.clear();
+    ui.pathText = c.pathText;
+    job.autoRun = c.autoRun;
+
+    EXPECT_FALSE(RunCommand(job, ui, segments).succeeded);
+
+    EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(job.mapZMin, -16.0);
+    EXPECT_EQ(ReadFileBytes(dir.File("DRAWMD.TMP")).size(), 24u + 16u * 24u);
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"DRAWMD.TMP", "folder.tap", "lid", "lid.tap", "scan.csv"}));
+  }
+}
+
+TEST_F(RunCommandTest, WritesTheCompensatedProgram) {
+  WriteScan(ResultLines(16));
+  WriteFileBytes(Output(), kOldRunProgram);
+
+  RunOutcome outcome = RunCommand(job, ui, segments);
+
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ui.questions.empty());
+  // "X30 Y20" relies on the motion word before it: copied, not compensated.
+  EXPECT_EQ(outcome.uncompensatedMoves, 1u);
+  std::string program = ReadFileBytes(Output());
+  EXPECT_NE(program, kOldRunProgram);
+  EXPECT_EQ(program.rfind("G0", 0), 0u);
+  SegmentData modified;
+  ASSERT_TRUE(LoadSegmentFile(dir.File("DRAWNG.TMP"), modified));
+  const SegmentHeader& h = modified.header;
+  EXPECT_EQ(std::vector<float>({h.minX, h.minY, h.minZ, h.maxX, h.maxY, h.maxZ}),
+            std::vector<float>({10, 5, -16, 40, 35, -1}));
+  EXPECT_FALSE(modified.records.empty());
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"DRAWMD.TMP", "DRAWNG.TMP", "lid.tap",
+                                                 "lid_RUN.tap", "scan.csv"}));
+}
+
+TEST_F(RunCommandTest, WritesIntoTheAutoRunFolder) {
+  WriteScan(ResultLines(16));
+  std::filesystem::create_directory(dir.File("AutoRun"));
+  job.autoRun = 1;
+  EXPECT_TRUE(RunCommand(job, ui, segments).succeeded);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(ReadFileBytes(dir.File("AutoRun/lid_RUN.tap")).empty());
+}
+
+// Declining "Run anyway?" keeps the earlier program (or creates none), while DRAWNG.TMP
+// is rewritten with its header alone.
+TEST_F(RunCommandTest, DeclinedRunKeepsTheEarlierProgram) {
+  for (bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "with an earlier program" : "without one");
+    WriteScan(ResultLines(16));
+    std::filesystem::remove(Output());
+    if (earlier) WriteFileBytes(Output(), kOldRunProgram);
+    WriteFileBytes(dir.File("DRAWNG.TMP"), std::string(100, 'x'));
+    job.gcodeMax.x = 41;  // the area no longer matches the program's extent
+    ui.messages.clear();
+    ui.questions.clear();
+
+    EXPECT_FALSE(RunCommand(job, ui, segments).succeeded);
+
+    EXPECT_EQ(ui.questions, std::vector<Question>{Question::kRunAnyway});
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"File Creation Failed."});
+    EXPECT_EQ(FileExists(Output()), earlier);
+    if (earlier) {
+      EXPECT_EQ(ReadFileBytes(Output()), kOldRunProgram);
+    }
+    SegmentData modified;
+    ASSERT_TRUE(LoadSegmentFile(dir.File("DRAWNG.TMP"), modified));
+    EXPECT_EQ(ReadFileBytes(dir.File("DRAWNG.TMP")).size(), 24u);
+    EXPECT_EQ(modified.header.maxX, 40.0f);
+    EXPECT_EQ(modified.header.minZ, -16.0f);
+    EXPECT_EQ(Entries().size(), earlier ? 5u : 4u);  // no temporary file left
+  }
+}
+
+TEST_F(RunCommandTest, RunAnywayAnsweredYesWrites) {
+  WriteScan(ResultLines(16));
+  job.gcodeMax.x = 41;
+  ui.answers[Question::kRunAnyway] = true;
+  EXPECT_TRUE(RunCommand(job, ui, segments).succeeded);
+  EXPECT_EQ(ui.questions, std::vector<Question>{Question::kRunAnyway});
+  EXPECT_FALSE(ReadFileBytes(Output()).empty());
+}
+
+// An output that cannot replace the target (here a folder of that name, which the rename
+// fails on) is reported and leaves the target as it was.
+TEST_F(RunCommandTest, FailedReplaceKeepsTheEarlierOutput) {
+  WriteScan(ResultLines(16));
+  std::filesystem::create_directory(Output());
+  WriteFileBytes(Output() + "/keep.txt", "kept\n");
+
+  EXPECT_FALSE(RunCommand(job, ui, segments).succeeded);
+
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"File Creation Failed."});
+  EXPECT_EQ(ReadFileBytes(Output() + "/keep.txt"), "kept\n");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"DRAWMD.TMP", "DRAWNG.TMP", "lid.tap",
+                                                 "lid_RUN.tap", "scan.csv"}));
+}
+
+}  // namespace
+}  // namespace orvane
