@@ -1,0 +1,109 @@
+// Height lookups on the largest probe grid, 200 x 200 measured (jittered) points: the
+// binary-search lookup against the plain scan of every candidate point, over the same
+// points. The ratio of the two times per lookup is the speed-up.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "job/JobState.h"
+#include "probe/HeightMap.h"
+#include "support/ReferenceInterpolation.h"
+
+namespace {
+
+using orvane::JobState;
+
+constexpr int kPoints = 200;      // per axis
+constexpr double kWidth = 300.0;  // probe area, program units
+constexpr double kDepth = 200.0;
+constexpr double kJitterOfSpacing = 0.2;  // measured positions off the lattice by up to this
+constexpr std::size_t kLookups = 4096;    // distinct points, visited in turn
+
+std::unique_ptr<JobState> MakeJob() {
+  auto job = std::make_unique<JobState>();
+  job->xStart = 0;
+  job->yStart = 0;
+  job->xEnd = kWidth;
+  job->yEnd = kDepth;
+  job->xPoints = kPoints;
+  job->yPoints = kPoints;
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> jitter(-kJitterOfSpacing, kJitterOfSpacing);
+  const double sx = kWidth / (kPoints - 1);
+  const double sy = kDepth / (kPoints - 1);
+  for (int i = 0; i < kPoints; ++i) {
+    for (int j = 0; j < kPoints; ++j) {
+      const double x = i * sx + jitter(random) * sx;
+      const double y = j * sy + jitter(random) * sy;
+      job->grid.at(i, j) = {x, y,
+                            0.002 * x - 0.001 * y + 0.05 * std::sin(x / 20) * std::cos(y / 15)};
+    }
+  }
+  return job;
+}
+
+std::vector<std::pair<double, double>> MakeLookups() {
+  std::mt19937_64 random(11);
+  // A little beyond the area on every side, as a program's lead-ins are.
+  std::uniform_real_distribution<double> x(-5, kWidth + 5);
+  std::uniform_real_distribution<double> y(-5, kDepth + 5);
+  std::vector<std::pair<double, double>> points(kLookups);
+  for (auto& p : points) p = {x(random), y(random)};
+  return points;
+}
+
+const JobState& Job() {
+  static const std::unique_ptr<JobState> job = MakeJob();
+  return *job;
+}
+
+const std::vector<std::pair<double, double>>& Lookups() {
+  static const std::vector<std::pair<double, double>> points = MakeLookups();
+  return points;
+}
+
+void BM_FastLookup(benchmark::State& state) {
+  const orvane::HeightMap map(Job());
+  const auto& points = Lookups();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const auto& [x, y] = points[next];
+    benchmark::DoNotOptimize(map.InterpolateHeight(x, y));
+    next = (next + 1) % points.size();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_FastLookup);
+
+void BM_PlainScan(benchmark::State& state) {
+  const JobState& job = Job();
+  const auto& points = Lookups();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const auto& [x, y] = points[next];
+    benchmark::DoNotOptimize(orvane::testing::InterpolateHeightByScan(job, x, y));
+    next = (next + 1) % points.size();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_PlainScan);
+
+// What a Run pays once before the first lookup.
+void BM_BuildTables(benchmark::State& state) {
+  const JobState& job = Job();
+  for (auto _ : state) {
+    orvane::HeightMap map(job);
+    benchmark::DoNotOptimize(&map);
+  }
+}
+BENCHMARK(BM_BuildTables);
+
+}  // namespace
+
+BENCHMARK_MAIN();
