@@ -17,13 +17,16 @@ namespace orvane {
 struct CompensationResult {
   bool written = false;  // false: the operator declined the opening question
   // Moves copied as text, so not following the surface: lines that start with an X, Y
-  // or Z (relying on an earlier motion word) and arcs that could not be divided.
+  // or Z once blanks and comments are skipped (relying on an earlier motion word), and
+  // every arc copied as written (no centre given, or its start not fully known).
   std::uint64_t uncompensatedMoves = 0;
 };
 
 // Asks first when the probe area differs from the G-code extent; declined, nothing is
 // read or written. Then streams every line of `input` to `output`, recording the
-// compensated feed pieces in `segments`.
+// compensated feed pieces in `segments`. Words other than the motion word and the
+// coordinates (F, S, M, T, other G words ...) are carried onto the first line written
+// for their input line.
 CompensationResult WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
                                          const JobState& job, const HeightMap& heights,
                                          CommandUi& ui, SegmentWriter& segments);
