@@ -239,12 +239,12 @@ std::vector<std::pair<double, double>> MakePoints(const GridCase& c, const JobSt
   double sx = (xHigh - xLow) / (c.nx - 1), sy = (yHigh - yLow) / (c.ny - 1);
   for (int k = 0; k < 200; ++k)
     points.emplace_back(xLow + column(random) * sx, yLow + row(random) * sy);
-  const double specials[] = {kUnset, -kUnset, kInf,  -kInf, kNaN, 0.0,
-                             -0.0,   xLow,    xHigh, yLow,  yHigh};
-  for (double sx1 : specials) {
-    for (double sy1 : specials) points.emplace_back(sx1, sy1);
-    points.emplace_back(sx1, insideY(random));
-    points.emplace_back(insideX(random), sx1);
+  const double unusual[] = {kUnset, -kUnset, kInf,  -kInf, kNaN, 0.0,
+                            -0.0,   xLow,    xHigh, yLow,  yHigh};
+  for (double u : unusual) {
+    for (double v : unusual) points.emplace_back(u, v);
+    points.emplace_back(u, insideY(random));
+    points.emplace_back(insideX(random), u);
   }
   return points;
 }

@@ -134,7 +134,8 @@ class RunCommandTest : public ::testing::Test {
 
 TEST_F(RunCommandTest, FillsTheGridInProbingOrderAndWritesTheProbePoints) {
   std::string scan = ResultLines(16);
-  // Line 12 opens the last column, at its top row: the Part's worked example.
+  // Line 12 opens the last column, at its top row; reported as (12.5, 7.25, -0.3) it is
+  // stored as (14, 5.25, -1.3) with the offsets added and the calibration taken off.
   std::size_t line12 = scan.find(ResultLine(12));
   scan.replace(line12, ResultLine(12).size(), "12.5,7.25,-0.3\n");
   WriteScan(scan);
