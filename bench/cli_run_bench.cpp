@@ -1,0 +1,166 @@
+// orvane-cli run end to end on a large generated program over a 200 x 200 probe grid:
+// output lines per second, peak memory for a program and for one ten times larger, and
+// the floor: only formatting and writing the same number of output lines.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "text/Number.h"
+#include "text/OutputFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kGridPoints = 200;
+constexpr double kSize = 100.0;  // the probe area and the program span 0 .. 100 in X and Y
+
+struct Workspace {
+  fs::path dir;
+  Workspace() {
+    std::string pattern = (fs::temp_directory_path() / "orvane-bench-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    fs::create_directory(dir / "AutoRun");
+    WriteSettings();
+    WriteScan();
+  }
+  ~Workspace() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  void WriteSettings() const {
+    std::ofstream out(dir / "SETTINGS.SAV");
+    out << "XSEL=49\nYSEL=49\nXSTR=0\nYSTR=0\nXEND=100\nYEND=100\nARUN=1\n";
+  }
+
+  // 200 x 200 measured points from a tilted, warped bed, slightly off the lattice.
+  void WriteScan() const {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> jitter(-0.003, 0.003);
+    std::string csv;
+    double step = kSize / (kGridPoints - 1);
+    for (int i = 0; i < kGridPoints; ++i) {
+      for (int k = 0; k < kGridPoints; ++k) {
+        int j = i % 2 == 0 ? k : kGridPoints - 1 - k;
+        double x = i * step, y = j * step;
+        double z = 1.0 + 0.002 * x - 0.001 * y + 0.05 * std::sin(x / 9) * std::cos(y / 7);
+        orvane::AppendFixed(csv, x + jitter(random), 4);
+        csv += ',';
+        orvane::AppendFixed(csv, y + jitter(random), 4);
+        csv += ',';
+        orvane::AppendFixed(csv, z, 4);
+        csv += '\n';
+      }
+    }
+    std::ofstream(dir / "scan.csv") << csv;
+  }
+
+  // A raster of long feed moves with a semicircle at each turn; `passes` rows. Each pass
+  // writes about 6,700 output lines.
+  fs::path WriteProgram(int passes) const {
+    fs::path path = dir / ("raster" + std::to_string(passes) + ".nc");
+    std::ofstream out(path);
+    out << "G21 G90\nG0 Z5\nG0 X0 Y0\nG1 Z-0.5 F200\n";
+    double row = kSize / passes;
+    for (int p = 0; p < passes; ++p) {
+      double y = p * row;
+      bool rightward = p % 2 == 0;
+      out << "G1 X" << (rightward ? 100 : 0) << " F1200\n";
+      out << (rightward ? "G3" : "G2") << " X" << (rightward ? 100 : 0) << " Y" << y + row
+          << " I0 J" << row / 2 << "\n";
+    }
+    out << "G0 Z5\nM30\n";
+    return path;
+  }
+};
+
+struct RunFigures {
+  double seconds = 0;
+  long peakKiB = 0;
+  std::uintmax_t outputLines = 0;
+};
+
+RunFigures RunCli(const Workspace& ws, const fs::path& program) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl(ORVANE_CLI_PATH, "orvane-cli", "-C", ws.dir.c_str(), "--yes", "run", program.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  RunFigures figures;
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  figures.peakKiB = usage.ru_maxrss;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return figures;
+  std::ifstream out(ws.dir / "AutoRun" / (program.stem().string() + "_RUN.nc"));
+  std::string line;
+  while (std::getline(out, line)) ++figures.outputLines;
+  return figures;
+}
+
+Workspace& Shared() {
+  static Workspace ws;
+  return ws;
+}
+
+void BM_CliRun(benchmark::State& state) {
+  Workspace& ws = Shared();
+  fs::path program = ws.WriteProgram(static_cast<int>(state.range(0)));
+  RunFigures figures;
+  for (auto _ : state) {
+    figures = RunCli(ws, program);
+    state.SetIterationTime(figures.seconds);
+  }
+  if (figures.outputLines == 0) state.SkipWithError("orvane-cli run failed");
+  state.counters["output_lines"] = static_cast<double>(figures.outputLines);
+  state.counters["lines_per_s"] = figures.outputLines / figures.seconds;
+  state.counters["peak_MiB"] = figures.peakKiB / 1024.0;
+}
+BENCHMARK(BM_CliRun)
+    ->Arg(160)
+    ->Arg(1600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The floor: format and write as many "G1 X Y Z" lines, with nothing else done.
+void BM_FormatAndWriteOnly(benchmark::State& state) {
+  Workspace& ws = Shared();
+  const std::int64_t lines = state.range(0);
+  for (auto _ : state) {
+    orvane::OutputFile out;
+    if (!out.Open((ws.dir / "floor.nc").string())) state.SkipWithError("cannot write");
+    std::string line;
+    for (std::int64_t k = 0; k < lines; ++k) {
+      double t = static_cast<double>(k) / static_cast<double>(lines);
+      line.assign("G1 X");
+      orvane::AppendFixed(line, 100 * t, 6);
+      line += " Y";
+      orvane::AppendFixed(line, 37.5 + t, 6);
+      line += " Z";
+      orvane::AppendFixed(line, -0.5 + 0.1 * t, 6);
+      line += '\n';
+      out.Write(line);
+    }
+    if (!out.Commit()) state.SkipWithError("cannot write");
+  }
+  state.counters["lines_per_s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FormatAndWriteOnly)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
