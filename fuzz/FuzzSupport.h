@@ -17,8 +17,8 @@ namespace orvane::fuzz {
 // One folder for the whole run, in /dev/shm where there is one.
 inline const std::string& ScratchDir() {
   static const std::string dir = [] {
-    std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/orvane-fuzz-XXXXXX"
-                                                         : "/tmp/orvane-fuzz-XXXXXX";
+    std::string pattern =
+        access("/dev/shm", W_OK) == 0 ? "/dev/shm/orvane-fuzz-XXXXXX" : "/tmp/orvane-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     return pattern;
   }();

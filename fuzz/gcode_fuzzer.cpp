@@ -35,7 +35,11 @@ orvane::JobState MakeJob() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orvane;
-  static const JobState kJob = MakeJob();
+  // One record for the whole run: copying its probe grid for every input would cost
+  // more than the work under test. The scan changes only the extent and the area.
+  static JobState job = MakeJob();
+  static const JobState kStart = job;
+  static const HeightMap heights(job);
   static const std::string kProgram = fuzz::ScratchFile("program.nc");
   static const std::string kOutput = fuzz::ScratchFile("program_RUN.nc");
   fuzz::WriteScratchFile(kProgram, data, size);
@@ -43,13 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Both answers are explored: the first byte decides.
   bool yes = size > 0 && (data[0] & 1) != 0;
   fuzz::ScriptedUi ui(yes, kProgram);
-  JobState job = kJob;
   SegmentWriter segments;
   if (!ScanProgramFile(kProgram, job, ui, segments)) std::abort();
-  if (!std::isfinite(job.gcodeMin.x) && std::abs(job.gcodeMin.x) < kUnset) std::abort();
+  // After a scan the extent never holds the sentinel, an infinity or a NaN.
+  for (double bound : {job.gcodeMin.x, job.gcodeMin.y, job.gcodeMin.z, job.gcodeMax.x,
+                       job.gcodeMax.y, job.gcodeMax.z}) {
+    if (!(std::abs(bound) < kUnset)) std::abort();
+  }
 
-  job = kJob;
-  HeightMap heights(job);
+  job.gcodeMin = kStart.gcodeMin;
+  job.gcodeMax = kStart.gcodeMax;
+  job.xStart = kStart.xStart;
+  job.yStart = kStart.yStart;
+  job.xEnd = kStart.xEnd;
+  job.yEnd = kStart.yEnd;
   auto input = TextLineReader::Open(kProgram);
   if (!input) std::abort();
   OutputFile output;

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RunCommand(job, ui, segments);
 
   HeightMap heights(job);
-  const double probes[][2] = {{0, 0},   {15, 10},   {30, 20},   {-5, 25},    {7.5, 3.25},
+  const double probes[][2] = {{0, 0},   {15, 10},   {30, 20},    {-5, 25},        {7.5, 3.25},
                               {29, 19}, {1e300, 0}, {0, -1e300}, {kUnset, kUnset}};
   for (const auto& p : probes) {
     double fast = heights.InterpolateHeight(p[0], p[1]);

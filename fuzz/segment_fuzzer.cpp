@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteScratchFile(kPath, data, size);
   SegmentData loaded;
   if (!LoadSegmentFile(kPath, loaded)) std::abort();
-  std::size_t expected = size < kSegmentHeaderBytes ? 0 : (size - kSegmentHeaderBytes) / kSegmentRecordBytes;
+  std::size_t expected =
+      size < kSegmentHeaderBytes ? 0 : (size - kSegmentHeaderBytes) / kSegmentRecordBytes;
   if (loaded.records.size() != expected) std::abort();
   return 0;
 }

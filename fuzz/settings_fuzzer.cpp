@@ -20,16 +20,37 @@ bool RoundTrips(const orvane::JobState& job) {
          job.lastDir.find_first_of(std::string_view("\n\0", 2)) == std::string::npos;
 }
 
+void Reset(orvane::JobState& job) {
+  static const orvane::JobState kStart = orvane::MakeStartJob(orvane::fuzz::ScratchDir());
+  job.programDir = kStart.programDir;
+  job.lastDir = kStart.lastDir;
+  job.xStart = kStart.xStart;
+  job.yStart = kStart.yStart;
+  job.xEnd = kStart.xEnd;
+  job.yEnd = kStart.yEnd;
+  job.xOffset = kStart.xOffset;
+  job.yOffset = kStart.yOffset;
+  job.probeClearance = kStart.probeClearance;
+  job.probeCalibration = kStart.probeCalibration;
+  job.xSel = kStart.xSel;
+  job.ySel = kStart.ySel;
+  job.autoRun = kStart.autoRun;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orvane;
-  JobState job = MakeStartJob(fuzz::ScratchDir());
+  // Two records for the whole run, their values reset for each input: making a new
+  // record allocates a probe grid, which would cost more than the work under test.
+  static JobState job;
+  static JobState again;
+  Reset(job);
+  Reset(again);
   fuzz::WriteScratchFile(SettingsPath(job), data, size);
   LoadSettings(job);
   if (!SaveSettings(job)) std::abort();
 
-  JobState again = MakeStartJob(fuzz::ScratchDir());
   LoadSettings(again);
   if (again.xSel != job.xSel || again.ySel != job.ySel || again.autoRun != job.autoRun) {
     std::abort();

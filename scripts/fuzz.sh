@@ -41,9 +41,9 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 
 for target in "${targets[@]}"; do
   log="$build/logs/$target.log"
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
-  cov=$(grep -oE '(#[0-9]+ +DONE|#[0-9]+ +(pulse|NEW|REDUCE|INITED)) +cov: [0-9]+ ft: [0-9]+' "$log" |
-    tail -1 | grep -oE 'cov: [0-9]+ ft: [0-9]+')
+  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1 ||
+    true)
+  cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1 || true)
   echo "$target: ${runs:-?} runs, ${cov:-no coverage line}, log $log"
 done
 exit "$status"
