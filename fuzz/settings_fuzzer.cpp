@@ -6,6 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "job/Settings.h"
+#include "text/Number.h"
 
 namespace {
 
@@ -13,11 +14,14 @@ namespace {
 bool RoundTrips(const orvane::JobState& job) {
   const double values[] = {job.xStart,  job.yStart,  job.xEnd,           job.yEnd,
                            job.xOffset, job.yOffset, job.probeClearance, job.probeCalibration};
+  // A line longer than a read (a value near 1e300 written out in full) comes back cut.
   for (double value : values) {
-    if (!std::isfinite(value)) return false;
+    if (!std::isfinite(value) || orvane::FormatFixed(value, 4).size() > 240) return false;
   }
+  // A line end (LF, or CR LF as the reader sees it) or a NUL cannot be part of a stored
+  // folder, and the reader cuts a folder past 250 characters.
   return job.lastDir.size() <= 250 &&
-         job.lastDir.find_first_of(std::string_view("\n\0", 2)) == std::string::npos;
+         job.lastDir.find_first_of(std::string_view("\n\r\0", 3)) == std::string::npos;
 }
 
 void Reset(orvane::JobState& job) {
