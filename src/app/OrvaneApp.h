@@ -1,0 +1,23 @@
+// The application object: sets up the desktop, runs the main dialog once, and ends.
+#pragma once
+
+#include <QString>
+
+class QApplication;
+
+namespace orvane::app {
+
+class COrvaneApp {
+ public:
+  // Options from the command line; the desktop program needs none.
+  struct Options {
+    QString screenshotPath;  // when set: save a picture of the dialog there, then close
+  };
+
+  static Options ParseOptions(const QApplication& application);
+
+  // Runs the program; the result is the process's exit code.
+  int InitInstance(const Options& options);
+};
+
+}  // namespace orvane::app

@@ -1,0 +1,35 @@
+// The desktop's services that the main dialog uses and that tests replace: message
+// boxes, questions, the open-file dialog, and the making of the preview window.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "preview/SegmentFile.h"
+#include "preview/ViewState.h"
+
+class QWidget;
+
+namespace orvane::app {
+
+class PreviewWindow;
+
+class DialogServices {
+ public:
+  virtual ~DialogServices() = default;
+  // A modal message with an OK button, captioned with the application's name.
+  virtual void ShowMessage(QWidget* parent, std::string_view text) = 0;
+  // A modal Yes/No question, captioned likewise; true only when the answer is Yes.
+  virtual bool AskYesNo(QWidget* parent, std::string_view text) = 0;
+  // The open-file dialog for a G-code program, starting in `initialDir`; the chosen
+  // path, or nullopt when the operator confirmed no file.
+  virtual std::optional<std::string> GetOpenFileName(QWidget* parent,
+                                                     const std::string& initialDir) = 0;
+  // The preview as a child of `parent`, drawing `data` as `view` says (and keeping the
+  // extents of each picture in `view`). `parent` owns it.
+  virtual PreviewWindow* CreatePreview(QWidget* parent, const SegmentData& data,
+                                       ViewState& view) = 0;
+};
+
+}  // namespace orvane::app

@@ -1,0 +1,84 @@
+#include "dialog/QtDialogServices.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "dialog/Resources.h"
+#include "preview/ViewDisp.h"
+
+namespace orvane::app {
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A command shows the busy cursor while it works; a box that waits for the operator
+// shows the ordinary one.
+class NormalCursorWhileAsking {
+ public:
+  NormalCursorWhileAsking() : wasBusy_(QApplication::overrideCursor() != nullptr) {
+    if (wasBusy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~NormalCursorWhileAsking() {
+    if (wasBusy_) QApplication::restoreOverrideCursor();
+  }
+  NormalCursorWhileAsking(const NormalCursorWhileAsking&) = delete;
+  NormalCursorWhileAsking& operator=(const NormalCursorWhileAsking&) = delete;
+
+ private:
+  bool wasBusy_;
+};
+
+}  // namespace
+
+QStringList GCodeFileFilters() {
+  // The text before the last parenthesis is the name shown; the patterns list both
+  // letter cases for file dialogs that match case-sensitively.
+  return {QStringLiteral("GCode Files (*.TAP, *.NC) (*.TAP *.tap *.NC *.nc)"),
+          QStringLiteral("All Files (*.*) (*)")};
+}
+
+void ConfigureOpenFileDialog(QFileDialog& dialog, const QString& initialDir) {
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  // Qt's own dialog, so that the filter names show as given and match in both cases.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  dialog.setNameFilters(GCodeFileFilters());
+  dialog.setDirectory(initialDir);
+}
+
+void QtDialogServices::ShowMessage(QWidget* parent, std::string_view text) {
+  NormalCursorWhileAsking cursor;
+  QMessageBox box(QMessageBox::NoIcon, ToQString(kApplicationName), ToQString(text),
+                  QMessageBox::Ok, parent);
+  box.exec();
+}
+
+bool QtDialogServices::AskYesNo(QWidget* parent, std::string_view text) {
+  NormalCursorWhileAsking cursor;
+  QMessageBox box(QMessageBox::NoIcon, ToQString(kApplicationName), ToQString(text),
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtDialogServices::GetOpenFileName(QWidget* parent,
+                                                             const std::string& initialDir) {
+  QFileDialog dialog(parent);
+  ConfigureOpenFileDialog(dialog, QFile::decodeName(initialDir.c_str()));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return QFile::encodeName(chosen.front()).toStdString();
+}
+
+PreviewWindow* QtDialogServices::CreatePreview(QWidget* parent, const SegmentData& data,
+                                               ViewState& view) {
+  return new CViewDisp(parent, data, view);
+}
+
+}  // namespace orvane::app

@@ -1,0 +1,94 @@
+#include "dialog/Resources.h"
+
+#include <array>
+
+namespace orvane::app {
+namespace {
+
+using K = ControlKind;
+
+// Tab stops in increasing id, Exit after Run, then the view buttons; every label just
+// before its control.
+constexpr std::array kMainControls = {
+    ControlTemplate{kStaticId, K::kGroupBox, "GCode File", {7, 7, 312, 80}},
+    ControlTemplate{kStaticId, K::kGroupBox, "Probe Mapping", {7, 90, 312, 54}},
+    ControlTemplate{kStaticId, K::kGroupBox, "Probe Settings", {7, 147, 312, 54}},
+    ControlTemplate{kStaticId, K::kGroupBox, "View", {325, 7, 369, 218}},
+
+    ControlTemplate{kStaticId, K::kLabel, "Path:", {17, 27, 18, 8}},
+    ControlTemplate{kPathField, K::kEdit, "", {38, 24, 250, 14}},
+    ControlTemplate{kBrowseButton, K::kPushButton, "...", {293, 24, 22, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "X Min:", {59, 48, 20, 8}},
+    ControlTemplate{kXMinField, K::kReadOnlyEdit, "", {85, 45, 50, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "X Max:", {159, 48, 23, 8}},
+    ControlTemplate{kXMaxField, K::kReadOnlyEdit, "", {185, 45, 50, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Y Min:", {59, 70, 20, 8}},
+    ControlTemplate{kYMinField, K::kReadOnlyEdit, "", {85, 67, 50, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Y Max:", {159, 70, 23, 8}},
+    ControlTemplate{kYMaxField, K::kReadOnlyEdit, "", {185, 67, 50, 14}},
+
+    ControlTemplate{kStaticId, K::kLabel, "X Start:", {12, 104, 26, 8}},
+    ControlTemplate{kXStartField, K::kEdit, "", {38, 101, 50, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "X End:", {94, 104, 22, 8}},
+    ControlTemplate{kXEndField, K::kEdit, "", {118, 101, 50, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Y Start:", {12, 126, 26, 8}},
+    ControlTemplate{kYStartField, K::kEdit, "", {38, 123, 50, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Y End:", {94, 126, 22, 8}},
+    ControlTemplate{kYEndField, K::kEdit, "", {118, 123, 50, 14}},
+
+    ControlTemplate{kStaticId, K::kLabel, "X Probe Offset:", {32, 163, 51, 8}},
+    ControlTemplate{kXOffsetField, K::kEdit, "", {87, 160, 50, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Y Probe Offset:", {32, 185, 51, 8}},
+    ControlTemplate{kYOffsetField, K::kEdit, "", {87, 182, 50, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Probe Calibration:", {177, 185, 58, 8}},
+    ControlTemplate{kCalibrationField, K::kEdit, "", {239, 182, 50, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Probe Clearance:", {177, 163, 56, 8}},
+    ControlTemplate{kClearanceField, K::kEdit, "", {239, 160, 50, 14}},
+
+    ControlTemplate{kStaticId, K::kLabel, "X Points:", {175, 104, 29, 8}},
+    ControlTemplate{kXPointsList, K::kDropDownList, "", {205, 101, 34, 72}},
+    ControlTemplate{kStaticId, K::kLabel, "Y Points:", {175, 126, 29, 8}},
+    ControlTemplate{kYPointsList, K::kDropDownList, "", {205, 123, 34, 72}},
+    ControlTemplate{kStaticId, K::kLabel, "Total:", {247, 99, 20, 8}},
+    ControlTemplate{kTotalField, K::kReadOnlyEdit, "", {273, 96, 41, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "X Size:", {247, 115, 22, 8}},
+    ControlTemplate{kXSizeField, K::kReadOnlyEdit, "", {273, 112, 41, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Y Size:", {247, 131, 22, 8}},
+    ControlTemplate{kYSizeField, K::kReadOnlyEdit, "", {273, 128, 41, 14}},
+
+    ControlTemplate{kAutoRunCheck, K::kCheckBox, "Use Auto Run Sub Directory", {33, 215, 110, 10}},
+    ControlTemplate{kMapButton, K::kPushButton, "Map", {157, 211, 50, 14}},
+    ControlTemplate{kRunButton, K::kPushButton, "Run", {213, 211, 50, 14}},
+    ControlTemplate{kExitButton, K::kPushButton, "Exit", {269, 211, 50, 14}},
+
+    ControlTemplate{kPanLeftButton, K::kPushButton, "PL", {648, 29, 14, 14}},
+    ControlTemplate{kPanRightButton, K::kPushButton, "PR", {676, 29, 14, 14}},
+    ControlTemplate{kPanUpButton, K::kPushButton, "PU", {662, 15, 14, 14}},
+    ControlTemplate{kPanDownButton, K::kPushButton, "PD", {662, 43, 14, 14}},
+    ControlTemplate{kPanCentreButton, K::kPushButton, ":", {662, 29, 14, 14}},
+    ControlTemplate{kRotateLeftButton, K::kPushButton, "RL", {648, 77, 14, 14}},
+    ControlTemplate{kRotateRightButton, K::kPushButton, "RR", {676, 77, 14, 14}},
+    ControlTemplate{kRotateUpButton, K::kPushButton, "RU", {662, 63, 14, 14}},
+    ControlTemplate{kRotateDownButton, K::kPushButton, "RD", {662, 91, 14, 14}},
+    ControlTemplate{kRotateResetButton, K::kPushButton, ":", {662, 77, 14, 14}},
+    ControlTemplate{kZoomInButton, K::kPushButton, "ZI", {662, 111, 14, 14}},
+    ControlTemplate{kZoomOutButton, K::kPushButton, "ZO", {662, 139, 14, 14}},
+    ControlTemplate{kZoomResetButton, K::kPushButton, ":", {662, 125, 14, 14}},
+    ControlTemplate{kOriginalButton, K::kPushButton, "Original", {644, 164, 50, 14}},
+    ControlTemplate{kMapDataButton, K::kPushButton, "Map Data", {644, 183, 50, 14}},
+    ControlTemplate{kModifiedButton, K::kPushButton, "Modified", {644, 202, 50, 14}},
+};
+
+constexpr std::array kAboutControls = {
+    ControlTemplate{kStaticId, K::kIcon, "", {14, 14, 21, 20}},
+    ControlTemplate{kStaticId, K::kLabel, "Orvane, Version 1.0", {42, 14, 114, 8}},
+    ControlTemplate{kStaticId, K::kLabel, "Surface-compensated G-code", {42, 26, 114, 8}},
+    ControlTemplate{kOkId, K::kDefaultPushButton, "OK", {113, 41, 50, 14}},
+};
+
+}  // namespace
+
+const DialogTemplate kMainDialog = {"Orvane", 700, 232, true, kMainControls};
+const DialogTemplate kAboutDialog = {"About Orvane", 170, 62, false, kAboutControls};
+
+}  // namespace orvane::app

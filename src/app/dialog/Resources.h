@@ -1,0 +1,64 @@
+// The program's dialogs and the ids of their controls.
+#pragma once
+
+#include "dialog/DialogTemplate.h"
+
+namespace orvane::app {
+
+inline constexpr std::string_view kApplicationName = "Orvane";  // caption of every message box
+
+// Main dialog.
+enum ControlId : int {
+  kPathField = 1000,
+  kBrowseButton = 1001,
+  kXMinField = 1002,
+  kXMaxField = 1003,
+  kYMinField = 1004,
+  kYMaxField = 1005,
+  kXStartField = 1006,
+  kXEndField = 1007,
+  kYStartField = 1008,
+  kYEndField = 1009,
+  kXOffsetField = 1010,
+  kYOffsetField = 1011,
+  kCalibrationField = 1012,
+  kClearanceField = 1013,
+  kXPointsList = 1014,
+  kYPointsList = 1015,
+  kTotalField = 1016,
+  kXSizeField = 1017,
+  kYSizeField = 1018,
+  kAutoRunCheck = 1019,
+  kMapButton = 1020,
+  kRunButton = 1021,
+  kPanLeftButton = 1022,
+  kPanRightButton = 1023,
+  kPanUpButton = 1024,
+  kPanDownButton = 1025,
+  kPanCentreButton = 1026,
+  kRotateLeftButton = 1027,
+  kRotateRightButton = 1028,
+  kRotateUpButton = 1029,
+  kRotateDownButton = 1030,
+  kRotateResetButton = 1031,
+  kZoomInButton = 1032,
+  kZoomOutButton = 1033,
+  kZoomResetButton = 1034,
+  kOriginalButton = 1035,
+  kMapDataButton = 1036,
+  kModifiedButton = 1037,
+  kExitButton = kOkId,
+};
+
+extern const DialogTemplate kMainDialog;
+extern const DialogTemplate kAboutDialog;
+
+// The preview's rectangle in the main dialog, by its corners in dialog units.
+inline constexpr int kPreviewLeft = 330;
+inline constexpr int kPreviewTop = 15;
+inline constexpr int kPreviewRight = 640;
+inline constexpr int kPreviewBottom = 220;
+
+inline constexpr std::string_view kAboutMenuText = "&About Orvane...";
+
+}  // namespace orvane::app

@@ -1,0 +1,58 @@
+#include "preview/ViewDisp.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <cmath>
+
+namespace orvane::app {
+namespace {
+
+constexpr int kColourBits = 8;  // per channel: 24 colour bits, no alpha asked for
+constexpr int kDepthBits = 32;  // the platform may give fewer
+
+int DevicePixels(int logical, qreal ratio) {
+  return static_cast<int>(std::lround(static_cast<double>(logical) * ratio));
+}
+
+}  // namespace
+
+CViewDisp::CViewDisp(QWidget* parent, const SegmentData& segments, ViewState& view)
+    : QOpenGLWidget(parent), data_(segments), view_(view) {
+  setFormat(RequestedFormat());
+  setCursor(Qt::ArrowCursor);
+}
+
+QSurfaceFormat CViewDisp::RequestedFormat() {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  format.setRedBufferSize(kColourBits);
+  format.setGreenBufferSize(kColourBits);
+  format.setBlueBufferSize(kColourBits);
+  format.setDepthBufferSize(kDepthBits);
+  return format;
+}
+
+bool CViewDisp::InitGL() {
+  // The widget makes its own context only once it is shown; find out now whether one can
+  // be made, so that start-up can stop while nothing was loaded yet.
+  QOpenGLContext context;
+  context.setFormat(RequestedFormat());
+  if (!context.create() || context.isOpenGLES()) return false;
+  QOffscreenSurface surface;
+  surface.setFormat(context.format());
+  surface.create();
+  const bool usable = context.makeCurrent(&surface);
+  if (usable) context.doneCurrent();
+  return usable;
+}
+
+void CViewDisp::initializeGL() {
+  const qreal ratio = devicePixelRatioF();
+  renderer_.InitGL(DevicePixels(width(), ratio), DevicePixels(height(), ratio));
+}
+
+void CViewDisp::paintGL() { renderer_.RenderScene(data_, view_); }
+
+}  // namespace orvane::app

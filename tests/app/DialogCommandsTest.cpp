@@ -1,0 +1,320 @@
+// Browse, Map and Run pressed in the real dialog, with the file dialog and the answers to
+// its questions scripted: the fields, the job, the messages and the files they leave.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialog/Resources.h"
+#include "preview/SegmentFile.h"
+#include "support/DialogFixture.h"
+#include "support/TempDir.h"
+#include "text/Number.h"
+
+namespace orvane::app::testing {
+namespace {
+
+using orvane::testing::FileExists;
+using orvane::testing::ReadFileBytes;
+using orvane::testing::WriteFileBytes;
+
+// A pocket outline with an arc: X 10 to 40, Y 5 to 35.
+constexpr std::string_view kProgram =
+    "G21\n"
+    "G0 X10 Y5 Z2\n"
+    "G1 Z-0.5 F200\n"
+    "G1 X40\n"
+    "G2 X40 Y35 I0 J15\n"
+    "G1 X10\n"
+    "G1 Y5\n"
+    "G0 Z2\n";
+
+std::string ExpectedMapProgram() {
+  return ReadFileBytes(ORVANE_TEST_DATA_DIR "/probe/probe_program_4x4.tap");
+}
+
+// The probe results for the worked example's 4 x 4 grid, in the probing program's order,
+// from a surface tilted along X and sagging in the middle rows: 0.998 to 1.03.
+std::string ScanResults() {
+  const double xs[] = {8.5, 18.5, 28.5, 38.5};
+  const double ys[] = {7.0, 17.0, 27.0, 37.0};
+  std::string text;
+  for (int i = 0; i < 4; ++i) {
+    for (int step = 0; step < 4; ++step) {
+      const int j = i % 2 == 0 ? step : 3 - step;
+      const double z = 1.0 + 0.01 * i - 0.001 * j * (3 - j);
+      AppendFixed(text, xs[i], 4);
+      text += ',';
+      AppendFixed(text, ys[j], 4);
+      text += ',';
+      AppendFixed(text, z, 4);
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+class DialogCommandsTest : public DialogFixture {
+ protected:
+  std::string WriteProgram(const std::string& relativePath) {
+    const std::string path = File(relativePath);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    WriteFileBytes(path, kProgram);
+    return path;
+  }
+
+  // The worked example's settings, typed in: area (10, 5) to (40, 35), offsets (1.5, -2).
+  void TypeExampleJob() {
+    TypeAndLeave(kXStartField, "10");
+    TypeAndLeave(kYStartField, "5");
+    TypeAndLeave(kXEndField, "40");
+    TypeAndLeave(kYEndField, "35");
+    TypeAndLeave(kXOffsetField, "1.5");
+    TypeAndLeave(kYOffsetField, "-2");
+    TypeAndLeave(kClearanceField, "2");
+    TypeAndLeave(kCalibrationField, "1");
+  }
+};
+
+TEST_F(DialogCommandsTest, BrowseKeepsThePathAsChosenScansItAndOffersTheExtent) {
+  const std::string program = WriteProgram("Jobs/Lid Pocket.Tap");
+  services_.fileToChoose = program;
+  services_.Answer(Question::kAdoptExtent, true);
+  COrvaneDlg& dialog = StartDialog();
+
+  Click(kBrowseButton);
+
+  EXPECT_EQ(services_.fileDialogDirs, std::vector<std::string>{folder()});
+  EXPECT_EQ(Text(kPathField), program);
+  EXPECT_EQ(dialog.job().lastDir, File("Jobs"));
+  EXPECT_EQ(services_.questions,
+            std::vector<std::string>{"Use Min/Max values for probe Start/End positions?"});
+  EXPECT_EQ(Text(kXMinField), "10.0000");
+  EXPECT_EQ(Text(kXMaxField), "40.0000");
+  EXPECT_EQ(Text(kYMinField), "5.0000");
+  EXPECT_EQ(Text(kYMaxField), "35.0000");
+  EXPECT_EQ(dialog.job().xEnd, 40.0);
+  EXPECT_EQ(Text(kXStartField), "10.0000");
+  EXPECT_EQ(Text(kYEndField), "35.0000");
+  // The refresh after the scan leaves the derived fields until the next read.
+  EXPECT_EQ(Text(kXSizeField), "0.0000");
+  TypeAndLeave(kXOffsetField, "0");
+  EXPECT_EQ(Text(kXSizeField), "7.5000");
+
+  SegmentData drawn;
+  ASSERT_TRUE(LoadSegmentFile(File("DRAWOG.TMP"), drawn));
+  EXPECT_EQ(drawn.header.maxX, 40.0f);
+  EXPECT_FALSE(drawn.records.empty());
+  EXPECT_TRUE(services_.messages.empty());
+
+  // The next Browse starts in the folder of this file.
+  services_.fileToChoose.reset();
+  Click(kBrowseButton);
+  EXPECT_EQ(services_.fileDialogDirs.back(), File("Jobs"));
+}
+
+TEST_F(DialogCommandsTest, BrowseDeclinedKeepsTheProbeAreaButShowsTheExtent) {
+  services_.fileToChoose = WriteProgram("lid.tap");
+  COrvaneDlg& dialog = StartDialog();
+  TypeAndLeave(kXEndField, "25");
+
+  Click(kBrowseButton);
+
+  EXPECT_EQ(services_.questions.size(), 1u);
+  EXPECT_EQ(dialog.job().xEnd, 25.0);
+  EXPECT_EQ(Text(kXEndField), "25.0000");
+  EXPECT_EQ(Text(kXMaxField), "40.0000");
+}
+
+TEST_F(DialogCommandsTest, BrowseCancelledChangesNothing) {
+  COrvaneDlg& dialog = StartDialog();
+  Click(kBrowseButton);
+  EXPECT_EQ(services_.fileDialogDirs.size(), 1u);
+  EXPECT_EQ(Text(kPathField), "");
+  EXPECT_EQ(dialog.job().lastDir, folder());
+  EXPECT_FALSE(FileExists(File("DRAWOG.TMP")));
+}
+
+TEST_F(DialogCommandsTest, BrowseOfAFileThatCannotBeOpenedOnlyTakesItsPathAndFolder) {
+  services_.fileToChoose = File("gone/LID.tap");
+  COrvaneDlg& dialog = StartDialog();
+  Click(kBrowseButton);
+  EXPECT_EQ(Text(kPathField), File("gone/LID.tap"));
+  EXPECT_EQ(dialog.job().lastDir, File("gone"));
+  EXPECT_TRUE(services_.questions.empty());
+  EXPECT_TRUE(services_.messages.empty());
+  EXPECT_EQ(Text(kXMaxField), "0.0000");
+  EXPECT_FALSE(FileExists(File("DRAWOG.TMP")));
+}
+
+TEST_F(DialogCommandsTest, MapWritesTheWorkedExampleIntoTheProgramFolder) {
+  StartDialog();
+  TypeExampleJob();
+  Click(kAutoRunCheck);  // off: straight into the program folder
+  Type(kPathField, "/elsewhere/jobs/lid.tap");
+  services_.Answer(Question::kMapAnyway, true);
+
+  Click(kMapButton);
+
+  EXPECT_EQ(services_.questions,
+            std::vector<std::string>{
+                "Min/Max values are differnt from Start/End positions. Map anyway?"});
+  EXPECT_EQ(services_.busyWhenAsked, std::vector<bool>{true});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(services_.messages.empty());
+  EXPECT_EQ(ReadFileBytes(File("lid_MAP.tap")), ExpectedMapProgram());
+}
+
+TEST_F(DialogCommandsTest, MapWithAutoRunWritesIntoTheSubFolderOrFails) {
+  StartDialog();
+  TypeExampleJob();
+  Type(kPathField, "/jobs/lid.tap");
+  services_.Answer(Question::kMapAnyway, true);
+
+  Click(kMapButton);  // no AutoRun folder yet
+  EXPECT_EQ(services_.messages, std::vector<std::string>{"Map File Creation Failed."});
+
+  std::filesystem::create_directory(File("AutoRun"));
+  Click(kMapButton);
+  EXPECT_EQ(services_.messages.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(File("AutoRun/lid_MAP.tap")), ExpectedMapProgram());
+}
+
+TEST_F(DialogCommandsTest, MapDeclinedOrRefusedWritesNothing) {
+  StartDialog();
+  TypeExampleJob();
+  Click(kAutoRunCheck);
+  Type(kPathField, "/jobs/lid.tap");
+
+  Click(kMapButton);  // "Map anyway?" answered No
+  EXPECT_EQ(services_.questions.size(), 1u);
+  EXPECT_EQ(services_.messages, std::vector<std::string>{"Map File Creation Failed."});
+
+  TypeAndLeave(kXEndField, "10");  // start not below end: refused without a question
+  Click(kMapButton);
+  EXPECT_EQ(services_.questions.size(), 1u);
+  EXPECT_EQ(services_.messages.size(), 2u);
+  EXPECT_FALSE(FileExists(File("lid_MAP.tap")));
+}
+
+TEST_F(DialogCommandsTest, MapReadsThePathFieldAsItStandsNow) {
+  StartDialog();
+  Click(kMapButton);  // empty path: nothing at all
+  EXPECT_TRUE(services_.messages.empty());
+  EXPECT_TRUE(services_.questions.empty());
+
+  Type(kPathField, "lid.tap");  // no folder before the name
+  Click(kMapButton);
+  EXPECT_EQ(services_.messages, std::vector<std::string>{"Input File Name Invalid."});
+}
+
+TEST_F(DialogCommandsTest, RunFillsTheGridAndWritesTheCompensatedProgram) {
+  const std::string program = WriteProgram("lid.tap");
+  services_.fileToChoose = program;
+  services_.Answer(Question::kAdoptExtent, true);
+  COrvaneDlg& dialog = StartDialog();
+  Click(kAutoRunCheck);
+  Click(kRunButton);
+  EXPECT_EQ(services_.messages, std::vector<std::string>{"Can't Open SCAN.CSV."});
+
+  Click(kBrowseButton);
+  TypeExampleJob();
+  WriteFileBytes(File("scan.csv"), ScanResults());
+  Click(kRunButton);
+
+  EXPECT_EQ(services_.messages.size(), 1u);
+  EXPECT_EQ(services_.questions.size(), 1u);         // only Browse's: the area is the extent
+  EXPECT_NEAR(dialog.job().mapZMin, -0.002, 1e-12);  // calibration 1 taken off
+  EXPECT_NEAR(dialog.job().mapZMax, 0.03, 1e-12);
+  EXPECT_EQ(dialog.job().grid.at(3, 0).x, 40.0);
+  const std::string compensated = ReadFileBytes(File("lid_RUN.tap"));
+  // The cut at Z -0.5 reaches the corner probed 0.03 high.
+  EXPECT_NE(compensated.find("\nG1 X40.000000 Y5.000000 Z-0.470000"), std::string::npos)
+      << compensated;
+
+  SegmentData probePoints;
+  ASSERT_TRUE(LoadSegmentFile(File("DRAWMD.TMP"), probePoints));
+  EXPECT_EQ(probePoints.records.size(), 16u);
+  EXPECT_TRUE(FileExists(File("DRAWNG.TMP")));
+}
+
+TEST_F(DialogCommandsTest, RunWithADifferentPointCountReportsTheResultsFile) {
+  StartDialog();
+  WriteFileBytes(File("scan.csv"), ScanResults());
+  PickListEntry(kXPointsList, 1);
+  Click(kRunButton);
+  EXPECT_EQ(services_.messages, std::vector<std::string>{"CSV File Error."});
+}
+
+// Map and Run under a comma-decimal locale, as a desktop session in Germany runs them,
+// must write exactly what they write under the C locale.
+class DialogLocaleTest : public DialogCommandsTest {
+ protected:
+  void TearDown() override {
+    std::setlocale(LC_ALL, "C");
+    DialogCommandsTest::TearDown();
+  }
+
+  // Browse, Map and Run in a fresh sub-folder; the files they wrote, by name.
+  std::vector<std::pair<std::string, std::string>> RunWholeJob(const std::string& name) {
+    const std::string jobFolder = File(name);
+    std::filesystem::create_directory(jobFolder);
+    std::filesystem::current_path(jobFolder);
+    WriteFileBytes(jobFolder + "/lid.tap", kProgram);
+    WriteFileBytes(jobFolder + "/scan.csv", ScanResults());
+
+    services_ = ScriptedServices();
+    services_.fileToChoose = jobFolder + "/lid.tap";
+    services_.Answer(Question::kAdoptExtent, true);
+    COrvaneDlg& dialog = StartDialog();
+    Click(kAutoRunCheck);
+    Click(kBrowseButton);
+    TypeExampleJob();
+    TypeAndLeave(kCalibrationField, "0.25");
+    Click(kMapButton);
+    Click(kRunButton);
+    EXPECT_TRUE(services_.messages.empty());
+    dialog.close();
+
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* file :
+         {"lid_MAP.tap", "lid_RUN.tap", "DRAWOG.TMP", "DRAWMD.TMP", "DRAWNG.TMP", "SETTINGS.SAV"}) {
+      files.emplace_back(file, ReadFileBytes(jobFolder + "/" + file));
+    }
+    // The settings start with the folder of the program, which differs from run to run.
+    std::string& settings = files.back().second;
+    EXPECT_EQ(settings.rfind("PDIR=" + jobFolder + "\n", 0), 0u) << settings;
+    settings.erase(0, settings.find('\n'));
+    return files;
+  }
+};
+
+TEST_F(DialogLocaleTest, MapAndRunWriteTheSameBytesUnderACommaDecimalLocale) {
+  std::setlocale(LC_ALL, "C");
+  const auto plain = RunWholeJob("c-locale");
+
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (scripts/install-deps.sh makes it)";
+  }
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  ASSERT_STREQ(probe, "1,5") << "de_DE.UTF-8 does not write a decimal comma here";
+
+  const auto german = RunWholeJob("de-locale");
+  ASSERT_EQ(german.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    SCOPED_TRACE(plain[i].first);
+    EXPECT_FALSE(plain[i].second.empty());
+    EXPECT_EQ(german[i].second, plain[i].second);
+  }
+  // The probing program also matches the worked example, so neither run wrote commas.
+  EXPECT_EQ(german[0].second.substr(0, 16), "G53Z0\nL21\nG0X8.5");
+}
+
+}  // namespace
+}  // namespace orvane::app::testing

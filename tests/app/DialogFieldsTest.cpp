@@ -1,0 +1,304 @@
+// The main dialog's fields, lists and check box kept in step with the job, through the
+// real widgets; start-up and close with the settings file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+
+#include "dialog/Resources.h"
+#include "support/DialogFixture.h"
+#include "support/StandInPreview.h"
+#include "support/TempDir.h"
+
+namespace orvane::app::testing {
+namespace {
+
+using orvane::testing::FileExists;
+using orvane::testing::ReadFileBytes;
+using orvane::testing::WriteFileBytes;
+
+class DialogFieldsTest : public DialogFixture {};
+
+TEST_F(DialogFieldsTest, FirstStartShowsTheStartValuesWithThePathFieldFocused) {
+  COrvaneDlg& dialog = StartDialog();
+  EXPECT_TRUE(dialog.startupComplete());
+  for (int id : {kXMinField, kXMaxField, kYMinField, kYMaxField, kXStartField, kXEndField,
+                 kYStartField, kYEndField, kXOffsetField, kYOffsetField}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Text(id), "0.0000");
+  }
+  EXPECT_EQ(Text(kCalibrationField), "1.0000");
+  EXPECT_EQ(Text(kClearanceField), "2.0000");
+  EXPECT_EQ(List(kXPointsList)->currentText(), "4");
+  EXPECT_EQ(List(kYPointsList)->currentText(), "4");
+  EXPECT_TRUE(dialog.IsChecked(kAutoRunCheck));
+  EXPECT_EQ(Text(kTotalField), "16");
+  EXPECT_EQ(Text(kXSizeField), "0.0000");
+  EXPECT_EQ(Text(kYSizeField), "0.0000");
+  EXPECT_EQ(Text(kPathField), "");
+  EXPECT_EQ(QApplication::focusWidget(), dialog.Item(kPathField));
+
+  EXPECT_EQ(dialog.job().programDir, folder());
+  EXPECT_EQ(dialog.job().lastDir, folder());
+}
+
+TEST_F(DialogFieldsTest, PointListsOfferFourToTwoHundredInStepsOfFour) {
+  COrvaneDlg& dialog = StartDialog();
+  for (int id : {kXPointsList, kYPointsList}) {
+    SCOPED_TRACE(id);
+    QComboBox* list = List(id);
+    ASSERT_EQ(list->count(), 50);
+    for (int index = 0; index < 50; ++index) {
+      EXPECT_EQ(list->itemText(index), QString::number(4 * (index + 1)));
+      EXPECT_EQ(dialog.GetItemData(id, index), 4 * (index + 1));
+    }
+    EXPECT_EQ(dialog.GetItemData(id, 50), -1);
+    EXPECT_EQ(dialog.GetItemData(id, -1), -1);
+  }
+}
+
+TEST_F(DialogFieldsTest, TypedNumbersAreReadWhenTheFieldLosesTheFocus) {
+  struct Case {
+    const char* typed;
+    double stored;      // in the job once the field was left
+    const char* shown;  // in the field afterwards
+  };
+  const Case cases[] = {
+      {"12.5", 12.5, "12.5000"}, {"1e3", 7.25, "7.2500"},  // rejected: the earlier value comes back
+      {"+5", 7.25, "7.2500"},    {"3,5", 7.25, "7.2500"},   {"1..2", 7.25, "7.2500"},
+      {"abc", 7.25, "7.2500"},   {"1-2", 1.0, "1.0000"},    {"--3", 0.0, "0.0000"},
+      {"", 0.0, "0.0000"},       {" ", 0.0, "0.0000"},      {"-", 0.0, "0.0000"},
+      {".", 0.0, "0.0000"},      {"-0.5", -0.5, "-0.5000"}, {"12.34567", 12.34567, "12.3457"},
+  };
+  COrvaneDlg& dialog = StartDialog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+    TypeAndLeave(kXStartField, "7.25");
+    TypeAndLeave(kXStartField, c.typed);
+    EXPECT_EQ(dialog.job().xStart, c.stored);
+    EXPECT_EQ(Text(kXStartField), c.shown);
+  }
+}
+
+TEST_F(DialogFieldsTest, EveryEditableFieldFeedsItsOwnJobValue) {
+  struct Case {
+    int id;
+    double JobState::*value;
+  };
+  const Case cases[] = {
+      {kXStartField, &JobState::xStart},
+      {kXEndField, &JobState::xEnd},
+      {kYStartField, &JobState::yStart},
+      {kYEndField, &JobState::yEnd},
+      {kXOffsetField, &JobState::xOffset},
+      {kYOffsetField, &JobState::yOffset},
+      {kCalibrationField, &JobState::probeCalibration},
+      {kClearanceField, &JobState::probeClearance},
+  };
+  COrvaneDlg& dialog = StartDialog();
+  double typed = 1.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    typed += 1.0;
+    TypeAndLeave(c.id, std::to_string(static_cast<int>(typed)));
+    EXPECT_EQ(dialog.job().*c.value, typed);
+  }
+}
+
+TEST_F(DialogFieldsTest, FieldIsReadOnLeavingEvenWhenItsTextDidNotChange) {
+  COrvaneDlg& dialog = StartDialog();
+  TypeAndLeave(kXStartField, "12.34567");
+  EXPECT_EQ(dialog.job().xStart, 12.34567);
+
+  // Only passing through another field: its text stays, yet every field is read again.
+  QTest::mouseClick(Field(kYStartField), Qt::LeftButton);
+  QTest::keyClick(Field(kYStartField), Qt::Key_Tab);
+  EXPECT_EQ(dialog.job().xStart, 12.3457);
+}
+
+TEST_F(DialogFieldsTest, SizesDivideTheSignedRangeByThePointCount) {
+  COrvaneDlg& dialog = StartDialog();
+  TypeAndLeave(kXEndField, "100");
+  EXPECT_EQ(Text(kXSizeField), "25.0000");
+
+  TypeAndLeave(kXStartField, "100");
+  TypeAndLeave(kXEndField, "0");
+  EXPECT_EQ(Text(kXSizeField), "-25.0000");
+
+  TypeAndLeave(kYEndField, "-30");
+  EXPECT_EQ(Text(kYSizeField), "-7.5000");
+  EXPECT_EQ(dialog.job().yEnd, -30.0);
+}
+
+TEST_F(DialogFieldsTest, PickingPointCountsUpdatesJobAndDerivedFields) {
+  COrvaneDlg& dialog = StartDialog();
+  TypeAndLeave(kXEndField, "100");
+
+  PickListEntry(kXPointsList, 24);
+  EXPECT_EQ(dialog.job().xSel, 24);
+  EXPECT_EQ(dialog.job().xPoints, 100);
+  EXPECT_EQ(Text(kTotalField), "400");
+  EXPECT_EQ(Text(kXSizeField), "1.0000");
+
+  PickListEntry(kXPointsList, 49);
+  PickListEntry(kYPointsList, 49);
+  EXPECT_EQ(dialog.job().yPoints, 200);
+  EXPECT_EQ(Text(kTotalField), "40000");
+}
+
+TEST_F(DialogFieldsTest, CheckBoxClicksSetAndClearAutoRun) {
+  COrvaneDlg& dialog = StartDialog();
+  Click(kAutoRunCheck);
+  EXPECT_EQ(dialog.job().autoRun, 0);
+  Click(kAutoRunCheck);
+  EXPECT_EQ(dialog.job().autoRun, 1);
+}
+
+TEST_F(DialogFieldsTest, SettingControlsFromCodeRaisesNoNotification) {
+  COrvaneDlg& dialog = StartDialog();
+  Type(kXStartField, "5");  // focus stays in the field
+
+  // What a command does: change the job and refresh the controls. Had any of the
+  // refreshed controls notified, ReadControls would have run and rewritten the sizes.
+  dialog.job().xEnd = 40.0;
+  dialog.job().xSel = 9;
+  dialog.job().autoRun = 0;
+  dialog.UpdateControls();
+  EXPECT_EQ(Text(kXEndField), "40.0000");
+  EXPECT_EQ(List(kXPointsList)->currentText(), "40");
+  EXPECT_FALSE(dialog.IsChecked(kAutoRunCheck));
+  EXPECT_EQ(Text(kXSizeField), "0.0000");
+  EXPECT_EQ(Text(kTotalField), "16");
+  EXPECT_EQ(dialog.job().xPoints, 4);
+  EXPECT_EQ(dialog.job().autoRun, 0);
+}
+
+TEST_F(DialogFieldsTest, ControlAccessReadsAtMost255Bytes) {
+  COrvaneDlg& dialog = StartDialog();
+  dialog.SetItemText(kPathField, std::string(300, 'a'));
+  EXPECT_EQ(dialog.GetItemText(kPathField), std::string(255, 'a'));
+
+  // Cut at a whole character: 254 ASCII bytes, then a two-byte letter.
+  dialog.SetItemText(kPathField, std::string(254, 'a') + "\xC3\xA9" + "b");
+  EXPECT_EQ(dialog.GetItemText(kPathField), std::string(254, 'a'));
+
+  dialog.SetCurSel(kXPointsList, 50);
+  EXPECT_EQ(dialog.GetCurSel(kXPointsList), -1);
+  dialog.SetCurSel(kXPointsList, 3);
+  EXPECT_EQ(dialog.GetCurSel(kXPointsList), 3);
+}
+
+TEST_F(DialogFieldsTest, SettingsFileFillsTheControlsAtStart) {
+  WriteFileBytes(File("SETTINGS.SAV"),
+                 "PDIR=/jobs/lids\nXSEL=3\nYSEL=60\nXSTR=10\nYSTR=5\nXEND=40\nYEND=35\n"
+                 "XOFF=1.5\nYOFF=-2\nPCLR=2.5\nPCAL=0.75\nARUN=0\n");
+  COrvaneDlg& dialog = StartDialog();
+  EXPECT_EQ(dialog.job().lastDir, "/jobs/lids");
+  EXPECT_EQ(List(kXPointsList)->currentText(), "16");
+  EXPECT_EQ(Text(kXStartField), "10.0000");
+  EXPECT_EQ(Text(kYEndField), "35.0000");
+  EXPECT_EQ(Text(kXOffsetField), "1.5000");
+  EXPECT_EQ(Text(kYOffsetField), "-2.0000");
+  EXPECT_EQ(Text(kClearanceField), "2.5000");
+  EXPECT_EQ(Text(kCalibrationField), "0.7500");
+  EXPECT_FALSE(dialog.IsChecked(kAutoRunCheck));
+  EXPECT_EQ(Text(kXSizeField), "1.8750");
+
+  // YSEL=60 leaves the list without a selection; it reads as 4 points, and the next
+  // refresh shows that entry.
+  EXPECT_EQ(List(kYPointsList)->currentIndex(), -1);
+  EXPECT_EQ(dialog.job().ySel, 0);
+  EXPECT_EQ(dialog.job().yPoints, 4);
+  EXPECT_EQ(Text(kTotalField), "64");
+  TypeAndLeave(kXOffsetField, "1.5");
+  EXPECT_EQ(List(kYPointsList)->currentText(), "4");
+}
+
+TEST_F(DialogFieldsTest, AutoRunOtherThanZeroOrOneShowsCheckedAndStaysSet) {
+  WriteFileBytes(File("SETTINGS.SAV"), "ARUN=5\n");
+  COrvaneDlg& dialog = StartDialog();
+  EXPECT_TRUE(dialog.IsChecked(kAutoRunCheck));
+  EXPECT_EQ(dialog.job().autoRun, 5);
+}
+
+// How the dialog is closed: each way must save what the fields show at that moment, the
+// value still being typed included.
+enum class CloseBy { kExit, kEscape, kCloseBox };
+
+class DialogCloseTest : public DialogFixture, public ::testing::WithParamInterface<CloseBy> {};
+
+TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
+  COrvaneDlg& dialog = StartDialog();
+  TypeAndLeave(kYEndField, "35");
+  PickListEntry(kXPointsList, 2);
+  Click(kAutoRunCheck);
+  Type(kXStartField, "12.5");  // not left before closing
+
+  switch (GetParam()) {
+    case CloseBy::kExit:
+      Click(kExitButton);
+      break;
+    case CloseBy::kEscape:
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      break;
+    case CloseBy::kCloseBox:
+      dialog.close();
+      break;
+  }
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(ReadFileBytes(File("SETTINGS.SAV")),
+            "PDIR=" + folder() +
+                "\nXSEL=2\nYSEL=0\nXSTR=12.5000\nYSTR=0.0000\nXEND=0.0000\n"
+                "YEND=35.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, DialogCloseTest,
+                         ::testing::Values(CloseBy::kExit, CloseBy::kEscape, CloseBy::kCloseBox),
+                         [](const ::testing::TestParamInfo<CloseBy>& param) {
+                           switch (param.param) {
+                             case CloseBy::kExit:
+                               return "Exit";
+                             case CloseBy::kEscape:
+                               return "Escape";
+                             case CloseBy::kCloseBox:
+                               return "CloseBox";
+                           }
+                           return "";
+                         });
+
+TEST_F(DialogFieldsTest, FailedPreviewSetUpStopsStartUpAndKeepsTheStoredSettings) {
+  const std::string stored = "PDIR=/jobs\nXSTR=10\nXEND=40\n";
+  WriteFileBytes(File("SETTINGS.SAV"), stored);
+  services_.previewCanDraw = false;
+
+  COrvaneDlg& dialog = StartDialog();
+  EXPECT_FALSE(dialog.startupComplete());
+  EXPECT_EQ(Text(kXStartField), "");
+  EXPECT_EQ(Text(kTotalField), "");
+  EXPECT_EQ(List(kXPointsList)->currentIndex(), -1);
+  EXPECT_EQ(dialog.job().xStart, 0.0);  // the settings were not loaded
+
+  Click(kExitButton);
+  EXPECT_EQ(ReadFileBytes(File("SETTINGS.SAV")), stored);
+}
+
+TEST_F(DialogFieldsTest, ProgramFolderIsTheDirectoryStartedFrom) {
+  const std::string other = File("other");
+  std::filesystem::create_directory(other);
+  std::filesystem::current_path(other);
+  orvane::testing::WriteFileBytes(other + "/SETTINGS.SAV", "XSTR=3\n");
+
+  COrvaneDlg& dialog = StartDialog();
+  EXPECT_EQ(dialog.job().programDir, other);
+  EXPECT_EQ(Text(kXStartField), "3.0000");
+  Click(kExitButton);
+  EXPECT_TRUE(FileExists(other + "/SETTINGS.SAV"));
+  EXPECT_FALSE(FileExists(File("SETTINGS.SAV")));
+}
+
+}  // namespace
+}  // namespace orvane::app::testing

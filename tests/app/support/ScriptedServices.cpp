@@ -1,0 +1,41 @@
+#include "ScriptedServices.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "StandInPreview.h"
+
+namespace orvane::app::testing {
+namespace {
+
+bool BusyCursorShown() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
+}  // namespace
+
+void ScriptedServices::ShowMessage(QWidget*, std::string_view text) {
+  messages.emplace_back(text);
+  busyWhenAsked.push_back(BusyCursorShown());
+}
+
+bool ScriptedServices::AskYesNo(QWidget*, std::string_view text) {
+  questions.emplace_back(text);
+  busyWhenAsked.push_back(BusyCursorShown());
+  auto answer = answers.find(std::string(text));
+  return answer != answers.end() && answer->second;
+}
+
+std::optional<std::string> ScriptedServices::GetOpenFileName(QWidget*,
+                                                             const std::string& initialDir) {
+  fileDialogDirs.push_back(initialDir);
+  return fileToChoose;
+}
+
+PreviewWindow* ScriptedServices::CreatePreview(QWidget* parent, const SegmentData&, ViewState&) {
+  preview = new StandInPreview(parent, previewCanDraw);
+  return preview;
+}
+
+}  // namespace orvane::app::testing

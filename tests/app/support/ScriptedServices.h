@@ -1,0 +1,41 @@
+// DialogServices for tests: the file dialog chooses what the test says, questions get the
+// test's answers, and every message, question and file dialog is recorded, with the
+// cursor the operator saw at that moment.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialog/DialogServices.h"
+#include "job/CommandUi.h"
+
+namespace orvane::app::testing {
+
+class StandInPreview;
+
+class ScriptedServices : public DialogServices {
+ public:
+  void ShowMessage(QWidget* parent, std::string_view text) override;
+  bool AskYesNo(QWidget* parent, std::string_view text) override;
+  std::optional<std::string> GetOpenFileName(QWidget* parent,
+                                             const std::string& initialDir) override;
+  PreviewWindow* CreatePreview(QWidget* parent, const SegmentData& data, ViewState& view) override;
+
+  void Answer(Question question, bool yes) { answers[std::string(QuestionText(question))] = yes; }
+
+  // Script.
+  std::optional<std::string> fileToChoose;  // nullopt: the operator cancels
+  std::map<std::string, bool> answers;      // by question text; unlisted ones get No
+  bool previewCanDraw = true;
+
+  // Record.
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  std::vector<std::string> fileDialogDirs;
+  std::vector<bool> busyWhenAsked;  // the busy cursor was up at each message or question
+  StandInPreview* preview = nullptr;
+};
+
+}  // namespace orvane::app::testing
