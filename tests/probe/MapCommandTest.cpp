@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -151,6 +153,33 @@ TEST_F(MapCommandTest, RefusedProgramCreatesNoFile) {
   EXPECT_FALSE(MapCommand(job, ui));
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed."});
   EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
+}
+
+TEST_F(MapCommandTest, NumbersThatOverflowedRefuseTheProgram) {
+  // A settings value such as 1e999 reads as infinity; the controller cannot read "inf".
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double JobState::*field;
+    double value;
+  };
+  const Case cases[] = {
+      {"infinite offset", &JobState::xOffset, -inf},
+      {"infinite calibration", &JobState::probeCalibration, inf},
+      {"approach height overflows", &JobState::probeClearance, 1.7e308},
+      {"NaN area corner", &JobState::yEnd, nan},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobState bad = job;
+    bad.*c.field = c.value;
+    if (c.field == &JobState::probeClearance) bad.probeCalibration = 1.7e308;
+    ui.messages.clear();
+    EXPECT_FALSE(MapCommand(bad, ui));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed."});
+    EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
+  }
 }
 
 TEST_F(MapCommandTest, PathTextProblems) {

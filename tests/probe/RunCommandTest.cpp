@@ -291,6 +291,22 @@ TEST_F(RunCommandTest, UnreadableLineStopsWithAPartlyFilledGrid) {
   EXPECT_EQ(ReadFileBytes(dir.File("DRAWMD.TMP")), "old");
 }
 
+TEST_F(RunCommandTest, ResultTooLargeForADoubleIsACsvError) {
+  // "1e999" reads as infinity: heights from it would reach the program as "inf".
+  for (const char* bad : {"1e999,5,1\n", "5,-1e999,1\n", "5,5,1e999\n"}) {
+    SCOPED_TRACE(bad);
+    std::string scan = ResultLines(16);
+    scan.replace(scan.find(ResultLine(5)), ResultLine(5).size(), bad);
+    WriteScan(scan);
+    MarkState();
+    ui.messages.clear();
+    EXPECT_FALSE(RunCommand(job, ui, segments).succeeded);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{kCsvFileError});
+    EXPECT_EQ(ReadFileBytes(dir.File("DRAWMD.TMP")), "old");
+    EXPECT_FALSE(FileExists(Output()));
+  }
+}
+
 // Failures of the G-code steps come after the grid, its height range and DRAWMD.TMP were
 // renewed, and before anything else is written.
 TEST_F(RunCommandTest, ProgramFailuresKeepTheNewGrid) {

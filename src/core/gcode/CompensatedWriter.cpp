@@ -28,6 +28,11 @@ constexpr double kLargestPieceCount = 2147483647.0;
 
 bool IsArc(MotionKind kind) { return kind == MotionKind::kArcCW || kind == MotionKind::kArcCCW; }
 
+bool HasOnlyFiniteValues(const GCodeLine& line) {
+  return std::isfinite(line.x) && std::isfinite(line.y) && std::isfinite(line.z) &&
+         std::isfinite(line.i) && std::isfinite(line.j);
+}
+
 // True when a copied line is a move without a motion word: after blanks and comments
 // its text starts with an axis letter, so the controller moves without compensation.
 bool StartsWithAxisWord(std::string_view text) {
@@ -89,6 +94,11 @@ class CompensatedWriter {
     while (input.ReadLine(text_)) {
       ReadGCodeLine(text_, line);
       const bool wasArc = IsArc(line.kind);
+      if (line.kind != MotionKind::kOther && !HasOnlyFiniteValues(line)) {
+        CopyUnreadableMove(line, position);
+        ++uncompensated;
+        continue;
+      }
       if (line.kind != MotionKind::kOther) CollectCarriedWords(text_, carried_);
 
       if (!IsKnown(line.x) && IsKnown(position.x)) line.x = position.x;
@@ -124,6 +134,16 @@ class CompensatedWriter {
   }
 
  private:
+  // A coordinate too large for a double ("X1E999") would be written as "inf", which no
+  // controller reads as meant. The line goes out as written, and the axes it gives are
+  // unknown from here on, so that no later line repeats that value.
+  void CopyUnreadableMove(const GCodeLine& line, ToolPosition& position) {
+    output_.Write(text_);
+    if (IsKnown(line.x)) position.x = kUnset;
+    if (IsKnown(line.y)) position.y = kUnset;
+    if (IsKnown(line.z)) position.z = position.compensatedZ = kUnset;
+  }
+
   // Writes the text as the reader left it; a former arc moves the position to the
   // coordinates it gives.
   void CopyLine(const GCodeLine& line, ToolPosition& position) {

@@ -18,7 +18,8 @@ struct CompensationResult {
   bool written = false;  // false: the operator declined the opening question
   // Moves copied as text, so not following the surface: lines that start with an X, Y
   // or Z once blanks and comments are skipped (relying on an earlier motion word), and
-  // every arc copied as written (no centre given, or its start not fully known).
+  // every arc copied as written (no centre given, or its start not fully known), and
+  // every move copied because a number on it is too large for a double.
   std::uint64_t uncompensatedMoves = 0;
 };
 

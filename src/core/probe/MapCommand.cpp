@@ -32,9 +32,16 @@ void AppendRapid(std::string& out, double x, double y) {
 }  // namespace
 
 bool CheckProbeArea(const JobState& job, CommandUi& ui) {
-  const bool unset = std::abs(job.xStart) >= kUnset || std::abs(job.yStart) >= kUnset ||
-                     std::abs(job.xEnd) >= kUnset || std::abs(job.yEnd) >= kUnset;
+  // Written this way round, a NaN corner counts as unset too.
+  const bool unset = !(std::abs(job.xStart) < kUnset) || !(std::abs(job.yStart) < kUnset) ||
+                     !(std::abs(job.xEnd) < kUnset) || !(std::abs(job.yEnd) < kUnset);
   if (unset || job.xStart >= job.xEnd || job.yStart >= job.yEnd) return false;
+  // The controller cannot read "inf" or "nan": offsets or an approach height that
+  // overflowed (a value such as 1e999 in the settings file) refuse the program.
+  if (!std::isfinite(job.xOffset) || !std::isfinite(job.yOffset) ||
+      !std::isfinite(job.probeClearance + job.probeCalibration)) {
+    return false;
+  }
   return !ProbeAreaDiffersFromExtent(job) || ui.Ask(Question::kMapAnyway);
 }
 

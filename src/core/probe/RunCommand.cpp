@@ -1,5 +1,6 @@
 #include "probe/RunCommand.h"
 
+#include <cmath>
 #include <string>
 
 #include "gcode/CompensatedWriter.h"
@@ -55,8 +56,15 @@ bool ReadProbeResults(JobState& job, CommandUi& ui) {
       ui.ShowMessage(messages::kCsvFileError);
       return false;
     }
-    job.grid.at(xi, yi) = {job.xOffset + result->x, job.yOffset + result->y,
-                           result->z - job.probeCalibration};
+    const Point3 point{job.xOffset + result->x, job.yOffset + result->y,
+                       result->z - job.probeCalibration};
+    // A value too large for a double ("1e999") is no measurement: heights from it would
+    // reach the program as "inf".
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {
+      ui.ShowMessage(messages::kCsvFileError);
+      return false;
+    }
+    job.grid.at(xi, yi) = point;
     if (xi % 2 == 0) {
       if (yi + 1 < job.yPoints) {
         ++yi;
