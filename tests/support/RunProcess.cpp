@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <stdexcept>
 
 #include "support/TempDir.h"
@@ -13,7 +15,7 @@ extern char** environ;
 namespace orvane::testing {
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& workingDir) {
+                         const std::string& workingDir, const ProcessLimits& limits) {
   TempDir capture;
   std::string outPath = capture.File("out");
   std::string errPath = capture.File("err");
@@ -30,8 +32,20 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
+  // The child inherits the limit and the ignored signal; the tests run one at a time.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto savedHandler = std::signal(SIGXFSZ, SIG_DFL);
+  if (limits.fileSizeBytes > 0) {
+    rlimit limited = saved;
+    limited.rlim_cur = limits.fileSizeBytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    std::signal(SIGXFSZ, SIG_IGN);
+  }
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "gcode/SinglePrecision.h"
 
@@ -38,7 +39,9 @@ ArcDivision DivideArc(const Point3& start, const Point3& end, double i, double j
   const double dy0 = start.y - arc.centerY;
   const double dx0 = start.x - arc.centerX;
   arc.radius = std::sqrt(dy0 * dy0 + dx0 * dx0);
-  if (!std::isfinite(arc.radius)) return arc;
+  // Chord points are offsets from the centre rounded to single precision: beyond its
+  // range (radii from about 3.4e38) they would all be infinite.
+  if (!(arc.radius <= static_cast<double>(std::numeric_limits<float>::max()))) return arc;
   const double r = arc.radius;
 
   float a0 = static_cast<float>(std::atan2(dy0, dx0));

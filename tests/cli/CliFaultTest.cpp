@@ -1,0 +1,252 @@
+// orvane-cli on hostile input and failing files: no crash, the message the operator
+// needs, and no earlier output, settings file or program destroyed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "support/RunProcess.h"
+#include "support/TempDir.h"
+
+namespace orvane {
+namespace {
+
+using testing::FileExists;
+using testing::ProcessResult;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+constexpr const char* kProgram = "G0 X0 Y0 Z5\nG1 Z-1 F100\nG1 X20 Y10\nG0 Z5\n";
+constexpr const char* kArea = "0,0,20,10";
+constexpr const char* kEarlierOutput = "(EARLIER OUTPUT)\n";
+constexpr const char* kEarlierSettings = "XSTR=1.0000\nARUN=1\n";
+
+std::string FlatScan(double height = 1.25) {
+  std::string csv;
+  for (int i = 0; i < 4; ++i) {
+    for (int k = 0; k < 4; ++k) {
+      int j = i % 2 == 0 ? k : 3 - k;
+      csv += std::to_string(i * 20 / 3.0) + "," + std::to_string(j * 10 / 3.0) + "," +
+             std::to_string(height) + "\n";
+    }
+  }
+  return csv;
+}
+
+class CliFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFileBytes(dir_.File("part.nc"), kProgram);
+    WriteFileBytes(dir_.File("scan.csv"), FlatScan());
+    std::filesystem::create_directory(dir_.File("AutoRun"));
+  }
+
+  ProcessResult Run(std::vector<std::string> args, testing::ProcessLimits limits = {}) {
+    return testing::RunProcess(ORVANE_CLI_PATH, args, dir_.path(), limits);
+  }
+
+  // Every file below the folder with its bytes, the preview's files left out.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
+      std::string name = entry.path().filename().string();
+      if (!entry.is_regular_file() || name.starts_with("DRAW")) continue;
+      files[entry.path().string()] = ReadFileBytes(entry.path());
+    }
+    return files;
+  }
+
+  std::string File(const char* name) const { return dir_.File(name); }
+
+  TempDir dir_;
+};
+
+TEST_F(CliFaultTest, MissingOrUnusableOutputFolder) {
+  struct Case {
+    const char* name;
+    const char* command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"map", "map", "Map File Creation Failed.\n"},
+      {"run", "run", "Can't Open Output File.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool autoRunIsAFile : {false, true}) {
+      std::filesystem::remove_all(File("AutoRun"));
+      if (autoRunIsAFile) WriteFileBytes(File("AutoRun"), "not a folder\n");
+      auto before = Snapshot();
+      ProcessResult r = Run({"--area", kArea, c.command, "part.nc"});
+      EXPECT_EQ(r.exitStatus, 1);
+      EXPECT_EQ(r.err, c.message);
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
+}
+
+TEST_F(CliFaultTest, ReadOnlyOutputFolder) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  WriteFileBytes(File("AutoRun/part_RUN.nc"), kEarlierOutput);
+  chmod(File("AutoRun").c_str(), 0555);
+  auto before = Snapshot();
+  ProcessResult map = Run({"--area", kArea, "map", "part.nc"});
+  ProcessResult run = Run({"--area", kArea, "run", "part.nc"});
+  chmod(File("AutoRun").c_str(), 0755);
+  EXPECT_EQ(map.err, "Map File Creation Failed.\n");
+  EXPECT_EQ(run.err, "Can't Open Output File.\n");
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliFaultTest, WriteThatFailsPartWayKeepsEveryEarlierFile) {
+  // Files may not grow past 64 bytes: every output and the settings fail part-way.
+  WriteFileBytes(File("AutoRun/part_MAP.nc"), kEarlierOutput);
+  WriteFileBytes(File("AutoRun/part_RUN.nc"), kEarlierOutput);
+  WriteFileBytes(File("SETTINGS.SAV"), kEarlierSettings);
+  auto before = Snapshot();
+  const testing::ProcessLimits limits{64};
+
+  ProcessResult map = Run({"--area", kArea, "map", "part.nc"}, limits);
+  EXPECT_EQ(map.exitStatus, 1);
+  EXPECT_EQ(map.err, "Map File Creation Failed.\n");
+
+  ProcessResult run = Run({"--area", kArea, "run", "part.nc"}, limits);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "File Creation Failed.\n");
+
+  ProcessResult save = Run({"--save", "--area", kArea, "scan", "part.nc"}, limits);
+  EXPECT_EQ(save.exitStatus, 1);
+  EXPECT_EQ(save.err, "orvane-cli: cannot write " + File("SETTINGS.SAV") + "\n");
+
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliFaultTest, InputsThatAreFolders) {
+  std::filesystem::remove(File("scan.csv"));
+  std::filesystem::create_directory(File("scan.csv"));
+  std::filesystem::create_directory(File("SETTINGS.SAV"));
+  std::filesystem::create_directory(File("folder.nc"));
+  auto before = Snapshot();
+
+  ProcessResult program = Run({"scan", "folder.nc"});
+  EXPECT_EQ(program.exitStatus, 1);
+  EXPECT_EQ(program.err, "Can't Open Input File.\n");
+
+  ProcessResult scan = Run({"--area", kArea, "run", "part.nc"});
+  EXPECT_EQ(scan.exitStatus, 1);
+  EXPECT_EQ(scan.err, "Can't Open SCAN.CSV.\n");
+
+  // The settings are not there to read (defaults) and cannot be saved.
+  ProcessResult save = Run({"--save", "scan", "part.nc"});
+  EXPECT_EQ(save.exitStatus, 1);
+  EXPECT_EQ(save.out, "X 0.0000 20.0000 Y 0.0000 10.0000 Z -1.0000 5.0000\n");
+  EXPECT_EQ(save.err, "orvane-cli: cannot write " + File("SETTINGS.SAV") + "\n");
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliFaultTest, UnreadableInputs) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+  chmod(File("part.nc").c_str(), 0);
+  ProcessResult program = Run({"scan", "part.nc"});
+  chmod(File("part.nc").c_str(), 0644);
+  EXPECT_EQ(program.err, "Can't Open Input File.\n");
+  chmod(File("scan.csv").c_str(), 0);
+  ProcessResult scan = Run({"--area", kArea, "run", "part.nc"});
+  chmod(File("scan.csv").c_str(), 0644);
+  EXPECT_EQ(scan.err, "Can't Open SCAN.CSV.\n");
+}
+
+TEST_F(CliFaultTest, OddFilesAreReadWithoutFault) {
+  std::string longLine = "G1 X5 Y5 (" + std::string(5000, 'C') + ")\n";
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 131 + 7) % 256));
+  struct Case {
+    const char* name;
+    std::string program;
+    std::string scan;
+    std::string settings;
+  };
+  const Case cases[] = {
+      {"empty files", "", FlatScan(), ""},
+      {"binary program and settings", binary, FlatScan(), binary},
+      {"NUL bytes", std::string("G0 X0 Y0 Z1\nG1\0 X9\nG1 X5\n", 26), FlatScan(),
+       std::string("XSTR=\0"
+                   "5\n",
+                   8)},
+      {"lines of thousands of characters", std::string(kProgram) + longLine, FlatScan(),
+       "PDIR=" + std::string(3000, 'd') + "\n"},
+      {"CR-only line ends", "G0 X0 Y0 Z5\rG1 Z-1\rG1 X20 Y10\r", FlatScan(), "XSTR=3\rXEND=9\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(File("part.nc"), c.program);
+    WriteFileBytes(File("scan.csv"), c.scan);
+    WriteFileBytes(File("SETTINGS.SAV"), c.settings);
+    for (const char* command : {"scan", "map", "run"}) {
+      SCOPED_TRACE(command);
+      ProcessResult r = Run({"--yes", "--area", kArea, command, "part.nc"});
+      EXPECT_EQ(r.exitStatus, 0) << r.err;
+      EXPECT_EQ(ReadFileBytes(File("SETTINGS.SAV")), c.settings);
+    }
+  }
+}
+
+TEST_F(CliFaultTest, EmptyOrBinaryResultsAreACsvError) {
+  for (std::string scan : {std::string(), std::string("\0\1\2\3", 4), std::string(16, '\n')}) {
+    WriteFileBytes(File("scan.csv"), scan);
+    WriteFileBytes(File("AutoRun/part_RUN.nc"), kEarlierOutput);
+    ProcessResult r = Run({"--area", kArea, "run", "part.nc"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err, "CSV File Error.\n");
+    EXPECT_EQ(ReadFileBytes(File("AutoRun/part_RUN.nc")), kEarlierOutput);
+  }
+}
+
+TEST_F(CliFaultTest, ExtremeCoordinatesOnEveryAxis) {
+  for (const char* value : {"1e308", "-1e308", "nan", "inf", "999999", "1e74", "1e999"}) {
+    SCOPED_TRACE(value);
+    std::string v = value;
+    WriteFileBytes(File("part.nc"), "G0 X0 Y0 Z5\nG1 Z-1\nG1 X" + v + "\nG1 Y" + v + "\nG1 Z" + v +
+                                        "\nG2 X" + v + " Y" + v + " I" + v + " J" + v +
+                                        "\nG1 X1 Y1 Z1\nG0 Z5\n");
+    ProcessResult run = Run({"--yes", "--area", kArea, "run", "part.nc"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::string output = ReadFileBytes(File("AutoRun/part_RUN.nc"));
+    EXPECT_EQ(output.find("inf"), std::string::npos) << output;
+    EXPECT_EQ(output.find("nan"), std::string::npos) << output;
+    EXPECT_NE(output.find("G1 X1.000000 Y1.000000 Z1.250000\n"), std::string::npos) << output;
+    ProcessResult scan = Run({"scan", "part.nc"});
+    EXPECT_EQ(scan.exitStatus, 0);
+    EXPECT_EQ(scan.out.find("inf"), std::string::npos) << scan.out;
+  }
+}
+
+TEST_F(CliFaultTest, ProbePointsThatRepeatOnePosition) {
+  std::string scan;
+  for (int k = 0; k < 16; ++k) scan += "5,5,1.5\n";
+  WriteFileBytes(File("scan.csv"), scan);
+  ProcessResult r = Run({"--area", kArea, "run", "part.nc"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  std::string output = ReadFileBytes(File("AutoRun/part_RUN.nc"));
+  // Every height is the low corner's own: 0.5 above the programmed Z.
+  EXPECT_NE(output.find("G1 X20.000000 Y10.000000 Z-0.500000\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("nan"), std::string::npos);
+}
+
+TEST_F(CliFaultTest, AreaFromHighToLow) {
+  ProcessResult map = Run({"--yes", "--area", "20,10,0,0", "map", "part.nc"});
+  EXPECT_EQ(map.exitStatus, 1);
+  EXPECT_EQ(map.err, "Map File Creation Failed.\n");
+  EXPECT_FALSE(FileExists(File("AutoRun/part_MAP.nc")));
+
+  ProcessResult run = Run({"--yes", "--area", "20,10,0,0", "run", "part.nc"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(File("AutoRun/part_RUN.nc")).find("nan"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvane
