@@ -19,6 +19,7 @@ int DevicePixels(int logical, qreal ratio) {
 CViewDisp::CViewDisp(QWidget* parent, const SegmentData& segments, ViewState& view)
     : QOpenGLWidget(parent), data_(segments), view_(view) {
   setFormat(RequestedFormat());
+  setTextureFormat(kTextureFormat);
   setCursor(Qt::ArrowCursor);
 }
 

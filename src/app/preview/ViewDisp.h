@@ -20,6 +20,9 @@ class CViewDisp : public QOpenGLWidget, public PreviewWindow {
   // Double-buffered RGBA with 24 colour bits and 32 depth bits where available, in a
   // context that accepts OpenGL 1.x calls.
   static QSurfaceFormat RequestedFormat();
+  // The picture has no alpha channel; the grid's blending would otherwise leave it
+  // translucent where it meets the rest of the window.
+  static constexpr GLenum kTextureFormat = GL_RGB8;
 
   QWidget* Widget() override { return this; }
   // False when no such context can be made here (no OpenGL, or only OpenGL ES).

@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "StandInPreview.h"
+#include "preview/ViewDisp.h"
 
 namespace orvane::app::testing {
 namespace {
@@ -33,8 +34,13 @@ std::optional<std::string> ScriptedServices::GetOpenFileName(QWidget*,
   return fileToChoose;
 }
 
-PreviewWindow* ScriptedServices::CreatePreview(QWidget* parent, const SegmentData&, ViewState&) {
-  preview = new StandInPreview(parent, previewCanDraw);
+PreviewWindow* ScriptedServices::CreatePreview(QWidget* parent, const SegmentData& data,
+                                               ViewState& view) {
+  if (drawWithOpenGL) {
+    preview = new CViewDisp(parent, data, view);
+  } else {
+    preview = new StandInPreview(parent, previewCanDraw);
+  }
   return preview;
 }
 

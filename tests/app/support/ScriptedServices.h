@@ -13,8 +13,6 @@
 
 namespace orvane::app::testing {
 
-class StandInPreview;
-
 class ScriptedServices : public DialogServices {
  public:
   void ShowMessage(QWidget* parent, std::string_view text) override;
@@ -28,14 +26,15 @@ class ScriptedServices : public DialogServices {
   // Script.
   std::optional<std::string> fileToChoose;  // nullopt: the operator cancels
   std::map<std::string, bool> answers;      // by question text; unlisted ones get No
-  bool previewCanDraw = true;
+  bool previewCanDraw = true;               // for the stand-in preview
+  bool drawWithOpenGL = false;              // the real preview instead of the stand-in
 
   // Record.
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   std::vector<std::string> fileDialogDirs;
   std::vector<bool> busyWhenAsked;  // the busy cursor was up at each message or question
-  StandInPreview* preview = nullptr;
+  PreviewWindow* preview = nullptr;
 };
 
 }  // namespace orvane::app::testing
