@@ -1,0 +1,182 @@
+// Loading and drawing the largest segment files that Run writes: one million records,
+// sent to OpenGL with client-side vertex arrays and, for comparison in the same run, with
+// one call per vertex. Needs a display: run under `xvfb-run -a`.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "preview/SegmentFile.h"
+#include "preview/ViewState.h"
+#include "support/GlCanvas.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using orvane::SegmentData;
+using orvane::ViewState;
+using orvane::app::VertexSubmission;
+using orvane::app::testing::GlCanvas;
+
+constexpr int kRecords = 1'000'000;
+// The preview's size in pixels with the 8-point dialog font.
+constexpr int kViewWidth = 465;
+constexpr int kViewHeight = 334;
+
+// A finishing pass over a 100 x 100 area, as Run writes it: rows 0.1 apart, each cut into
+// pieces of 0.1, following a gently warped surface.
+const std::string& SegmentFilePath() {
+  static orvane::testing::TempDir folder;
+  static const std::string path = [] {
+    const std::string file = folder.File("DRAWNG.TMP");
+    orvane::SegmentWriter writer;
+    writer.BeginSegmentFile(file);
+    constexpr int kPiecesPerRow = 1000;
+    for (int i = 0; i < kRecords; ++i) {
+      const int row = i / kPiecesPerRow;
+      const int step = row % 2 == 0 ? i % kPiecesPerRow : kPiecesPerRow - 1 - i % kPiecesPerRow;
+      const float y = 0.1f * static_cast<float>(row);
+      const float x1 = 0.1f * static_cast<float>(step);
+      const float x2 = x1 + (row % 2 == 0 ? 0.1f : -0.1f);
+      const float z1 = -0.5f + 0.001f * x1 - 0.0005f * y;
+      const float z2 = -0.5f + 0.001f * x2 - 0.0005f * y;
+      writer.WriteSegment(x1, y, z1, x2, y, z2);
+    }
+    writer.FinishSegmentFile(0, 0, -1, 100, 100, 0);
+    return file;
+  }();
+  return path;
+}
+
+const SegmentData& LoadedData() {
+  static const SegmentData data = [] {
+    SegmentData loaded;
+    orvane::LoadSegmentFile(SegmentFilePath(), loaded);
+    return loaded;
+  }();
+  return data;
+}
+
+// Made and destroyed in main(), within the life of the application object.
+GlCanvas* sharedCanvas = nullptr;
+// A canvas of a few pixels: Mesa's software rasteriser then has almost nothing to fill,
+// and what is left is the cost of handing the records to OpenGL, which is what a
+// hardware renderer would mostly spend its time on.
+GlCanvas* tinyCanvas = nullptr;
+constexpr int kTinySize = 4;
+
+GlCanvas& Canvas() { return *sharedCanvas; }
+
+void BM_LoadSegmentFile(benchmark::State& state) {
+  const std::string& path = SegmentFilePath();
+  for (auto _ : state) {
+    SegmentData data;
+    orvane::LoadSegmentFile(path, data);
+    benchmark::DoNotOptimize(data.records.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_LoadSegmentFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One repaint: the whole picture drawn and finished. arg 0: vertex arrays, 1: one call
+// per vertex; range(1) 1: the probe-point view (dots and the Z shift).
+void BM_Draw(benchmark::State& state) {
+  GlCanvas& canvas = Canvas();
+  if (!canvas.error().empty()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  const SegmentData& data = LoadedData();
+  const auto submission =
+      state.range(0) == 0 ? VertexSubmission::kVertexArrays : VertexSubmission::kImmediate;
+  ViewState view;
+  if (state.range(1) == 1) orvane::SelectViewMode(view, orvane::ViewMode::kMapData, 1.0);
+  for (auto _ : state) {
+    canvas.DrawOnly(data, view, submission);
+    canvas.Finish();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(data.records.size()));
+  state.SetLabel(std::string(state.range(0) == 0 ? "vertex arrays" : "one call per vertex") +
+                 (state.range(1) == 1 ? ", probe-point view" : ""));
+}
+BENCHMARK(BM_Draw)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"immediate", "dots"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_Submit(benchmark::State& state) {
+  GlCanvas& canvas = *tinyCanvas;
+  if (!canvas.error().empty()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  const SegmentData& data = LoadedData();
+  const auto submission =
+      state.range(0) == 0 ? VertexSubmission::kVertexArrays : VertexSubmission::kImmediate;
+  ViewState view;
+  for (auto _ : state) {
+    canvas.DrawOnly(data, view, submission);
+    canvas.Finish();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(data.records.size()));
+  state.SetLabel(state.range(0) == 0 ? "vertex arrays" : "one call per vertex");
+}
+BENCHMARK(BM_Submit)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("immediate")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// What pressing "Modified" costs: the load, then the first repaint.
+void BM_LoadAndDraw(benchmark::State& state) {
+  GlCanvas& canvas = Canvas();
+  if (!canvas.error().empty()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  const auto submission =
+      state.range(0) == 0 ? VertexSubmission::kVertexArrays : VertexSubmission::kImmediate;
+  const std::string& path = SegmentFilePath();
+  for (auto _ : state) {
+    SegmentData data;
+    orvane::LoadSegmentFile(path, data);
+    ViewState view;
+    canvas.DrawOnly(data, view, submission);
+    canvas.Finish();
+  }
+  state.SetLabel(state.range(0) == 0 ? "vertex arrays" : "one call per vertex");
+}
+BENCHMARK(BM_LoadAndDraw)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("immediate")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    std::fprintf(stderr, "Drawing needs a display: run under xvfb-run -a.\n");
+    return 1;
+  }
+  QGuiApplication application(argc, argv);
+  auto drawingCanvas = std::make_unique<GlCanvas>(kViewWidth, kViewHeight);
+  auto submissionCanvas = std::make_unique<GlCanvas>(kTinySize, kTinySize);
+  sharedCanvas = drawingCanvas.get();
+  tinyCanvas = submissionCanvas.get();
+  benchmark::RunSpecifiedBenchmarks();
+  sharedCanvas = nullptr;
+  tinyCanvas = nullptr;
+  submissionCanvas.reset();
+  drawingCanvas.reset();
+  benchmark::Shutdown();
+  return 0;
+}
