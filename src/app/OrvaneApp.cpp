@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "dialog/OrvaneDlg.h"
 #include "dialog/QtDialogServices.h"
@@ -27,8 +28,28 @@ COrvaneApp::Options COrvaneApp::ParseOptions(const QApplication& application) {
                                 QStringLiteral("Save a picture of the dialog as PNG, then close."),
                                 QStringLiteral("file"));
   parser.addOption(screenshot);
+  QCommandLineOption view(QStringLiteral("view"),
+                          QStringLiteral("Show a preview at start: original, map or modified."),
+                          QStringLiteral("view"));
+  parser.addOption(view);
   parser.process(application);
-  return {parser.value(screenshot)};
+
+  Options options;
+  options.screenshotPath = parser.value(screenshot);
+  if (parser.isSet(view)) {
+    const QString name = parser.value(view);
+    if (name == QLatin1String("original")) {
+      options.view = ViewMode::kOriginal;
+    } else if (name == QLatin1String("map")) {
+      options.view = ViewMode::kMapData;
+    } else if (name == QLatin1String("modified")) {
+      options.view = ViewMode::kModified;
+    } else {
+      std::fprintf(stderr, "orvane: --view takes original, map or modified\n");
+      std::exit(2);
+    }
+  }
+  return options;
 }
 
 int COrvaneApp::InitInstance(const Options& options) {
@@ -36,7 +57,7 @@ int COrvaneApp::InitInstance(const Options& options) {
 
   QtDialogServices services;
   COrvaneDlg dialog(services);
-  dialog.OnInitDialog();
+  if (dialog.OnInitDialog() && options.view) dialog.OnViewMode(*options.view);
 
   int exitCode = 0;
   if (!options.screenshotPath.isEmpty()) {

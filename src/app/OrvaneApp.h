@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "preview/ViewState.h"
 
 class QApplication;
 
@@ -11,7 +14,8 @@ class COrvaneApp {
  public:
   // Options from the command line; the desktop program needs none.
   struct Options {
-    QString screenshotPath;  // when set: save a picture of the dialog there, then close
+    QString screenshotPath;        // when set: save a picture of the dialog there, then close
+    std::optional<ViewMode> view;  // a view button to press once the dialog has started
   };
 
   static Options ParseOptions(const QApplication& application);
