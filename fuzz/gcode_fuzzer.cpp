@@ -33,9 +33,10 @@ orvane::JobState MakeJob() {
 }
 
 // Output grows with the length of the toolpath, one line per 0.015 of feed travel: a
-// program that moves a kilometre writes tens of millions of lines. Such inputs are
-// scanned but not compensated here, so that every input finishes in moments.
-constexpr double kLargestCoordinate = 1000.0;
+// program that moves a kilometre writes tens of millions of lines. Programs reaching
+// beyond the probed work (-10 .. 50 by -5 .. 40) are scanned but not compensated here,
+// so that every input finishes in moments.
+constexpr double kLargestCoordinate = 100.0;
 
 bool StaysNearTheWork(const std::string& path) {
   auto input = orvane::TextLineReader::Open(path);
