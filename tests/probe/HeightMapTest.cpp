@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,6 +159,9 @@ struct GridCase {
   double xStart, yStart, xEnd, yEnd;
   Layout layout;
 };
+
+// Names the case in test listings (instead of dumping its bytes).
+void PrintTo(const GridCase& c, std::ostream* out) { *out << c.name; }
 
 class HeightMapMatchesScan : public ::testing::TestWithParam<GridCase> {};
 
