@@ -213,6 +213,21 @@ TEST_F(DialogCommandsTest, MapReadsThePathFieldAsItStandsNow) {
   EXPECT_EQ(services_.messages, std::vector<std::string>{"Input File Name Invalid."});
 }
 
+TEST_F(DialogCommandsTest, MapReadsALongPathWhole) {
+  // Past the 255 bytes of a field's usual read: a cut path would name another file.
+  const std::string folder = "jobs/" + std::string(240, 'f');
+  const std::string program = WriteProgram(folder + "/lid.tap");
+  ASSERT_GT(program.size(), 255u);
+  StartDialog();
+  TypeExampleJob();
+  Click(kAutoRunCheck);  // into the program folder itself
+  Type(kPathField, program);
+  services_.Answer(Question::kMapAnyway, true);
+  Click(kMapButton);
+  EXPECT_TRUE(services_.messages.empty());
+  EXPECT_EQ(ReadFileBytes(File("lid_MAP.tap")), ExpectedMapProgram());
+}
+
 TEST_F(DialogCommandsTest, RunFillsTheGridAndWritesTheCompensatedProgram) {
   const std::string program = WriteProgram("lid.tap");
   services_.fileToChoose = program;

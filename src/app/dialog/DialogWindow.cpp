@@ -164,7 +164,7 @@ void DialogWindow::SetItemText(int id, std::string_view text) {
   }
 }
 
-std::string DialogWindow::GetItemText(int id) const {
+std::string DialogWindow::GetItemText(int id, std::size_t maxBytes) const {
   QWidget* item = Item(id);
   QString text;
   if (auto* edit = qobject_cast<QLineEdit*>(item)) {
@@ -174,7 +174,7 @@ std::string DialogWindow::GetItemText(int id) const {
   } else if (auto* list = qobject_cast<QComboBox*>(item)) {
     text = list->currentText();
   }
-  return CutToWholeCharacters(text.toStdString(), kMaxItemText);
+  return CutToWholeCharacters(text.toStdString(), maxBytes);
 }
 
 void DialogWindow::AddListEntry(int id, std::string_view text, int itemData) {

@@ -29,7 +29,8 @@ class DialogWindow : public QDialog {
   QWidget* Item(int id) const;  // null for an unknown id
 
   void SetItemText(int id, std::string_view text);
-  std::string GetItemText(int id) const;  // at most kMaxItemText bytes, whole characters
+  // At most `maxBytes` bytes, whole characters.
+  std::string GetItemText(int id, std::size_t maxBytes = kMaxItemText) const;
 
   // Lists. An index outside the list leaves it without a selection; -1 means none, and
   // item data of an index outside the list is -1 too.

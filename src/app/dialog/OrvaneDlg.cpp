@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "dialog/PreviewWindow.h"
@@ -242,7 +243,11 @@ void COrvaneDlg::ShowMessage(std::string_view text) { services_.ShowMessage(this
 
 bool COrvaneDlg::Ask(Question question) { return services_.AskYesNo(this, QuestionText(question)); }
 
-std::string COrvaneDlg::PathText() { return GetItemText(kPathField); }
+// The whole path: a cut one would name another file, and paths here may be far longer
+// than a field's usual 255-character read.
+std::string COrvaneDlg::PathText() {
+  return GetItemText(kPathField, std::numeric_limits<std::size_t>::max());
+}
 
 void COrvaneDlg::done(int result) {
   OnDestroy();
