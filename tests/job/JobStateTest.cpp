@@ -36,6 +36,12 @@ TEST(JobStateTest, GridIsColumnMajor) {
   EXPECT_EQ(job.grid.at(1, 0).x, 0.0);
 }
 
+TEST(JobStateTest, JoinPath) {
+  EXPECT_EQ(JoinPath("/home/op/cnc", "scan.csv"), "/home/op/cnc/scan.csv");
+  // Without a program folder files stay in the current folder, not at the root.
+  EXPECT_EQ(JoinPath("", "SETTINGS.SAV"), "SETTINGS.SAV");
+}
+
 TEST(JobStateTest, IsNumericText) {
   struct Case {
     const char* text;

@@ -37,6 +37,9 @@ GridInfo ComputeGridInfo(const JobState& job) {
 }
 
 std::string JoinPath(std::string_view dir, std::string_view name) {
+  // No folder (the current one could not be found): the name alone, relative to the
+  // current folder, rather than a file at the root of the file system.
+  if (dir.empty()) return std::string(name);
   std::string path(dir);
   path += '/';
   path += name;

@@ -89,7 +89,7 @@ inline constexpr std::string_view kSettingsFileName = "SETTINGS.SAV";
 inline constexpr std::string_view kScanFileName = "scan.csv";
 inline constexpr std::string_view kAutoRunDirName = "AutoRun";
 
-// `dir` + "/" + `name`.
+// `dir` + "/" + `name`; `name` alone when `dir` is empty.
 std::string JoinPath(std::string_view dir, std::string_view name);
 
 }  // namespace orvane

@@ -14,16 +14,12 @@ std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view
   if (slash == std::string_view::npos) return std::nullopt;
   const std::string_view name = stem.substr(slash + 1);  // may be empty
 
-  std::string path = job.programDir;
-  path += '/';
-  if (job.autoRun != 0) {
-    path += kAutoRunDirName;
-    path += '/';
-  }
-  path += name;
-  path += suffix;
-  path += extension;
-  return path;
+  const std::string folder =
+      job.autoRun != 0 ? JoinPath(job.programDir, kAutoRunDirName) : job.programDir;
+  std::string fileName(name);
+  fileName += suffix;
+  fileName += extension;
+  return JoinPath(folder, fileName);
 }
 
 }  // namespace orvane
