@@ -1,0 +1,113 @@
+// The core's Browse scan and compensated writer over every sample program written by
+// CAM software (../shared/samples/gcode), each over a 200 x 200 probe grid laid over its
+// own extent: output lines per second for real programs, with their arcs, comments and
+// block numbers.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gcode/BoundsScan.h"
+#include "gcode/CompensatedWriter.h"
+#include "probe/HeightMap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvane::JobState;
+
+constexpr int kGridPoints = 200;
+
+class QuietUi : public orvane::CommandUi {
+ public:
+  void ShowMessage(std::string_view) override {}
+  bool Ask(orvane::Question) override { return true; }  // adopt the extent, run anyway
+  std::string PathText() override { return {}; }
+  void UpdateControls() override {}
+};
+
+struct Scratch {
+  fs::path dir;
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "orvane-samples-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+};
+
+// A gently warped surface over the program's extent, probed on the full grid.
+void ProbeOverExtent(JobState& job) {
+  const double sx = (job.xEnd - job.xStart) / (kGridPoints - 1);
+  const double sy = (job.yEnd - job.yStart) / (kGridPoints - 1);
+  job.xPoints = job.yPoints = kGridPoints;
+  job.mapZMax = 0;
+  for (int i = 0; i < kGridPoints; ++i) {
+    for (int j = 0; j < kGridPoints; ++j) {
+      const double x = job.xStart + i * sx;
+      const double y = job.yStart + j * sy;
+      const double z = 0.01 * std::sin(i * 0.1) * std::cos(j * 0.07);
+      job.grid.at(i, j) = {x, y, z};
+      job.mapZMax = std::max(job.mapZMax, z);
+    }
+  }
+}
+
+void BM_Sample(benchmark::State& state, const fs::path& program) {
+  Scratch scratch;
+  auto job = std::make_unique<JobState>(orvane::MakeStartJob(scratch.dir.string()));
+  QuietUi ui;
+  orvane::SegmentWriter segments;
+  if (!orvane::ScanProgramFile(program.string(), *job, ui, segments)) {
+    state.SkipWithError("cannot read the sample");
+    return;
+  }
+  ProbeOverExtent(*job);
+  const orvane::HeightMap heights(*job);
+  const std::string output = (scratch.dir / "out.nc").string();
+  std::uint64_t lines = 0;
+  for (auto _ : state) {
+    auto input = orvane::TextLineReader::Open(program.string());
+    orvane::OutputFile out;
+    if (!input || !out.Open(output)) {
+      state.SkipWithError("cannot open the files");
+      return;
+    }
+    segments.BeginSegmentFile((scratch.dir / "DRAWNG.TMP").string());
+    orvane::WriteCompensatedGCode(*input, out, *job, heights, ui, segments);
+    segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);
+    if (!out.Commit()) state.SkipWithError("cannot write");
+    lines = 0;
+    auto written = orvane::TextLineReader::Open(output);
+    std::string line;
+    while (written->ReadLine(line)) lines += !line.empty() && line.back() == '\n';
+  }
+  state.counters["output_lines"] = static_cast<double>(lines);
+  state.counters["lines_per_s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<fs::path> samples;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(ORVANE_SAMPLES_DIR, error)) {
+    if (entry.is_regular_file() && entry.path().extension() != ".md") samples.push_back(entry);
+  }
+  std::sort(samples.begin(), samples.end());
+  for (const fs::path& sample : samples) {
+    benchmark::RegisterBenchmark(sample.filename().c_str(), BM_Sample, sample)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
