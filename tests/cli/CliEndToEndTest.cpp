@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "ProbeResultsFixture.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
 
@@ -13,6 +14,7 @@ namespace orvane {
 namespace {
 
 using testing::FileExists;
+using testing::FlatScan;
 using testing::ProcessResult;
 using testing::ReadFileBytes;
 using testing::TempDir;
@@ -32,19 +34,6 @@ constexpr const char* kProgram =
     "G1 Y0\n"
     "G0 Z5\n"
     "M30\n";
-
-// scan.csv for a 4 x 4 grid over (0, 0) - (20, 10): a flat surface 0.25 above the
-// calibration height, in the probing program's serpentine order.
-std::string FlatScan() {
-  std::string csv;
-  for (int i = 0; i < 4; ++i) {
-    for (int k = 0; k < 4; ++k) {
-      int j = i % 2 == 0 ? k : 3 - k;
-      csv += std::to_string(i * 20 / 3.0) + "," + std::to_string(j * 10 / 3.0) + ",1.25\n";
-    }
-  }
-  return csv;
-}
 
 class CliTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "ProbeResultsFixture.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
 
@@ -15,6 +16,7 @@ namespace orvane {
 namespace {
 
 using testing::FileExists;
+using testing::FlatScan;
 using testing::ProcessResult;
 using testing::ReadFileBytes;
 using testing::TempDir;
@@ -24,18 +26,6 @@ constexpr const char* kProgram = "G0 X0 Y0 Z5\nG1 Z-1 F100\nG1 X20 Y10\nG0 Z5\n"
 constexpr const char* kArea = "0,0,20,10";
 constexpr const char* kEarlierOutput = "(EARLIER OUTPUT)\n";
 constexpr const char* kEarlierSettings = "XSTR=1.0000\nARUN=1\n";
-
-std::string FlatScan(double height = 1.25) {
-  std::string csv;
-  for (int i = 0; i < 4; ++i) {
-    for (int k = 0; k < 4; ++k) {
-      int j = i % 2 == 0 ? k : 3 - k;
-      csv += std::to_string(i * 20 / 3.0) + "," + std::to_string(j * 10 / 3.0) + "," +
-             std::to_string(height) + "\n";
-    }
-  }
-  return csv;
-}
 
 class CliFaultTest : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gcode/WriterFixture.h"
+#include "support/TextLines.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -18,17 +19,7 @@ using testing::MakeSurfaceJob;
 using testing::RunWriter;
 using testing::WriterRun;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return testing::SplitLines(text); }
 
 void ExpectRecord(const SegmentRecord& r, std::vector<float> expected) {
   std::vector<float> actual{r.x1, r.y1, r.z1, r.x2, r.y2, r.z2};

@@ -15,6 +15,7 @@
 #include "probe/HeightMap.h"
 #include "support/FakeUi.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -22,22 +23,11 @@ namespace {
 
 using testing::FakeUi;
 using testing::ReadFileBytes;
+using testing::SplitLines;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
 const std::string kGoldenDir = std::string(ORVANE_TEST_DATA_DIR) + "/golden/";
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
 
 // The lines that differ, as "-expected" and "+actual" with their line numbers, from a
 // longest-common-subsequence alignment, so that one extra line shows as one line.
