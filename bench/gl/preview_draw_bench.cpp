@@ -80,10 +80,10 @@ void BM_LoadSegmentFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSegmentFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One repaint: the whole picture drawn and finished. arg 0: vertex arrays, 1: one call
-// per vertex; range(1) 1: the probe-point view (dots and the Z shift).
-void BM_Draw(benchmark::State& state) {
-  GlCanvas& canvas = Canvas();
+// Repaints `canvas` with the loaded records for as long as the benchmark runs. range(0)
+// 0: vertex arrays, 1: one call per vertex.
+void DrawRepeatedly(benchmark::State& state, GlCanvas& canvas, ViewState view,
+                    const std::string& viewLabel) {
   if (!canvas.error().empty()) {
     state.SkipWithError(canvas.error().c_str());
     return;
@@ -91,15 +91,21 @@ void BM_Draw(benchmark::State& state) {
   const SegmentData& data = LoadedData();
   const auto submission =
       state.range(0) == 0 ? VertexSubmission::kVertexArrays : VertexSubmission::kImmediate;
-  ViewState view;
-  if (state.range(1) == 1) orvane::SelectViewMode(view, orvane::ViewMode::kMapData, 1.0);
   for (auto _ : state) {
     canvas.DrawOnly(data, view, submission);
     canvas.Finish();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(data.records.size()));
   state.SetLabel(std::string(state.range(0) == 0 ? "vertex arrays" : "one call per vertex") +
-                 (state.range(1) == 1 ? ", probe-point view" : ""));
+                 viewLabel);
+}
+
+// One repaint: the whole picture drawn and finished. range(1) 1: the probe-point view
+// (dots and the Z shift).
+void BM_Draw(benchmark::State& state) {
+  ViewState view;
+  if (state.range(1) == 1) orvane::SelectViewMode(view, orvane::ViewMode::kMapData, 1.0);
+  DrawRepeatedly(state, Canvas(), view, state.range(1) == 1 ? ", probe-point view" : "");
 }
 BENCHMARK(BM_Draw)
     ->ArgsProduct({{0, 1}, {0, 1}})
@@ -107,23 +113,9 @@ BENCHMARK(BM_Draw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_Submit(benchmark::State& state) {
-  GlCanvas& canvas = *tinyCanvas;
-  if (!canvas.error().empty()) {
-    state.SkipWithError(canvas.error().c_str());
-    return;
-  }
-  const SegmentData& data = LoadedData();
-  const auto submission =
-      state.range(0) == 0 ? VertexSubmission::kVertexArrays : VertexSubmission::kImmediate;
-  ViewState view;
-  for (auto _ : state) {
-    canvas.DrawOnly(data, view, submission);
-    canvas.Finish();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(data.records.size()));
-  state.SetLabel(state.range(0) == 0 ? "vertex arrays" : "one call per vertex");
-}
+// The same on a 4 x 4 canvas, where hardly a pixel is drawn: the cost of sending the
+// records alone.
+void BM_Submit(benchmark::State& state) { DrawRepeatedly(state, *tinyCanvas, ViewState{}, ""); }
 BENCHMARK(BM_Submit)
     ->Arg(0)
     ->Arg(1)
