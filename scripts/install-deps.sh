@@ -12,6 +12,9 @@ core_packages=(
   clang-format
   locales            # a comma-decimal locale for the locale tests
 )
+# LinuxCNC's stand-alone interpreter (rs274), against which the tests judge the programs
+# we write; it brings a desktop's worth of dependencies, so without the recommended ones.
+interpreter_packages=(linuxcnc-uspace)
 gui_packages=(
   qt6-base-dev libqt6opengl6-dev   # the latter is only recommended, yet needed for OpenGLWidgets
   libgl1-mesa-dri libglx-mesa0     # Mesa's software renderer for headless drawing tests
@@ -43,11 +46,22 @@ for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     missing+=("$package")
 done
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+missing_interpreter=()
+for package in "${interpreter_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing_interpreter+=("$package")
+done
+if [ "${#missing[@]}" -gt 0 ] || [ "${#missing_interpreter[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]} ${missing_interpreter[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
+fi
+if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
     "${missing[@]}"
+fi
+if [ "${#missing_interpreter[@]}" -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
+    --no-install-recommends "${missing_interpreter[@]}"
 fi
 
 # The locale tests switch to a comma-decimal locale.
