@@ -73,6 +73,7 @@ struct LogContent {
 
 bool ReadLog(std::string_view log, LogContent& content, std::string& error) {
   std::int64_t lineNumber = 0;
+  bool afterToolOffset = false;  // the previous line was "$#"'s "[TLO:...]"
   while (!log.empty()) {
     ++lineNumber;
     const std::size_t end = log.find('\n');
@@ -91,6 +92,9 @@ bool ReadLog(std::string_view log, LogContent& content, std::string& error) {
     for (const auto& kind : kinds) {
       const std::size_t at = line.find(kind.tag);
       if (at == std::string_view::npos) continue;
+      // "$#" ends its report with the last probe result, "[PRB:...]" right after
+      // "[TLO:...]": an echo of an earlier probe, not a probe of this program.
+      if (kind.into == &content.probes && afterToolOffset) break;
       std::optional<Report> report = ReadReport(line.substr(at + kind.tag.size()), lineNumber);
       const bool isProbe = kind.into == &content.probes;
       if (!report || report->values.size() != kind.values || isProbe != (report->status >= 0)) {
@@ -100,6 +104,8 @@ bool ReadLog(std::string_view log, LogContent& content, std::string& error) {
       report->text = std::string(line.substr(at));
       kind.into->push_back(*report);
     }
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    afterToolOffset = line.find("[TLO:") != std::string_view::npos;
     if (const std::size_t at = line.find("$13="); at != std::string_view::npos) {
       Report setting;
       setting.line = lineNumber;
