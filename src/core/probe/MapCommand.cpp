@@ -51,8 +51,8 @@ std::string CheckG38Settings(const JobState& job) {
   return {};
 }
 
-// The units and log file of a G38.2 program: the program's own G20/G21 when it states one,
-// else the operator's choice. nullopt, with the reason, when neither can be trusted.
+}  // namespace
+
 std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string& programPath,
                                           std::string& reason) {
   std::string readError;
@@ -91,15 +91,8 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string
     return std::nullopt;
   }
   setup.logPath = JoinPath(job.programDir, kScanFileName);
-  if (!IsLoggablePath(setup.logPath)) {
-    reason = "LinuxCNC cannot write its log to " + setup.logPath +
-             ": a path in a G-code comment may not hold a parenthesis.";
-    return std::nullopt;
-  }
   return setup;
 }
-
-}  // namespace
 
 bool CheckProbeArea(const JobState& job, CommandUi& ui) {
   // Written this way round, a NaN corner counts as unset too.
@@ -183,8 +176,16 @@ bool MapCommand(const JobState& job, CommandUi& ui) {
       ShowMapFailure(ui, reason);
       return false;
     }
-    program = *controller == ProbeController::kLinuxCnc ? FormatLinuxCncProbeProgram(job, *setup)
-                                                        : FormatGrblProbeProgram(job, *setup);
+    if (*controller == ProbeController::kLinuxCnc) {
+      if (!IsLoggablePath(setup->logPath)) {
+        ShowMapFailure(ui, "LinuxCNC cannot write its log to " + setup->logPath +
+                               ": a path in a G-code comment may not hold a parenthesis.");
+        return false;
+      }
+      program = FormatLinuxCncProbeProgram(job, *setup);
+    } else {
+      program = FormatGrblProbeProgram(job, *setup);
+    }
   } else {
     program = FormatProbeProgram(job);
   }
