@@ -128,9 +128,9 @@ std::string ExtentLine(const JobState& job) {
 bool ImportProbeLog(const CliOptions& options, const JobState& job, CliUi& ui,
                     const CliStreams& streams) {
   GrblLogOptions importOptions;
-  importOptions.programUnits =
-      job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches) ? ProbeUnits::kInches
-                                                                      : ProbeUnits::kMillimetres;
+  importOptions.programUnits = job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches)
+                                   ? ProbeUnits::kInches
+                                   : ProbeUnits::kMillimetres;
   if (options.workOffset) {
     importOptions.workOffset =
         Point3{options.workOffset->x, options.workOffset->y, options.workOffset->z};

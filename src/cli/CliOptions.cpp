@@ -110,8 +110,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (name == "--probe-depth") return numbers(1, [&](const auto& v) { o.probeDepth = v[0]; });
     if (name == "--probe-feed") return numbers(1, [&](const auto& v) { o.probeFeed = v[0]; });
     if (name == "--work-offset") {
-      return numbers(
-          3, [&](const auto& v) { o.workOffset = CliOptions::WorkOffset{v[0], v[1], v[2]}; });
+      return numbers(3, [&](const auto& v) {
+        o.workOffset = CliOptions::WorkOffset{v[0], v[1], v[2]};
+      });
     }
     if (name == "--controller") {
       return Reader([&](std::string_view text) {
@@ -123,8 +124,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (name == "--units") {
       return Reader([&](std::string_view text) {
         if (text != "mm" && text != "inch") return false;
-        o.probeUnits = static_cast<int>(text == "inch" ? ProbeUnits::kInches
-                                                       : ProbeUnits::kMillimetres);
+        o.probeUnits =
+            static_cast<int>(text == "inch" ? ProbeUnits::kInches : ProbeUnits::kMillimetres);
         return true;
       });
     }

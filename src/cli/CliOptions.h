@@ -38,9 +38,9 @@ struct CliOptions {
     double x, y, z;
   };
   std::optional<WorkOffset> workOffset;  // for probes: instead of the log's "[G54:...]"
-  bool adopt = false;  // Yes to adopting the G-code extent as the probe area
-  bool yes = false;    // Yes to "... Map anyway?" and "... Run anyway?"
-  bool save = false;   // write SETTINGS.SAV after the command
+  bool adopt = false;                    // Yes to adopting the G-code extent as the probe area
+  bool yes = false;                      // Yes to "... Map anyway?" and "... Run anyway?"
+  bool save = false;                     // write SETTINGS.SAV after the command
   Command command = Command::kScan;
   std::string file;  // the G-code program, or the console log for probes
 };

@@ -32,16 +32,16 @@ using testing::WriteFileBytes;
 // grbl 1.1's G-codes (the G-code list of its documentation) with their modal groups: two codes of
 // one group in a line are an error there.
 const std::map<std::string, std::string> kGrblGCodes = {
-    {"0", "motion"},   {"1", "motion"},    {"2", "motion"},    {"3", "motion"},
-    {"38.2", "motion"}, {"38.3", "motion"}, {"38.4", "motion"}, {"38.5", "motion"},
-    {"80", "motion"},  {"4", "non-modal"}, {"10", "non-modal"}, {"28", "non-modal"},
-    {"28.1", "non-modal"}, {"30", "non-modal"}, {"30.1", "non-modal"}, {"53", "non-modal"},
-    {"92", "non-modal"}, {"92.1", "non-modal"}, {"17", "plane"}, {"18", "plane"},
-    {"19", "plane"},   {"20", "units"},    {"21", "units"},    {"40", "cutter"},
-    {"43.1", "tlo"},   {"49", "tlo"},      {"54", "wcs"},      {"55", "wcs"},
-    {"56", "wcs"},     {"57", "wcs"},      {"58", "wcs"},      {"59", "wcs"},
-    {"61", "path"},    {"90", "distance"}, {"91", "distance"}, {"91.1", "arc"},
-    {"93", "feed"},    {"94", "feed"},
+    {"0", "motion"},       {"1", "motion"},       {"2", "motion"},       {"3", "motion"},
+    {"38.2", "motion"},    {"38.3", "motion"},    {"38.4", "motion"},    {"38.5", "motion"},
+    {"80", "motion"},      {"4", "non-modal"},    {"10", "non-modal"},   {"28", "non-modal"},
+    {"28.1", "non-modal"}, {"30", "non-modal"},   {"30.1", "non-modal"}, {"53", "non-modal"},
+    {"92", "non-modal"},   {"92.1", "non-modal"}, {"17", "plane"},       {"18", "plane"},
+    {"19", "plane"},       {"20", "units"},       {"21", "units"},       {"40", "cutter"},
+    {"43.1", "tlo"},       {"49", "tlo"},         {"54", "wcs"},         {"55", "wcs"},
+    {"56", "wcs"},         {"57", "wcs"},         {"58", "wcs"},         {"59", "wcs"},
+    {"61", "path"},        {"90", "distance"},    {"91", "distance"},    {"91.1", "arc"},
+    {"93", "feed"},        {"94", "feed"},
 };
 const std::set<std::string> kGrblMCodes = {"0", "2", "30", "3", "4", "5", "7", "8", "9"};
 // Value words grbl 1.1 reads; L is one of them (G10 L2), but a probing program has no use
@@ -186,10 +186,8 @@ TEST_F(G38MapCommandTest, RefusalsNameWhatRefusedThem) {
       {"two units", "G21\nG0 X1\nG20\n", [](JobState&, std::string&) {},
        "The program states two units: G21 on line 1 and G20 on line 3."},
       {"program unreadable", "G21\n", [&gone](JobState&, std::string& path) { path = gone; },
-       "Cannot read the program for its units (G20/G21): " + gone +
-           ": No such file or directory"},
-      {"no controller of that number", "G21\n",
-       [](JobState& j, std::string&) { j.controller = 7; },
+       "Cannot read the program for its units (G20/G21): " + gone + ": No such file or directory"},
+      {"no controller of that number", "G21\n", [](JobState& j, std::string&) { j.controller = 7; },
        "The controller setting (CTRL=7) names no controller: 0 probe cycle, 1 LinuxCNC, 2 "
        "grbl."},
       {"units setting out of range", "G0 X1\n", [](JobState& j, std::string&) { j.probeUnits = 3; },

@@ -22,8 +22,8 @@ using testing::WriteFileBytes;
 // 10..40 by 5..35 with the probe offset (1.5, -2): "$#" first (G54 at -200, -150, -40,
 // and the echo of an older probe after "[TLO:...]"), status reports, "ok" lines, and
 // one "[PRB:...:1]" per point.
-const std::vector<double> kSampleHeights = {0.012, -0.034, 0.051, 0.020, -0.101, -0.060,
-                                            0.000, 0.044,  0.073, 0.015, -0.022, -0.047,
+const std::vector<double> kSampleHeights = {0.012, -0.034, 0.051,  0.020, -0.101, -0.060,
+                                            0.000, 0.044,  0.073,  0.015, -0.022, -0.047,
                                             0.090, 0.033,  -0.011, 0.005};
 
 std::string SampleLog() {
@@ -99,7 +99,9 @@ TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
       {"G92 and tool offset add to G54",
        Replaced(Replaced(SampleLog(), "[G92:0.000,0.000,0.000]", "[G92:0.000,0.000,0.500]"),
                 "[TLO:0.000]", "[TLO:0.250]"),
-       {}, 8.5, -0.738},
+       {},
+       8.5,
+       -0.738},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,8 +150,8 @@ TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
        ProbeUnits::kMillimetres,
        "The log reports no work offset: send $# before saving the log (its [G54:...] line), "
        "or give the offset."},
-      {"work offset changed",
-       SampleLog() + "[G54:-200.000,-150.000,-39.000]\r\n", ProbeUnits::kMillimetres,
+      {"work offset changed", SampleLog() + "[G54:-200.000,-150.000,-39.000]\r\n",
+       ProbeUnits::kMillimetres,
        "The log reports two different values: [G54:-200.000,-150.000,-40.000] on log line 8, "
        "[G54:-200.000,-150.000,-39.000] on log line 164."},
       // Millimetre results read for an inch program land far from the grid.
@@ -161,8 +163,7 @@ TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
        "the probing program probes it (work offset, units mm, grbl reporting in inch)."},
       {"cut-off report",
        Replaced(SampleLog(), "[PRB:-191.500,-143.000,-39.988:1]", "[PRB:-191.500,-143.0"),
-       ProbeUnits::kMillimetres,
-       "Unreadable report on log line 33: [PRB:-191.500,-143.0"},
+       ProbeUnits::kMillimetres, "Unreadable report on log line 33: [PRB:-191.500,-143.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -149,12 +149,13 @@ void COrvaneDlg::FillPointLists() {
   for (std::size_t value = 0; value < kUnitsEntries.size(); ++value) {
     AddListEntry(kProbeUnitsList, kUnitsEntries[value], static_cast<int>(value));
   }
-  const QString calibrationNote = QString::fromUtf8(
-      kCalibrationNote.data(), static_cast<qsizetype>(kCalibrationNote.size()));
+  const QString calibrationNote =
+      QString::fromUtf8(kCalibrationNote.data(), static_cast<qsizetype>(kCalibrationNote.size()));
   Item(kControllerList)->setToolTip(calibrationNote);
   Item(kImportLogButton)->setToolTip(calibrationNote);
-  Item(kProbeUnitsList)->setToolTip(
-      QStringLiteral("Units of the probing program when the G-code states no G20 or G21"));
+  Item(kProbeUnitsList)
+      ->setToolTip(
+          QStringLiteral("Units of the probing program when the G-code states no G20 or G21"));
 }
 
 bool COrvaneDlg::OnInitDialog() {

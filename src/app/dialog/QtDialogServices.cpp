@@ -81,8 +81,8 @@ std::optional<std::string> QtDialogServices::GetOpenLogFileName(QWidget* parent,
   QFileDialog dialog(parent);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDirectory(QFile::decodeName(initialDir.c_str()));
-  dialog.setNameFilters({QStringLiteral("Console logs (*.txt *.log *.TXT *.LOG)"),
-                         QStringLiteral("All files (*)")});
+  dialog.setNameFilters(
+      {QStringLiteral("Console logs (*.txt *.log *.TXT *.LOG)"), QStringLiteral("All files (*)")});
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;

@@ -65,7 +65,7 @@ struct JobState {
   std::int32_t xPoints = 4;       // probe points along X
   std::int32_t ySel = 0;
   std::int32_t yPoints = 4;
-  std::int32_t autoRun = 1;  // non-zero: outputs go to programDir/AutoRun
+  std::int32_t autoRun = 1;     // non-zero: outputs go to programDir/AutoRun
   std::int32_t controller = 0;  // dialect of the probing program (ProbeController)
   // G38.2 probing: how far below the approach height the probe may travel, and how fast
   // (per minute). The numbers are read in the program's units, whichever they are, so

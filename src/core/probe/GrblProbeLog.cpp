@@ -119,14 +119,13 @@ bool ReadLog(std::string_view log, LogContent& content, std::string& error) {
 
 // The one value that every report of a kind agrees on; `fallback` when there is none.
 std::optional<std::vector<double>> AgreedValues(const std::vector<Report>& reports,
-                                                std::vector<double> fallback,
-                                                std::string& error) {
+                                                std::vector<double> fallback, std::string& error) {
   if (reports.empty()) return fallback;
   for (const Report& report : reports) {
     if (report.values != reports.front().values) {
       error = "The log reports two different values: " + reports.front().text + " on " +
-              LineText(reports.front().line) + ", " + report.text + " on " +
-              LineText(report.line) + ".";
+              LineText(reports.front().line) + ", " + report.text + " on " + LineText(report.line) +
+              ".";
       return std::nullopt;
     }
   }
@@ -138,8 +137,7 @@ std::optional<std::vector<double>> AgreedValues(const std::vector<Report>& repor
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
                                                     const GrblLogOptions& options,
                                                     std::string& error) {
-  if (job.xPoints < 2 || job.yPoints < 2 || !(job.xStart < job.xEnd) ||
-      !(job.yStart < job.yEnd)) {
+  if (job.xPoints < 2 || job.yPoints < 2 || !(job.xStart < job.xEnd) || !(job.yStart < job.yEnd)) {
     error = "The probe area is not set: the results cannot be matched to grid points.";
     return std::nullopt;
   }
@@ -242,8 +240,8 @@ std::string FormatScanCsv(const std::vector<Point3>& results) {
   return csv;
 }
 
-bool ImportGrblLog(const JobState& job, const std::string& logPath,
-                   const GrblLogOptions& options, CommandUi& ui) {
+bool ImportGrblLog(const JobState& job, const std::string& logPath, const GrblLogOptions& options,
+                   CommandUi& ui) {
   auto fail = [&ui](const std::string& reason) {
     ui.ShowMessage(std::string(messages::kProbeLogImportFailed) + "\n" + reason);
     return false;

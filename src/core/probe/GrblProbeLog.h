@@ -19,7 +19,7 @@ namespace orvane {
 
 struct GrblLogOptions {
   ProbeUnits programUnits = ProbeUnits::kMillimetres;  // of the probing program
-  std::optional<Point3> workOffset;  // the operator's, in the units grbl reports
+  std::optional<Point3> workOffset;                    // the operator's, in the units grbl reports
 };
 
 // The probe results of the log in the walk's order, as scan.csv holds them: each point
@@ -36,7 +36,7 @@ std::string FormatScanCsv(const std::vector<Point3>& results);
 
 // Reads the log at `logPath` and writes scan.csv into the program folder. False, after
 // a message, when it could not.
-bool ImportGrblLog(const JobState& job, const std::string& logPath,
-                   const GrblLogOptions& options, CommandUi& ui);
+bool ImportGrblLog(const JobState& job, const std::string& logPath, const GrblLogOptions& options,
+                   CommandUi& ui);
 
 }  // namespace orvane
