@@ -11,6 +11,7 @@
 #include "job/JobState.h"
 #include "job/Settings.h"
 #include "preview/SegmentFile.h"
+#include "probe/GrblProbeLog.h"
 #include "probe/MapCommand.h"
 #include "probe/RunCommand.h"
 #include "text/Number.h"
@@ -97,6 +98,10 @@ JobState MakeJob(const CliOptions& options) {
   if (options.clearance) job.probeClearance = *options.clearance;
   if (options.calibration) job.probeCalibration = *options.calibration;
   if (options.autoRun) job.autoRun = *options.autoRun ? 1 : 0;
+  if (options.controller) job.controller = *options.controller;
+  if (options.probeDepth) job.probeDepth = *options.probeDepth;
+  if (options.probeFeed) job.probeFeed = *options.probeFeed;
+  if (options.probeUnits) job.probeUnits = *options.probeUnits;
   return job;
 }
 
@@ -119,8 +124,30 @@ std::string ExtentLine(const JobState& job) {
 }
 
 // Runs the command; true when it succeeded.
+// probes: the console log into scan.csv.
+bool ImportProbeLog(const CliOptions& options, const JobState& job, CliUi& ui,
+                    const CliStreams& streams) {
+  GrblLogOptions importOptions;
+  importOptions.programUnits = job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches)
+                                   ? ProbeUnits::kInches
+                                   : ProbeUnits::kMillimetres;
+  if (options.workOffset) {
+    importOptions.workOffset =
+        Point3{options.workOffset->x, options.workOffset->y, options.workOffset->z};
+  }
+  if (!ImportGrblLog(job, ui.PathText(), importOptions, ui)) return false;
+  std::string done;
+  AppendInteger(done, std::int64_t{job.xPoints} * job.yPoints);
+  done += " probe results (";
+  done += importOptions.programUnits == ProbeUnits::kInches ? "inch" : "mm";
+  done += ") written to " + JoinPath(job.programDir, kScanFileName) + "\n";
+  Print(streams.output, done);
+  return true;
+}
+
 bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
                     const CliStreams& streams) {
+  if (options.command == Command::kProbes) return ImportProbeLog(options, job, ui, streams);
   SegmentWriter segments;
   if (!ScanProgramFile(ui.PathText(), job, ui, segments)) {
     ui.ShowMessage(messages::kCantOpenInputFile);
@@ -132,6 +159,8 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
       return true;
     case Command::kMap:
       return MapCommand(job, ui) && !ui.messageShown();
+    case Command::kProbes:
+      return false;  // handled above, without a program to scan
     case Command::kRun: {
       RunOutcome outcome = RunCommand(job, ui, segments);
       if (!outcome.succeeded || ui.messageShown()) return false;

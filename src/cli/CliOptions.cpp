@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "probe/ProbeController.h"
 #include "text/Number.h"
 
 namespace orvane::cli {
@@ -44,6 +45,10 @@ std::string UsageText() {
          "Prepares surface-compensated G-code: scans FILE for its extent, writes the probing\n"
          "program (map) or the compensated program from scan.csv (run).\n"
          "\n"
+         "       orvane-cli [OPTIONS] probes LOG\n"
+         "Turns grbl's answers to the probing program, saved from the sender's console (LOG),\n"
+         "into scan.csv.\n"
+         "\n"
          "COMMAND: scan | map | run\n"
          "  -C DIR, --dir DIR         program directory (default: the current directory);\n"
          "                            SETTINGS.SAV, scan.csv, the DRAW*.TMP files and AutoRun/\n"
@@ -54,6 +59,15 @@ std::string UsageText() {
          "  --clearance C             probe clearance\n"
          "  --calibration K           probe calibration\n"
          "  --autorun | --no-autorun  write outputs into DIR/AutoRun (or into DIR)\n"
+         "  --controller NAME         probing program for: cycle (L83, the default), linuxcnc\n"
+         "                            or grbl (both G38.2; set the calibration to 0 when Z\n"
+         "                            zero was set on the work with the same probe)\n"
+         "  --probe-depth D           G38.2: how far below the approach height a probe may go\n"
+         "  --probe-feed F            G38.2: probing feed per minute\n"
+         "  --units mm|inch           G38.2: units for a program that states no G20/G21\n"
+         "                            (probes: the probing program's units)\n"
+         "  --work-offset X,Y,Z       probes: the work offset (as $# reports G54) when the\n"
+         "                            log holds no [G54:...] line\n"
          "  --adopt                   answer Yes to \"Use Min/Max values for probe Start/End "
          "positions?\"\n"
          "  --yes                     answer Yes to \"... Map anyway?\" and \"... Run anyway?\"\n"
@@ -93,6 +107,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (name == "--clearance") return numbers(1, [&](const auto& v) { o.clearance = v[0]; });
     if (name == "--calibration") return numbers(1, [&](const auto& v) { o.calibration = v[0]; });
+    if (name == "--probe-depth") return numbers(1, [&](const auto& v) { o.probeDepth = v[0]; });
+    if (name == "--probe-feed") return numbers(1, [&](const auto& v) { o.probeFeed = v[0]; });
+    if (name == "--work-offset") {
+      return numbers(3, [&](const auto& v) {
+        o.workOffset = CliOptions::WorkOffset{v[0], v[1], v[2]};
+      });
+    }
+    if (name == "--controller") {
+      return Reader([&](std::string_view text) {
+        std::optional<ProbeController> controller = ControllerFromName(text);
+        if (controller) o.controller = static_cast<int>(*controller);
+        return controller.has_value();
+      });
+    }
+    if (name == "--units") {
+      return Reader([&](std::string_view text) {
+        if (text != "mm" && text != "inch") return false;
+        o.probeUnits =
+            static_cast<int>(text == "inch" ? ProbeUnits::kInches : ProbeUnits::kMillimetres);
+        return true;
+      });
+    }
     if (name == "--points") {
       return Reader([&](std::string_view text) {
         auto values = ParseNumberList(text, 2);
@@ -173,8 +209,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     o.command = Command::kMap;
   } else if (command == "run") {
     o.command = Command::kRun;
+  } else if (command == "probes") {
+    o.command = Command::kProbes;
   } else {
-    result.error = "unknown command '" + command + "' (expected scan, map or run)";
+    result.error = "unknown command '" + command + "' (expected scan, map, run or probes)";
     return result;
   }
   o.file = positional[1];

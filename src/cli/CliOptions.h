@@ -1,5 +1,6 @@
 // The command line of orvane-cli:
 //   orvane-cli [OPTIONS] COMMAND FILE      COMMAND: scan | map | run
+//   orvane-cli [OPTIONS] probes LOG        grbl's console log into scan.csv
 #pragma once
 
 #include <optional>
@@ -8,7 +9,7 @@
 
 namespace orvane::cli {
 
-enum class Command { kScan, kMap, kRun };
+enum class Command { kScan, kMap, kRun, kProbes };
 
 struct CliOptions {
   bool help = false;
@@ -29,11 +30,19 @@ struct CliOptions {
   std::optional<double> clearance;
   std::optional<double> calibration;
   std::optional<bool> autoRun;
-  bool adopt = false;  // Yes to adopting the G-code extent as the probe area
-  bool yes = false;    // Yes to "... Map anyway?" and "... Run anyway?"
-  bool save = false;   // write SETTINGS.SAV after the command
+  std::optional<int> controller;  // ProbeController
+  std::optional<double> probeDepth;
+  std::optional<double> probeFeed;
+  std::optional<int> probeUnits;  // ProbeUnits
+  struct WorkOffset {
+    double x, y, z;
+  };
+  std::optional<WorkOffset> workOffset;  // for probes: instead of the log's "[G54:...]"
+  bool adopt = false;                    // Yes to adopting the G-code extent as the probe area
+  bool yes = false;                      // Yes to "... Map anyway?" and "... Run anyway?"
+  bool save = false;                     // write SETTINGS.SAV after the command
   Command command = Command::kScan;
-  std::string file;
+  std::string file;  // the G-code program, or the console log for probes
 };
 
 struct ParseResult {

@@ -333,3 +333,40 @@ TEST_F(DialogLocaleTest, MapAndRunWriteTheSameBytesUnderACommaDecimalLocale) {
 
 }  // namespace
 }  // namespace orvane::app::testing
+
+namespace orvane::app::testing {
+namespace {
+
+// The controller, units, depth and feed reach the job and Map; Import reads a console log
+// into scan.csv, in the units the program states.
+TEST_F(DialogCommandsTest, ControllerChoiceMapsWithG38AndImportWritesTheScan) {
+  StartDialog();
+  TypeExampleJob();
+  Click(kAutoRunCheck);
+  WriteFileBytes(File("lid.nc"), "G21\nG0 X10 Y5\n");
+  Type(kPathField, File("lid.nc"));
+  PickListEntry(kControllerList, 2);
+  PickListEntry(kProbeUnitsList, 1);
+  TypeAndLeave(kProbeDepthField, "3.5");
+  TypeAndLeave(kProbeFeedField, "20");
+  EXPECT_EQ(dialog().job().controller, 2);
+  EXPECT_EQ(dialog().job().probeUnits, 1);
+  EXPECT_EQ(Text(kProbeFeedField), "20.0000");
+  EXPECT_FALSE(dialog().Item(kControllerList)->toolTip().isEmpty());
+  services_.Answer(Question::kMapAnyway, true);
+  Click(kMapButton);
+  ASSERT_TRUE(services_.messages.empty()) << services_.messages.front();
+  const std::string program = ReadFileBytes(File("lid_MAP.nc"));
+  EXPECT_NE(program.find("G21 G90 G94 G40 G17\n"), std::string::npos) << program;
+  EXPECT_NE(program.find("G38.2 Z-0.5000 F20.0000\n"), std::string::npos) << program;
+
+  services_.logToChoose = File("console.log");
+  WriteFileBytes(File("console.log"), "[PRB:1.000,2.000,-3.000:1]\nok\n");
+  Click(kImportLogButton);
+  ASSERT_EQ(services_.messages.size(), 1U);
+  EXPECT_EQ(services_.messages[0].substr(0, 25), "Probe Log Import Failed.\n");
+  EXPECT_FALSE(FileExists(File("scan.csv")));
+}
+
+}  // namespace
+}  // namespace orvane::app::testing

@@ -9,6 +9,7 @@
 #include "ProbeResultsFixture.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 
 namespace orvane {
 namespace {
@@ -103,6 +104,56 @@ TEST_F(CliTest, MapWritesTheProbingProgramIntoAutoRun) {
   EXPECT_EQ(program.rfind("G53Z0\nL21\nG0X0.0000Y0.0000\nG0Z3.0000\n", 0), 0u) << program;
 }
 
+// grbl from end to end: the program, the sender's console answering each probe, the log
+// into scan.csv, and Run from it.
+TEST_F(CliTest, GrblProgramThenItsConsoleLogThenRun) {
+  ProcessResult map =
+      Run({"--area", "0,0,20,10", "--no-autorun", "--controller", "grbl", "--probe-depth", "4",
+           "--probe-feed", "30", "--calibration", "0", "--save", "map", "part.nc"});
+  ASSERT_EQ(map.exitStatus, 0) << map.err;
+  const std::string settings = ReadFileBytes(dir_.File("SETTINGS.SAV"));
+  EXPECT_NE(settings.find("ARUN=0\nCTRL=2\nPDEP=4.0000\nPFED=30.0000\nPUNT=0\n"), std::string::npos)
+      << settings;
+
+  // The console: grbl's "ok" after every line and a probe result in machine coordinates,
+  // the work offset being (100, 50, -20).
+  std::string log = "Grbl 1.1h ['$' for help]\n";
+  std::string previous;
+  int probes = 0;
+  for (const std::string& line : testing::SplitLines(ReadFileBytes(dir_.File("part_MAP.nc")))) {
+    log += line + "\n";
+    if (line.starts_with("G38.2")) {
+      const double x = std::stod(previous.substr(previous.find('X') + 1));
+      const double y = std::stod(previous.substr(previous.find('Y') + 1));
+      log += "[PRB:" + std::to_string(x + 100) + "," + std::to_string(y + 50) + "," +
+             std::to_string(-20 + 0.01 * probes++) + ":1]\n";
+    }
+    log += "ok\n";
+    previous = line;
+  }
+  ASSERT_EQ(probes, 16);
+  WriteFileBytes(dir_.File("console.log"), log);
+
+  ProcessResult noOffset = Run({"probes", "console.log"});
+  EXPECT_EQ(noOffset.exitStatus, 1);
+  EXPECT_EQ(noOffset.err,
+            "Probe Log Import Failed.\nThe log reports no work offset: send $# before saving the "
+            "log (its [G54:...] line), or give the offset.\n");
+  EXPECT_FALSE(FileExists(dir_.File("scan.csv")));
+
+  ProcessResult import = Run({"--work-offset", "100,50,-20", "probes", "console.log"});
+  ASSERT_EQ(import.exitStatus, 0) << import.err;
+  EXPECT_EQ(import.out, "16 probe results (mm) written to " + dir_.File("scan.csv") + "\n");
+  const std::vector<std::string> scan = testing::SplitLines(ReadFileBytes(dir_.File("scan.csv")));
+  ASSERT_EQ(scan.size(), 16U);
+  EXPECT_EQ(scan[0], "0.0000,0.0000,0.0000");
+  EXPECT_EQ(scan[5], "6.6667,6.6667,0.0500");  // the second column runs down
+
+  ProcessResult run = Run({"run", "part.nc"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_TRUE(FileExists(dir_.File("part_RUN.nc")));
+}
+
 TEST_F(CliTest, QuestionsAreAnsweredNoWithoutATerminal) {
   // The area differs from the extent: without --yes the question is declined.
   auto before = Snapshot();
@@ -175,7 +226,7 @@ TEST_F(CliTest, SaveWritesTheSettingsEvenWhenTheCommandFailed) {
   EXPECT_EQ(settings, "PDIR=" + dir_.path() +
                           "\nXSEL=1\nYSEL=2\nXSTR=1.0000\nYSTR=2.0000\nXEND=3.0000\n"
                           "YEND=4.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\n"
-                          "ARUN=1\n");
+                          "ARUN=1\nCTRL=0\nPDEP=0.2000\nPFED=5.0000\nPUNT=0\n");
 }
 
 TEST_F(CliTest, ProgramFolderOptionAndRelativeFile) {

@@ -27,6 +27,22 @@ TEST(CliOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(o.file, "lid.nc");
 }
 
+TEST(CliOptionsTest, ReadsTheProbingOptions) {
+  ParseResult r = ParseCommandLine({"--controller", "linuxcnc", "--probe-depth", "2.5",
+                                    "--probe-feed=40", "--units", "inch", "--work-offset",
+                                    "-200,-150.5,-40", "probes", "console.log"});
+  ASSERT_EQ(r.error, "");
+  const CliOptions& o = r.options;
+  EXPECT_EQ(o.controller, 1);
+  EXPECT_EQ(o.probeDepth, 2.5);
+  EXPECT_EQ(o.probeFeed, 40.0);
+  EXPECT_EQ(o.probeUnits, 1);
+  ASSERT_TRUE(o.workOffset);
+  EXPECT_EQ(o.workOffset->y, -150.5);
+  EXPECT_EQ(o.command, Command::kProbes);
+  EXPECT_EQ(o.file, "console.log");
+}
+
 TEST(CliOptionsTest, UsageErrorsNameTheOption) {
   struct Case {
     std::vector<std::string> args;
@@ -44,7 +60,12 @@ TEST(CliOptionsTest, UsageErrorsNameTheOption) {
       {{"--frobnicate", "map", "a.nc"}, "unknown option '--frobnicate'"},
       {{"map"}, "expected COMMAND and FILE"},
       {{"map", "a.nc", "b.nc"}, "too many arguments"},
-      {{"probe", "a.nc"}, "unknown command 'probe' (expected scan, map or run)"},
+      {{"probe", "a.nc"}, "unknown command 'probe' (expected scan, map, run or probes)"},
+      {{"--controller", "mach3", "map", "a.nc"}, "invalid value 'mach3' for option '--controller'"},
+      {{"--units", "cm", "map", "a.nc"}, "invalid value 'cm' for option '--units'"},
+      {{"--work-offset", "1,2", "probes", "a.log"},
+       "invalid value '1,2' for option '--work-offset'"},
+      {{"--probe-feed"}, "option '--probe-feed' needs a value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

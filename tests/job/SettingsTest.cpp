@@ -36,7 +36,8 @@ TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
             "PDIR=" + dir_.path() +
                 "\n"
                 "XSEL=0\nYSEL=0\nXSTR=0.0000\nYSTR=0.0000\nXEND=0.0000\nYEND=0.0000\n"
-                "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\n");
+                "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\n"
+                "CTRL=0\nPDEP=0.2000\nPFED=5.0000\nPUNT=0\n");
 }
 
 TEST_F(SettingsTest, MissingFileLeavesTheStartValues) {
@@ -60,6 +61,10 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   job_.probeClearance = 3.0;
   job_.probeCalibration = 0.75;
   job_.autoRun = 0;
+  job_.controller = 2;
+  job_.probeDepth = 4.5;
+  job_.probeFeed = 120.25;
+  job_.probeUnits = 1;
   ASSERT_TRUE(SaveSettings(job_));
   std::string first = ReadFileBytes(SettingsPath(job_));
 
@@ -74,6 +79,10 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   EXPECT_EQ(loaded.probeClearance, 3.0);
   EXPECT_EQ(loaded.probeCalibration, 0.75);
   EXPECT_EQ(loaded.autoRun, 0);
+  EXPECT_EQ(loaded.controller, 2);
+  EXPECT_EQ(loaded.probeDepth, 4.5);
+  EXPECT_EQ(loaded.probeFeed, 120.25);
+  EXPECT_EQ(loaded.probeUnits, 1);
   ASSERT_TRUE(SaveSettings(loaded));
   EXPECT_EQ(ReadFileBytes(SettingsPath(loaded)), first);
 }

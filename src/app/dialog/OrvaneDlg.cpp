@@ -14,7 +14,9 @@
 #include "dialog/Resources.h"
 #include "gcode/BoundsScan.h"
 #include "job/Settings.h"
+#include "probe/GrblProbeLog.h"
 #include "probe/MapCommand.h"
+#include "probe/ProbeController.h"
 #include "probe/RunCommand.h"
 #include "text/Number.h"
 
@@ -28,7 +30,7 @@ struct NumberField {
   int id;
   double JobState::*value;
 };
-constexpr std::array<NumberField, 8> kEditableFields = {{
+constexpr std::array<NumberField, 10> kEditableFields = {{
     {kXStartField, &JobState::xStart},
     {kYStartField, &JobState::yStart},
     {kXEndField, &JobState::xEnd},
@@ -37,7 +39,11 @@ constexpr std::array<NumberField, 8> kEditableFields = {{
     {kYOffsetField, &JobState::yOffset},
     {kCalibrationField, &JobState::probeCalibration},
     {kClearanceField, &JobState::probeClearance},
+    {kProbeDepthField, &JobState::probeDepth},
+    {kProbeFeedField, &JobState::probeFeed},
 }};
+
+constexpr std::array<std::string_view, 2> kUnitsEntries = {"mm", "inch"};  // by ProbeUnits
 
 struct ViewButtonBinding {
   int id;
@@ -110,6 +116,9 @@ void COrvaneDlg::BindHandlers() {
   OnSelChange(kXPointsList, [this] { OnFieldChanged(); });
   OnSelChange(kYPointsList, [this] { OnFieldChanged(); });
   OnClicked(kAutoRunCheck, [this] { OnAutoRun(); });
+  OnSelChange(kControllerList, [this] { OnFieldChanged(); });
+  OnSelChange(kProbeUnitsList, [this] { OnFieldChanged(); });
+  OnClicked(kImportLogButton, [this] { OnImportLog(); });
   for (const ViewButtonBinding& binding : kViewButtons) {
     OnClicked(binding.id, [this, button = binding.button] { OnViewButton(button); });
   }
@@ -133,6 +142,20 @@ void COrvaneDlg::FillPointLists() {
   // Filled lists start without a selection until the job's is shown.
   SetCurSel(kXPointsList, -1);
   SetCurSel(kYPointsList, -1);
+
+  for (int value = 0; value < kProbeControllerCount; ++value) {
+    AddListEntry(kControllerList, ControllerLabel(static_cast<ProbeController>(value)), value);
+  }
+  for (std::size_t value = 0; value < kUnitsEntries.size(); ++value) {
+    AddListEntry(kProbeUnitsList, kUnitsEntries[value], static_cast<int>(value));
+  }
+  const QString calibrationNote =
+      QString::fromUtf8(kCalibrationNote.data(), static_cast<qsizetype>(kCalibrationNote.size()));
+  Item(kControllerList)->setToolTip(calibrationNote);
+  Item(kImportLogButton)->setToolTip(calibrationNote);
+  Item(kProbeUnitsList)
+      ->setToolTip(
+          QStringLiteral("Units of the probing program when the G-code states no G20 or G21"));
 }
 
 bool COrvaneDlg::OnInitDialog() {
@@ -169,6 +192,9 @@ void COrvaneDlg::UpdateControls() {
   }
 
   SetCheck(kAutoRunCheck, job_.autoRun != 0);
+  // A stored value that names no entry shows no selection, and stays as it is.
+  SetCurSel(kControllerList, job_.controller);
+  SetCurSel(kProbeUnitsList, job_.probeUnits);
 }
 
 void COrvaneDlg::ReadControls() {
@@ -179,6 +205,12 @@ void COrvaneDlg::ReadControls() {
   };
   readList(kXPointsList, job_.xSel, job_.xPoints);
   readList(kYPointsList, job_.ySel, job_.yPoints);
+  if (const int controller = GetCurSel(kControllerList); controller >= 0) {
+    job_.controller = GetItemData(kControllerList, controller);
+  }
+  if (const int units = GetCurSel(kProbeUnitsList); units >= 0) {
+    job_.probeUnits = GetItemData(kProbeUnitsList, units);
+  }
 
   for (const NumberField& field : kEditableFields) {
     const std::string text = GetItemText(field.id);
@@ -221,6 +253,21 @@ void COrvaneDlg::OnMap() {
 void COrvaneDlg::OnRun() {
   BusyCursor busy;
   RunCommand(job_, *this, segments_.writer());
+}
+
+void COrvaneDlg::OnImportLog() {
+  ReadControls();
+  std::optional<std::string> log = services_.GetOpenLogFileName(this, job_.programDir);
+  if (!log) return;
+  BusyCursor busy;
+  // The results go into the probing program's units, told as Map tells them.
+  std::string reason;
+  const std::optional<G38ProbeSetup> setup = MakeG38Setup(job_, PathText(), reason);
+  if (!setup) {
+    ShowMessage(std::string(messages::kProbeLogImportFailed) + "\n" + reason);
+    return;
+  }
+  ImportGrblLog(job_, *log, GrblLogOptions{setup->units, std::nullopt}, *this);
 }
 
 void COrvaneDlg::OnViewButton(ViewButton button) {

@@ -43,6 +43,8 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void OnBrowse();
   void OnMap();
   void OnRun();
+  // Asks for a sender's saved console log and writes scan.csv from grbl's probe results.
+  void OnImportLog();
   void OnViewButton(ViewButton button);
   void OnViewMode(ViewMode mode);
   void OnAbout();

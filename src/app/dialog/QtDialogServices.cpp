@@ -76,6 +76,19 @@ std::optional<std::string> QtDialogServices::GetOpenFileName(QWidget* parent,
   return QFile::encodeName(chosen.front()).toStdString();
 }
 
+std::optional<std::string> QtDialogServices::GetOpenLogFileName(QWidget* parent,
+                                                                const std::string& initialDir) {
+  QFileDialog dialog(parent);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDirectory(QFile::decodeName(initialDir.c_str()));
+  dialog.setNameFilters(
+      {QStringLiteral("Console logs (*.txt *.log *.TXT *.LOG)"), QStringLiteral("All files (*)")});
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return QFile::encodeName(chosen.front()).toStdString();
+}
+
 PreviewWindow* QtDialogServices::CreatePreview(QWidget* parent, const SegmentData& data,
                                                ViewState& view) {
   return new CViewDisp(parent, data, view);

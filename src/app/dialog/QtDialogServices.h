@@ -23,6 +23,8 @@ class QtDialogServices : public DialogServices {
   bool AskYesNo(QWidget* parent, std::string_view text) override;
   std::optional<std::string> GetOpenFileName(QWidget* parent,
                                              const std::string& initialDir) override;
+  std::optional<std::string> GetOpenLogFileName(QWidget* parent,
+                                                const std::string& initialDir) override;
   PreviewWindow* CreatePreview(QWidget* parent, const SegmentData& data, ViewState& view) override;
 };
 

@@ -47,6 +47,11 @@ enum ControlId : int {
   kOriginalButton = 1035,
   kMapDataButton = 1036,
   kModifiedButton = 1037,
+  kControllerList = 1041,
+  kProbeDepthField = 1042,
+  kProbeFeedField = 1043,
+  kImportLogButton = 1046,
+  kProbeUnitsList = 1047,
   kExitButton = kOkId,
 };
 

@@ -16,6 +16,7 @@ inline constexpr std::string_view kCsvFileError = "CSV File Error.";
 inline constexpr std::string_view kCantOpenInputFile = "Can't Open Input File.";
 inline constexpr std::string_view kCantOpenOutputFile = "Can't Open Output File.";
 inline constexpr std::string_view kFileCreationFailed = "File Creation Failed.";
+inline constexpr std::string_view kProbeLogImportFailed = "Probe Log Import Failed.";
 }  // namespace messages
 
 // The Yes/No questions; any answer but Yes declines.

@@ -2,34 +2,97 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "gcode/BoundsScan.h"
+#include "gcode/ProgramUnits.h"
+#include "probe/GrblProbeProgram.h"
+#include "probe/LinuxCncProbeProgram.h"
 #include "probe/OutputPath.h"
+#include "probe/ProbeController.h"
+#include "probe/ProbeProgramText.h"
+#include "probe/ProbeWalk.h"
 #include "text/Number.h"
 
 namespace orvane {
 namespace {
 
-constexpr int kProbeDecimals = 4;  // "%.4f" in the probing program
-
 // Characters of one point pair at most, for reserving the program text: two lines of
 // two coordinates that rarely need more than a dozen characters each.
 constexpr std::size_t kPointPairChars = 64;
 
-void AppendXY(std::string& out, double x, double y) {
-  out += 'X';
-  AppendFixed(out, x, kProbeDecimals);
-  out += 'Y';
-  AppendFixed(out, y, kProbeDecimals);
+// "Map File Creation Failed." with what refused it on a second line.
+void ShowMapFailure(CommandUi& ui, std::string_view reason) {
+  std::string text(messages::kMapFileCreationFailed);
+  text += '\n';
+  text += reason;
+  ui.ShowMessage(text);
 }
 
-void AppendRapid(std::string& out, double x, double y) {
-  out += "G0";
-  AppendXY(out, x, y);
-  out += '\n';
+// The probing depth and feed a G38.2 program needs: finite and above 0. Empty when they
+// are; otherwise what is wrong.
+std::string CheckG38Settings(const JobState& job) {
+  const struct {
+    const char* name;
+    double value;
+  } settings[] = {{"Probe Depth", job.probeDepth}, {"Probe Feed", job.probeFeed}};
+  for (const auto& setting : settings) {
+    if (std::isfinite(setting.value) && setting.value > 0) continue;
+    std::string reason = setting.name;
+    reason += " must be above 0 (it is ";
+    reason += std::isfinite(setting.value) ? FormatFixed(setting.value, kProbeDecimals)
+                                           : std::string("not a number");
+    reason += ").";
+    return reason;
+  }
+  if (!std::isfinite(ProbeLimitHeight(job))) return "The probe's lowest point is not a number.";
+  return {};
 }
 
 }  // namespace
+
+std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string& programPath,
+                                          std::string& reason) {
+  std::string readError;
+  const std::optional<StatedUnits> stated = ReadStatedUnits(programPath, readError);
+  if (!stated) {
+    reason = "Cannot read the program for its units (G20/G21): " + readError;
+    return std::nullopt;
+  }
+  G38ProbeSetup setup;
+  if (stated->conflicting) {
+    reason = "The program states two units: ";
+    reason += UnitsWord(stated->first->units);
+    reason += " on line ";
+    AppendInteger(reason, stated->first->line);
+    reason += " and ";
+    reason += UnitsWord(stated->conflicting->units);
+    reason += " on line ";
+    AppendInteger(reason, stated->conflicting->line);
+    reason += '.';
+    return std::nullopt;
+  }
+  if (stated->first) {
+    setup.units = stated->first->units;
+    setup.unitsReason = "the program's own ";
+    setup.unitsReason += UnitsWord(setup.units);
+    setup.unitsReason += " on line ";
+    AppendInteger(setup.unitsReason, stated->first->line);
+  } else if (job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kMillimetres) ||
+             job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches)) {
+    setup.units = static_cast<ProbeUnits>(job.probeUnits);
+    setup.unitsReason = "as chosen: the program states no G20 or G21";
+  } else {
+    reason = "The program states no G20 or G21, and the units setting (PUNT=";
+    AppendInteger(reason, job.probeUnits);
+    reason += ") is neither 0 (mm) nor 1 (inch).";
+    return std::nullopt;
+  }
+  setup.logPath = JoinPath(job.programDir, kScanFileName);
+  return setup;
+}
 
 bool CheckProbeArea(const JobState& job, CommandUi& ui) {
   // Written this way round, a NaN corner counts as unset too.
@@ -46,9 +109,6 @@ bool CheckProbeArea(const JobState& job, CommandUi& ui) {
 }
 
 std::string FormatProbeProgram(const JobState& job) {
-  const double sx = std::abs(job.xEnd - job.xStart) / static_cast<double>(job.xPoints - 1);
-  const double sy = std::abs(job.yEnd - job.yStart) / static_cast<double>(job.yPoints - 1);
-
   std::string program;
   if (job.xPoints > 0 && job.yPoints > 0) {
     program.reserve(static_cast<std::size_t>(job.xPoints) * static_cast<std::size_t>(job.yPoints) *
@@ -56,31 +116,26 @@ std::string FormatProbeProgram(const JobState& job) {
   }
   program += "G53Z0\n";
   program += "L21\n";
-  AppendRapid(program, job.xStart - job.xOffset, job.yStart - job.yOffset);
-  program += "G0Z";
-  AppendFixed(program, job.probeClearance + job.probeCalibration, kProbeDecimals);
+  AppendRapidXY(program, job.xStart - job.xOffset, job.yStart - job.yOffset);
+  program += "G0";
+  AppendProbeNumber(program, 'Z', job.probeClearance + job.probeCalibration);
   program += '\n';
 
-  // Serpentine: up the even columns, down the odd ones, so the probe never travels back
-  // across the work between columns. scan.csv comes back in this order.
-  for (int i = 0; i < job.xPoints; ++i) {
-    const double x = job.xStart + i * sx - job.xOffset;
-    for (int step = 0; step < job.yPoints; ++step) {
-      const int j = i % 2 == 0 ? step : job.yPoints - 1 - step;
-      const double y = j * sy + job.yStart - job.yOffset;
-      AppendRapid(program, x, y);
-      program += "L83";
-      AppendXY(program, x, y);
-      program += 'A';
-      AppendInteger(program, i == 0 && j == 0 ? 0 : 1);
-      program += '\n';
-    }
+  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
+  for (std::int64_t k = 0; k < count; ++k) {
+    const WalkPoint point = ProbeWalkPoint(job, k);
+    AppendRapidXY(program, point.x, point.y);
+    program += "L83";
+    AppendXY(program, point.x, point.y);
+    program += 'A';
+    AppendInteger(program, point.column == 0 && point.row == 0 ? 0 : 1);
+    program += '\n';
   }
 
   program += "G53Z0\n";
   program += "L20\n";
   // Back to the area's start as typed, without the probe offset.
-  AppendRapid(program, job.xStart, job.yStart);
+  AppendRapidXY(program, job.xStart, job.yStart);
   return program;
 }
 
@@ -92,18 +147,54 @@ bool MapCommand(const JobState& job, CommandUi& ui) {
     ui.ShowMessage(messages::kInputFileNameInvalid);
     return false;
   }
+  const std::optional<ProbeController> controller = ControllerFromValue(job.controller);
+  if (!controller) {
+    std::string reason = "The controller setting (CTRL=";
+    AppendInteger(reason, job.controller);
+    reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
+    ShowMapFailure(ui, reason);
+    return false;
+  }
+  const bool probesWithG38 = *controller != ProbeController::kCycle;
+  if (probesWithG38) {
+    if (std::string reason = CheckG38Settings(job); !reason.empty()) {
+      ShowMapFailure(ui, reason);
+      return false;
+    }
+  }
   // Checked before anything is created, so that a refusal leaves an earlier program of
   // the same name as it was.
   if (!CheckProbeArea(job, ui)) {
     ui.ShowMessage(messages::kMapFileCreationFailed);
     return false;
   }
+  std::string program;
+  if (probesWithG38) {
+    std::string reason;
+    const std::optional<G38ProbeSetup> setup = MakeG38Setup(job, pathText, reason);
+    if (!setup) {
+      ShowMapFailure(ui, reason);
+      return false;
+    }
+    if (*controller == ProbeController::kLinuxCnc) {
+      if (!IsLoggablePath(setup->logPath)) {
+        ShowMapFailure(ui, "LinuxCNC cannot write its log to " + setup->logPath +
+                               ": a path in a G-code comment may not hold a parenthesis.");
+        return false;
+      }
+      program = FormatLinuxCncProbeProgram(job, *setup);
+    } else {
+      program = FormatGrblProbeProgram(job, *setup);
+    }
+  } else {
+    program = FormatProbeProgram(job);
+  }
   OutputFile output;
   if (!output.Open(*target)) {
     ui.ShowMessage(messages::kMapFileCreationFailed);
     return false;
   }
-  output.Write(FormatProbeProgram(job));
+  output.Write(program);
   if (!output.Commit()) {
     ui.ShowMessage(messages::kMapFileCreationFailed);
     return false;

@@ -2,10 +2,12 @@
 // runs the controller's probe cycle there.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "job/CommandUi.h"
 #include "job/JobState.h"
+#include "probe/G38ProbeProgram.h"
 #include "text/OutputFile.h"
 
 namespace orvane {
@@ -14,10 +16,18 @@ namespace orvane {
 // declines the question asked when the area differs from the G-code extent.
 bool CheckProbeArea(const JobState& job, CommandUi& ui);
 
-// The whole probing program for the job's grid.
+// The units and log file of a G38.2 program: the program's own G20/G21 when it states
+// one, else the operator's choice. nullopt, with the reason, when neither can be trusted
+// (the program unreadable or stating both).
+std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string& programPath,
+                                          std::string& reason);
+
+// The probe cycle's program (L83) for the job's grid.
 std::string FormatProbeProgram(const JobState& job);
 
-// The Map command. Returns true when the program was written. A refused area, a
+// The Map command: the program for the job's controller. Returns true when it was
+// written. A G38.2 program is refused, its reason on the message's second line, when the
+// probing depth or feed is not above 0 or its units cannot be told. A refused area, a
 // declined question or a failed write shows its message and leaves any earlier output
 // as it was; an empty path text stops silently (returns false).
 bool MapCommand(const JobState& job, CommandUi& ui);

@@ -34,6 +34,12 @@ std::optional<std::string> ScriptedServices::GetOpenFileName(QWidget*,
   return fileToChoose;
 }
 
+std::optional<std::string> ScriptedServices::GetOpenLogFileName(QWidget*,
+                                                                const std::string& initialDir) {
+  fileDialogDirs.push_back(initialDir);
+  return logToChoose;
+}
+
 PreviewWindow* ScriptedServices::CreatePreview(QWidget* parent, const SegmentData& data,
                                                ViewState& view) {
   if (drawWithOpenGL) {

@@ -19,12 +19,15 @@ class ScriptedServices : public DialogServices {
   bool AskYesNo(QWidget* parent, std::string_view text) override;
   std::optional<std::string> GetOpenFileName(QWidget* parent,
                                              const std::string& initialDir) override;
+  std::optional<std::string> GetOpenLogFileName(QWidget* parent,
+                                                const std::string& initialDir) override;
   PreviewWindow* CreatePreview(QWidget* parent, const SegmentData& data, ViewState& view) override;
 
   void Answer(Question question, bool yes) { answers[std::string(QuestionText(question))] = yes; }
 
   // Script.
   std::optional<std::string> fileToChoose;  // nullopt: the operator cancels
+  std::optional<std::string> logToChoose;   // likewise, for the console log
   std::map<std::string, bool> answers;      // by question text; unlisted ones get No
   bool previewCanDraw = true;               // for the stand-in preview
   bool drawWithOpenGL = false;              // the real preview instead of the stand-in

@@ -1,0 +1,38 @@
+// The controllers Map writes a probing program for.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orvane {
+
+// Stored as JobState::controller and the CTRL line of the settings.
+enum class ProbeController : std::int32_t {
+  kCycle = 0,     // a controller with its own probe cycle (L83); the first program's form
+  kLinuxCnc = 1,  // G38.2, results logged by the controller into scan.csv
+  kGrbl = 2,      // G38.2, results read from the sender's console log
+};
+
+inline constexpr int kProbeControllerCount = 3;
+
+// The stored value as a controller; nullopt for a value no controller has.
+std::optional<ProbeController> ControllerFromValue(std::int32_t value);
+
+// "cycle", "linuxcnc", "grbl": the command line's names.
+std::string_view ControllerName(ProbeController controller);
+std::optional<ProbeController> ControllerFromName(std::string_view name);
+
+// The dialog's entries: "Probe cycle (L83)", "LinuxCNC (G38.2)", "grbl (G38.2)".
+std::string_view ControllerLabel(ProbeController controller);
+
+// G38.2 reports where the probe tripped; with Z zero set on the work by the same probe,
+// the calibration that gives true heights is 0.
+inline constexpr std::string_view kCalibrationNote =
+    "G38.2 reports the trip point: with Z zero set on the work by the same probe, set "
+    "Probe Calibration to 0, not 1.";
+
+// Stored as JobState::probeUnits and the PUNT line of the settings.
+enum class ProbeUnits : std::int32_t { kMillimetres = 0, kInches = 1 };
+
+}  // namespace orvane
