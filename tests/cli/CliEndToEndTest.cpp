@@ -226,7 +226,7 @@ TEST_F(CliTest, SaveWritesTheSettingsEvenWhenTheCommandFailed) {
   EXPECT_EQ(settings, "PDIR=" + dir_.path() +
                           "\nXSEL=1\nYSEL=2\nXSTR=1.0000\nYSTR=2.0000\nXEND=3.0000\n"
                           "YEND=4.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\n"
-                          "ARUN=1\nCTRL=0\nPDEP=0.2000\nPFED=5.0000\nPUNT=0\n");
+                          "ARUN=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\n");
 }
 
 TEST_F(CliTest, ProgramFolderOptionAndRelativeFile) {

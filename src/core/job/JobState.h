@@ -68,13 +68,13 @@ struct JobState {
   std::int32_t autoRun = 1;     // non-zero: outputs go to programDir/AutoRun
   std::int32_t controller = 0;  // dialect of the probing program (ProbeController)
   // G38.2 probing: how far below the approach height the probe may travel, and how fast
-  // (per minute). The numbers are read in the program's units, whichever they are, so
-  // both are chosen to be harmless in either: 0.2 is 0.2 mm or 5.1 mm of travel, and 5
-  // per minute is 5 mm/min or 127 mm/min, within a touch probe's overtravel and speed.
-  // A travel too short to reach the work stops the controller with a probing error; it
-  // never drives the probe into the work.
-  double probeDepth = 0.2;
-  double probeFeed = 5.0;
+  // (per minute), in the program's units. From the default approach height (3: clearance
+  // 2 plus calibration 1) a depth of 4 reaches 1 below the work's zero, enough for a
+  // warped bed, and no further should the probe fail to trip; 10 per minute is a slow
+  // touch in millimetres and in inches alike. A probe that travels the whole depth
+  // without touching stops the controller with a probing error.
+  double probeDepth = 4.0;
+  double probeFeed = 10.0;
   // Units of a probing program for a program that states neither G20 nor G21.
   std::int32_t probeUnits = 0;  // ProbeUnits: 0 millimetres, 1 inches
   ProbeGrid grid;
