@@ -46,6 +46,12 @@ inline constexpr int kPointStep = 4;
 inline constexpr int kPointListSize = ProbeGrid::kMaxPoints / kPointStep;  // 50 entries
 inline int PointCountForIndex(int index) { return kPointStep * (index + 1); }
 
+// Where the compensated writer cuts feed moves.
+enum SplitRule : std::int32_t {
+  kSplitFixed = 0,    // equal pieces of at most about 0.015
+  kSplitSurface = 1,  // where the probed surface changes plane, arc chords too
+};
+
 struct JobState {
   std::string programDir;  // home of the settings, scan.csv, segment files and AutoRun/
   std::string lastDir;     // folder of the last G-code file chosen
@@ -65,7 +71,8 @@ struct JobState {
   std::int32_t xPoints = 4;       // probe points along X
   std::int32_t ySel = 0;
   std::int32_t yPoints = 4;
-  std::int32_t autoRun = 1;  // non-zero: outputs go to programDir/AutoRun
+  std::int32_t autoRun = 1;    // non-zero: outputs go to programDir/AutoRun
+  std::int32_t splitRule = 0;  // how feed moves are cut: a SplitRule
   ProbeGrid grid;
 };
 
