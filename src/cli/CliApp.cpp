@@ -97,6 +97,7 @@ JobState MakeJob(const CliOptions& options) {
   if (options.clearance) job.probeClearance = *options.clearance;
   if (options.calibration) job.probeCalibration = *options.calibration;
   if (options.autoRun) job.autoRun = *options.autoRun ? 1 : 0;
+  if (options.splitRule) job.splitRule = *options.splitRule;
   return job;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "job/JobState.h"
 #include "text/Number.h"
 
 namespace orvane::cli {
@@ -54,6 +55,9 @@ std::string UsageText() {
          "  --clearance C             probe clearance\n"
          "  --calibration K           probe calibration\n"
          "  --autorun | --no-autorun  write outputs into DIR/AutoRun (or into DIR)\n"
+         "  --split fixed|surface     cut feed moves into pieces of about 0.015 (fixed, the\n"
+         "                            default), or only where the probed surface changes\n"
+         "                            plane (surface: the same heights in far fewer lines)\n"
          "  --adopt                   answer Yes to \"Use Min/Max values for probe Start/End "
          "positions?\"\n"
          "  --yes                     answer Yes to \"... Map anyway?\" and \"... Run anyway?\"\n"
@@ -93,6 +97,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (name == "--clearance") return numbers(1, [&](const auto& v) { o.clearance = v[0]; });
     if (name == "--calibration") return numbers(1, [&](const auto& v) { o.calibration = v[0]; });
+    if (name == "--split") {
+      return Reader([&](std::string_view text) {
+        if (text != "fixed" && text != "surface") return false;
+        o.splitRule = text == "surface" ? kSplitSurface : kSplitFixed;
+        return true;
+      });
+    }
     if (name == "--points") {
       return Reader([&](std::string_view text) {
         auto values = ParseNumberList(text, 2);

@@ -2,6 +2,7 @@
 //   orvane-cli [OPTIONS] COMMAND FILE      COMMAND: scan | map | run
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +30,10 @@ struct CliOptions {
   std::optional<double> clearance;
   std::optional<double> calibration;
   std::optional<bool> autoRun;
-  bool adopt = false;  // Yes to adopting the G-code extent as the probe area
-  bool yes = false;    // Yes to "... Map anyway?" and "... Run anyway?"
-  bool save = false;   // write SETTINGS.SAV after the command
+  std::optional<std::int32_t> splitRule;  // --split: a SplitRule
+  bool adopt = false;                     // Yes to adopting the G-code extent as the probe area
+  bool yes = false;                       // Yes to "... Map anyway?" and "... Run anyway?"
+  bool save = false;                      // write SETTINGS.SAV after the command
   Command command = Command::kScan;
   std::string file;
 };

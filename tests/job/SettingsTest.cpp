@@ -36,7 +36,7 @@ TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
             "PDIR=" + dir_.path() +
                 "\n"
                 "XSEL=0\nYSEL=0\nXSTR=0.0000\nYSTR=0.0000\nXEND=0.0000\nYEND=0.0000\n"
-                "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\n");
+                "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\nSPLT=0\n");
 }
 
 TEST_F(SettingsTest, MissingFileLeavesTheStartValues) {
@@ -60,6 +60,7 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   job_.probeClearance = 3.0;
   job_.probeCalibration = 0.75;
   job_.autoRun = 0;
+  job_.splitRule = kSplitSurface;
   ASSERT_TRUE(SaveSettings(job_));
   std::string first = ReadFileBytes(SettingsPath(job_));
 
@@ -74,6 +75,8 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   EXPECT_EQ(loaded.probeClearance, 3.0);
   EXPECT_EQ(loaded.probeCalibration, 0.75);
   EXPECT_EQ(loaded.autoRun, 0);
+  EXPECT_EQ(loaded.splitRule, kSplitSurface);
+  EXPECT_NE(first.find("\nARUN=0\nSPLT=1\n"), std::string::npos) << first;
   ASSERT_TRUE(SaveSettings(loaded));
   EXPECT_EQ(ReadFileBytes(SettingsPath(loaded)), first);
 }

@@ -1,5 +1,5 @@
-// SETTINGS.SAV: twelve job values kept from one run to the next, one "KEY=value"
-// line each, in the program directory.
+// SETTINGS.SAV: job values kept from one run to the next, one "KEY=value" line each, in
+// the program directory: the twelve original lines, then the choices added since.
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@ std::string SettingsPath(const JobState& job);
 // missing or unreadable file changes nothing.
 void LoadSettings(JobState& job);
 
-// Writes the twelve lines. The old file is replaced only once the new one was written
+// Writes every line. The old file is replaced only once the new one was written
 // and closed without error; returns false (leaving it) otherwise.
 bool SaveSettings(const JobState& job);
 
