@@ -104,13 +104,13 @@ TEST_F(DialogLayoutTest, DialogFontGivesTheOriginalBaseUnits) {
   }
   EXPECT_EQ(dialog.baseUnits().x, 6);
   EXPECT_EQ(dialog.baseUnits().y, 13);
-  EXPECT_EQ(dialog.size(), QSize(1050, 377));
+  EXPECT_EQ(dialog.size(), QSize(1050, 481));
 }
 
 TEST_F(DialogLayoutTest, EveryControlSitsAtItsTemplatePlace) {
   COrvaneDlg& dialog = StartDialog();
   EXPECT_EQ(dialog.windowTitle(), "Orvane");
-  EXPECT_EQ(dialog.size(), ToQRect(MapControlRect({0, 0, 700, 232}, dialog.baseUnits())).size());
+  EXPECT_EQ(dialog.size(), ToQRect(MapControlRect({0, 0, 700, 296}, dialog.baseUnits())).size());
 
   for (const Placed& placed : PlacedControls()) {
     SCOPED_TRACE(std::string(placed.control->text) + " " + std::to_string(placed.control->id));
@@ -168,12 +168,13 @@ TEST_F(DialogLayoutTest, LabelTextsFitTheirPlaces) {
   }
 }
 
-TEST_F(DialogLayoutTest, TabOrderRunsByIdThenExitThenTheViewButtons) {
+TEST_F(DialogLayoutTest, TabOrderRunsByIdThenExitThenTheViewButtonsThenTheOutputGroup) {
   COrvaneDlg& dialog = StartDialog();
   std::vector<int> expected;
   for (int id = kPathField; id <= kRunButton; ++id) expected.push_back(id);
   expected.push_back(kExitButton);
   for (int id = kPanLeftButton; id <= kModifiedButton; ++id) expected.push_back(id);
+  expected.push_back(kSplitList);
 
   std::map<QWidget*, int> idOf;
   for (int id : expected) idOf[dialog.Item(id)] = id;

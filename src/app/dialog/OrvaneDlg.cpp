@@ -39,6 +39,10 @@ constexpr std::array<NumberField, 8> kEditableFields = {{
     {kClearanceField, &JobState::probeClearance},
 }};
 
+// The split list's entries, in the order of the SplitRule values they stand for.
+constexpr std::array<std::string_view, 2> kSplitRuleNames = {"Fixed (0.015 pieces)",
+                                                             "Surface (exact)"};
+
 struct ViewButtonBinding {
   int id;
   ViewButton button;
@@ -109,6 +113,7 @@ void COrvaneDlg::BindHandlers() {
   }
   OnSelChange(kXPointsList, [this] { OnFieldChanged(); });
   OnSelChange(kYPointsList, [this] { OnFieldChanged(); });
+  OnSelChange(kSplitList, [this] { OnFieldChanged(); });
   OnClicked(kAutoRunCheck, [this] { OnAutoRun(); });
   for (const ViewButtonBinding& binding : kViewButtons) {
     OnClicked(binding.id, [this, button = binding.button] { OnViewButton(button); });
@@ -135,8 +140,16 @@ void COrvaneDlg::FillPointLists() {
   SetCurSel(kYPointsList, -1);
 }
 
+void COrvaneDlg::FillSplitList() {
+  for (std::size_t rule = 0; rule < kSplitRuleNames.size(); ++rule) {
+    AddListEntry(kSplitList, kSplitRuleNames[rule], static_cast<int>(rule));
+  }
+  SetCurSel(kSplitList, -1);
+}
+
 bool COrvaneDlg::OnInitDialog() {
   FillPointLists();
+  FillSplitList();
   job_ = MakeStartJob(CurrentDirectory());
 
   preview_ = services_.CreatePreview(this, segments_.data(), view_);
@@ -156,6 +169,7 @@ bool COrvaneDlg::OnInitDialog() {
 void COrvaneDlg::UpdateControls() {
   SetCurSel(kXPointsList, job_.xSel);
   SetCurSel(kYPointsList, job_.ySel);
+  SetCurSel(kSplitList, job_.splitRule);  // an unknown rule shows no entry
 
   const std::array<std::pair<int, double>, 4> extent = {{
       {kXMinField, job_.gcodeMin.x},
@@ -179,6 +193,7 @@ void COrvaneDlg::ReadControls() {
   };
   readList(kXPointsList, job_.xSel, job_.xPoints);
   readList(kYPointsList, job_.ySel, job_.yPoints);
+  job_.splitRule = std::max(GetItemData(kSplitList, std::max(GetCurSel(kSplitList), 0)), 0);
 
   for (const NumberField& field : kEditableFields) {
     const std::string text = GetItemText(field.id);

@@ -7,13 +7,14 @@ namespace {
 
 using K = ControlKind;
 
-// Tab stops in increasing id, Exit after Run, then the view buttons; every label just
-// before its control.
+// Tab stops in increasing id, Exit after Run, then the view buttons, then the controls
+// added below the view; every label just before its control.
 constexpr std::array kMainControls = {
     ControlTemplate{kStaticId, K::kGroupBox, "GCode File", {7, 7, 312, 80}},
     ControlTemplate{kStaticId, K::kGroupBox, "Probe Mapping", {7, 90, 312, 54}},
     ControlTemplate{kStaticId, K::kGroupBox, "Probe Settings", {7, 147, 312, 54}},
     ControlTemplate{kStaticId, K::kGroupBox, "View", {325, 7, 369, 218}},
+    ControlTemplate{kStaticId, K::kGroupBox, "Controller and Output", {7, 229, 312, 50}},
 
     ControlTemplate{kStaticId, K::kLabel, "Path:", {17, 27, 18, 8}},
     ControlTemplate{kPathField, K::kEdit, "", {38, 24, 250, 14}},
@@ -77,6 +78,9 @@ constexpr std::array kMainControls = {
     ControlTemplate{kOriginalButton, K::kPushButton, "Original", {644, 164, 50, 14}},
     ControlTemplate{kMapDataButton, K::kPushButton, "Map Data", {644, 183, 50, 14}},
     ControlTemplate{kModifiedButton, K::kPushButton, "Modified", {644, 202, 50, 14}},
+
+    ControlTemplate{kStaticId, K::kLabel, "Split:", {190, 243, 20, 8}},
+    ControlTemplate{kSplitList, K::kDropDownList, "", {212, 240, 102, 40}},
 };
 
 constexpr std::array kAboutControls = {
@@ -88,7 +92,7 @@ constexpr std::array kAboutControls = {
 
 }  // namespace
 
-const DialogTemplate kMainDialog = {"Orvane", 700, 232, true, kMainControls};
+const DialogTemplate kMainDialog = {"Orvane", 700, 296, true, kMainControls};
 const DialogTemplate kAboutDialog = {"About Orvane", 170, 62, false, kAboutControls};
 
 }  // namespace orvane::app

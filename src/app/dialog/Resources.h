@@ -47,6 +47,7 @@ enum ControlId : int {
   kOriginalButton = 1035,
   kMapDataButton = 1036,
   kModifiedButton = 1037,
+  kSplitList = 1044,  // where feed moves are cut: the job's split rule
   kExitButton = kOkId,
 };
 
