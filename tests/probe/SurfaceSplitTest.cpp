@@ -239,6 +239,18 @@ TEST(SurfaceSplitTest, PieceCounts) {
   }
 }
 
+// Coordinates no machine reaches, whose difference overflows: no place between the ends
+// can be computed, so the move stays whole rather than gaining infinite points.
+TEST(SurfaceSplitTest, MoveWhoseLengthOverflowsIsOnePiece) {
+  const JobState job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
+  const HeightMap heights(job);
+  SurfaceSplitter splitter(heights);
+  const std::vector<SurfacePoint>& points = splitter.Split({-1e308, 7, -1}, kUnset, {1e308, 7, -1});
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].x, 1e308);
+  EXPECT_EQ(points[0].height, heights.InterpolateHeight(1e308, 7));
+}
+
 TEST(SurfaceSplitTest, StepWritesTheSamePlaceAtBothHeights) {
   const JobState job = ShiftedColumnJob();
   const HeightMap heights(job);

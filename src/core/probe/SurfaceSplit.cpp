@@ -35,7 +35,9 @@ const std::vector<SurfacePoint>& SurfaceSplitter::Split(const Point3& from, doub
   dy_ = to.y - from.y;
   dz_ = to.z - from.z;
   points_.clear();
-  if (dx_ == 0 && dy_ == 0) {
+  // Along Z alone the height stays; a move whose length overflows (coordinates no
+  // machine reaches) has no places between its ends to cut at.
+  if ((dx_ == 0 && dy_ == 0) || !std::isfinite(dx_) || !std::isfinite(dy_) || !std::isfinite(dz_)) {
     points_.push_back({to.x, to.y, to.z, heights_.InterpolateHeight(to.x, to.y)});
     return points_;
   }
