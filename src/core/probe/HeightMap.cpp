@@ -101,14 +101,9 @@ HeightMap::HeightMap(const JobState& job)
   }
 }
 
-double HeightMap::InterpolateHeight(double x, double y) const {
-  return HeightOnPlane(PlaneAt(x, y), x, y);
-}
-
-SurfacePlane HeightMap::PlaneAt(double x, double y) const {
-  const double cx = std::min(job_.xEnd, std::max(job_.xStart, x));
-  const double cy = std::min(job_.yEnd, std::max(job_.yStart, y));
-
+// The lookup's two steps, on a point already clamped into the area: which plane, then
+// its height. Kept inline: every compensated point goes through both.
+[[gnu::always_inline]] inline SurfacePlane HeightMap::PlaneAtClamped(double cx, double cy) const {
   // The cell: X from the last column holding any point not right of cx; Y from the last
   // point, in column-then-row order, not above cy, which lies in the last column that
   // holds one.
@@ -120,22 +115,14 @@ SurfacePlane HeightMap::PlaneAt(double x, double y) const {
         rowMinYSuffix_.data() + static_cast<std::size_t>(yColumn) * static_cast<std::size_t>(rows_);
     plane.row = LastMatch(rowSuffix, rows_, cy);
   }
-
   const Point3& p1 = LowCorner(plane);
   plane.upper = AngleTakesUpperTriangle(static_cast<float>(std::atan2(cy - p1.y, cx - p1.x)));
-  plane.xSide = ClampSide(x, cx);
-  plane.ySide = ClampSide(y, cy);
   return plane;
 }
 
-const Point3& HeightMap::LowCorner(const SurfacePlane& plane) const {
-  return job_.grid.at(plane.column, plane.row);
-}
-
-double HeightMap::HeightOnPlane(const SurfacePlane& plane, double x, double y) const {
+[[gnu::always_inline]] inline double HeightMap::HeightOnPlaneClamped(const SurfacePlane& plane,
+                                                                     double cx, double cy) const {
   const ProbeGrid& grid = job_.grid;
-  const double cx = std::min(job_.xEnd, std::max(job_.xStart, x));
-  const double cy = std::min(job_.yEnd, std::max(job_.yStart, y));
   const Point3& p1 = LowCorner(plane);
   const Point3& p2 =
       plane.upper ? grid.at(plane.column, plane.row + 1) : grid.at(plane.column + 1, plane.row);
@@ -158,6 +145,25 @@ double HeightMap::HeightOnPlane(const SurfacePlane& plane, double x, double y) c
   if (d == 0.0) return z1;
   const double height = n / d;
   return std::isfinite(height) ? height : z1;
+}
+
+double HeightMap::InterpolateHeight(double x, double y) const {
+  const double cx = ClampX(x);
+  const double cy = ClampY(y);
+  return HeightOnPlaneClamped(PlaneAtClamped(cx, cy), cx, cy);
+}
+
+SurfacePlane HeightMap::PlaneAt(double x, double y) const {
+  const double cx = ClampX(x);
+  const double cy = ClampY(y);
+  SurfacePlane plane = PlaneAtClamped(cx, cy);
+  plane.xSide = ClampSide(x, cx);
+  plane.ySide = ClampSide(y, cy);
+  return plane;
+}
+
+double HeightMap::HeightOnPlane(const SurfacePlane& plane, double x, double y) const {
+  return HeightOnPlaneClamped(plane, ClampX(x), ClampY(y));
 }
 
 double HeightMap::TriangleDividingAngle() {

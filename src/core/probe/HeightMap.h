@@ -2,6 +2,7 @@
 // grid cell the point falls in.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -44,7 +45,9 @@ class HeightMap {
   // computes it: for the plane of the point itself the two agree bit for bit.
   double HeightOnPlane(const SurfacePlane& plane, double x, double y) const;
   // The grid point from which the triangle of `plane` is chosen by direction.
-  const Point3& LowCorner(const SurfacePlane& plane) const;
+  const Point3& LowCorner(const SurfacePlane& plane) const {
+    return job_.grid.at(plane.column, plane.row);
+  }
 
   // The clamped X (and Y) values, ascending, at which the lookup's column (row) may
   // change: between two neighbouring values it stays the same.
@@ -61,6 +64,12 @@ class HeightMap {
   static double TriangleDividingAngle();
 
  private:
+  // Into the probe area, each axis by itself; with the start above the end, the end.
+  double ClampX(double x) const { return std::min(job_.xEnd, std::max(job_.xStart, x)); }
+  double ClampY(double y) const { return std::min(job_.yEnd, std::max(job_.yStart, y)); }
+  SurfacePlane PlaneAtClamped(double cx, double cy) const;
+  double HeightOnPlaneClamped(const SurfacePlane& plane, double cx, double cy) const;
+
   const JobState& job_;
   // Candidate cells: columns 0 .. xPoints-2 and rows 0 .. yPoints-2, the last column and
   // row only serving as neighbours.
