@@ -54,6 +54,10 @@ class HeightMap {
   std::span<const double> ColumnBoundaries() const { return columnBoundaries_; }
   std::span<const double> RowBoundaries() const { return rowBoundaries_; }
 
+  // A coordinate moved into the probe area as the lookup moves it, each axis by itself;
+  // with the start above the end, the end.
+  double ClampX(double x) const { return std::min(job_.xEnd, std::max(job_.xStart, x)); }
+  double ClampY(double y) const { return std::min(job_.yEnd, std::max(job_.yStart, y)); }
   // The probe area's edges, where clamping starts: start and end of X, and of Y.
   std::array<double, 2> XEdges() const { return {job_.xStart, job_.xEnd}; }
   std::array<double, 2> YEdges() const { return {job_.yStart, job_.yEnd}; }
@@ -64,9 +68,6 @@ class HeightMap {
   static double TriangleDividingAngle();
 
  private:
-  // Into the probe area, each axis by itself; with the start above the end, the end.
-  double ClampX(double x) const { return std::min(job_.xEnd, std::max(job_.xStart, x)); }
-  double ClampY(double y) const { return std::min(job_.yEnd, std::max(job_.yStart, y)); }
   SurfacePlane PlaneAtClamped(double cx, double cy) const;
   double HeightOnPlaneClamped(const SurfacePlane& plane, double cx, double cy) const;
 

@@ -21,10 +21,6 @@ constexpr int kMaxPlanesPerCrossing = 8;
 // Steps of t at the smallest resolution, before the search for a crossing widens.
 constexpr double kResolutionUlps = 4.0;
 
-double Clamp(double value, const std::array<double, 2>& edges) {
-  return std::min(edges[1], std::max(edges[0], value));  // as the lookup clamps
-}
-
 }  // namespace
 
 const std::vector<SurfacePoint>& SurfaceSplitter::Split(const Point3& from, double fromWrittenZ,
@@ -63,18 +59,20 @@ void SurfaceSplitter::CollectCellCandidates() {
   auto add = [this](double t) {
     if (t > 0 && t < 1) candidates_.push_back(t);  // a NaN is left out too
   };
-  auto addAxis = [&](double start, double end, double delta, const std::array<double, 2>& edges,
-                     std::span<const double> boundaries) {
+  // `first` and `last`: the clamped coordinate at the move's ends, the range in which
+  // the lookup's boundaries can be met.
+  auto addAxis = [&](double start, double delta, const std::array<double, 2>& edges, double first,
+                     double last, std::span<const double> boundaries) {
     if (delta == 0) return;
     for (double edge : edges) add((edge - start) / delta);
-    const double first = Clamp(start, edges);
-    const double last = Clamp(end, edges);
     const auto low = std::lower_bound(boundaries.begin(), boundaries.end(), std::min(first, last));
     const auto high = std::upper_bound(low, boundaries.end(), std::max(first, last));
     for (auto boundary = low; boundary != high; ++boundary) add((*boundary - start) / delta);
   };
-  addAxis(from_.x, to_.x, dx_, heights_.XEdges(), heights_.ColumnBoundaries());
-  addAxis(from_.y, to_.y, dy_, heights_.YEdges(), heights_.RowBoundaries());
+  addAxis(from_.x, dx_, heights_.XEdges(), heights_.ClampX(from_.x), heights_.ClampX(to_.x),
+          heights_.ColumnBoundaries());
+  addAxis(from_.y, dy_, heights_.YEdges(), heights_.ClampY(from_.y), heights_.ClampY(to_.y),
+          heights_.RowBoundaries());
   std::sort(candidates_.begin(), candidates_.end());
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
 }
@@ -86,8 +84,6 @@ void SurfaceSplitter::AddTriangleCandidates() {
   static const double kAngle = HeightMap::TriangleDividingAngle();
   static const std::array<std::array<double, 2>, 2> kRays = {
       {{1.0, 0.0}, {std::cos(kAngle), std::sin(kAngle)}}};
-  const std::array<double, 2> xEdges = heights_.XEdges();
-  const std::array<double, 2> yEdges = heights_.YEdges();
 
   extra_.assign(1, candidates_.front());
   planes_.clear();
@@ -95,10 +91,10 @@ void SurfaceSplitter::AddTriangleCandidates() {
     const double ta = candidates_[k];
     const double tb = candidates_[k + 1];
     const SurfacePlane plane = PlaneAt(ta + (tb - ta) / 2);
-    const double ax = Clamp(XAt(ta), xEdges);
-    const double ay = Clamp(YAt(ta), yEdges);
-    const double wx = Clamp(XAt(tb), xEdges) - ax;
-    const double wy = Clamp(YAt(tb), yEdges) - ay;
+    const double ax = heights_.ClampX(XAt(ta));
+    const double ay = heights_.ClampY(YAt(ta));
+    const double wx = heights_.ClampX(XAt(tb)) - ax;
+    const double wy = heights_.ClampY(YAt(tb)) - ay;
     const Point3& corner = heights_.LowCorner(plane);
     const double vx = ax - corner.x;
     const double vy = ay - corner.y;
