@@ -26,7 +26,12 @@ inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, con
   const double dx = to.x - from.x;
   const double dy = to.y - from.y;
   const double dz = to.z - from.z;
-  const double lengthSquared = dx * dx + dy * dy;
+  // The direction scaled to a longest axis of 1, so that the squares of a tiny move's
+  // differences cannot underflow.
+  const double span = std::max(std::abs(dx), std::abs(dy));
+  const double ux = dx / span;
+  const double uy = dy / span;
+  const double unitSquared = ux * ux + uy * uy;
   // Rounding allowance: a few units in the last place of the largest coordinate.
   const double scale = 1 + std::max({std::abs(from.x), std::abs(from.y), std::abs(from.z),
                                      std::abs(to.x), std::abs(to.y), std::abs(to.z)});
@@ -35,12 +40,14 @@ inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, con
   for (const SurfacePoint& p : points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) std::abort();
     if (finiteGrid && !std::isfinite(p.height)) std::abort();
-    if (lengthSquared == 0) {
+    if (span == 0) {
       if (p.x != to.x || p.y != to.y) std::abort();
       continue;
     }
-    const double t = ((p.x - from.x) * dx + (p.y - from.y) * dy) / lengthSquared;
-    const double offLine = ((p.x - from.x) * dy - (p.y - from.y) * dx) / std::sqrt(lengthSquared);
+    const double ax = p.x - from.x;
+    const double ay = p.y - from.y;
+    const double t = (ax / span * ux + ay / span * uy) / unitSquared;
+    const double offLine = (ax * uy - ay * ux) / std::sqrt(unitSquared);
     if (t < -allowance || t > 1 + allowance || std::abs(offLine) > allowance) std::abort();
     if (std::abs(p.z - (from.z + t * dz)) > allowance) std::abort();
     if (t < previousT - allowance) std::abort();  // the pieces go forward

@@ -239,16 +239,36 @@ TEST(SurfaceSplitTest, PieceCounts) {
   }
 }
 
-// Coordinates no machine reaches, whose difference overflows: no place between the ends
-// can be computed, so the move stays whole rather than gaining infinite points.
-TEST(SurfaceSplitTest, MoveWhoseLengthOverflowsIsOnePiece) {
+// Moves whose length a double cannot square: one that overflows has no place between
+// its ends that can be computed, so it stays whole rather than gaining infinite points;
+// one whose square underflows (found by fuzzing) is still a move and ends exactly.
+TEST(SurfaceSplitTest, ExtremeLengths) {
   const JobState job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
   const HeightMap heights(job);
   SurfaceSplitter splitter(heights);
-  const std::vector<SurfacePoint>& points = splitter.Split({-1e308, 7, -1}, kUnset, {1e308, 7, -1});
-  ASSERT_EQ(points.size(), 1u);
-  EXPECT_EQ(points[0].x, 1e308);
-  EXPECT_EQ(points[0].height, heights.InterpolateHeight(1e308, 7));
+  struct Case {
+    const char* name;
+    Move move;
+    double writtenZ;
+    std::size_t points;
+  };
+  const double consistent = -1.27 + heights.InterpolateHeight(0, 0);
+  const Case cases[] = {
+      {"overflowing length", {{-1e308, 7, -1}, {1e308, 7, -1}}, kUnset, 1},
+      {"underflowing square", {{0, 0, -1.27}, {1.101e-299, 0, -1.27}}, consistent, 1},
+      {"underflowing square, nothing written yet",
+       {{0, 0, -1.27}, {1.101e-299, 0, -1.27}},
+       kUnset,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<SurfacePoint>& points = splitter.Split(c.move.from, c.writtenZ, c.move.to);
+    ASSERT_EQ(points.size(), c.points);
+    EXPECT_EQ(points.front().y, c.move.from.y);
+    EXPECT_EQ(points.back().x, c.move.to.x);
+    EXPECT_EQ(points.back().height, heights.InterpolateHeight(c.move.to.x, c.move.to.y));
+  }
 }
 
 TEST(SurfaceSplitTest, StepWritesTheSamePlaceAtBothHeights) {
