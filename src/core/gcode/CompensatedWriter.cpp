@@ -161,7 +161,8 @@ class CompensatedWriter {
   }
 
   // Writes a straight move as one or more output lines, cut into equal feed pieces unless
-  // `noSplit`, each Z raised by the surface height; records its feed pieces.
+  // `noSplit` (with the surface rule: a feed move or chord where the surface changes
+  // plane), each Z raised by the surface height; records its feed pieces.
   void WriteLinearMove(GCodeLine& line, ToolPosition& position, bool noSplit) {
     const bool isRapid = line.kind == MotionKind::kRapid;
     const bool isFeed = line.kind == MotionKind::kFeed;
