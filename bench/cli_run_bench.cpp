@@ -1,6 +1,7 @@
 // orvane-cli run end to end on a large generated program over a 200 x 200 probe grid:
-// output lines per second, peak memory for a program and for one ten times larger, and
-// the floor: only formatting and writing the same number of output lines.
+// output lines per second, peak memory for a program and for one ten times larger, the
+// throughput job with each split rule, and the floor: only formatting and writing the
+// same number of output lines.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -89,12 +90,12 @@ struct RunFigures {
   std::uintmax_t outputLines = 0;
 };
 
-RunFigures RunCli(const Workspace& ws, const fs::path& program) {
+RunFigures RunCli(const Workspace& ws, const fs::path& program, const char* split = "fixed") {
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
-    execl(ORVANE_CLI_PATH, "orvane-cli", "-C", ws.dir.c_str(), "--yes", "run", program.c_str(),
-          static_cast<char*>(nullptr));
+    execl(ORVANE_CLI_PATH, "orvane-cli", "-C", ws.dir.c_str(), "--yes", "--split", split, "run",
+          program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -134,6 +135,29 @@ BENCHMARK(BM_CliRun)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// The throughput job, 300 passes of 100 over the 200 x 200 grid, with each split rule
+// (0 fixed, 1 surface).
+void BM_ThroughputJob(benchmark::State& state) {
+  Workspace& ws = Shared();
+  fs::path program = ws.WriteProgram(static_cast<int>(state.range(0)));
+  const char* split = state.range(1) == 0 ? "fixed" : "surface";
+  RunFigures figures;
+  for (auto _ : state) {
+    figures = RunCli(ws, program, split);
+    state.SetIterationTime(figures.seconds);
+  }
+  if (figures.outputLines == 0) state.SkipWithError("orvane-cli run failed");
+  state.SetLabel(split);
+  state.counters["output_lines"] = static_cast<double>(figures.outputLines);
+  state.counters["peak_MiB"] = figures.peakKiB / 1024.0;
+}
+BENCHMARK(BM_ThroughputJob)
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The floor: format and write as many "G1 X Y Z" lines, with nothing else done.
 void BM_FormatAndWriteOnly(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // The core's Browse scan and compensated writer over every sample program written by
 // CAM software (../shared/samples/gcode), each over a 200 x 200 probe grid laid over its
 // own extent: output lines per second for real programs, with their arcs, comments and
-// block numbers.
+// block numbers, with each split rule.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -59,9 +59,10 @@ void ProbeOverExtent(JobState& job) {
   }
 }
 
-void BM_Sample(benchmark::State& state, const fs::path& program) {
+void BM_Sample(benchmark::State& state, const fs::path& program, orvane::SplitRule rule) {
   Scratch scratch;
   auto job = std::make_unique<JobState>(orvane::MakeStartJob(scratch.dir.string()));
+  job->splitRule = rule;
   QuietUi ui;
   orvane::SegmentWriter segments;
   if (!orvane::ScanProgramFile(program.string(), *job, ui, segments)) {
@@ -103,8 +104,12 @@ int main(int argc, char** argv) {
   }
   std::sort(samples.begin(), samples.end());
   for (const fs::path& sample : samples) {
-    benchmark::RegisterBenchmark(sample.filename().c_str(), BM_Sample, sample)
-        ->Unit(benchmark::kMillisecond);
+    for (auto [rule, name] :
+         {std::pair{orvane::kSplitFixed, "/fixed"}, {orvane::kSplitSurface, "/surface"}}) {
+      benchmark::RegisterBenchmark((sample.filename().string() + name).c_str(), BM_Sample, sample,
+                                   rule)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

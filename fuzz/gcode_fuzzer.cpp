@@ -1,10 +1,14 @@
 // Arbitrary bytes as a G-code program: the bounds scan and the compensated writer over
-// a fixed, slightly warped probe grid must neither crash nor misbehave.
+// a fixed, slightly warped probe grid must neither crash nor misbehave. With the surface
+// rule (chosen by the first byte) the written numbers are all finite, and every move and
+// arc chord it cuts is cut within itself, its last piece ending exactly at its end.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
+#include "SurfaceChecks.h"
+#include "gcode/ArcDivision.h"
 #include "gcode/BoundsScan.h"
 #include "gcode/CompensatedWriter.h"
 #include "gcode/GCodeLine.h"
@@ -51,6 +55,45 @@ bool StaysNearTheWork(const std::string& path) {
   return true;
 }
 
+// Cuts every feed move and arc chord of the program as the writer would hand them over,
+// reading the program the plain way: each axis a line leaves out keeps its last value.
+void CheckSurfaceCuts(const std::string& path, const orvane::HeightMap& heights, bool fromRapid) {
+  using namespace orvane;
+  SurfaceSplitter splitter(heights);
+  auto input = TextLineReader::Open(path);
+  std::string text;
+  GCodeLine line;
+  Point3 position{kUnset, kUnset, kUnset};
+  auto cut = [&](const Point3& from, const Point3& to) {
+    const double writtenZ = fromRapid ? kUnset : from.z + heights.InterpolateHeight(from.x, from.y);
+    fuzz::CheckSurfacePieces(heights, from, to, splitter.Split(from, writtenZ, to), true);
+  };
+  while (input->ReadLine(text)) {
+    ReadGCodeLine(text, line);
+    const Point3 end{IsKnown(line.x) ? line.x : position.x, IsKnown(line.y) ? line.y : position.y,
+                     IsKnown(line.z) ? line.z : position.z};
+    bool known = true;
+    for (double value : {position.x, position.y, position.z, end.x, end.y, end.z}) {
+      known = known && IsKnown(value) && std::abs(value) <= kLargestCoordinate;
+    }
+    if (known && line.kind == MotionKind::kFeed) {
+      cut(position, end);
+    } else if (known && (line.kind == MotionKind::kArcCW || line.kind == MotionKind::kArcCCW) &&
+               (IsKnown(line.i) || IsKnown(line.j)) && std::isfinite(line.i) &&
+               std::isfinite(line.j)) {
+      const ArcDivision arc = DivideArc(position, end, line.i, line.j, line.kind);
+      Point3 from = position;
+      for (std::int64_t k = 1; k < arc.pieces; ++k) {
+        const Point3 chordEnd = ArcChordPoint(arc, k);
+        cut(from, chordEnd);
+        from = chordEnd;
+      }
+      cut(from, end);
+    }
+    position = end;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,8 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string kOutput = fuzz::ScratchFile("program_RUN.nc");
   fuzz::WriteScratchFile(kProgram, data, size);
 
-  // Both answers are explored: the first byte decides.
+  // Both answers and both split rules are explored: the first byte decides.
   bool yes = size > 0 && (data[0] & 1) != 0;
+  const bool surfaceRule = size > 0 && (data[0] & 2) != 0;
+  job.splitRule = surfaceRule ? kSplitSurface : kSplitFixed;
   fuzz::ScriptedUi ui(yes, kProgram);
   SegmentWriter segments;
   if (!ScanProgramFile(kProgram, job, ui, segments)) std::abort();
@@ -89,6 +134,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   segments.BeginSegmentFile(fuzz::ScratchFile("DRAWNG.TMP"));
   WriteCompensatedGCode(*input, output, job, heights, ui, segments);
   segments.FinishSegmentFile(0, 0, 0, 1, 1, 1);
-  output.Discard();
+  if (!surfaceRule) {
+    output.Discard();
+    return 0;
+  }
+  if (!output.Commit()) std::abort();
+  // The reader upper-cases every line it copies, so a lower-case "nan" or "inf" can only
+  // come from writing a number that is not finite.
+  auto written = TextLineReader::Open(kOutput);
+  std::string line;
+  while (written->ReadLine(line)) {
+    if (line.find("nan") != std::string::npos || line.find("inf") != std::string::npos) {
+      std::abort();
+    }
+  }
+  CheckSurfaceCuts(kProgram, heights, size > 0 && (data[0] & 4) != 0);
   return 0;
 }

@@ -1,11 +1,14 @@
 // Arbitrary bytes as scan.csv: Run reads them into the probe grid, and the heights over
-// that grid stay the same whether looked up fast or by visiting every cell.
+// that grid stay the same whether looked up fast or by visiting every cell. Moves over
+// the grid, however odd its positions, are cut by the surface rule within themselves,
+// ending exactly at their ends.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "FuzzSupport.h"
+#include "SurfaceChecks.h"
 #include "probe/HeightMap.h"
 #include "probe/RunCommand.h"
 #include "support/ReferenceInterpolation.h"
@@ -39,6 +42,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double fast = heights.InterpolateHeight(p[0], p[1]);
     double plain = testing::InterpolateHeightByScan(job, p[0], p[1]);
     if (!SameBits(fast, plain)) std::abort();
+  }
+
+  bool finiteGrid = true;
+  for (int i = 0; i < job.xPoints; ++i) {
+    for (int j = 0; j < job.yPoints; ++j) {
+      const Point3& p = job.grid.at(i, j);
+      finiteGrid = finiteGrid && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    }
+  }
+  SurfaceSplitter splitter(heights);
+  const Point3 moves[][2] = {{{-5, -5, -1}, {35, 25, -2}},    {{0, 20, -1}, {30, 0, -1}},
+                             {{7.5, -3, 0}, {7.5, 23, -1}},   {{-3, 10, -1}, {33, 10, -1}},
+                             {{15, 10, -1}, {25.5, 20.5, 0}}, {{40, 30, -1}, {-10, 12, -1}}};
+  for (const auto& [from, to] : moves) {
+    for (double writtenZ : {kUnset, from.z + heights.InterpolateHeight(from.x, from.y)}) {
+      fuzz::CheckSurfacePieces(heights, from, to, splitter.Split(from, writtenZ, to), finiteGrid);
+    }
   }
   return 0;
 }

@@ -102,6 +102,7 @@ JobState MakeJob(const CliOptions& options) {
   if (options.probeDepth) job.probeDepth = *options.probeDepth;
   if (options.probeFeed) job.probeFeed = *options.probeFeed;
   if (options.probeUnits) job.probeUnits = *options.probeUnits;
+  if (options.splitRule) job.splitRule = *options.splitRule;
   return job;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "job/JobState.h"
 #include "probe/ProbeController.h"
 #include "text/Number.h"
 
@@ -68,6 +69,9 @@ std::string UsageText() {
          "                            (probes: the probing program's units)\n"
          "  --work-offset X,Y,Z       probes: the work offset (as $# reports G54) when the\n"
          "                            log holds no [G54:...] line\n"
+         "  --split fixed|surface     cut feed moves into pieces of about 0.015 (fixed, the\n"
+         "                            default), or only where the probed surface changes\n"
+         "                            plane (surface: the same heights in far fewer lines)\n"
          "  --adopt                   answer Yes to \"Use Min/Max values for probe Start/End "
          "positions?\"\n"
          "  --yes                     answer Yes to \"... Map anyway?\" and \"... Run anyway?\"\n"
@@ -126,6 +130,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (text != "mm" && text != "inch") return false;
         o.probeUnits =
             static_cast<int>(text == "inch" ? ProbeUnits::kInches : ProbeUnits::kMillimetres);
+        return true;
+      });
+    }
+    if (name == "--split") {
+      return Reader([&](std::string_view text) {
+        if (text != "fixed" && text != "surface") return false;
+        o.splitRule = text == "surface" ? kSplitSurface : kSplitFixed;
         return true;
       });
     }
@@ -218,5 +229,4 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   o.file = positional[1];
   return result;
 }
-
 }  // namespace orvane::cli

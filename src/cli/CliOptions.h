@@ -3,6 +3,7 @@
 //   orvane-cli [OPTIONS] probes LOG        grbl's console log into scan.csv
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,10 +38,11 @@ struct CliOptions {
   struct WorkOffset {
     double x, y, z;
   };
-  std::optional<WorkOffset> workOffset;  // for probes: instead of the log's "[G54:...]"
-  bool adopt = false;                    // Yes to adopting the G-code extent as the probe area
-  bool yes = false;                      // Yes to "... Map anyway?" and "... Run anyway?"
-  bool save = false;                     // write SETTINGS.SAV after the command
+  std::optional<WorkOffset> workOffset;   // for probes: instead of the log's "[G54:...]"
+  std::optional<std::int32_t> splitRule;  // --split: a SplitRule
+  bool adopt = false;                     // Yes to adopting the G-code extent as the probe area
+  bool yes = false;                       // Yes to "... Map anyway?" and "... Run anyway?"
+  bool save = false;                      // write SETTINGS.SAV after the command
   Command command = Command::kScan;
   std::string file;  // the G-code program, or the console log for probes
 };

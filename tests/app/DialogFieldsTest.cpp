@@ -158,6 +158,28 @@ TEST_F(DialogFieldsTest, CheckBoxClicksSetAndClearAutoRun) {
   EXPECT_EQ(dialog.job().autoRun, 1);
 }
 
+TEST_F(DialogFieldsTest, SplitListChoosesTheSplitRule) {
+  COrvaneDlg& dialog = StartDialog();
+  QComboBox* list = List(kSplitList);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->itemText(kSplitFixed), "Fixed (0.015 pieces)");
+  EXPECT_EQ(list->itemText(kSplitSurface), "Surface (exact)");
+  EXPECT_EQ(list->currentIndex(), kSplitFixed);  // the start value
+
+  PickListEntry(kSplitList, kSplitSurface);
+  EXPECT_EQ(dialog.job().splitRule, kSplitSurface);
+  PickListEntry(kSplitList, kSplitFixed);
+  EXPECT_EQ(dialog.job().splitRule, kSplitFixed);
+
+  // A rule the list does not offer shows no entry and reads as the fixed rule.
+  dialog.job().splitRule = 7;
+  dialog.UpdateControls();
+  EXPECT_EQ(list->currentIndex(), -1);
+  TypeAndLeave(kXOffsetField, "1");
+  EXPECT_EQ(dialog.job().splitRule, kSplitFixed);
+  EXPECT_EQ(list->currentIndex(), kSplitFixed);
+}
+
 TEST_F(DialogFieldsTest, SettingControlsFromCodeRaisesNoNotification) {
   COrvaneDlg& dialog = StartDialog();
   Type(kXStartField, "5");  // focus stays in the field
@@ -167,7 +189,9 @@ TEST_F(DialogFieldsTest, SettingControlsFromCodeRaisesNoNotification) {
   dialog.job().xEnd = 40.0;
   dialog.job().xSel = 9;
   dialog.job().autoRun = 0;
+  dialog.job().splitRule = kSplitSurface;
   dialog.UpdateControls();
+  EXPECT_EQ(List(kSplitList)->currentText(), "Surface (exact)");
   EXPECT_EQ(Text(kXEndField), "40.0000");
   EXPECT_EQ(List(kXPointsList)->currentText(), "40");
   EXPECT_FALSE(dialog.IsChecked(kAutoRunCheck));
@@ -195,8 +219,10 @@ TEST_F(DialogFieldsTest, ControlAccessReadsAtMost255Bytes) {
 TEST_F(DialogFieldsTest, SettingsFileFillsTheControlsAtStart) {
   WriteFileBytes(File("SETTINGS.SAV"),
                  "PDIR=/jobs/lids\nXSEL=3\nYSEL=60\nXSTR=10\nYSTR=5\nXEND=40\nYEND=35\n"
-                 "XOFF=1.5\nYOFF=-2\nPCLR=2.5\nPCAL=0.75\nARUN=0\n");
+                 "XOFF=1.5\nYOFF=-2\nPCLR=2.5\nPCAL=0.75\nARUN=0\nSPLT=1\n");
   COrvaneDlg& dialog = StartDialog();
+  EXPECT_EQ(List(kSplitList)->currentText(), "Surface (exact)");
+  EXPECT_EQ(dialog.job().splitRule, kSplitSurface);
   EXPECT_EQ(dialog.job().lastDir, "/jobs/lids");
   EXPECT_EQ(List(kXPointsList)->currentText(), "16");
   EXPECT_EQ(Text(kXStartField), "10.0000");
@@ -236,6 +262,7 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
   TypeAndLeave(kYEndField, "35");
   PickListEntry(kXPointsList, 2);
   Click(kAutoRunCheck);
+  PickListEntry(kSplitList, kSplitSurface);
   Type(kXStartField, "12.5");  // not left before closing
 
   switch (GetParam()) {
@@ -254,7 +281,7 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
             "PDIR=" + folder() +
                 "\nXSEL=2\nYSEL=0\nXSTR=12.5000\nYSTR=0.0000\nXEND=0.0000\n"
                 "YEND=35.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=0\n"
-                "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\n");
+                "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, DialogCloseTest,

@@ -168,12 +168,13 @@ TEST_F(DialogLayoutTest, LabelTextsFitTheirPlaces) {
   }
 }
 
-TEST_F(DialogLayoutTest, TabOrderRunsByIdThenExitThenTheViewButtons) {
+TEST_F(DialogLayoutTest, TabOrderRunsByIdThenExitThenTheViewButtonsThenTheOutputGroup) {
   COrvaneDlg& dialog = StartDialog();
   std::vector<int> expected;
   for (int id = kPathField; id <= kRunButton; ++id) expected.push_back(id);
   expected.push_back(kExitButton);
   for (int id = kPanLeftButton; id <= kModifiedButton; ++id) expected.push_back(id);
+  expected.push_back(kSplitList);
 
   std::map<QWidget*, int> idOf;
   for (int id : expected) idOf[dialog.Item(id)] = id;

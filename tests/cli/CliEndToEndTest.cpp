@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -220,13 +221,48 @@ TEST_F(CliTest, DeclinedRunKeepsTheEarlierOutput) {
 }
 
 TEST_F(CliTest, SaveWritesTheSettingsEvenWhenTheCommandFailed) {
-  ProcessResult r = Run({"--save", "--area", "1,2,3,4", "--points", "8,12", "run", "part.nc"});
+  ProcessResult r = Run(
+      {"--save", "--area", "1,2,3,4", "--points", "8,12", "--split", "surface", "run", "part.nc"});
   EXPECT_EQ(r.exitStatus, 1);
   std::string settings = ReadFileBytes(dir_.File("SETTINGS.SAV"));
   EXPECT_EQ(settings, "PDIR=" + dir_.path() +
                           "\nXSEL=1\nYSEL=2\nXSTR=1.0000\nYSTR=2.0000\nXEND=3.0000\n"
                           "YEND=4.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\n"
-                          "ARUN=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\n");
+                          "ARUN=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\n");
+}
+
+// Over a flat surface the surface rule writes only the ends of the fixed rule's moves.
+TEST_F(CliTest, SplitRuleFromTheOptionOrTheSettings) {
+  WriteFileBytes(dir_.File("scan.csv"), FlatScan());
+  auto runOutput = [this](std::vector<std::string> args) {
+    args.insert(args.end(), {"--area", "0,0,20,10", "run", "part.nc"});
+    ProcessResult r = Run(args);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    return testing::SplitLines(ReadFileBytes(dir_.File("AutoRun/part_RUN.nc")));
+  };
+  const std::vector<std::string> fixed = runOutput({});
+  const std::vector<std::string> surface = runOutput({"--split", "surface"});
+  EXPECT_LT(surface.size() * 10, fixed.size());
+  // The motion word and the coordinates: a feed rate goes on the first line of a move.
+  auto motion = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) {
+      if (std::size_t z = line.find(" Z"); line.starts_with("G") && z != std::string::npos) {
+        line = line.substr(0, line.find(' ', z + 1));
+      }
+    }
+    return lines;
+  };
+  const std::vector<std::string> fixedMotion = motion(fixed);
+  auto next = fixedMotion.begin();
+  for (const std::string& line : motion(surface)) {
+    next = std::find(next, fixedMotion.end(), line);
+    ASSERT_NE(next, fixedMotion.end()) << line << " is not among the fixed rule's lines, in order";
+  }
+  EXPECT_EQ(surface.back(), "M30");
+
+  WriteFileBytes(dir_.File("SETTINGS.SAV"), "SPLT=1\n");
+  EXPECT_EQ(runOutput({}), surface);
+  EXPECT_EQ(runOutput({"--split", "fixed"}), fixed);
 }
 
 TEST_F(CliTest, ProgramFolderOptionAndRelativeFile) {

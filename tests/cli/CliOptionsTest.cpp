@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "job/JobState.h"
+
 namespace orvane::cli {
 namespace {
 
 TEST(CliOptionsTest, ReadsEveryOption) {
-  ParseResult r = ParseCommandLine({"-C", "/jobs", "--area", "0,-5.5,60,40", "--points=16,8",
-                                    "--offset", "-1.5,2", "--clearance", "3", "--calibration", ".5",
-                                    "--no-autorun", "--adopt", "--yes", "--save", "run", "lid.nc"});
+  ParseResult r =
+      ParseCommandLine({"-C", "/jobs", "--area", "0,-5.5,60,40", "--points=16,8", "--offset",
+                        "-1.5,2", "--clearance", "3", "--calibration", ".5", "--no-autorun",
+                        "--split=surface", "--adopt", "--yes", "--save", "run", "lid.nc"});
   ASSERT_EQ(r.error, "");
   const CliOptions& o = r.options;
   EXPECT_EQ(o.dir, "/jobs");
@@ -22,6 +25,9 @@ TEST(CliOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(o.clearance, 3.0);
   EXPECT_EQ(o.calibration, 0.5);
   EXPECT_EQ(o.autoRun, false);
+  EXPECT_EQ(o.splitRule, kSplitSurface);
+  EXPECT_EQ(ParseCommandLine({"--split", "fixed", "run", "a.nc"}).options.splitRule, kSplitFixed);
+  EXPECT_FALSE(ParseCommandLine({"run", "a.nc"}).options.splitRule.has_value());
   EXPECT_TRUE(o.adopt && o.yes && o.save);
   EXPECT_EQ(o.command, Command::kRun);
   EXPECT_EQ(o.file, "lid.nc");
@@ -57,6 +63,7 @@ TEST(CliOptionsTest, UsageErrorsNameTheOption) {
       {{"--clearance", "1,5", "map", "a.nc"}, "invalid value '1,5' for option '--clearance'"},
       {{"--offset", "nan,0", "map", "a.nc"}, "invalid value 'nan,0' for option '--offset'"},
       {{"--calibration"}, "option '--calibration' needs a value"},
+      {{"--split", "exact", "run", "a.nc"}, "invalid value 'exact' for option '--split'"},
       {{"--frobnicate", "map", "a.nc"}, "unknown option '--frobnicate'"},
       {{"map"}, "expected COMMAND and FILE"},
       {{"map", "a.nc", "b.nc"}, "too many arguments"},

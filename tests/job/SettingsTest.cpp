@@ -37,7 +37,7 @@ TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
                 "\n"
                 "XSEL=0\nYSEL=0\nXSTR=0.0000\nYSTR=0.0000\nXEND=0.0000\nYEND=0.0000\n"
                 "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\n"
-                "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\n");
+                "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=0\n");
 }
 
 TEST_F(SettingsTest, MissingFileLeavesTheStartValues) {
@@ -65,6 +65,7 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   job_.probeDepth = 4.5;
   job_.probeFeed = 120.25;
   job_.probeUnits = 1;
+  job_.splitRule = kSplitSurface;
   ASSERT_TRUE(SaveSettings(job_));
   std::string first = ReadFileBytes(SettingsPath(job_));
 
@@ -83,6 +84,8 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   EXPECT_EQ(loaded.probeDepth, 4.5);
   EXPECT_EQ(loaded.probeFeed, 120.25);
   EXPECT_EQ(loaded.probeUnits, 1);
+  EXPECT_EQ(loaded.splitRule, kSplitSurface);
+  EXPECT_NE(first.find("\nPUNT=1\nSPLT=1\n"), std::string::npos) << first;
   ASSERT_TRUE(SaveSettings(loaded));
   EXPECT_EQ(ReadFileBytes(SettingsPath(loaded)), first);
 }

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <ostream>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,23 @@ TEST(HeightMapTest, TriangleChosenByTheSinglePrecisionDirection) {
     HeightMap map(job);
     EXPECT_NEAR(map.InterpolateHeight(c.x, c.y), c.expected, 1e-9);
     EXPECT_NEAR(InterpolateHeightByScan(job, c.x, c.y), c.expected, 1e-9);
+  }
+}
+
+// The dividing angle is where the single-precision test flips, a little below the
+// geometric 45 degrees; directions on either side of it take the two triangles.
+TEST(HeightMapTest, TriangleDividingAngleIsWhereTheChoiceFlips) {
+  const double angle = HeightMap::TriangleDividingAngle();
+  EXPECT_LT(angle, std::numbers::pi / 4 - 5e-7);
+  EXPECT_GT(angle, std::numbers::pi / 4 - 8e-7);
+  const JobState job = RaisedCornerJob();
+  const HeightMap map(job);
+  for (double r : {0.5, 2.0, 9.0}) {
+    SCOPED_TRACE(r);
+    const double below = angle * (1 - 1e-13);
+    const double above = angle * (1 + 1e-13);
+    EXPECT_FALSE(map.PlaneAt(r * std::cos(below), r * std::sin(below)).upper);
+    EXPECT_TRUE(map.PlaneAt(r * std::cos(above), r * std::sin(above)).upper);
   }
 }
 
@@ -264,6 +284,53 @@ TEST_P(HeightMapMatchesScan, BitForBit) {
       double scan = InterpolateHeightByScan(job, x, y);
       ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(scan))
           << "trial " << trial << " at (" << x << ", " << y << "): " << fast << " vs " << scan;
+    }
+  }
+}
+
+// The plane's cell is the scan's, and the cell changes only at the listed boundaries:
+// the splitting of moves relies on both.
+TEST_P(HeightMapMatchesScan, CellChangesOnlyAtItsBoundaries) {
+  const GridCase& c = GetParam();
+  std::mt19937_64 random(20240602);
+  constexpr std::size_t kIntervalsChecked = 250;
+  for (int trial = 0; trial < 2; ++trial) {
+    JobState job = MakeGrid(c, random);
+    HeightMap map(job);
+    for (auto [x, y] : MakePoints(c, job, random)) {
+      const SurfacePlane plane = map.PlaneAt(x, y);
+      const testing::ScannedCell cell = testing::FindCellByScan(job, x, y);
+      ASSERT_EQ(plane.column, cell.column) << "at (" << x << ", " << y << ")";
+      ASSERT_EQ(plane.row, cell.row) << "at (" << x << ", " << y << ")";
+    }
+    std::uniform_real_distribution<double> anyX(std::min(c.xStart, c.xEnd) - 5,
+                                                std::max(c.xStart, c.xEnd) + 5);
+    std::uniform_real_distribution<double> anyY(std::min(c.yStart, c.yEnd) - 5,
+                                                std::max(c.yStart, c.yEnd) + 5);
+    for (bool alongX : {true, false}) {
+      SCOPED_TRACE(alongX ? "columns" : "rows");
+      const std::span<const double> listed = alongX ? map.ColumnBoundaries() : map.RowBoundaries();
+      std::vector<double> bounds(listed.begin(), listed.end());
+      ASSERT_TRUE(std::is_sorted(bounds.begin(), bounds.end()));
+      ASSERT_EQ(std::adjacent_find(bounds.begin(), bounds.end()), bounds.end());
+      bounds.insert(bounds.begin(), -kInf);
+      bounds.push_back(kInf);
+      std::uniform_int_distribution<std::size_t> pick(0, bounds.size() - 2);
+      for (std::size_t n = 0; n < std::min(kIntervalsChecked, bounds.size() - 1); ++n) {
+        const std::size_t k = bounds.size() <= kIntervalsChecked + 1 ? n : pick(random);
+        const double low = std::max(bounds[k], -1e6);
+        const double high = std::min(bounds[k + 1], 1e6);
+        const double other = alongX ? anyY(random) : anyX(random);
+        int first = -1;
+        for (double v :
+             {std::nextafter(low, kInf), low + (high - low) / 2, std::nextafter(high, -kInf)}) {
+          const testing::ScannedCell cell = alongX ? testing::FindCellByScan(job, v, other)
+                                                   : testing::FindCellByScan(job, other, v);
+          const int index = alongX ? cell.column : cell.row;
+          if (first < 0) first = index;
+          ASSERT_EQ(index, first) << "between " << low << " and " << high << " at " << v;
+        }
+      }
     }
   }
 }

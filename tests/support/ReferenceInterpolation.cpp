@@ -5,7 +5,7 @@
 
 namespace orvane::testing {
 
-double InterpolateHeightByScan(const JobState& job, double x, double y) {
+ScannedCell FindCellByScan(const JobState& job, double x, double y) {
   const ProbeGrid& g = job.grid;
   double cx = std::min(job.xEnd, std::max(job.xStart, x));
   double cy = std::min(job.yEnd, std::max(job.yStart, y));
@@ -14,14 +14,21 @@ double InterpolateHeightByScan(const JobState& job, double x, double y) {
   // as neighbours (and never reach past the grid).
   int lastColumn = std::min(job.xPoints - 2, ProbeGrid::kMaxPoints - 2);
   int lastRow = std::min(job.yPoints - 2, ProbeGrid::kMaxPoints - 2);
-  int xs = 0;
-  int ys = 0;
+  ScannedCell cell;
   for (int i = 0; i <= lastColumn; ++i) {
     for (int j = 0; j <= lastRow; ++j) {
-      if (cx >= g.at(i, j).x) xs = i;
-      if (cy >= g.at(i, j).y) ys = j;
+      if (cx >= g.at(i, j).x) cell.column = i;
+      if (cy >= g.at(i, j).y) cell.row = j;
     }
   }
+  return cell;
+}
+
+double InterpolateHeightByScan(const JobState& job, double x, double y) {
+  const ProbeGrid& g = job.grid;
+  double cx = std::min(job.xEnd, std::max(job.xStart, x));
+  double cy = std::min(job.yEnd, std::max(job.yStart, y));
+  const auto [xs, ys] = FindCellByScan(job, x, y);
 
   const Point3& p1 = g.at(xs, ys);
   double dx = cx - p1.x;

@@ -8,4 +8,11 @@ namespace orvane::testing {
 
 double InterpolateHeightByScan(const JobState& job, double x, double y);
 
+// The cell the lookup takes at (x, y): column and row of its low corner.
+struct ScannedCell {
+  int column = 0;
+  int row = 0;
+};
+ScannedCell FindCellByScan(const JobState& job, double x, double y);
+
 }  // namespace orvane::testing

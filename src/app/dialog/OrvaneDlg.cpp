@@ -44,6 +44,9 @@ constexpr std::array<NumberField, 10> kEditableFields = {{
 }};
 
 constexpr std::array<std::string_view, 2> kUnitsEntries = {"mm", "inch"};  // by ProbeUnits
+// The split list's entries, in the order of the SplitRule values they stand for.
+constexpr std::array<std::string_view, 2> kSplitRuleNames = {"Fixed (0.015 pieces)",
+                                                             "Surface (exact)"};
 
 struct ViewButtonBinding {
   int id;
@@ -115,6 +118,7 @@ void COrvaneDlg::BindHandlers() {
   }
   OnSelChange(kXPointsList, [this] { OnFieldChanged(); });
   OnSelChange(kYPointsList, [this] { OnFieldChanged(); });
+  OnSelChange(kSplitList, [this] { OnFieldChanged(); });
   OnClicked(kAutoRunCheck, [this] { OnAutoRun(); });
   OnSelChange(kControllerList, [this] { OnFieldChanged(); });
   OnSelChange(kProbeUnitsList, [this] { OnFieldChanged(); });
@@ -158,8 +162,16 @@ void COrvaneDlg::FillPointLists() {
           QStringLiteral("Units of the probing program when the G-code states no G20 or G21"));
 }
 
+void COrvaneDlg::FillSplitList() {
+  for (std::size_t rule = 0; rule < kSplitRuleNames.size(); ++rule) {
+    AddListEntry(kSplitList, kSplitRuleNames[rule], static_cast<int>(rule));
+  }
+  SetCurSel(kSplitList, -1);
+}
+
 bool COrvaneDlg::OnInitDialog() {
   FillPointLists();
+  FillSplitList();
   job_ = MakeStartJob(CurrentDirectory());
 
   preview_ = services_.CreatePreview(this, segments_.data(), view_);
@@ -179,6 +191,7 @@ bool COrvaneDlg::OnInitDialog() {
 void COrvaneDlg::UpdateControls() {
   SetCurSel(kXPointsList, job_.xSel);
   SetCurSel(kYPointsList, job_.ySel);
+  SetCurSel(kSplitList, job_.splitRule);  // an unknown rule shows no entry
 
   const std::array<std::pair<int, double>, 4> extent = {{
       {kXMinField, job_.gcodeMin.x},
@@ -211,6 +224,7 @@ void COrvaneDlg::ReadControls() {
   if (const int units = GetCurSel(kProbeUnitsList); units >= 0) {
     job_.probeUnits = GetItemData(kProbeUnitsList, units);
   }
+  job_.splitRule = std::max(GetItemData(kSplitList, std::max(GetCurSel(kSplitList), 0)), 0);
 
   for (const NumberField& field : kEditableFields) {
     const std::string text = GetItemText(field.id);

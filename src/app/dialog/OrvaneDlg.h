@@ -69,6 +69,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
  private:
   void BindHandlers();
   void FillPointLists();
+  void FillSplitList();
   // Reads the controls and saves the settings, once, when the dialog ends.
   void OnDestroy();
 

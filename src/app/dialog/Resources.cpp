@@ -7,8 +7,8 @@ namespace {
 
 using K = ControlKind;
 
-// Tab stops in increasing id, Exit after Run, then the view buttons, then the controller
-// and probing controls; every label just before its control.
+// Tab stops in increasing id, Exit after Run, then the view buttons, then the controls
+// added below the view; every label just before its control.
 constexpr std::array kMainControls = {
     ControlTemplate{kStaticId, K::kGroupBox, "GCode File", {7, 7, 312, 80}},
     ControlTemplate{kStaticId, K::kGroupBox, "Probe Mapping", {7, 90, 312, 54}},
@@ -87,6 +87,8 @@ constexpr std::array kMainControls = {
     ControlTemplate{kStaticId, K::kLabel, "Probe Feed:", {104, 261, 38, 8}},
     ControlTemplate{kProbeFeedField, K::kEdit, "", {144, 258, 40, 14}},
     ControlTemplate{kImportLogButton, K::kPushButton, "Import grbl Log...", {212, 258, 102, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Split:", {190, 243, 20, 8}},
+    ControlTemplate{kSplitList, K::kDropDownList, "", {212, 240, 102, 40}},
 };
 
 constexpr std::array kAboutControls = {

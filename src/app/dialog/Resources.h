@@ -52,6 +52,7 @@ enum ControlId : int {
   kProbeFeedField = 1043,
   kImportLogButton = 1046,
   kProbeUnitsList = 1047,
+  kSplitList = 1044,  // where feed moves are cut: the job's split rule
   kExitButton = kOkId,
 };
 

@@ -9,6 +9,7 @@
 #include "gcode/BoundsScan.h"
 #include "gcode/GCodeLine.h"
 #include "gcode/SinglePrecision.h"
+#include "probe/SurfaceSplit.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -83,7 +84,12 @@ class CompensatedWriter {
  public:
   CompensatedWriter(OutputFile& output, const JobState& job, const HeightMap& heights,
                     SegmentWriter& segments)
-      : output_(output), rapidOffset_(job.mapZMax), heights_(heights), segments_(segments) {}
+      : output_(output),
+        rapidOffset_(job.mapZMax),
+        heights_(heights),
+        segments_(segments),
+        surfaceRule_(job.splitRule == kSplitSurface),
+        splitter_(heights) {}
 
   // Rewrites every line of `input`; returns the number of moves copied without
   // compensation.
@@ -155,14 +161,23 @@ class CompensatedWriter {
   }
 
   // Writes a straight move as one or more output lines, cut into equal feed pieces unless
-  // `noSplit`, each Z raised by the surface height; records its feed pieces.
+  // `noSplit` (with the surface rule: a feed move or chord where the surface changes
+  // plane), each Z raised by the surface height; records its feed pieces.
   void WriteLinearMove(GCodeLine& line, ToolPosition& position, bool noSplit) {
     const bool isRapid = line.kind == MotionKind::kRapid;
     const bool isFeed = line.kind == MotionKind::kFeed;
+    const bool canSplit = IsKnown(line.x) && IsKnown(line.y) && IsKnown(line.z) &&
+                          IsKnown(position.x) && IsKnown(position.y) && IsKnown(position.z) &&
+                          (line.x != position.x || line.y != position.y);
+    // The surface rule cuts arc chords too; its pieces come with their heights.
+    const SurfacePoint* surface = nullptr;
     std::int64_t pieces = 1;
-    if (!isRapid && !noSplit && IsKnown(line.x) && IsKnown(line.y) && IsKnown(line.z) &&
-        IsKnown(position.x) && IsKnown(position.y) && IsKnown(position.z) &&
-        (line.x != position.x || line.y != position.y)) {
+    if (surfaceRule_ && isFeed && canSplit) {
+      const auto& points = splitter_.Split({position.x, position.y, position.z},
+                                           position.compensatedZ, {line.x, line.y, line.z});
+      surface = points.data();
+      pieces = static_cast<std::int64_t>(points.size());
+    } else if (!isRapid && !noSplit && canSplit) {
       pieces = PieceCount(line.x - position.x, line.y - position.y, line.z - position.z);
     }
 
@@ -173,7 +188,11 @@ class CompensatedWriter {
       double x = line.x;
       double y = line.y;
       double z = line.z;
-      if (k < pieces) {
+      if (surface != nullptr) {
+        x = surface[k - 1].x;
+        y = surface[k - 1].y;
+        z = surface[k - 1].z;
+      } else if (k < pieces) {
         const double t = static_cast<double>(static_cast<float>(k) / static_cast<float>(pieces));
         x = position.x + (line.x - position.x) * t;
         y = position.y + (line.y - position.y) * t;
@@ -185,7 +204,9 @@ class CompensatedWriter {
       if (IsKnown(y)) AppendCoordinate('Y', y);
       double writtenZ = kUnset;
       if (IsKnown(z)) {
-        const double offset = isRapid ? rapidOffset_ : heights_.InterpolateHeight(x, y);
+        const double offset = isRapid              ? rapidOffset_
+                              : surface != nullptr ? surface[k - 1].height
+                                                   : heights_.InterpolateHeight(x, y);
         writtenZ = z + offset;
         AppendCoordinate('Z', writtenZ);
         line.compensatedZ = writtenZ;
@@ -264,6 +285,8 @@ class CompensatedWriter {
   const double rapidOffset_;  // rapid moves clear the highest probed point
   const HeightMap& heights_;
   SegmentWriter& segments_;
+  const bool surfaceRule_;  // feed moves cut where the surface changes plane
+  SurfaceSplitter splitter_;
   std::string text_;     // the input line, cleaned up in place
   std::string out_;      // the output line being built
   std::string carried_;  // words of the input line still to be written

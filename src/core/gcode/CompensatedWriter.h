@@ -1,6 +1,7 @@
 // Rewrites a G-code program so that the tool follows the probed surface: feed moves cut
-// into pieces of at most about 0.015, arcs replaced by chords, and every Z written with
-// the surface height added (the highest probed height for rapid moves).
+// into pieces of at most about 0.015 (or, as the job's split rule asks, where the surface
+// changes plane), arcs replaced by chords, and every Z written with the surface height
+// added (the highest probed height for rapid moves).
 #pragma once
 
 #include <cstdint>

@@ -46,6 +46,12 @@ inline constexpr int kPointStep = 4;
 inline constexpr int kPointListSize = ProbeGrid::kMaxPoints / kPointStep;  // 50 entries
 inline int PointCountForIndex(int index) { return kPointStep * (index + 1); }
 
+// Where the compensated writer cuts feed moves.
+enum SplitRule : std::int32_t {
+  kSplitFixed = 0,    // equal pieces of at most about 0.015
+  kSplitSurface = 1,  // where the probed surface changes plane, arc chords too
+};
+
 struct JobState {
   std::string programDir;  // home of the settings, scan.csv, segment files and AutoRun/
   std::string lastDir;     // folder of the last G-code file chosen
@@ -77,6 +83,7 @@ struct JobState {
   double probeFeed = 10.0;
   // Units of a probing program for a program that states neither G20 nor G21.
   std::int32_t probeUnits = 0;  // ProbeUnits: 0 millimetres, 1 inches
+  std::int32_t splitRule = 0;   // how feed moves are cut: a SplitRule
   ProbeGrid grid;
 };
 

@@ -20,8 +20,9 @@ struct SettingKey {
   double JobState::*number = nullptr;
 };
 
-// In the order in which a line is compared and in which the file is written.
-const std::array<SettingKey, 16> kKeys = {{
+// In the order in which a line is compared and in which the file is written: the twelve
+// original lines, then the later ones.
+const std::array<SettingKey, 17> kKeys = {{
     {"PDIR=", &JobState::lastDir, nullptr, nullptr},
     {"XSEL=", nullptr, &JobState::xSel, nullptr},
     {"YSEL=", nullptr, &JobState::ySel, nullptr},
@@ -39,6 +40,7 @@ const std::array<SettingKey, 16> kKeys = {{
     {"PDEP=", nullptr, nullptr, &JobState::probeDepth},
     {"PFED=", nullptr, nullptr, &JobState::probeFeed},
     {"PUNT=", nullptr, &JobState::probeUnits, nullptr},
+    {"SPLT=", nullptr, &JobState::splitRule, nullptr},
 }};
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

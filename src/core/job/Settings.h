@@ -1,6 +1,6 @@
-// SETTINGS.SAV: the job values kept from one run to the next, one "KEY=value" line
-// each, in the program directory: the twelve of the first version, then the probing
-// program's controller, depth, feed and units.
+// SETTINGS.SAV: job values kept from one run to the next, one "KEY=value" line each, in
+// the program directory: the twelve original lines, then the choices added since (the
+// probing program's controller, depth, feed and units; the split rule).
 #pragma once
 
 #include <string>

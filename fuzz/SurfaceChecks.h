@@ -1,0 +1,58 @@
+// What every cut of a move by the surface rule must satisfy, for the fuzz targets: the
+// pieces lie on the move, in order, with finite coordinates, and the last one ends
+// exactly at the move's end with the lookup's height there.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "probe/HeightMap.h"
+#include "probe/SurfaceSplit.h"
+
+namespace orvane::fuzz {
+
+// `finiteGrid`: every probed position and height is finite, so every height must be.
+inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, const Point3& to,
+                               const std::vector<SurfacePoint>& points, bool finiteGrid) {
+  if (points.empty()) std::abort();
+  const SurfacePoint& last = points.back();
+  if (last.x != to.x || last.y != to.y || last.z != to.z) std::abort();
+  const double expectedHeight = heights.InterpolateHeight(to.x, to.y);
+  if (std::memcmp(&last.height, &expectedHeight, sizeof expectedHeight) != 0) std::abort();
+
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  const double dz = to.z - from.z;
+  // The direction scaled to a longest axis of 1, so that the squares of a tiny move's
+  // differences cannot underflow.
+  const double span = std::max(std::abs(dx), std::abs(dy));
+  const double ux = dx / span;
+  const double uy = dy / span;
+  const double unitSquared = ux * ux + uy * uy;
+  // Rounding allowance: a few units in the last place of the largest coordinate.
+  const double scale = 1 + std::max({std::abs(from.x), std::abs(from.y), std::abs(from.z),
+                                     std::abs(to.x), std::abs(to.y), std::abs(to.z)});
+  const double allowance = 1e-12 * scale;
+  double previousT = 0;
+  for (const SurfacePoint& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) std::abort();
+    if (finiteGrid && !std::isfinite(p.height)) std::abort();
+    if (span == 0) {
+      if (p.x != to.x || p.y != to.y) std::abort();
+      continue;
+    }
+    const double ax = p.x - from.x;
+    const double ay = p.y - from.y;
+    const double t = (ax / span * ux + ay / span * uy) / unitSquared;
+    const double offLine = (ax * uy - ay * ux) / std::sqrt(unitSquared);
+    if (t < -allowance || t > 1 + allowance || std::abs(offLine) > allowance) std::abort();
+    if (std::abs(p.z - (from.z + t * dz)) > allowance) std::abort();
+    if (t < previousT - allowance) std::abort();  // the pieces go forward
+    previousT = t;
+  }
+}
+
+}  // namespace orvane::fuzz
