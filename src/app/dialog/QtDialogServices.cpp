@@ -78,6 +78,8 @@ std::optional<std::string> QtDialogServices::GetOpenFileName(QWidget* parent,
 
 PreviewWindow* QtDialogServices::CreatePreview(QWidget* parent, const SegmentData& data,
                                                ViewState& view) {
+  const QString whyNot = CViewDisp::WhyNoContext();
+  if (!whyNot.isEmpty()) return new NoPreview(parent, whyNot);
   return new CViewDisp(parent, data, view);
 }
 

@@ -14,6 +14,7 @@ constexpr std::array kMainControls = {
     ControlTemplate{kStaticId, K::kGroupBox, "Probe Mapping", {7, 90, 312, 54}},
     ControlTemplate{kStaticId, K::kGroupBox, "Probe Settings", {7, 147, 312, 54}},
     ControlTemplate{kStaticId, K::kGroupBox, "View", {325, 7, 369, 218}},
+    ControlTemplate{kStaticId, K::kGroupBox, "Controller and Output", {7, 229, 312, 50}},
 
     ControlTemplate{kStaticId, K::kLabel, "Path:", {17, 27, 18, 8}},
     ControlTemplate{kPathField, K::kEdit, "", {38, 24, 250, 14}},
@@ -77,6 +78,27 @@ constexpr std::array kMainControls = {
     ControlTemplate{kOriginalButton, K::kPushButton, "Original", {644, 164, 50, 14}},
     ControlTemplate{kMapDataButton, K::kPushButton, "Map Data", {644, 183, 50, 14}},
     ControlTemplate{kModifiedButton, K::kPushButton, "Modified", {644, 202, 50, 14}},
+
+    ControlTemplate{kStatusLine, K::kLabel, "", {7, 283, 687, 10}},
+};
+
+constexpr std::array kViewButtonTips = {
+    ToolTip{kPanLeftButton, "Pan left"},
+    ToolTip{kPanRightButton, "Pan right"},
+    ToolTip{kPanUpButton, "Pan up"},
+    ToolTip{kPanDownButton, "Pan down"},
+    ToolTip{kPanCentreButton, "Centre the picture"},
+    ToolTip{kRotateLeftButton, "Rotate left"},
+    ToolTip{kRotateRightButton, "Rotate right"},
+    ToolTip{kRotateUpButton, "Rotate up"},
+    ToolTip{kRotateDownButton, "Rotate down"},
+    ToolTip{kRotateResetButton, "Reset rotation"},
+    ToolTip{kZoomInButton, "Zoom in"},
+    ToolTip{kZoomOutButton, "Zoom out"},
+    ToolTip{kZoomResetButton, "Reset zoom"},
+    ToolTip{kOriginalButton, "Show the toolpath as loaded (DRAWOG.TMP)"},
+    ToolTip{kMapDataButton, "Show the probe points (DRAWMD.TMP)"},
+    ToolTip{kModifiedButton, "Show the compensated toolpath (DRAWNG.TMP)"},
 };
 
 constexpr std::array kAboutControls = {
@@ -88,7 +110,8 @@ constexpr std::array kAboutControls = {
 
 }  // namespace
 
-const DialogTemplate kMainDialog = {"Orvane", 700, 232, true, kMainControls};
+const DialogTemplate kMainDialog = {"Orvane", 700, 296, true, kMainControls};
+const std::span<const ToolTip> kToolTips = kViewButtonTips;
 const DialogTemplate kAboutDialog = {"About Orvane", 170, 62, false, kAboutControls};
 
 }  // namespace orvane::app

@@ -47,6 +47,7 @@ enum ControlId : int {
   kOriginalButton = 1035,
   kMapDataButton = 1036,
   kModifiedButton = 1037,
+  kStatusLine = 1045,
   kExitButton = kOkId,
 };
 
@@ -60,5 +61,12 @@ inline constexpr int kPreviewRight = 640;
 inline constexpr int kPreviewBottom = 220;
 
 inline constexpr std::string_view kAboutMenuText = "&About Orvane...";
+
+// What each view button does, shown when the pointer rests on it.
+struct ToolTip {
+  int id;
+  std::string_view text;
+};
+extern const std::span<const ToolTip> kToolTips;
 
 }  // namespace orvane::app
