@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "CliOptions.h"
+#include "TerminalProgress.h"
 #include "gcode/BoundsScan.h"
 #include "job/CommandUi.h"
 #include "job/JobState.h"
@@ -27,9 +28,13 @@ void Print(std::FILE* stream, std::string_view text) {
 class CliUi : public CommandUi {
  public:
   CliUi(const CliOptions& options, const CliStreams& streams, std::string pathText)
-      : options_(options), streams_(streams), pathText_(std::move(pathText)) {}
+      : options_(options),
+        streams_(streams),
+        pathText_(std::move(pathText)),
+        progress_(streams.errors, streams.progressShowsAfter) {}
 
   void ShowMessage(std::string_view text) override {
+    progress_.Clear();
     Print(streams_.errors, std::string(text) + "\n");
     messageShown_ = true;
   }
@@ -38,6 +43,7 @@ class CliUi : public CommandUi {
     bool answeredByOption = question == Question::kAdoptExtent ? options_.adopt : options_.yes;
     if (answeredByOption) return true;
     if (!streams_.interactive) return false;
+    progress_.Clear();
     Print(streams_.errors, std::string(QuestionText(question)) + " [y/N] ");
     std::fflush(streams_.errors);
     char answer[64] = {};
@@ -48,12 +54,21 @@ class CliUi : public CommandUi {
   std::string PathText() override { return pathText_; }
   void UpdateControls() override {}
 
+  bool Progress(const ReadProgress& progress) override {
+    if (streams_.progress && !options_.quiet) progress_.Report(progress);
+    return true;
+  }
+  // Names the work that the progress line then follows.
+  void StartWork(std::string activity) { progress_.Start(std::move(activity)); }
+  void EndWork() { progress_.Clear(); }
+
   bool messageShown() const { return messageShown_; }
 
  private:
   const CliOptions& options_;
   const CliStreams& streams_;
   std::string pathText_;
+  TerminalProgress progress_;
   bool messageShown_ = false;
 };
 
@@ -122,7 +137,11 @@ std::string ExtentLine(const JobState& job) {
 bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
                     const CliStreams& streams) {
   SegmentWriter segments;
-  if (!ScanProgramFile(ui.PathText(), job, ui, segments)) {
+  const std::string name = std::filesystem::path(ui.PathText()).filename().string();
+  ui.StartWork("Scanning " + name);
+  const bool scanned = ScanProgramFile(ui.PathText(), job, ui, segments);
+  ui.EndWork();
+  if (!scanned) {
     ui.ShowMessage(messages::kCantOpenInputFile);
     return false;
   }
@@ -133,7 +152,9 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
     case Command::kMap:
       return MapCommand(job, ui) && !ui.messageShown();
     case Command::kRun: {
+      ui.StartWork("Compensating " + name);
       RunOutcome outcome = RunCommand(job, ui, segments);
+      ui.EndWork();
       if (!outcome.succeeded || ui.messageShown()) return false;
       if (outcome.uncompensatedMoves > 0) {
         std::string warning = "warning: ";
