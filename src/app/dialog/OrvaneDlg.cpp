@@ -131,7 +131,11 @@ COrvaneDlg::COrvaneDlg(DialogServices& services, QWidget* parent)
   setMinimumSize(size());
   setAcceptDrops(true);
   if (auto* status = qobject_cast<QLabel*>(Item(kStatusLine))) {
-    status->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // A thin sunken line, the text centred in its height so that no descender is cut.
+    status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status->setLineWidth(1);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status->setIndent(3);
     status->setTextInteractionFlags(Qt::TextSelectableByMouse);
   }
   for (const ToolTip& tip : kToolTips) {
