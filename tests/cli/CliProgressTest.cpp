@@ -28,9 +28,9 @@ struct Captured {
 class CliProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A raster long enough for many progress reports: 20,000 lines.
+    // Enough lines for many progress reports (20,000), each move one short piece.
     std::string program = "G21\nG0 X0 Y0 Z5\nG1 Z-1 F100\n";
-    for (int k = 0; k < 20000; ++k) program += k % 2 == 0 ? "G1 X20 Y10\n" : "G1 X0 Y0\n";
+    for (int k = 0; k < 20000; ++k) program += k % 2 == 0 ? "G1 X0.01 Y0\n" : "G1 X0 Y0\n";
     WriteFileBytes(dir_.File("part.nc"), program);
     WriteFileBytes(dir_.File("scan.csv"), FlatScan());
   }
@@ -43,8 +43,9 @@ class CliProgressTest : public ::testing::Test {
     streams.output = output;
     streams.progress = terminal;
     streams.progressShowsAfter = std::chrono::milliseconds(0);
-    std::vector<std::string> all = {"-C",        dir_.path(), "--no-autorun", "--area",
-                                    "0,0,20,10", "--points",  "4,4"};
+    // The area is not the program's extent: --yes answers the question that raises.
+    std::vector<std::string> all = {"-C",     dir_.path(), "--no-autorun", "--yes",
+                                    "--area", "0,0,20,10", "--points",     "4,4"};
     all.insert(all.end(), args.begin(), args.end());
     Captured captured;
     captured.exitCode = cli::RunCli(all, streams);
