@@ -309,6 +309,26 @@ TEST_F(DialogWorkflowTest, CancelledRunKeepsEveryEarlierFileByteForByte) {
   EXPECT_EQ(dialog.segmentData().header.maxX, shownBefore.maxX);
 }
 
+// The question asked before Run reads its program takes the progress dialog away while it
+// waits; the reading that follows still shows its progress.
+TEST_F(DialogWorkflowTest, ProgressShowsAfterTheRunAnywayQuestion) {
+  WriteFileBytes(File("lid.nc"), LongProgram(400));
+  COrvaneDlg& dialog = StartDialog();
+  dialog.setProgressShowsAfter(std::chrono::milliseconds(0));
+  Type(kPathField, File("lid.nc"));
+  TypeAndLeave(kXEndField, "50");  // the area no longer matches the extent (0 .. 0 here)
+  services_.Answer(Question::kRunAnyway, true);
+
+  CancelWhenProgressShows();
+  Click(kRunButton);
+
+  EXPECT_EQ(services_.questions,
+            std::vector<std::string>{
+                "Min/Max values are differnt from Start/End positions. Run anyway?"});
+  EXPECT_TRUE(progressShown_);
+  EXPECT_FALSE(FileExists(File("lid_RUN.nc")));  // cancelled
+}
+
 TEST_F(DialogWorkflowTest, CancelledBrowseKeepsTheExtentAndTheOriginalToolpath) {
   COrvaneDlg& dialog = StartDialog();
   dialog.setProgressShowsAfter(std::chrono::milliseconds(0));

@@ -44,7 +44,7 @@ bool CommandProgress::Report(const ReadProgress& progress) {
   if (now - lastServedMs_ < kServeEveryMs) return true;
   lastServedMs_ = now;
 
-  if (!dialog_ && !closed_ && now >= showAfter_.count()) {
+  if (!dialog_ && now >= showAfter_.count()) {
     dialog_ = std::make_unique<QProgressDialog>(owner_);
     dialog_->setWindowTitle(owner_ != nullptr ? owner_->windowTitle() : QString());
     dialog_->setCancelButtonText(QStringLiteral("Cancel"));
@@ -74,11 +74,14 @@ bool CommandProgress::Report(const ReadProgress& progress) {
 }
 
 void CommandProgress::Close() {
-  closed_ = true;
   if (dialog_) {
     dialog_->close();
     dialog_.reset();
   }
+  // The command may read on once the operator has answered: it shows again only after
+  // another moment of work.
+  clock_.restart();
+  lastServedMs_ = 0;
 }
 
 }  // namespace orvane::app

@@ -27,7 +27,8 @@ class CommandProgress {
   // False once the operator pressed Cancel.
   bool Report(const ReadProgress& progress);
 
-  // Takes the dialog away for good, before a message or question of the command.
+  // Takes the dialog away before a message or question of the command; should the
+  // command read on afterwards, the dialog shows again after `showAfter`.
   void Close();
 
   QProgressDialog* dialog() const { return dialog_.get(); }
@@ -42,7 +43,6 @@ class CommandProgress {
   QElapsedTimer clock_;
   qint64 lastServedMs_ = 0;
   std::unique_ptr<QProgressDialog> dialog_;
-  bool closed_ = false;
   bool cancelled_ = false;
 };
 
