@@ -6,7 +6,12 @@
 // line (written to /dev/null, shown from the start) or a stand-in for the dialog's (a
 // clock read per report, as its throttle does). The runs alternate and each variant
 // keeps its least CPU time, so that the machine's other work weighs on both alike;
-// cost_pct is the difference over the base.
+// cost_pct is the difference over the base. On a busy shared machine that difference
+// is mostly noise of a few percent either way, so the cost is also put together from
+// parts that can be measured steadily: reports is how many callbacks one run makes,
+// report_ns what one costs (the least over many batches of calls in a row), and
+// estimate_pct their product over the run's time. The reader's own test per line is one
+// comparison.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -94,10 +99,14 @@ double ThreadSeconds() {
 
 const std::string kLargestSample = ORVANE_SAMPLES_DIR "/camotics_tiger_large.nc";
 
+struct CallbackTally {
+  std::uint64_t reports = 0;
+};
+
 // One run of the job; its CPU seconds.
 double TimedRun(Job jobKind, const orvane::testing::TempDir& dir, const std::string& program,
                 const orvane::JobState& job, const orvane::HeightMap& heights, Reporting reporting,
-                std::FILE* devNull) {
+                std::FILE* devNull, CallbackTally& tally) {
   QuietUi ui;
   orvane::SegmentWriter segments;
   orvane::OutputFile output;
@@ -110,12 +119,14 @@ double TimedRun(Job jobKind, const orvane::testing::TempDir& dir, const std::str
   if (reporting == Reporting::kTerminal) {
     input->SetProgressCallback([&](const orvane::ReadProgress& progress) {
       terminal.Report(progress);
+      ++tally.reports;
       return true;
     });
   } else if (reporting == Reporting::kClockOnly) {
     input->SetProgressCallback([&](const orvane::ReadProgress&) {
       const auto now = std::chrono::steady_clock::now();
       if (now - lastServed > std::chrono::milliseconds(25)) lastServed = now;
+      ++tally.reports;
       return true;
     });
   }
@@ -134,6 +145,32 @@ double TimedRun(Job jobKind, const orvane::testing::TempDir& dir, const std::str
   return ThreadSeconds() - started;
 }
 
+// Nanoseconds one report costs with the given reporting: the least over batches of calls.
+double NanosecondsPerReport(Reporting reporting, std::FILE* devNull) {
+  constexpr int kBatches = 50;
+  constexpr int kCallsPerBatch = 10000;
+  orvane::cli::TerminalProgress terminal(devNull, std::chrono::milliseconds(0));
+  terminal.Start("Compensating raster.nc");
+  std::chrono::steady_clock::time_point lastServed{};
+  orvane::ReadProgress progress{1000, 100000, 30};
+  double least = std::numeric_limits<double>::max();
+  for (int batch = 0; batch < kBatches; ++batch) {
+    const double started = ThreadSeconds();
+    for (int call = 0; call < kCallsPerBatch; ++call) {
+      progress.bytesRead += orvane::TextLineReader::kProgressBytes;
+      if (reporting == Reporting::kTerminal) {
+        terminal.Report(progress);
+      } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastServed > std::chrono::milliseconds(25)) lastServed = now;
+      }
+      benchmark::DoNotOptimize(lastServed);
+    }
+    least = std::min(least, (ThreadSeconds() - started) / kCallsPerBatch * 1e9);
+  }
+  return least;
+}
+
 void BM_ProgressCost(benchmark::State& state) {
   static orvane::testing::TempDir dir;
   static const orvane::JobState job = MakeJob(dir.path());
@@ -144,9 +181,13 @@ void BM_ProgressCost(benchmark::State& state) {
   std::FILE* devNull = std::fopen("/dev/null", "w");
   double fastestBase = std::numeric_limits<double>::max();
   double fastestWith = std::numeric_limits<double>::max();
+  CallbackTally tally;
   for (auto _ : state) {
-    const double base = TimedRun(jobKind, dir, program, job, heights, Reporting::kNone, devNull);
-    const double with = TimedRun(jobKind, dir, program, job, heights, reporting, devNull);
+    CallbackTally none;
+    const double base =
+        TimedRun(jobKind, dir, program, job, heights, Reporting::kNone, devNull, none);
+    tally = {};
+    const double with = TimedRun(jobKind, dir, program, job, heights, reporting, devNull, tally);
     if (base <= 0) {
       state.SkipWithError("the program cannot be read");
       break;
@@ -155,10 +196,15 @@ void BM_ProgressCost(benchmark::State& state) {
     fastestWith = std::min(fastestWith, with);
     state.SetIterationTime(with);
   }
-  std::fclose(devNull);
   state.counters["base_ms"] = fastestBase * 1000;
   state.counters["with_ms"] = fastestWith * 1000;
   state.counters["cost_pct"] = (fastestWith - fastestBase) / fastestBase * 100;
+  state.counters["reports"] = static_cast<double>(tally.reports);
+  const double perReport = NanosecondsPerReport(reporting, devNull);
+  state.counters["report_ns"] = perReport;
+  state.counters["estimate_pct"] =
+      static_cast<double>(tally.reports) * perReport * 1e-9 / fastestBase * 100;
+  std::fclose(devNull);
   state.SetLabel(std::string(jobKind == Job::kRun ? "run of the raster, " : "scan of tiger, ") +
                  (reporting == Reporting::kTerminal ? "terminal line" : "clock read per report"));
 }
