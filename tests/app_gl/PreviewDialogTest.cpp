@@ -242,5 +242,32 @@ TEST(ProgramWithoutOpenGLTest, ShowsTheDialogWithAnEmptyPreviewThatSaysWhy) {
   EXPECT_FALSE(orvane::testing::FileExists(folder.File("SETTINGS.SAV")));
 }
 
+TEST(ProgramCommandLineTest, OpensTheFileItIsGivenAndShowsItsToolpath) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  orvane::testing::TempDir folder;
+  orvane::testing::WriteFileBytes(folder.File("part.nc"),
+                                  "G0 X0 Y0 Z1\nG1 Z-1 F100\nG1 X30\nG1 Y20\nG1 X0\nG1 Y0\n");
+  // The probe area is the program's extent: no question waits for an answer.
+  orvane::testing::WriteFileBytes(folder.File("SETTINGS.SAV"),
+                                  "XSTR=0\nYSTR=0\nXEND=30\nYEND=20\n");
+  const std::string picture = folder.File("dialog.png");
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  const orvane::testing::ProcessResult run = orvane::testing::RunProcess(
+      ORVANE_APP_PATH, {"--screenshot", picture, "part.nc"}, folder.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+
+  SegmentData drawn;
+  ASSERT_TRUE(LoadSegmentFile(folder.File("DRAWOG.TMP"), drawn));
+  EXPECT_EQ(drawn.header.maxX, 30.0f);
+  EXPECT_EQ(drawn.records.size(), 5u);  // the plunge and the four sides
+  const QImage shown(QString::fromStdString(picture));
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_GT(Count(shown, kBlue), 200);  // the rectangle, in the preview
+  // Its folder is remembered for the next Browse.
+  EXPECT_NE(
+      orvane::testing::ReadFileBytes(folder.File("SETTINGS.SAV")).find("PDIR=" + folder.path()),
+      std::string::npos);
+}
+
 }  // namespace
 }  // namespace orvane::app::testing
