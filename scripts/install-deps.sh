@@ -20,6 +20,7 @@ gui_packages=(
   libgl1-mesa-dri libglx-mesa0     # Mesa's software renderer for headless drawing tests
   xvfb xauth                       # a display for the GL tests and screenshots
   imagemagick                      # screenshots of the dialog
+  xdotool                          # the mouse in the screenshots of a Run
   fonts-dejavu-extra               # DejaVu Sans Condensed: the dialog's 6 x 13 base units
 )
 fuzz_packages=(clang libclang-rt-14-dev)

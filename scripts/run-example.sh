@@ -23,9 +23,9 @@ sed "s|^PDIR=.*|PDIR=$scratch|" examples/lid/SETTINGS.SAV >"$scratch/SETTINGS.SA
 mkdir -p "$scratch/AutoRun"
 
 if [ "$has_display" = 1 ] && [ -x "$build/src/app/orvane" ]; then
-  echo "Opening Orvane in $scratch (Browse picks $scratch/lid.nc)"
+  echo "Opening Orvane on $scratch/lid.nc"
   cd "$scratch"
-  exec "$source_dir/$build/src/app/orvane"
+  exec "$source_dir/$build/src/app/orvane" lid.nc
 fi
 
 echo "No display: running the example job with orvane-cli instead."

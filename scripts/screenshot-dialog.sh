@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Takes a picture of the desktop program's main dialog under Xvfb, with the example job
-# loaded and its compensated toolpath in the preview. Builds nothing: it uses the
-# programs of an existing build (the targets orvane and orvane-cli).
-#   scripts/screenshot-dialog.sh [BUILD_DIR] [OUTPUT.png] [original|map|modified]
+# Takes a picture of the desktop program's main dialog under Xvfb, on the example job in
+# a scratch folder. Builds nothing: it uses the programs of an existing build (the
+# targets orvane and orvane-cli).
+#   scripts/screenshot-dialog.sh [BUILD_DIR] [OUTPUT.png] [WHAT]
+# WHAT:
+#   start                 the dialog as `orvane lid.nc` opens it
+#   rotated               after Run, the compensated toolpath turned by a drag of the mouse
+#   progress              the progress dialog during a long Run (the largest sample program)
+#   original|map|modified the preview files as Browse, Map and Run leave them (default
+#                         modified), shown with that view button
+# start and the view buttons save the dialog itself; rotated and progress drive the
+# program with the mouse (xdotool) and save the screen around it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
 build_dir=${1:-build}
 output=${2:-dialog.png}
-view=${3:-modified}
+what=${3:-modified}
 
 app="$build_dir/src/app/orvane"
 cli="$build_dir/src/cli/orvane-cli"
@@ -26,13 +34,72 @@ trap 'rm -rf "$scratch"' EXIT
 cp examples/lid/lid.nc examples/lid/scan.csv "$scratch/"
 sed "s|^PDIR=.*|PDIR=$scratch|" examples/lid/SETTINGS.SAV >"$scratch/SETTINGS.SAV"
 mkdir -p "$scratch/AutoRun"
-# The preview files as Browse, Map and Run leave them, when the command line is built.
-if [ -x "$cli" ]; then
-  "$cli" -C "$scratch" scan "$scratch/lid.nc" >/dev/null
-  "$cli" -C "$scratch" map "$scratch/lid.nc"
-  "$cli" -C "$scratch" run "$scratch/lid.nc"
-fi
+screen="-screen 0 1280x1024x24"
 
-cd "$scratch"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$app" --view "$view" --screenshot "$output"
+case "$what" in
+  start)
+    cd "$scratch"
+    xvfb-run -a -s "$screen" "$app" --screenshot "$output" lid.nc
+    ;;
+  rotated | progress)
+    command -v xdotool >/dev/null || { echo "xdotool is missing (apt-get install xdotool)." >&2; exit 1; }
+    program=lid.nc
+    if [ "$what" = progress ]; then
+      # 1.3 MB of G-code that Run turns into about 186 MB: long enough to watch.
+      cp "$source_dir/../shared/samples/gcode/camotics_tiger_large.nc" "$scratch/tiger.nc"
+      program=tiger.nc
+    fi
+    cd "$scratch"
+    # Places in the dialog, in pixels with its 6 x 13 base units: the Run button's centre
+    # and the preview's.
+    export ORVANE_APP="$app" ORVANE_PROGRAM="$program" ORVANE_WHAT="$what" ORVANE_OUT="$output"
+    xvfb-run -a -s "$screen" bash -c '
+      set -euo pipefail
+      "$ORVANE_APP" "$ORVANE_PROGRAM" 2>/dev/null &
+      pid=$!
+      window=$(xdotool search --sync --name "^Orvane$" | head -n 1)
+      sleep 1
+      if [ "$ORVANE_WHAT" = progress ]; then
+        xdotool key --window "$window" Return  # Yes: take the program'"'"'s extent as the area
+        sleep 1
+      fi
+      xdotool mousemove --window "$window" 357 354 click 1  # Run
+      if [ "$ORVANE_WHAT" = rotated ]; then
+        sleep 2
+        # Drag with the left button across the preview: right and up.
+        xdotool mousemove --window "$window" 680 230 mousedown 1
+        for step in 1 2 3 4 5 6 7 8; do
+          xdotool mousemove --window "$window" $((680 + 10 * step)) $((230 - 8 * step))
+          sleep 0.05
+        done
+        xdotool mouseup 1
+        sleep 1
+      else
+        sleep 1.5
+      fi
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      if [ "$ORVANE_WHAT" = progress ]; then
+        import -window root "$ORVANE_OUT"
+      else
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ORVANE_OUT"
+      fi
+      kill "$pid"
+      wait "$pid" || true
+    '
+    ;;
+  original | map | modified)
+    # The preview files as Browse, Map and Run leave them, when the command line is built.
+    if [ -x "$cli" ]; then
+      "$cli" -C "$scratch" scan "$scratch/lid.nc" >/dev/null
+      "$cli" -C "$scratch" map "$scratch/lid.nc"
+      "$cli" -C "$scratch" run "$scratch/lid.nc"
+    fi
+    cd "$scratch"
+    xvfb-run -a -s "$screen" "$app" --view "$what" --screenshot "$output"
+    ;;
+  *)
+    echo "usage: $0 [BUILD_DIR] [OUTPUT.png] [start|rotated|progress|original|map|modified]" >&2
+    exit 2
+    ;;
+esac
 echo "$output"

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -148,6 +149,30 @@ BENCHMARK(BM_LoadAndDraw)
     ->ArgName("immediate")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Bug: a header framing 1e8 (one stray coordinate in a program) once drew a million grid
+// lines per axis on every repaint, 12.7 s with the window frozen; 1e9 took minutes. The
+// grid step now keeps the lines near a thousand per axis: a repaint of such a file costs
+// about what an ordinary one does. range(0): the extent's power of ten.
+void BM_DrawHugeHeader(benchmark::State& state) {
+  GlCanvas& canvas = Canvas();
+  if (!canvas.error().empty()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  const float extent = std::pow(10.0f, static_cast<float>(state.range(0)));
+  SegmentData data;
+  data.header = {0, 0, 0, extent, extent, 0};
+  data.records = {{0, 0, 0, extent, extent, 0}, {1, 1, 0, 2, 2, 0}};
+  ViewState view;
+  for (auto _ : state) {
+    canvas.DrawOnly(data, view, VertexSubmission::kVertexArrays);
+    canvas.Finish();
+  }
+  state.counters["grid_step"] = static_cast<double>(view.gridStep);
+  state.SetLabel("header 0 .. 1e" + std::to_string(state.range(0)));
+}
+BENCHMARK(BM_DrawHugeHeader)->Arg(2)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QTimer>
@@ -32,9 +34,18 @@ COrvaneApp::Options COrvaneApp::ParseOptions(const QApplication& application) {
                           QStringLiteral("Show a preview at start: original, map or modified."),
                           QStringLiteral("view"));
   parser.addOption(view);
+  parser.addPositionalArgument(QStringLiteral("file"),
+                               QStringLiteral("A G-code program to open at start."),
+                               QStringLiteral("[FILE]"));
   parser.process(application);
 
   Options options;
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    std::fprintf(stderr, "orvane: one program at a time\n");
+    std::exit(2);
+  }
+  if (!files.isEmpty()) options.file = QFileInfo(files.front()).absoluteFilePath();
   options.screenshotPath = parser.value(screenshot);
   if (parser.isSet(view)) {
     const QString name = parser.value(view);
@@ -57,7 +68,18 @@ int COrvaneApp::InitInstance(const Options& options) {
 
   QtDialogServices services;
   COrvaneDlg dialog(services);
-  if (dialog.OnInitDialog() && options.view) dialog.OnViewMode(*options.view);
+  if (dialog.OnInitDialog()) {
+    if (!options.file.isEmpty()) {
+      // Once the window shows, so that the scan's progress and question appear over it.
+      const std::string file = QFile::encodeName(options.file).toStdString();
+      QTimer::singleShot(0, &dialog, [&dialog, file, view = options.view] {
+        dialog.OpenProgramAtStart(file);
+        if (view) dialog.OnViewMode(*view);
+      });
+    } else if (options.view) {
+      dialog.OnViewMode(*options.view);
+    }
+  }
 
   int exitCode = 0;
   if (!options.screenshotPath.isEmpty()) {

@@ -12,8 +12,9 @@ namespace orvane::app {
 
 class COrvaneApp {
  public:
-  // Options from the command line; the desktop program needs none.
+  // Options from the command line: `orvane [FILE]`, and two for pictures of the dialog.
   struct Options {
+    QString file;                  // when set: opened at start as Browse opens a chosen file
     QString screenshotPath;        // when set: save a picture of the dialog there, then close
     std::optional<ViewMode> view;  // a view button to press once the dialog has started
   };

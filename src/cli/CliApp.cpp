@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "CliOptions.h"
+#include "TerminalProgress.h"
 #include "gcode/BoundsScan.h"
 #include "job/CommandUi.h"
 #include "job/JobState.h"
@@ -28,9 +29,13 @@ void Print(std::FILE* stream, std::string_view text) {
 class CliUi : public CommandUi {
  public:
   CliUi(const CliOptions& options, const CliStreams& streams, std::string pathText)
-      : options_(options), streams_(streams), pathText_(std::move(pathText)) {}
+      : options_(options),
+        streams_(streams),
+        pathText_(std::move(pathText)),
+        progress_(streams.errors, streams.progressShowsAfter) {}
 
   void ShowMessage(std::string_view text) override {
+    progress_.Clear();
     Print(streams_.errors, std::string(text) + "\n");
     messageShown_ = true;
   }
@@ -39,6 +44,7 @@ class CliUi : public CommandUi {
     bool answeredByOption = question == Question::kAdoptExtent ? options_.adopt : options_.yes;
     if (answeredByOption) return true;
     if (!streams_.interactive) return false;
+    progress_.Clear();
     Print(streams_.errors, std::string(QuestionText(question)) + " [y/N] ");
     std::fflush(streams_.errors);
     char answer[64] = {};
@@ -49,12 +55,21 @@ class CliUi : public CommandUi {
   std::string PathText() override { return pathText_; }
   void UpdateControls() override {}
 
+  bool Progress(const ReadProgress& progress) override {
+    if (streams_.progress && !options_.quiet) progress_.Report(progress);
+    return true;
+  }
+  // Names the work that the progress line then follows.
+  void StartWork(std::string activity) { progress_.Start(std::move(activity)); }
+  void EndWork() { progress_.Clear(); }
+
   bool messageShown() const { return messageShown_; }
 
  private:
   const CliOptions& options_;
   const CliStreams& streams_;
   std::string pathText_;
+  TerminalProgress progress_;
   bool messageShown_ = false;
 };
 
@@ -150,7 +165,11 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
                     const CliStreams& streams) {
   if (options.command == Command::kProbes) return ImportProbeLog(options, job, ui, streams);
   SegmentWriter segments;
-  if (!ScanProgramFile(ui.PathText(), job, ui, segments)) {
+  const std::string name = std::filesystem::path(ui.PathText()).filename().string();
+  ui.StartWork("Scanning " + name);
+  const bool scanned = ScanProgramFile(ui.PathText(), job, ui, segments);
+  ui.EndWork();
+  if (!scanned) {
     ui.ShowMessage(messages::kCantOpenInputFile);
     return false;
   }
@@ -163,7 +182,9 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
     case Command::kProbes:
       return false;  // handled above, without a program to scan
     case Command::kRun: {
+      ui.StartWork("Compensating " + name);
       RunOutcome outcome = RunCommand(job, ui, segments);
+      ui.EndWork();
       if (!outcome.succeeded || ui.messageShown()) return false;
       if (outcome.uncompensatedMoves > 0) {
         std::string warning = "warning: ";

@@ -1,6 +1,7 @@
 // orvane-cli: the same Browse scan, Map and Run as the desktop dialog, without a screen.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ struct CliStreams {
   std::FILE* output = stdout;
   std::FILE* errors = stderr;
   bool interactive = false;
+  // Progress of long scans and runs on `errors`: only where that is a terminal, which
+  // rewrites the line in place (a file or a pipe would collect every version of it).
+  bool progress = false;
+  std::chrono::milliseconds progressShowsAfter{500};
 };
 
 // Exit statuses.

@@ -77,6 +77,8 @@ std::string UsageText() {
          "  --yes                     answer Yes to \"... Map anyway?\" and \"... Run anyway?\"\n"
          "  --save                    write SETTINGS.SAV from the final job values after the "
          "command\n"
+         "  -q, --quiet               no progress line (shown on a terminal for long scans and "
+         "runs)\n"
          "  -h, --help                show this help\n"
          "  --version                 show the version\n";
 }
@@ -175,6 +177,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (arg == "--autorun" || arg == "--no-autorun") {
       o.autoRun = arg == "--autorun";
+      continue;
+    }
+    if (arg == "-q" || arg == "--quiet") {
+      o.quiet = true;
       continue;
     }
     if (arg == "--adopt" || arg == "--yes" || arg == "--save") {

@@ -43,6 +43,7 @@ struct CliOptions {
   bool adopt = false;                     // Yes to adopting the G-code extent as the probe area
   bool yes = false;                       // Yes to "... Map anyway?" and "... Run anyway?"
   bool save = false;                      // write SETTINGS.SAV after the command
+  bool quiet = false;                     // no progress on the terminal
   Command command = Command::kScan;
   std::string file;  // the G-code program, or the console log for probes
 };

@@ -2,6 +2,7 @@
 // them, every control at its place, tab order, read-only fields, no default button.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <set>
 #include <vector>
 
 #include "dialog/DialogUnits.h"
@@ -222,18 +225,70 @@ TEST_F(DialogLayoutTest, NoButtonIsTheDefaultSoEnterRunsNothing) {
   EXPECT_TRUE(services_.questions.empty());
 }
 
-TEST_F(DialogLayoutTest, ResizingMovesNothing) {
+TEST_F(DialogLayoutTest, ResizingGrowsThePreviewAndKeepsTheControlsInPlace) {
   COrvaneDlg& dialog = StartDialog();
+  const QSize smallest = dialog.size();
+  EXPECT_EQ(dialog.minimumSize(), smallest);  // the layout's own size
   std::vector<QRect> before;
   for (const Placed& placed : PlacedControls()) before.push_back(placed.widget->geometry());
   const QRect previewBefore = dialog.preview()->Widget()->geometry();
 
-  dialog.resize(dialog.width() + 300, dialog.height() + 200);
+  constexpr int kWider = 300;
+  constexpr int kTaller = 200;
+  dialog.resize(dialog.width() + kWider, dialog.height() + kTaller);
   QApplication::processEvents();
-  std::vector<QRect> after;
-  for (const Placed& placed : PlacedControls()) after.push_back(placed.widget->geometry());
-  EXPECT_EQ(after, before);
+
+  std::vector<Placed> placed = PlacedControls();
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const ControlTemplate& control = *placed[i].control;
+    SCOPED_TRACE(std::string(control.text) + " " + std::to_string(control.id));
+    QRect expected = before[i];
+    if (control.id >= kPanLeftButton && control.id <= kModifiedButton) {
+      expected.translate(kWider, 0);  // beside the preview's right edge
+    } else if (control.kind == ControlKind::kGroupBox && control.text == "View") {
+      expected.adjust(0, 0, kWider, kTaller);
+    } else if (control.id == kStatusLine) {
+      expected.adjust(0, kTaller, kWider, kTaller);  // at the foot, as wide as the window
+    }
+    EXPECT_EQ(placed[i].widget->geometry(), expected);
+  }
+  EXPECT_EQ(dialog.preview()->Widget()->geometry(), previewBefore.adjusted(0, 0, kWider, kTaller));
+
+  // Back to the smallest size: everything where the layout puts it.
+  dialog.resize(smallest);
+  QApplication::processEvents();
   EXPECT_EQ(dialog.preview()->Widget()->geometry(), previewBefore);
+  EXPECT_EQ(dialog.Item(kModifiedButton)->geometry(), before[placed.size() - 2]);
+}
+
+TEST_F(DialogLayoutTest, EveryViewButtonSaysWhatItDoes) {
+  COrvaneDlg& dialog = StartDialog();
+  std::set<QString> tips;
+  for (int id = kPanLeftButton; id <= kModifiedButton; ++id) {
+    SCOPED_TRACE(id);
+    const QString tip = dialog.Item(id)->toolTip();
+    EXPECT_FALSE(tip.isEmpty());
+    tips.insert(tip);
+  }
+  EXPECT_EQ(tips.size(), 16u);
+  EXPECT_EQ(dialog.Item(kRotateResetButton)->toolTip(), "Reset rotation");
+  EXPECT_EQ(dialog.Item(kPanUpButton)->toolTip(), "Pan up");
+}
+
+TEST_F(DialogLayoutTest, AnOpenPointListIsAsHighAsTheLayoutSaysAndScrolls) {
+  COrvaneDlg& dialog = StartDialog();
+  QComboBox* list = List(kXPointsList);
+  list->showPopup();
+  QWidget* popup = list->view()->window();
+  ASSERT_NE(popup, &dialog);
+  EXPECT_TRUE(popup->isVisible());
+  // 72 units open, of which the field itself takes the 14 of a closed list.
+  const int listPixels = MulDiv(72 - 14, dialog.baseUnits().y, 8);
+  EXPECT_EQ(popup->height(), listPixels);
+  EXPECT_EQ(popup->geometry().top(), list->mapToGlobal(QPoint(0, list->height())).y());
+  EXPECT_TRUE(list->view()->verticalScrollBar()->isVisible());
+  EXPECT_GT(list->view()->verticalScrollBar()->maximum(), 0);
+  list->hidePopup();
 }
 
 TEST_F(DialogLayoutTest, WindowHasNoMinimiseOrMaximiseBox) {

@@ -4,14 +4,20 @@
 
 #include <QImage>
 #include <QOpenGLContext>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "dialog/Resources.h"
 #include "preview/SegmentFile.h"
 #include "preview/ViewDisp.h"
 #include "support/DialogFixture.h"
+#include "support/RunProcess.h"
+#include "support/TempDir.h"
 
 namespace orvane::app::testing {
 namespace {
@@ -151,6 +157,116 @@ TEST_F(PreviewDialogTest, ViewButtonsMoveThePictureAndRepaint) {
   ASSERT_TRUE(ClickAndWaitForRepaint(kPanCentreButton));
   ASSERT_TRUE(ClickAndWaitForRepaint(kZoomResetButton));
   EXPECT_TRUE(Picture() == flat);
+}
+
+// Bug: a header of infinities made the pan step infinite and then NaN, and every file
+// loaded after it drew nothing until the pan was reset.
+TEST_F(PreviewDialogTest, AFileAfterAnInfiniteOneDraws) {
+  const float inf = std::numeric_limits<float>::infinity();
+  WriteSegments(File("DRAWOG.TMP"), {-inf, -inf, 0, inf, inf, 0}, {{0, 0, 0, 10, 10, 0}});
+  COrvaneDlg& dialog = StartDialog();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(ClickAndWaitForRepaint(kOriginalButton));
+  for (int id : {kPanLeftButton, kPanLeftButton, kPanUpButton}) {
+    ASSERT_TRUE(ClickAndWaitForRepaint(id));
+  }
+  EXPECT_TRUE(std::isfinite(dialog.view().panX));
+  EXPECT_TRUE(std::isfinite(dialog.view().panY));
+
+  WriteExampleFiles();
+  ASSERT_TRUE(ClickAndWaitForRepaint(kOriginalButton));
+  EXPECT_GT(Count(Picture(), kBlue), 200);
+}
+
+TEST_F(PreviewDialogTest, TheDrawingFillsAPreviewGrownWithTheWindow) {
+  WriteExampleFiles();
+  COrvaneDlg& dialog = StartDialog();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(ClickAndWaitForRepaint(kOriginalButton));
+  const QSize before = View().size();
+
+  QSignalSpy repainted(&View(), &QOpenGLWidget::frameSwapped);
+  dialog.resize(dialog.width() + 240, dialog.height() + 160);
+  ASSERT_TRUE(repainted.wait(2000));
+  EXPECT_EQ(View().size(), before + QSize(240, 160));
+  const QImage picture = Picture();
+  EXPECT_EQ(picture.size(), View().size() * View().devicePixelRatio());
+  // The square path stays square and centred in the larger view.
+  int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) != kBlue) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GT(right, left);
+  EXPECT_NEAR((left + right) / 2.0, picture.width() / 2.0, 3);
+  EXPECT_NEAR((top + bottom) / 2.0, picture.height() / 2.0, 3);
+  EXPECT_NEAR(right - left, bottom - top, 3);
+}
+
+TEST_F(PreviewDialogTest, TheDialogIsCentredOnTheScreen) {
+  COrvaneDlg& dialog = StartDialog();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QRect area = dialog.screen()->availableGeometry();
+  if (area.width() < dialog.frameGeometry().width() ||
+      area.height() < dialog.frameGeometry().height()) {
+    GTEST_SKIP() << "the screen is smaller than the dialog";
+  }
+  const QPoint offset = dialog.frameGeometry().center() - area.center();
+  EXPECT_LE(std::abs(offset.x()), 1);
+  EXPECT_LE(std::abs(offset.y()), 1);
+}
+
+// Where Qt has no OpenGL integration at all (some remote displays), the program used to
+// die at its first paint before any window showed.
+TEST(ProgramWithoutOpenGLTest, ShowsTheDialogWithAnEmptyPreviewThatSaysWhy) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  orvane::testing::TempDir folder;
+  const std::string picture = folder.File("dialog.png");
+  qputenv("QT_XCB_GL_INTEGRATION", "none");
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  const orvane::testing::ProcessResult run =
+      orvane::testing::RunProcess(ORVANE_APP_PATH, {"--screenshot", picture}, folder.path());
+  qunsetenv("QT_XCB_GL_INTEGRATION");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const QImage shown(QString::fromStdString(picture));
+  ASSERT_FALSE(shown.isNull()) << run.err;
+  EXPECT_GE(shown.width(), 1000);  // the whole dialog
+  EXPECT_NE(run.err.find("Cannot create platform OpenGL context"), std::string::npos) << run.err;
+  // Start-up stopped at the preview, as it does when the preview cannot draw: the stored
+  // settings were neither read nor overwritten.
+  EXPECT_FALSE(orvane::testing::FileExists(folder.File("SETTINGS.SAV")));
+}
+
+TEST(ProgramCommandLineTest, OpensTheFileItIsGivenAndShowsItsToolpath) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  orvane::testing::TempDir folder;
+  orvane::testing::WriteFileBytes(folder.File("part.nc"),
+                                  "G0 X0 Y0 Z1\nG1 Z-1 F100\nG1 X30\nG1 Y20\nG1 X0\nG1 Y0\n");
+  // The probe area is the program's extent: no question waits for an answer.
+  orvane::testing::WriteFileBytes(folder.File("SETTINGS.SAV"),
+                                  "XSTR=0\nYSTR=0\nXEND=30\nYEND=20\n");
+  const std::string picture = folder.File("dialog.png");
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  const orvane::testing::ProcessResult run = orvane::testing::RunProcess(
+      ORVANE_APP_PATH, {"--screenshot", picture, "part.nc"}, folder.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+
+  SegmentData drawn;
+  ASSERT_TRUE(LoadSegmentFile(folder.File("DRAWOG.TMP"), drawn));
+  EXPECT_EQ(drawn.header.maxX, 30.0f);
+  EXPECT_EQ(drawn.records.size(), 5u);  // the plunge and the four sides
+  const QImage shown(QString::fromStdString(picture));
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_GT(Count(shown, kBlue), 200);  // the rectangle, in the preview
+  // Its folder is remembered for the next Browse.
+  EXPECT_NE(
+      orvane::testing::ReadFileBytes(folder.File("SETTINGS.SAV")).find("PDIR=" + folder.path()),
+      std::string::npos);
 }
 
 }  // namespace

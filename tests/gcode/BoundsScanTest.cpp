@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,40 @@ TEST(BoundsScanTest, HeaderIsTheExtentInSinglePrecision) {
   EXPECT_EQ(scan.drawing.header.maxX, 1.1F);
   EXPECT_EQ(scan.drawing.header.minZ, 0.3F);
   ExpectRecord(scan.drawing.records[0], {1.1F, 0.2F, 0.3F, 0.1F, 0.2F, 0.3F});
+}
+
+TEST(BoundsScanTest, ReportsProgressAndWhatItRead) {
+  std::string program = "G21\n";
+  for (int k = 0; k < 500; ++k) program += "G1 X" + std::to_string(k % 60) + " Y12.5\n";
+  Scan scan(program);
+  ASSERT_TRUE(scan.Run());
+  ASSERT_FALSE(scan.ui.progressReports.empty());
+  EXPECT_EQ(scan.ui.progressReports.back().totalBytes, program.size());
+  EXPECT_EQ(scan.ui.statuses,
+            std::vector<std::string>{
+                "Scanned PART.TAP: 501 lines, extent X 0–59 Y 12.5–12.5, millimetres (G21)"});
+}
+
+TEST(BoundsScanTest, CancelledKeepsTheExtentTheDrawingAndAsksNothing) {
+  std::string program;
+  for (int k = 0; k < 2000; ++k) program += "G1 X" + std::to_string(k) + " Y5\n";
+  Scan scan(program);
+  WriteFileBytes(scan.dir.File(kOriginalSegmentFile), "earlier drawing");
+  scan.job.gcodeMin = {1, 2, 3};
+  scan.job.gcodeMax = {4, 5, 6};
+  scan.ui.cancelAtReport = 3;
+
+  EXPECT_FALSE(scan.Run());
+
+  ExpectExtent(scan.job, {1, 2, 3}, {4, 5, 6});
+  EXPECT_EQ(testing::ReadFileBytes(scan.dir.File(kOriginalSegmentFile)), "earlier drawing");
+  EXPECT_EQ(scan.ui.progressReports.size(), 3u);
+  EXPECT_TRUE(scan.ui.questions.empty());
+  EXPECT_EQ(scan.ui.controlUpdates, 0);
+  EXPECT_EQ(scan.ui.statuses,
+            std::vector<std::string>{"Scan of PART.TAP cancelled: the extent "
+                                     "and the original toolpath are as they were"});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scan.dir.path()), {}), 2);
 }
 
 }  // namespace

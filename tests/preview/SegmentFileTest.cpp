@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 
 #include "support/TempDir.h"
 
@@ -112,6 +114,52 @@ TEST(SegmentFileTest, WritesWithoutAFileDoNothing) {
   writer.WriteSegment(1, 1, 1, 1, 1, 1);
   writer.FinishSegmentFile(1, 1, 1, 1, 1, 1);
   EXPECT_FALSE(testing::FileExists(dir.File("missing/DRAWOG.TMP")));
+}
+
+TEST(SegmentFileTest, ATargetIsReplacedOnlyWhenItsFileIsFinished) {
+  TempDir dir;
+  const std::string path = dir.File("DRAWNG.TMP");
+  WriteFileBytes(path, "earlier");
+  SegmentWriter writer;
+  writer.BeginSegmentFile(path);
+  writer.WriteSegment(1, 1, 1, 1, 1, 1);
+  EXPECT_EQ(ReadFileBytes(path), "earlier");  // while it is written
+  writer.DiscardSegmentFile();
+  EXPECT_EQ(ReadFileBytes(path), "earlier");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+  writer.BeginSegmentFile(path);
+  writer.FinishSegmentFile(3, 3, 3, 3, 3, 3);
+  EXPECT_EQ(ReadFileBytes(path), Bytes({3, 3, 3, 3, 3, 3}));
+}
+
+TEST(SegmentFileTest, HeldFilesReplaceTheirTargetsAtTheEndOrNotAtAll) {
+  for (bool discard : {false, true}) {
+    SCOPED_TRACE(discard ? "discarded" : "kept");
+    TempDir dir;
+    WriteFileBytes(dir.File("DRAWMD.TMP"), "old points");
+    WriteFileBytes(dir.File("DRAWNG.TMP"), "old path");
+    SegmentWriter writer;
+    {
+      HeldSegmentFiles held(writer);
+      writer.BeginSegmentFile(dir.File("DRAWMD.TMP"));
+      writer.FinishSegmentFile(1, 1, 1, 1, 1, 1);
+      writer.BeginSegmentFile(dir.File("DRAWNG.TMP"));
+      writer.WriteSegment(2, 2, 2, 2, 2, 2);
+      EXPECT_EQ(ReadFileBytes(dir.File("DRAWMD.TMP")), "old points");
+      if (discard) {
+        held.Discard();
+      } else {
+        writer.FinishSegmentFile(3, 3, 3, 3, 3, 3);
+      }
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("DRAWMD.TMP")),
+              discard ? "old points" : Bytes({1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(ReadFileBytes(dir.File("DRAWNG.TMP")),
+              discard ? "old path" : Bytes({3, 3, 3, 3, 3, 3}) + Bytes({2, 2, 2, 2, 2, 2}));
+    // No temporary file is left behind either way.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  }
 }
 
 }  // namespace

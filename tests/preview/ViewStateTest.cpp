@@ -231,7 +231,7 @@ TEST(ViewStateTest, FramingTakesExtentsFromTheHeaderWhicheverWayRoundItIs) {
 TEST(ViewStateTest, GridStepGrowsStrictlyAboveOneHundredAndOneThousand) {
   struct Case {
     float maxExtent;
-    int step;
+    float step;
   };
   const Case cases[] = {
       {0.0f, 1},
@@ -239,12 +239,58 @@ TEST(ViewStateTest, GridStepGrowsStrictlyAboveOneHundredAndOneThousand) {
       {std::nextafter(100.0f, 200.0f), 10},
       {1000.0f, 10},
       {std::nextafter(1000.0f, 2000.0f), 100},
-      {1e9f, 100},
+      {100000.0f, 100},  // the last extent at which a step of 100 draws 1,000 lines
+      // Above that, the next power of ten that keeps the lines to 1,000 per axis: a stray
+      // coordinate of 1e9 once asked for ten million lines and froze the window.
+      {std::nextafter(100000.0f, 200000.0f), 1000},
+      {1e9f, 1e6f},
+      {3e38f, 1e36f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.maxExtent);
     EXPECT_EQ(GridStepFor(c.maxExtent), c.step);
   }
+}
+
+TEST(ViewStateTest, GridLinesStayNearAThousandPerAxisWhateverTheExtent) {
+  for (float extent : {1.0f, 999.0f, 123456.0f, 1e8f, 1e9f, 7.5e12f, 3.4e38f}) {
+    SCOPED_TRACE(extent);
+    int lines = 0;
+    ForEachGridLine(-extent / 2, extent / 2, GridStepFor(extent), [&](float) { ++lines; });
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 1001);  // single-precision sums may add one
+  }
+}
+
+TEST(ViewStateTest, ANonFiniteExtentIsTakenAsOneUnitSoPanningStaysFinite) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    SegmentHeader header;
+    float extentX, extentY;
+  };
+  const Case cases[] = {
+      {"infinite X", {-inf, 0, 0, inf, 20, 0}, 1, 20},
+      {"X beyond float", {-3e38f, 0, 0, 3e38f, 5, 0}, 1, 5},
+      {"not a number", {nan, nan, 0, nan, nan, 0}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewState view;
+    FrameHeader(view, c.header);
+    EXPECT_EQ(view.extentX, c.extentX);
+    EXPECT_EQ(view.extentY, c.extentY);
+    // Before, the pan step was infinite and then NaN, and every file drawn after it too.
+    for (ViewButton button : {ViewButton::kPanLeft, ViewButton::kPanLeft, ViewButton::kPanUp}) {
+      PressViewButton(view, button);
+    }
+    EXPECT_TRUE(std::isfinite(view.panX));
+    EXPECT_TRUE(std::isfinite(view.panY));
+    EXPECT_NE(view.panX, 0.0f);
+  }
+  EXPECT_EQ(FrameCentre(-inf, inf), 0.0f);
+  EXPECT_EQ(FrameCentre(10, 30), 20.0f);
 }
 
 TEST(ViewStateTest, ProjectionFramesTheLargerExtentWithRoomToSpare) {

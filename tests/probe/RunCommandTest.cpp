@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "job/StatusText.h"
 #include "support/FakeUi.h"
 #include "support/TempDir.h"
 
@@ -365,6 +366,46 @@ TEST_F(RunCommandTest, WritesTheCompensatedProgram) {
   EXPECT_FALSE(modified.records.empty());
   EXPECT_EQ(Entries(), (std::vector<std::string>{"DRAWMD.TMP", "DRAWNG.TMP", "lid.tap",
                                                  "lid_RUN.tap", "scan.csv"}));
+  // Said on the status line: where, how many lines, how long, and what was copied.
+  ASSERT_EQ(ui.statuses.size(), 1u);
+  const auto lines = static_cast<std::uint64_t>(std::count(program.begin(), program.end(), '\n'));
+  EXPECT_EQ(ui.statuses[0].rfind("Wrote lid_RUN.tap: " + FormatCount(lines) + " lines, ", 0), 0u)
+      << ui.statuses[0];
+  EXPECT_NE(ui.statuses[0].find(" s, 1 move copied without compensation"), std::string::npos)
+      << ui.statuses[0];
+}
+
+// Cancel pressed during the writing: no "_RUN" program, and every earlier file, the
+// probe points included, stays byte for byte.
+TEST_F(RunCommandTest, CancelledRunWritesNothingAndKeepsEveryEarlierFile) {
+  std::string input = "G0 X10 Y5\nG1 Z-1\n";
+  for (int k = 0; k < 300; ++k) input += k % 2 == 0 ? "G1 X40 Y35\n" : "G1 X10 Y5\n";
+  WriteFileBytes(Input(), input);
+  WriteScan(ResultLines(16));
+  WriteFileBytes(Output(), kOldRunProgram);
+  WriteFileBytes(dir.File("DRAWMD.TMP"), "earlier points");
+  WriteFileBytes(dir.File("DRAWNG.TMP"), "earlier path");
+  const std::vector<std::string> before = Entries();
+  ui.cancelAtReport = 2;
+
+  RunOutcome outcome = RunCommand(job, ui, segments);
+
+  EXPECT_FALSE(outcome.succeeded);
+  EXPECT_EQ(ui.progressReports.size(), 2u);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ReadFileBytes(Output()), kOldRunProgram);
+  EXPECT_EQ(ReadFileBytes(dir.File("DRAWMD.TMP")), "earlier points");
+  EXPECT_EQ(ReadFileBytes(dir.File("DRAWNG.TMP")), "earlier path");
+  EXPECT_EQ(Entries(), before);  // no temporary file left
+  EXPECT_EQ(ui.statuses, std::vector<std::string>{"Run cancelled: nothing written, the earlier "
+                                                  "program and preview files are as they were"});
+
+  // The next Run, not cancelled, writes them all.
+  ui.cancelAtReport = -1;
+  EXPECT_TRUE(RunCommand(job, ui, segments).succeeded);
+  EXPECT_NE(ReadFileBytes(dir.File("DRAWMD.TMP")), "earlier points");
+  EXPECT_NE(ReadFileBytes(dir.File("DRAWNG.TMP")), "earlier path");
+  EXPECT_NE(ReadFileBytes(Output()), kOldRunProgram);
 }
 
 TEST_F(RunCommandTest, WritesIntoTheAutoRunFolder) {

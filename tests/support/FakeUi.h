@@ -19,12 +19,20 @@ class FakeUi : public CommandUi {
   }
   std::string PathText() override { return pathText; }
   void UpdateControls() override { ++controlUpdates; }
+  bool Progress(const ReadProgress& progress) override {
+    progressReports.push_back(progress);
+    return cancelAtReport < 0 || static_cast<int>(progressReports.size()) < cancelAtReport;
+  }
+  void ReportStatus(std::string_view text) override { statuses.emplace_back(text); }
 
   std::string pathText;
   std::map<Question, bool> answers;  // unlisted questions are answered No
+  int cancelAtReport = -1;           // Cancel pressed at this progress report (1 = first)
   std::vector<std::string> messages;
   std::vector<Question> questions;
   int controlUpdates = 0;
+  std::vector<ReadProgress> progressReports;
+  std::vector<std::string> statuses;
 };
 
 }  // namespace orvane::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,77 @@ TEST(TextLineReaderTest, MissingFileAndDirectoryCannotBeOpened) {
   TempDir dir;
   EXPECT_FALSE(TextLineReader::Open(dir.File("missing")));
   EXPECT_FALSE(TextLineReader::Open(dir.path()));
+}
+
+// The progress callback: how often it comes, what it says, and the stop it can ask for.
+class ReaderProgressTest : public ::testing::Test {
+ protected:
+  // 400 lines of 10 bytes: "line 0001\n" ...
+  void SetUp() override {
+    std::string text;
+    for (int k = 0; k < kLines; ++k) {
+      char line[16];
+      std::snprintf(line, sizeof line, "line %04d\n", k);
+      text += line;
+    }
+    WriteFileBytes(dir_.File("input.txt"), text);
+  }
+  TextLineReader Open() { return *TextLineReader::Open(dir_.File("input.txt")); }
+
+  static constexpr int kLines = 400;
+  TempDir dir_;
+};
+
+TEST_F(ReaderProgressTest, ReportsEveryFewBytesAfterAWholeLine) {
+  TextLineReader reader = Open();
+  std::vector<ReadProgress> reports;
+  reader.SetProgressCallback(
+      [&](const ReadProgress& p) {
+        reports.push_back(p);
+        return true;
+      },
+      1000);
+  std::string line;
+  int lines = 0;
+  while (reader.ReadLine(line)) ++lines;
+  EXPECT_EQ(lines, kLines);
+  EXPECT_FALSE(reader.Cancelled());
+  // 4,000 bytes: a report after the line that reaches 1,000, 2,000, 3,000 and 4,000.
+  ASSERT_EQ(reports.size(), 4u);
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(reports[i].bytesRead, 1000 * (i + 1));
+    EXPECT_EQ(reports[i].linesRead, 100 * (i + 1));
+    EXPECT_EQ(reports[i].totalBytes, 4000u);
+  }
+}
+
+TEST_F(ReaderProgressTest, AFalseAnswerEndsTheInputAfterThatLine) {
+  TextLineReader reader = Open();
+  int calls = 0;
+  reader.SetProgressCallback([&](const ReadProgress&) { return ++calls < 2; }, 500);
+  std::string line;
+  std::vector<std::string> lines;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(reader.Cancelled());
+  EXPECT_TRUE(reader.AtEnd());
+  ASSERT_EQ(lines.size(), 100u);  // up to the line that reached 1,000 bytes
+  EXPECT_EQ(lines.back(), "line 0099\n");
+  EXPECT_FALSE(reader.ReadLine(line));
+  EXPECT_TRUE(line.empty());
+}
+
+TEST_F(ReaderProgressTest, WatcherSeesEveryLineAsReturned) {
+  TextLineReader reader = Open();
+  std::vector<std::string> seen;
+  reader.SetLineWatcher([&](std::string_view line) { seen.emplace_back(line); });
+  std::string line;
+  while (reader.ReadLine(line)) {
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), line);
+  }
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(kLines));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "dialog/DialogWindow.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -38,6 +39,31 @@ QString ToQString(std::string_view text) {
 }
 
 QRect ToQRect(const DialogRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+// A drop-down list that opens as the template draws it: below its field, as high as the
+// template's opened list, scrolling through the rest. Qt's own popup may otherwise take
+// the whole height of the screen for fifty entries.
+class DropDownList : public QComboBox {
+ public:
+  DropDownList(QWidget* parent, int openListPixels)
+      : QComboBox(parent), openListPixels_(openListPixels) {
+    // A plain list under the field rather than a menu laid over it.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  }
+
+  void showPopup() override {
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    if (popup == this || popup == window()) return;
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    popup->setGeometry(below.x(), below.y(), std::max(popup->width(), width()), openListPixels_);
+    view()->scrollTo(view()->currentIndex());
+  }
+
+ private:
+  int openListPixels_;
+};
 
 }  // namespace
 
@@ -124,15 +150,16 @@ void DialogWindow::CreateControl(const ControlTemplate& control) {
       break;
     }
     case ControlKind::kDropDownList: {
-      auto* list = new QComboBox(this);
       const int itemHeight = std::max(1, QFontMetrics(font()).height());
       const int closed = MulDiv(kClosedListHeight, baseUnits_.y, 8);
       const int open = MulDiv(control.rect.height, baseUnits_.y, 8);
+      auto* list = new DropDownList(this, open - closed);
       list->setMaxVisibleItems(std::max(1, (open - closed) / itemHeight));
       DialogRect rect = control.rect;
       rect.height = kClosedListHeight;
       list->setGeometry(ToQRect(MapControlRect(rect, baseUnits_)));
       items_[control.id] = list;
+      placed_.push_back({&control, list, list->geometry()});
       return;
     }
     case ControlKind::kCheckBox:
@@ -148,6 +175,7 @@ void DialogWindow::CreateControl(const ControlTemplate& control) {
   widget->setGeometry(place);
   if (control.kind == ControlKind::kGroupBox) widget->lower();  // under the controls it frames
   if (control.id != kStaticId) items_[control.id] = widget;
+  placed_.push_back({&control, widget, place});
 }
 
 QWidget* DialogWindow::Item(int id) const {
@@ -161,6 +189,8 @@ void DialogWindow::SetItemText(int id, std::string_view text) {
     edit->setText(ToQString(text));
   } else if (auto* button = qobject_cast<QAbstractButton*>(item)) {
     button->setText(ToQString(text));
+  } else if (auto* label = qobject_cast<QLabel*>(item)) {
+    label->setText(ToQString(text));
   }
 }
 
@@ -173,6 +203,8 @@ std::string DialogWindow::GetItemText(int id, std::size_t maxBytes) const {
     text = button->text();
   } else if (auto* list = qobject_cast<QComboBox*>(item)) {
     text = list->currentText();
+  } else if (auto* label = qobject_cast<QLabel*>(item)) {
+    text = label->text();
   }
   return CutToWholeCharacters(text.toStdString(), maxBytes);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,12 +22,21 @@ class DialogWindow : public QDialog {
   Q_OBJECT
 
  public:
+  // A control as the template made it, with its place in pixels.
+  struct PlacedControl {
+    const ControlTemplate* control;
+    QWidget* widget;
+    QRect place;
+  };
+
   // Text read from a control is cut to this many bytes, as the dialog's buffers cut it.
   static constexpr std::size_t kMaxItemText = 255;
 
   explicit DialogWindow(const DialogTemplate& dialog, QWidget* parent = nullptr);
 
   QWidget* Item(int id) const;  // null for an unknown id
+  // Every control of the template, labels and group boxes too, in template order.
+  const std::vector<PlacedControl>& placedControls() const { return placed_; }
 
   void SetItemText(int id, std::string_view text);
   // At most `maxBytes` bytes, whole characters.
@@ -60,6 +70,7 @@ class DialogWindow : public QDialog {
 
   BaseUnits baseUnits_;
   std::map<int, QWidget*> items_;
+  std::vector<PlacedControl> placed_;
   std::map<QObject*, std::vector<std::function<void()>>> killFocusHandlers_;
 };
 

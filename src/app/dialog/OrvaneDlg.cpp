@@ -2,20 +2,36 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 
+#include "dialog/CommandProgress.h"
 #include "dialog/PreviewWindow.h"
 #include "dialog/Resources.h"
 #include "gcode/BoundsScan.h"
 #include "job/Settings.h"
+#include "job/StatusText.h"
+#include "preview/PreviewMouse.h"
+#include "preview/ToolpathFiles.h"
 #include "probe/GrblProbeLog.h"
 #include "probe/MapCommand.h"
+#include "probe/OutputPath.h"
 #include "probe/ProbeController.h"
 #include "probe/RunCommand.h"
 #include "text/Number.h"
@@ -97,10 +113,46 @@ std::string FolderOf(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
 }
 
+std::string FileNameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+bool IsViewButton(int id) { return id >= kPanLeftButton && id <= kModifiedButton; }
+
+bool IsViewGroup(const ControlTemplate& control) {
+  return control.kind == ControlKind::kGroupBox && control.text == "View";
+}
+
 }  // namespace
+
+std::optional<std::string> DroppedFile(const QMimeData& data) {
+  if (!data.hasUrls() || data.urls().size() != 1) return std::nullopt;
+  const QUrl url = data.urls().front();
+  if (!url.isLocalFile()) return std::nullopt;
+  const QString path = url.toLocalFile();
+  if (!QFileInfo(path).isFile()) return std::nullopt;
+  return QFile::encodeName(path).toStdString();
+}
 
 COrvaneDlg::COrvaneDlg(DialogServices& services, QWidget* parent)
     : DialogWindow(kMainDialog, parent), services_(services) {
+  // The layout's own size is the smallest; the preview takes whatever is more.
+  setMinimumSize(size());
+  setAcceptDrops(true);
+  if (auto* status = qobject_cast<QLabel*>(Item(kStatusLine))) {
+    // A thin sunken line, the text centred in its height so that no descender is cut.
+    status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status->setLineWidth(1);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status->setIndent(3);
+    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  }
+  for (const ToolTip& tip : kToolTips) {
+    if (QWidget* button = Item(tip.id)) {
+      button->setToolTip(
+          QString::fromUtf8(tip.text.data(), static_cast<qsizetype>(tip.text.size())));
+    }
+  }
   BindHandlers();
 }
 
@@ -175,10 +227,10 @@ bool COrvaneDlg::OnInitDialog() {
   job_ = MakeStartJob(CurrentDirectory());
 
   preview_ = services_.CreatePreview(this, segments_.data(), view_);
-  preview_->Widget()->setGeometry(
-      MapDialogRect(kPreviewLeft, kPreviewTop, kPreviewRight, kPreviewBottom));
+  FollowWindowSize();
   segments_.SetRepaintCallback([this] { preview_->Invalidate(); });
   if (!preview_->InitGL()) return false;
+  new PreviewMouse(preview_->Widget(), view_, [this] { preview_->Invalidate(); });
 
   LoadSettings(job_);
   UpdateControls();
@@ -252,21 +304,50 @@ void COrvaneDlg::OnAutoRun() { job_.autoRun = IsChecked(kAutoRunCheck) ? 1 : 0; 
 void COrvaneDlg::OnBrowse() {
   std::optional<std::string> chosen = services_.GetOpenFileName(this, job_.lastDir);
   if (!chosen) return;
+  OpenProgram(*chosen);
+}
+
+void COrvaneDlg::OpenProgram(const std::string& path) {
   BusyCursor busy;
+  SetItemText(kStatusLine, "");
   // Kept as chosen: file names here are case-sensitive.
-  job_.lastDir = FolderOf(*chosen);
-  SetItemText(kPathField, *chosen);
-  ScanProgramFile(*chosen, job_, *this, segments_.writer());
+  job_.lastDir = FolderOf(path);
+  SetItemText(kPathField, path);
+  progress_ = std::make_unique<CommandProgress>(
+      this, QString::fromStdString("Scanning " + FileNameOf(path)), progressShowsAfter_);
+  const bool scanned = ScanProgramFile(path, job_, *this, segments_.writer());
+  progress_.reset();
+  if (scanned) {
+    OnViewMode(ViewMode::kOriginal);
+  } else if (GetItemText(kStatusLine).empty()) {
+    ReportStatus("Could not read " + path);
+  }
+}
+
+void COrvaneDlg::OpenProgramAtStart(const std::string& path) {
+  OpenProgram(path);
+  if (ModifiedToolpathBelongsTo(job_, PathText())) OnViewMode(ViewMode::kModified);
 }
 
 void COrvaneDlg::OnMap() {
   BusyCursor busy;
-  MapCommand(job_, *this);
+  SetItemText(kStatusLine, "");
+  if (!MapCommand(job_, *this)) return;
+  const std::optional<std::string> target = BuildOutputPath(job_, PathText(), kMapSuffix);
+  if (target) {
+    ReportStatus(
+        MapStatus(ShownPath(job_.programDir, *target), std::int64_t{job_.xPoints} * job_.yPoints));
+  }
 }
 
 void COrvaneDlg::OnRun() {
   BusyCursor busy;
-  RunCommand(job_, *this, segments_.writer());
+  SetItemText(kStatusLine, "");
+  progress_ = std::make_unique<CommandProgress>(
+      this, QString::fromStdString("Compensating " + FileNameOf(PathText())), progressShowsAfter_);
+  const bool written = RunCommand(job_, *this, segments_.writer()).succeeded;
+  progress_.reset();
+  if (written) OnViewMode(ViewMode::kModified);
 }
 
 void COrvaneDlg::OnImportLog() {
@@ -300,9 +381,26 @@ void COrvaneDlg::OnAbout() {
   about.exec();
 }
 
-void COrvaneDlg::ShowMessage(std::string_view text) { services_.ShowMessage(this, text); }
+void COrvaneDlg::ShowMessage(std::string_view text) {
+  if (progress_) progress_->Close();
+  services_.ShowMessage(this, text);
+}
 
-bool COrvaneDlg::Ask(Question question) { return services_.AskYesNo(this, QuestionText(question)); }
+bool COrvaneDlg::Ask(Question question) {
+  if (progress_) progress_->Close();
+  return services_.AskYesNo(this, QuestionText(question));
+}
+
+bool COrvaneDlg::Progress(const ReadProgress& progress) {
+  return progress_ == nullptr || progress_->Report(progress);
+}
+
+void COrvaneDlg::ReportStatus(std::string_view text) {
+  SetItemText(kStatusLine, text);
+  if (QWidget* line = Item(kStatusLine)) {
+    line->setToolTip(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+}
 
 // The whole path: a cut one would name another file, and paths here may be far longer
 // than a field's usual 255-character read.
@@ -331,6 +429,74 @@ void COrvaneDlg::contextMenuEvent(QContextMenuEvent* event) {
                                            static_cast<qsizetype>(kAboutMenuText.size()))),
           &QAction::triggered, this, [this] { OnAbout(); });
   menu.exec(event->globalPos());
+}
+
+void COrvaneDlg::resizeEvent(QResizeEvent* event) {
+  DialogWindow::resizeEvent(event);
+  FollowWindowSize();
+}
+
+void COrvaneDlg::FollowWindowSize() {
+  const int dx = std::max(0, width() - minimumWidth());
+  const int dy = std::max(0, height() - minimumHeight());
+  for (const PlacedControl& placed : placedControls()) {
+    QRect place = placed.place;
+    if (IsViewButton(placed.control->id)) {
+      place.translate(dx, 0);
+    } else if (IsViewGroup(*placed.control)) {
+      place.adjust(0, 0, dx, dy);
+    } else if (placed.control->id == kStatusLine) {
+      place.translate(0, dy);
+      place.setWidth(place.width() + dx);
+    } else {
+      continue;
+    }
+    placed.widget->setGeometry(place);
+  }
+  if (preview_ != nullptr) {
+    preview_->Widget()->setGeometry(
+        MapDialogRect(kPreviewLeft, kPreviewTop, kPreviewRight, kPreviewBottom)
+            .adjusted(0, 0, dx, dy));
+  }
+}
+
+void COrvaneDlg::setVisible(bool visible) {
+  if (visible && !placed_) {
+    placed_ = true;
+    CentreOnScreen();
+  }
+  DialogWindow::setVisible(visible);
+}
+
+void COrvaneDlg::CentreOnScreen() {
+  QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  // The frame's size is known once the window system has decorated a window; until
+  // then the window is centred as if it had none.
+  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  QRect outer(QPoint(0, 0), size().grownBy(frame));
+  outer.moveCenter(area.center());
+  // Larger than the screen, it keeps its title bar on it.
+  outer.moveTopLeft(QPoint(std::max(outer.left(), area.left()), std::max(outer.top(), area.top())));
+  move(outer.topLeft());
+}
+
+void COrvaneDlg::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData() != nullptr && DroppedFile(*event->mimeData())) {
+    event->acceptProposedAction();
+  }
+}
+
+void COrvaneDlg::dropEvent(QDropEvent* event) {
+  std::optional<std::string> path =
+      event->mimeData() != nullptr ? DroppedFile(*event->mimeData()) : std::nullopt;
+  if (!path) return;
+  event->acceptProposedAction();
+  // Scanned once the drop has ended: its questions and progress must not keep the
+  // program the file came from waiting.
+  QTimer::singleShot(0, this, [this, file = *path] { OpenProgram(file); });
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : DialogWindow(kAboutDialog, parent) {}

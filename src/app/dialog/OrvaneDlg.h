@@ -3,6 +3,9 @@
 // CommandUi through which the shared commands talk to the operator.
 #pragma once
 
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,10 +17,21 @@
 #include "preview/ViewState.h"
 
 class QContextMenuEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 
 namespace orvane::app {
 
+class CommandProgress;
+class PreviewMouse;
 class PreviewWindow;
+
+// How long a command works before its progress dialog shows.
+inline constexpr std::chrono::milliseconds kProgressShowsAfter{500};
+
+// The one local file that a drop onto the dialog carries, if that is what it carries.
+std::optional<std::string> DroppedFile(const QMimeData& data);
 
 class COrvaneDlg : public DialogWindow, public CommandUi {
   Q_OBJECT
@@ -41,6 +55,12 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void OnAutoRun();
 
   void OnBrowse();
+  // Browse once a file is chosen (also for a file given at start or dropped): the path
+  // field, the scan, the extent, the adopt question; then the preview shows Original.
+  void OpenProgram(const std::string& path);
+  // At start with a file: as OpenProgram, but when the last Run of that program left its
+  // compensated toolpath, the preview shows that instead.
+  void OpenProgramAtStart(const std::string& path);
   void OnMap();
   void OnRun();
   // Asks for a sender's saved console log and writes scan.csv from grbl's probe results.
@@ -53,23 +73,38 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void ShowMessage(std::string_view text) override;
   bool Ask(Question question) override;
   std::string PathText() override;
+  bool Progress(const ReadProgress& progress) override;
+  void ReportStatus(std::string_view text) override;
 
   JobState& job() { return job_; }
   const ViewState& view() const { return view_; }
   const SegmentData& segmentData() const { return segments_.data(); }
   PreviewWindow* preview() const { return preview_; }
   bool startupComplete() const { return startupComplete_; }
+  // The progress dialog of the command at work, once it shows.
+  CommandProgress* progress() const { return progress_.get(); }
+  void setProgressShowsAfter(std::chrono::milliseconds delay) { progressShowsAfter_ = delay; }
 
   // Exit, Escape and the close box all end here.
   void done(int result) override;
+  // Centred on the screen the first time it shows, frame included where it is known.
+  void setVisible(bool visible) override;
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BindHandlers();
   void FillPointLists();
   void FillSplitList();
+  // The controls keep their places; the preview and its group take the room that the
+  // window has beyond its smallest size, the view buttons stay beside the preview, and
+  // the status line at the foot.
+  void FollowWindowSize();
+  void CentreOnScreen();
   // Reads the controls and saves the settings, once, when the dialog ends.
   void OnDestroy();
 
@@ -77,9 +112,12 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   JobState job_;
   SegmentView segments_;
   ViewState view_;
-  PreviewWindow* preview_ = nullptr;  // owned by the dialog as its child window
+  PreviewWindow* preview_ = nullptr;           // owned by the dialog as its child window
+  std::unique_ptr<CommandProgress> progress_;  // while Browse or Run reads its program
+  std::chrono::milliseconds progressShowsAfter_ = kProgressShowsAfter;
   bool startupComplete_ = false;
   bool destroyed_ = false;
+  bool placed_ = false;
 };
 
 class CAboutDlg : public DialogWindow {

@@ -91,6 +91,8 @@ std::optional<std::string> QtDialogServices::GetOpenLogFileName(QWidget* parent,
 
 PreviewWindow* QtDialogServices::CreatePreview(QWidget* parent, const SegmentData& data,
                                                ViewState& view) {
+  const QString whyNot = CViewDisp::WhyNoContext();
+  if (!whyNot.isEmpty()) return new NoPreview(parent, whyNot);
   return new CViewDisp(parent, data, view);
 }
 

@@ -89,6 +89,27 @@ constexpr std::array kMainControls = {
     ControlTemplate{kImportLogButton, K::kPushButton, "Import grbl Log...", {212, 258, 102, 14}},
     ControlTemplate{kStaticId, K::kLabel, "Split:", {190, 243, 20, 8}},
     ControlTemplate{kSplitList, K::kDropDownList, "", {212, 240, 102, 40}},
+
+    ControlTemplate{kStatusLine, K::kLabel, "", {7, 283, 687, 10}},
+};
+
+constexpr std::array kViewButtonTips = {
+    ToolTip{kPanLeftButton, "Pan left"},
+    ToolTip{kPanRightButton, "Pan right"},
+    ToolTip{kPanUpButton, "Pan up"},
+    ToolTip{kPanDownButton, "Pan down"},
+    ToolTip{kPanCentreButton, "Centre the picture"},
+    ToolTip{kRotateLeftButton, "Rotate left"},
+    ToolTip{kRotateRightButton, "Rotate right"},
+    ToolTip{kRotateUpButton, "Rotate up"},
+    ToolTip{kRotateDownButton, "Rotate down"},
+    ToolTip{kRotateResetButton, "Reset rotation"},
+    ToolTip{kZoomInButton, "Zoom in"},
+    ToolTip{kZoomOutButton, "Zoom out"},
+    ToolTip{kZoomResetButton, "Reset zoom"},
+    ToolTip{kOriginalButton, "Show the toolpath as loaded (DRAWOG.TMP)"},
+    ToolTip{kMapDataButton, "Show the probe points (DRAWMD.TMP)"},
+    ToolTip{kModifiedButton, "Show the compensated toolpath (DRAWNG.TMP)"},
 };
 
 constexpr std::array kAboutControls = {
@@ -101,6 +122,7 @@ constexpr std::array kAboutControls = {
 }  // namespace
 
 const DialogTemplate kMainDialog = {"Orvane", 700, 296, true, kMainControls};
+const std::span<const ToolTip> kToolTips = kViewButtonTips;
 const DialogTemplate kAboutDialog = {"About Orvane", 170, 62, false, kAboutControls};
 
 }  // namespace orvane::app

@@ -53,6 +53,7 @@ enum ControlId : int {
   kImportLogButton = 1046,
   kProbeUnitsList = 1047,
   kSplitList = 1044,  // where feed moves are cut: the job's split rule
+  kStatusLine = 1045,
   kExitButton = kOkId,
 };
 
@@ -66,5 +67,12 @@ inline constexpr int kPreviewRight = 640;
 inline constexpr int kPreviewBottom = 220;
 
 inline constexpr std::string_view kAboutMenuText = "&About Orvane...";
+
+// What each view button does, shown when the pointer rests on it.
+struct ToolTip {
+  int id;
+  std::string_view text;
+};
+extern const std::span<const ToolTip> kToolTips;
 
 }  // namespace orvane::app

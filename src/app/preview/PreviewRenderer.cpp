@@ -70,8 +70,8 @@ void PreviewRenderer::RenderScene(const SegmentData& data, ViewState& view) {
   glPushMatrix();
 
   // Turn about the centre of the header's area at Z = 0; pan and zoom act on screen.
-  const float cx = (data.header.minX + data.header.maxX) * 0.5f;
-  const float cy = (data.header.minY + data.header.maxY) * 0.5f;
+  const float cx = FrameCentre(data.header.minX, data.header.maxX);
+  const float cy = FrameCentre(data.header.minY, data.header.maxY);
   glTranslatef(view.panX - cx, view.panY - cy, -kEyeDistance);
   glTranslatef(cx, cy, 0.0f);
   glRotatef(view.rotateY, 0.0f, 1.0f, 0.0f);
@@ -144,7 +144,7 @@ void PreviewRenderer::DrawRecordsImmediate(const std::vector<SegmentRecord>& rec
   glEnd();
 }
 
-void PreviewRenderer::DrawGrid(const SegmentHeader& header, int step) {
+void PreviewRenderer::DrawGrid(const SegmentHeader& header, float step) {
   glLineWidth(kLineWidth);
   glColor4fv(kGridColour);
 

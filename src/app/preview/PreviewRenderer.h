@@ -35,7 +35,7 @@ class PreviewRenderer {
   void DrawSegments(const SegmentData& data, const ViewState& view);
   void DrawRecordArrays(const std::vector<SegmentRecord>& records, const ViewState& view);
   void DrawRecordsImmediate(const std::vector<SegmentRecord>& records, const ViewState& view) const;
-  void DrawGrid(const SegmentHeader& header, int step);
+  void DrawGrid(const SegmentHeader& header, float step);
 
   int viewWidth_ = 0;
   int viewHeight_ = 0;

@@ -35,18 +35,25 @@ QSurfaceFormat CViewDisp::RequestedFormat() {
   return format;
 }
 
-bool CViewDisp::InitGL() {
-  // The widget makes its own context only once it is shown; find out now whether one can
-  // be made, so that start-up can stop while nothing was loaded yet.
+QString CViewDisp::WhyNoContext() {
   QOpenGLContext context;
   context.setFormat(RequestedFormat());
-  if (!context.create() || context.isOpenGLES()) return false;
+  if (!context.create()) return QStringLiteral("no OpenGL context can be made on this display");
+  if (context.isOpenGLES()) return QStringLiteral("this display offers only OpenGL ES");
   QOffscreenSurface surface;
   surface.setFormat(context.format());
   surface.create();
-  const bool usable = context.makeCurrent(&surface);
-  if (usable) context.doneCurrent();
-  return usable;
+  if (!surface.isValid() || !context.makeCurrent(&surface)) {
+    return QStringLiteral("the OpenGL context cannot be used on this display");
+  }
+  context.doneCurrent();
+  return {};
+}
+
+bool CViewDisp::InitGL() {
+  // The widget makes its own context only once it is shown; find out now whether one can
+  // be made, so that start-up can stop while nothing was loaded yet.
+  return WhyNoContext().isEmpty();
 }
 
 void CViewDisp::initializeGL() {
@@ -54,6 +61,18 @@ void CViewDisp::initializeGL() {
   renderer_.InitGL(DevicePixels(width(), ratio), DevicePixels(height(), ratio));
 }
 
+void CViewDisp::resizeGL(int width, int height) {
+  const qreal ratio = devicePixelRatioF();
+  renderer_.InitGL(DevicePixels(width, ratio), DevicePixels(height, ratio));
+}
+
 void CViewDisp::paintGL() { renderer_.RenderScene(data_, view_); }
+
+NoPreview::NoPreview(QWidget* parent, const QString& reason) : QLabel(parent) {
+  setText(QStringLiteral("No preview: ") + reason + QStringLiteral("."));
+  setAlignment(Qt::AlignCenter);
+  setWordWrap(true);
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}
 
 }  // namespace orvane::app

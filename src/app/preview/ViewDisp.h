@@ -3,7 +3,9 @@
 // state says.
 #pragma once
 
+#include <QLabel>
 #include <QOpenGLWidget>
+#include <QString>
 #include <QSurfaceFormat>
 
 #include "dialog/PreviewWindow.h"
@@ -25,7 +27,12 @@ class CViewDisp : public QOpenGLWidget, public PreviewWindow {
   static constexpr GLenum kTextureFormat = GL_RGB8;
 
   QWidget* Widget() override { return this; }
-  // False when no such context can be made here (no OpenGL, or only OpenGL ES).
+  // Why no context of the requested kind can be made here (no OpenGL at all, or only
+  // OpenGL ES); empty when one can. Asked before the widget is made: a QOpenGLWidget
+  // without a context takes the whole program down at its first paint.
+  static QString WhyNoContext();
+
+  // False when no such context can be made here.
   bool InitGL() override;
   void Invalidate() override { update(); }
 
@@ -34,13 +41,23 @@ class CViewDisp : public QOpenGLWidget, public PreviewWindow {
  protected:
   void initializeGL() override;
   void paintGL() override;
-  // The viewport and the aspect stay as they were set up: the window keeps its size.
-  void resizeGL(int, int) override {}
+  // The window grows with the dialog: the viewport and the aspect follow it.
+  void resizeGL(int width, int height) override;
 
  private:
   const SegmentData& data_;
   ViewState& view_;
   PreviewRenderer renderer_;
+};
+
+// Stands where the preview would be when it cannot be set up, and says why.
+class NoPreview : public QLabel, public PreviewWindow {
+ public:
+  NoPreview(QWidget* parent, const QString& reason);
+
+  QWidget* Widget() override { return this; }
+  bool InitGL() override { return false; }
+  void Invalidate() override {}
 };
 
 }  // namespace orvane::app

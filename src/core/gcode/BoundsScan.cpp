@@ -1,10 +1,13 @@
 #include "gcode/BoundsScan.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "gcode/ArcDivision.h"
 #include "gcode/GCodeLine.h"
+#include "gcode/ProgramUnits.h"
+#include "job/StatusText.h"
 
 namespace orvane {
 namespace {
@@ -130,6 +133,7 @@ void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, Segmen
         break;
     }
   }
+  if (input.Cancelled()) return;  // the caller puts the old extent back
 
   for (double* bound : {&job.gcodeMin.x, &job.gcodeMin.y, &job.gcodeMin.z, &job.gcodeMax.x,
                         &job.gcodeMax.y, &job.gcodeMax.z}) {
@@ -149,12 +153,27 @@ bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
                      SegmentWriter& segments) {
   std::optional<TextLineReader> input = TextLineReader::Open(path);
   if (!input) return false;
+  input->SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
+  UnitsWatcher units;
+  input->SetLineWatcher([&units](std::string_view line) { units.See(line); });
+  const Point3 oldMin = job.gcodeMin;
+  const Point3 oldMax = job.gcodeMax;
+
   segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
   ScanGCodeBounds(*input, job, ui, segments);
+  const std::string fileName = std::filesystem::path(path).filename().string();
+  if (input->Cancelled()) {
+    segments.DiscardSegmentFile();
+    job.gcodeMin = oldMin;
+    job.gcodeMax = oldMax;
+    ui.ReportStatus(ScanCancelledStatus(fileName));
+    return false;
+  }
   segments.FinishSegmentFile(static_cast<float>(job.gcodeMin.x), static_cast<float>(job.gcodeMin.y),
                              static_cast<float>(job.gcodeMin.z), static_cast<float>(job.gcodeMax.x),
                              static_cast<float>(job.gcodeMax.y),
                              static_cast<float>(job.gcodeMax.z));
+  ui.ReportStatus(ScanStatus(fileName, input->Progress().linesRead, job, units.units()));
   return true;
 }
 

@@ -21,8 +21,9 @@ void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, Segmen
 bool ProbeAreaDiffersFromExtent(const JobState& job);
 
 // Browse once a file was chosen: opens `path`, writes DRAWOG.TMP in the program folder
-// from a full scan, and finishes it with the extent. False, with nothing changed, when
-// the file cannot be opened.
+// from a full scan, finishes it with the extent, and reports what it read. The reading's
+// progress goes to ui.Progress. False, with nothing changed, when the file cannot be
+// opened or the operator cancelled the scan.
 bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
                      SegmentWriter& segments);
 

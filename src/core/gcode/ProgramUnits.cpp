@@ -25,19 +25,25 @@ std::string WordsOf(std::string_view line) {
   return words;
 }
 
-}  // namespace
-
-std::optional<ProbeUnits> UnitsStatedOnLine(std::string_view line) {
+// Calls `seen` with each units word of the line, in order.
+template <typename Seen>
+void ForEachUnitsWord(std::string_view line, Seen seen) {
   const std::string words = WordsOf(line);
-  std::optional<ProbeUnits> stated;
   for (std::size_t pos = words.find('G'); pos != std::string::npos;
        pos = words.find('G', pos + 1)) {
     const std::string_view number = std::string_view(words).substr(pos + 1);
     if (DecimalNumberLength(number) == 0) continue;
     const double code = ParseDecimal(number);
-    if (code == 20.0) stated = ProbeUnits::kInches;
-    if (code == 21.0) stated = ProbeUnits::kMillimetres;
+    if (code == 20.0) seen(LengthUnits::kInches);
+    if (code == 21.0) seen(LengthUnits::kMillimetres);
   }
+}
+
+}  // namespace
+
+std::optional<LengthUnits> UnitsStatedOnLine(std::string_view line) {
+  std::optional<LengthUnits> stated;
+  ForEachUnitsWord(line, [&](LengthUnits units) { stated = units; });
   return stated;
 }
 
@@ -52,7 +58,7 @@ std::optional<StatedUnits> ReadStatedUnits(const std::string& path, std::string&
   std::int64_t lineNumber = 1;
   std::string line;
   while (reader->ReadLine(line)) {
-    if (std::optional<ProbeUnits> units = UnitsStatedOnLine(line)) {
+    if (std::optional<LengthUnits> units = UnitsStatedOnLine(line)) {
       if (!result.first) {
         result.first = UnitsStatement{*units, lineNumber};
       } else if (*units != result.first->units) {
@@ -66,12 +72,25 @@ std::optional<StatedUnits> ReadStatedUnits(const std::string& path, std::string&
   return result;
 }
 
-std::string_view UnitsWord(ProbeUnits units) {
-  return units == ProbeUnits::kInches ? "G20" : "G21";
+std::string_view UnitsWord(LengthUnits units) {
+  return units == LengthUnits::kInches ? "G20" : "G21";
 }
 
-std::string_view UnitsName(ProbeUnits units) {
-  return units == ProbeUnits::kInches ? "inch" : "mm";
+std::string_view UnitsName(LengthUnits units) {
+  return units == LengthUnits::kInches ? "inch" : "mm";
+}
+
+void UnitsWatcher::See(std::string_view line) {
+  ForEachUnitsWord(line, [this](LengthUnits units) {
+    (units == LengthUnits::kInches ? inches_ : millimetres_) = true;
+  });
+}
+
+ProgramUnits UnitsWatcher::units() const {
+  if (inches_ && millimetres_) return ProgramUnits::kBoth;
+  if (inches_) return ProgramUnits::kInches;
+  if (millimetres_) return ProgramUnits::kMillimetres;
+  return ProgramUnits::kUnstated;
 }
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
-// The units a G-code program states for itself: G20 (inches) or G21 (millimetres),
-// read outside comments, "G 21" and "G021" included.
+// The units a G-code program states for itself: G20 (inches) or G21 (millimetres), read
+// outside comments, "G 21" and "G021" included. Nothing is ever converted: the probing
+// programs are written in the program's own units, and the operator is told which.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "probe/ProbeController.h"
-
 namespace orvane {
 
+// Stored as JobState::probeUnits and the PUNT line of the settings.
+enum class LengthUnits : std::int32_t { kMillimetres = 0, kInches = 1 };
+
 // The units word on one line; the last one when a line holds both.
-std::optional<ProbeUnits> UnitsStatedOnLine(std::string_view line);
+std::optional<LengthUnits> UnitsStatedOnLine(std::string_view line);
 
 struct UnitsStatement {
-  ProbeUnits units = ProbeUnits::kMillimetres;
+  LengthUnits units = LengthUnits::kMillimetres;
   std::int64_t line = 0;  // counting from 1
 };
 
@@ -28,7 +30,21 @@ struct StatedUnits {
 // file cannot be read.
 std::optional<StatedUnits> ReadStatedUnits(const std::string& path, std::string& error);
 
-std::string_view UnitsWord(ProbeUnits units);  // "G20" or "G21"
-std::string_view UnitsName(ProbeUnits units);  // "inch" or "mm"
+std::string_view UnitsWord(LengthUnits units);  // "G20" or "G21"
+std::string_view UnitsName(LengthUnits units);  // "inch" or "mm"
+
+// What a whole program states, for the status line.
+enum class ProgramUnits { kUnstated, kInches, kMillimetres, kBoth };
+
+// Watches the raw lines of a program, as they are read, for G20 and G21.
+class UnitsWatcher {
+ public:
+  void See(std::string_view line);
+  ProgramUnits units() const;
+
+ private:
+  bool inches_ = false;
+  bool millimetres_ = false;
+};
 
 }  // namespace orvane

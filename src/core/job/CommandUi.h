@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/TextLineReader.h"
+
 namespace orvane {
 
 // The failure messages the commands show, each with an OK button.
@@ -39,6 +41,12 @@ class CommandUi {
   virtual std::string PathText() = 0;
   // Shows the job values again after a command changed them.
   virtual void UpdateControls() = 0;
+
+  // How far a command has read its G-code program, now and then while it reads. False
+  // stops the command, which then leaves every file and the job's extent as they were.
+  virtual bool Progress(const ReadProgress& /*progress*/) { return true; }
+  // One line saying what the command just did (or that it was cancelled).
+  virtual void ReportStatus(std::string_view /*text*/) {}
 };
 
 }  // namespace orvane

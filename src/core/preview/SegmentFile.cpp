@@ -1,17 +1,18 @@
 #include "preview/SegmentFile.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "text/OutputFile.h"
 #include "text/TextLineReader.h"
 
 namespace orvane {
 namespace {
-
-constexpr std::size_t kWriteBufferBytes = 1 << 20;
 
 static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559,
               "segment files hold IEEE-754 single-precision values");
@@ -41,21 +42,31 @@ std::array<float, 6> Decode(const unsigned char* bytes) {
 
 }  // namespace
 
-SegmentWriter::~SegmentWriter() { Close(); }
+SegmentWriter::~SegmentWriter() {
+  Close();
+  ReleaseFinished(true);
+}
 
 void SegmentWriter::Close() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  Finished finished{std::move(temporary_), std::move(target_)};
+  if (holding_) {
+    waiting_.push_back(std::move(finished));
+  } else if (std::rename(finished.temporary.c_str(), finished.target.c_str()) != 0) {
+    ::unlink(finished.temporary.c_str());
   }
 }
 
 void SegmentWriter::BeginSegmentFile(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = CreateTemporaryBeside(path, temporary_);
   if (file_ == nullptr) return;
-  std::setvbuf(file_, nullptr, _IOFBF, kWriteBufferBytes);
-  if (std::fseek(file_, static_cast<long>(kSegmentHeaderBytes), SEEK_SET) != 0) Close();
+  target_ = path;
+  if (std::fseek(file_, static_cast<long>(kSegmentHeaderBytes), SEEK_SET) != 0) {
+    DiscardSegmentFile();
+  }
 }
 
 void SegmentWriter::WriteSegment(float x1, float y1, float z1, float x2, float y2, float z2) {
@@ -72,6 +83,41 @@ void SegmentWriter::FinishSegmentFile(float minX, float minY, float minZ, float 
     std::fwrite(bytes.data(), 1, bytes.size(), file_);
   }
   Close();
+}
+
+void SegmentWriter::DiscardSegmentFile() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
+  target_.clear();
+}
+
+void SegmentWriter::HoldFinished() { holding_ = true; }
+
+void SegmentWriter::ReleaseFinished(bool publish) {
+  holding_ = false;
+  for (const Finished& finished : waiting_) {
+    if (!publish || std::rename(finished.temporary.c_str(), finished.target.c_str()) != 0) {
+      ::unlink(finished.temporary.c_str());
+    }
+  }
+  waiting_.clear();
+}
+
+HeldSegmentFiles::HeldSegmentFiles(SegmentWriter& writer) : writer_(writer) {
+  writer_.HoldFinished();
+}
+
+HeldSegmentFiles::~HeldSegmentFiles() {
+  if (!released_) writer_.ReleaseFinished(true);
+}
+
+void HeldSegmentFiles::Discard() {
+  writer_.DiscardSegmentFile();
+  writer_.ReleaseFinished(false);
+  released_ = true;
 }
 
 bool LoadSegmentFile(const std::string& path, SegmentData& data) {

@@ -30,9 +30,12 @@ inline constexpr std::string_view kProbeSegmentFile = "DRAWMD.TMP";     // probe
 inline constexpr std::string_view kModifiedSegmentFile = "DRAWNG.TMP";  // compensated toolpath
 
 // The one segment file being written. Every producer calls BeginSegmentFile, then
-// WriteSegment for each piece, then FinishSegmentFile with the bounds. When the file
-// could not be created the writes and the finish do nothing; write errors are not
-// reported (the file only feeds the preview).
+// WriteSegment for each piece, then FinishSegmentFile with the bounds. The pieces go to
+// a temporary file beside the target, which replaces the target only when it is
+// finished, so that a file being written never shows half in the preview and a command
+// that stops half-way can leave the earlier file alone. When the file could not be
+// created the writes and the finish do nothing; write errors are not reported (the file
+// only feeds the preview).
 class SegmentWriter {
  public:
   SegmentWriter() = default;
@@ -40,16 +43,51 @@ class SegmentWriter {
   SegmentWriter(const SegmentWriter&) = delete;
   SegmentWriter& operator=(const SegmentWriter&) = delete;
 
-  // Closes a file still held (without a header), then creates `path`.
+  // Finishes a file still held as it stands (without a header), then starts `path`.
   void BeginSegmentFile(const std::string& path);
   void WriteSegment(float x1, float y1, float z1, float x2, float y2, float z2);
   void FinishSegmentFile(float minX, float minY, float minZ, float maxX, float maxY, float maxZ);
+  // Drops the file being written; its target keeps what it held.
+  void DiscardSegmentFile();
 
   bool IsOpen() const { return file_ != nullptr; }
 
+  // While held, finished files wait under their temporary names instead of replacing
+  // their targets, until ReleaseFinished puts them in place (publish) or removes them.
+  void HoldFinished();
+  void ReleaseFinished(bool publish);
+
  private:
+  struct Finished {
+    std::string temporary;
+    std::string target;
+  };
+  // Closes the file being written and puts it in place (or in the waiting list).
   void Close();
+
   std::FILE* file_ = nullptr;
+  std::string temporary_;
+  std::string target_;
+  bool holding_ = false;
+  std::vector<Finished> waiting_;
+};
+
+// For a command that may be cancelled: the segment files it finishes replace the earlier
+// ones only when it ends, and not at all when it calls Discard. Every ending but a
+// Discard keeps what the files would have been without the hold.
+class HeldSegmentFiles {
+ public:
+  explicit HeldSegmentFiles(SegmentWriter& writer);
+  ~HeldSegmentFiles();  // puts the finished files in place
+  HeldSegmentFiles(const HeldSegmentFiles&) = delete;
+  HeldSegmentFiles& operator=(const HeldSegmentFiles&) = delete;
+
+  // Drops the file being written and every finished one: the earlier files stay.
+  void Discard();
+
+ private:
+  SegmentWriter& writer_;
+  bool released_ = false;
 };
 
 // What the preview shows: the header and records of the file last loaded.

@@ -5,13 +5,14 @@
 namespace orvane {
 namespace {
 
-constexpr float kRotateStep = 10.0f;    // degrees per press
-constexpr float kFullTurn = 360.0f;     // degrees; an angle this far either way becomes 0
-constexpr float kZoomStep = 0.25f;      // per press
-constexpr float kSmallestZoom = 0.5f;   // "ZO" stops once the zoom is this or below
-constexpr float kPanDivisions = 5.0f;   // a pan moves a fifth of the larger extent
-constexpr double kFrameDivisor = 1.95;  // the larger extent fills 1.95 / 2 of the view
-constexpr double kEmptyExtent = 1.0;    // framing used when the header has no area
+constexpr float kRotateStep = 10.0f;      // degrees per press
+constexpr float kFullTurn = 360.0f;       // degrees; an angle this far either way becomes 0
+constexpr float kZoomStep = 0.25f;        // per press
+constexpr float kSmallestZoom = 0.5f;     // "ZO" stops once the zoom is this or below
+constexpr float kPanDivisions = 5.0f;     // a pan moves a fifth of the larger extent
+constexpr double kFrameDivisor = 1.95;    // the larger extent fills 1.95 / 2 of the view
+constexpr double kEmptyExtent = 1.0;      // framing used when the header has no area
+constexpr float kNonFiniteExtent = 1.0f;  // an extent too large for a float, as one unit
 
 // While the picture is turned round about Y, the screen's up is the model's down, so the
 // vertical rotate buttons swap their sense. The ends of both ranges belong to them.
@@ -95,22 +96,42 @@ void SelectViewMode(ViewState& view, ViewMode mode, double probeCalibration) {
   view.zShift = probePoints ? static_cast<float>(probeCalibration) : 0.0f;
 }
 
-int GridStepFor(float maxExtent) {
-  if (maxExtent > 1000.0f) return 100;
-  if (maxExtent > 100.0f) return 10;
-  return 1;
+float GridStepFor(float maxExtent) {
+  if (maxExtent > 1000.0f) {
+    // Powers of ten as doubles: exact up to 1e22, where a float extent cannot reach.
+    double step = 100.0;
+    while (static_cast<double>(maxExtent) / step > static_cast<double>(kMaxGridLines)) {
+      step *= 10.0;
+    }
+    return static_cast<float>(step);
+  }
+  if (maxExtent > 100.0f) return 10.0f;
+  return 1.0f;
 }
 
 void FrameHeader(ViewState& view, const SegmentHeader& header) {
-  view.extentX = std::fabs(header.maxX - header.minX);
-  view.extentY = std::fabs(header.maxY - header.minY);
+  auto extent = [](float min, float max) {
+    const float size = std::fabs(max - min);
+    return std::isfinite(size) ? size : kNonFiniteExtent;
+  };
+  view.extentX = extent(header.minX, header.maxX);
+  view.extentY = extent(header.minY, header.maxY);
   view.maxExtent = view.extentX > view.extentY ? view.extentX : view.extentY;
   view.gridStep = GridStepFor(view.maxExtent);
 }
 
-OrthoVolume ProjectionFor(float maxExtent, float aspect) {
+float FrameCentre(float min, float max) {
+  const float centre = (min + max) * 0.5f;
+  return std::isfinite(centre) ? centre : 0.0f;
+}
+
+double FramedExtent(float maxExtent) {
   const bool hasArea = std::isfinite(maxExtent) && maxExtent > 0.0f;
-  const double extent = hasArea ? static_cast<double>(maxExtent) : kEmptyExtent;
+  return hasArea ? static_cast<double>(maxExtent) : kEmptyExtent;
+}
+
+OrthoVolume ProjectionFor(float maxExtent, float aspect) {
+  const double extent = FramedExtent(maxExtent);
   const double width = static_cast<double>(aspect) * extent;
   OrthoVolume volume;
   volume.left = -width / kFrameDivisor;

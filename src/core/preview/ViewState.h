@@ -11,7 +11,7 @@ namespace orvane {
 
 struct ViewState {
   bool showPoints = false;  // also mark every record's second point with a dot
-  int gridStep = 1;         // spacing of the reference grid; set at every redraw
+  float gridStep = 1.0f;    // spacing of the reference grid; set at every redraw
   float panX = 0.0f;        // along screen X, in model units before the zoom
   float panY = 0.0f;
   float rotateY = 0.0f;    // degrees about the Y axis
@@ -55,11 +55,19 @@ std::string_view SegmentFileFor(ViewMode mode);
 void SelectViewMode(ViewState& view, ViewMode mode, double probeCalibration);
 
 // What every redraw derives from the header before it draws: the extents and the step
-// of the reference grid.
+// of the reference grid. An extent that is not a finite number (a header of infinities,
+// or two of them far apart) is taken as one unit, so that the pan step stays finite.
 void FrameHeader(ViewState& view, const SegmentHeader& header);
 
-// 100 above an extent of 1000, 10 above 100, else 1.
-int GridStepFor(float maxExtent);
+// 100 above an extent of 1000, 10 above 100, else 1; and where even 100 would draw more
+// than kMaxGridLines lines along an axis, the next power of ten that does not. A stray
+// coordinate of 1e9 in a program would otherwise ask for ten million lines per repaint.
+float GridStepFor(float maxExtent);
+inline constexpr float kMaxGridLines = 1000.0f;
+
+// The point (cx, cy) the picture turns about: the centre of the header's X/Y area, or 0
+// on an axis where that is not a finite number.
+float FrameCentre(float min, float max);
 
 // Distance from the eye to the plane Z = 0 through the centre of the picture, and the
 // clipping planes of the orthographic volume.
@@ -81,6 +89,9 @@ struct OrthoVolume {
 // OpenGL refuses; it is framed as an extent of one unit so that its records still show.
 OrthoVolume ProjectionFor(float maxExtent, float aspect);
 
+// The extent the volume is built on: maxExtent, or one unit where that has no size.
+double FramedExtent(float maxExtent);
+
 // Width over height of the view; a view of no height counts as square.
 float AspectOf(int width, int height);
 
@@ -89,8 +100,8 @@ float AspectOf(int width, int height);
 // no longer moves the coordinate (from 2^24 with a step of 1), so it always ends; keeps
 // nothing, so a header framing a huge area costs time but no memory.
 template <typename LineFn>
-void ForEachGridLine(float min, float max, int step, LineFn&& line) {
-  const float stepValue = static_cast<float>(step);
+void ForEachGridLine(float min, float max, float step, LineFn&& line) {
+  const float stepValue = step;
   for (float position = min; position < max;) {
     line(position);
     const float next = position + stepValue;

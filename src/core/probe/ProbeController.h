@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "gcode/ProgramUnits.h"
+
 namespace orvane {
 
 // Stored as JobState::controller and the CTRL line of the settings.
@@ -32,7 +34,7 @@ inline constexpr std::string_view kCalibrationNote =
     "G38.2 reports the trip point: with Z zero set on the work by the same probe, set "
     "Probe Calibration to 0, not 1.";
 
-// Stored as JobState::probeUnits and the PUNT line of the settings.
-enum class ProbeUnits : std::int32_t { kMillimetres = 0, kInches = 1 };
+// The units of a probing program for a G-code program that states none.
+using ProbeUnits = LengthUnits;
 
 }  // namespace orvane

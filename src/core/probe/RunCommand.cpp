@@ -1,9 +1,11 @@
 #include "probe/RunCommand.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
 #include "gcode/CompensatedWriter.h"
+#include "job/StatusText.h"
 #include "probe/HeightMap.h"
 #include "probe/OutputPath.h"
 #include "text/Number.h"
@@ -119,6 +121,9 @@ std::optional<Point3> ParseProbeResultLine(std::string_view line) {
 }
 
 RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments) {
+  const auto started = std::chrono::steady_clock::now();
+  // A cancelled Run leaves DRAWMD.TMP and DRAWNG.TMP as they were.
+  HeldSegmentFiles held(segments);
   if (!ReadProbeResults(job, ui)) return {};
   WriteProbePoints(job, segments);
 
@@ -145,8 +150,15 @@ RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments) {
 
   segments.BeginSegmentFile(JoinPath(job.programDir, kModifiedSegmentFile));
   const HeightMap heights(job);
+  input->SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
   const CompensationResult result =
       WriteCompensatedGCode(*input, output, job, heights, ui, segments);
+  if (input->Cancelled()) {
+    output.Discard();
+    held.Discard();
+    ui.ReportStatus(RunCancelledStatus());
+    return {};
+  }
   FinishWithProbeBounds(segments, job);
   // A declined question keeps the earlier "_RUN" program, as does a failed write.
   if (!result.written || !output.Commit()) {
@@ -154,6 +166,9 @@ RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments) {
     ui.ShowMessage(messages::kFileCreationFailed);
     return {};
   }
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  ui.ReportStatus(RunStatus(ShownPath(job.programDir, *target), output.linesWritten(),
+                            seconds.count(), result.uncompensatedMoves));
   return {true, result.uncompensatedMoves};
 }
 

@@ -17,11 +17,12 @@ namespace orvane {
 std::optional<Point3> ParseProbeResultLine(std::string_view line);
 
 struct RunOutcome {
-  bool succeeded = false;  // false: a message was shown
+  bool succeeded = false;  // false: a message was shown, or the operator cancelled
   std::uint64_t uncompensatedMoves = 0;
 };
 
-// The Run command.
+// The Run command. The reading of the G-code program reports its progress to
+// ui.Progress; cancelled there, Run writes nothing and keeps every earlier file.
 RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments);
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -21,42 +22,48 @@ int CreateExclusive(const std::string& path) {
 
 }  // namespace
 
+std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+  temporary.clear();
+  // A target that exists but may not be written (a read-only program) is refused, as
+  // opening it for writing would be.
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return nullptr;
+  // The temporary file sits in the target's folder, so that the rename stays on one
+  // file system and is atomic.
+  const std::string base = target + ".tmp";
+  int descriptor = -1;
+  std::string name;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
+    name = attempt == 0 ? base : base + std::to_string(attempt);
+    descriptor = CreateExclusive(name);
+    if (descriptor < 0 && errno != EEXIST) break;
+  }
+  if (descriptor < 0) return nullptr;
+  std::FILE* file = ::fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    ::close(descriptor);
+    ::unlink(name.c_str());
+    return nullptr;
+  }
+  std::setvbuf(file, nullptr, _IOFBF, kWriteBufferBytes);
+  temporary = name;
+  return file;
+}
+
 OutputFile::~OutputFile() { Discard(); }
 
 bool OutputFile::Open(const std::string& target) {
   Discard();
-  // A target that exists but may not be written (a read-only program) is refused, as
-  // opening it for writing would be.
-  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
   target_ = target;
   failed_ = false;
-  // The temporary file sits in the target's folder, so that the rename stays on one
-  // file system and is atomic.
-  std::string base = target + ".tmp";
-  int descriptor = -1;
-  for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
-    temporary_ = attempt == 0 ? base : base + std::to_string(attempt);
-    descriptor = CreateExclusive(temporary_);
-    if (descriptor < 0 && errno != EEXIST) break;
-  }
-  if (descriptor < 0) {
-    temporary_.clear();
-    return false;
-  }
-  file_ = ::fdopen(descriptor, "wb");
-  if (file_ == nullptr) {
-    ::close(descriptor);
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-    return false;
-  }
-  std::setvbuf(file_, nullptr, _IOFBF, kWriteBufferBytes);
-  return true;
+  linesWritten_ = 0;
+  file_ = CreateTemporaryBeside(target, temporary_);
+  return file_ != nullptr;
 }
 
 void OutputFile::Write(std::string_view text) {
   if (file_ == nullptr || failed_) return;
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+  linesWritten_ += static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 bool OutputFile::Commit() {

@@ -3,11 +3,17 @@
 // byte was written and the file closed without error.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace orvane {
+
+// Creates a new temporary file beside `target` for binary writing, named after it, and
+// sets `temporary` to its path. Null, with `temporary` empty, when it cannot be created
+// or when `target` exists but may not be written (as opening it for writing would fail).
+std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporary);
 
 class OutputFile {
  public:
@@ -30,9 +36,12 @@ class OutputFile {
   void Discard();
 
   bool IsOpen() const { return file_ != nullptr; }
+  // Line feeds written since Open.
+  std::uint64_t linesWritten() const { return linesWritten_; }
 
  private:
   std::FILE* file_ = nullptr;
+  std::uint64_t linesWritten_ = 0;
   std::string target_;
   std::string temporary_;
   bool failed_ = false;

@@ -23,10 +23,16 @@ std::optional<TextLineReader> TextLineReader::Open(const std::string& path) {
   return TextLineReader(std::move(file));
 }
 
-TextLineReader::TextLineReader(FilePtr file) : file_(std::move(file)), buffer_(kReadChunkBytes) {}
+TextLineReader::TextLineReader(FilePtr file) : file_(std::move(file)), buffer_(kReadChunkBytes) {
+  struct stat info {};
+  if (fstat(fileno(file_.get()), &info) == 0 && info.st_size > 0) {
+    totalBytes_ = static_cast<std::uint64_t>(info.st_size);
+  }
+}
 
 bool TextLineReader::Refill() {
   if (atEnd_) return false;
+  chunkStart_ += filled_;
   filled_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
   position_ = 0;
   if (filled_ == 0) {
@@ -43,6 +49,7 @@ int TextLineReader::NextByte() {
 
 bool TextLineReader::ReadLine(std::string& line) {
   line.clear();
+  if (cancelled_) return false;
   while (line.size() < kMaxLineChars) {
     int c = NextByte();
     if (c < 0) break;
@@ -60,13 +67,39 @@ bool TextLineReader::ReadLine(std::string& line) {
   if (line.empty()) return false;
   std::size_t nul = line.find('\0');
   if (nul != std::string::npos) line.resize(nul);
+  ++linesRead_;
+  if (watcher_) watcher_(line);
+  if (progress_ && chunkStart_ + position_ >= nextReport_) ReportProgress();
   return true;
+}
+
+void TextLineReader::SetProgressCallback(ProgressCallback callback, std::size_t everyBytes) {
+  progress_ = std::move(callback);
+  progressEvery_ = everyBytes > 0 ? everyBytes : 1;
+  nextReport_ = chunkStart_ + position_ + progressEvery_;
+}
+
+ReadProgress TextLineReader::Progress() const {
+  return {chunkStart_ + position_, totalBytes_, linesRead_};
+}
+
+void TextLineReader::ReportProgress() {
+  const ReadProgress now = Progress();
+  nextReport_ = now.bytesRead + progressEvery_;
+  if (progress_(now)) return;
+  // The line just returned is the last one; nothing after it is read.
+  cancelled_ = true;
+  atEnd_ = true;
+  position_ = filled_;
 }
 
 bool TextLineReader::Rewind() {
   if (std::fseek(file_.get(), 0, SEEK_SET) != 0) return false;
   std::clearerr(file_.get());
   position_ = filled_ = 0;
+  chunkStart_ = 0;
+  linesRead_ = 0;
+  nextReport_ = progressEvery_;
   atEnd_ = false;
   return true;
 }

@@ -5,13 +5,26 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvane {
+
+// How far a reader has come through its file.
+struct ReadProgress {
+  std::uint64_t bytesRead = 0;   // of the file, up to the end of the last line returned
+  std::uint64_t totalBytes = 0;  // size of the file when it was opened
+  std::uint64_t linesRead = 0;   // lines returned so far
+};
+
+// Told of the progress now and then; returns false to stop the reading.
+using ProgressCallback = std::function<bool(const ReadProgress&)>;
 
 struct FileCloser {
   void operator()(std::FILE* file) const noexcept { std::fclose(file); }
@@ -42,17 +55,44 @@ class TextLineReader {
   // Starts again from the beginning of the file.
   bool Rewind();
 
+  // Calls `callback` after a line whenever at least `everyBytes` more of the file were
+  // read since the last call. When it returns false the reader stops: every later read
+  // finds the end of the input, and Cancelled() turns true.
+  void SetProgressCallback(ProgressCallback callback, std::size_t everyBytes = kProgressBytes);
+  bool Cancelled() const { return cancelled_; }
+  ReadProgress Progress() const;
+
+  // Shows every line read to `watcher` as well, as it is returned: for a summary that
+  // needs words the reading itself has no use for.
+  void SetLineWatcher(std::function<void(std::string_view)> watcher) {
+    watcher_ = std::move(watcher);
+  }
+
+  // A progress report every kilobyte: often enough that a window stays responsive even
+  // where one input line becomes hundreds of output lines, rarely enough to cost nothing.
+  static constexpr std::size_t kProgressBytes = 1024;
+
  private:
   explicit TextLineReader(FilePtr file);
   // Next byte of the file, or -1 at its end (which sets atEnd_).
   int NextByte();
   bool Refill();
+  void ReportProgress();
 
   FilePtr file_;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;
+
+  std::uint64_t totalBytes_ = 0;
+  std::uint64_t chunkStart_ = 0;  // file offset of buffer_[0]
+  std::uint64_t linesRead_ = 0;
+  ProgressCallback progress_;
+  std::function<void(std::string_view)> watcher_;
+  std::uint64_t progressEvery_ = kProgressBytes;
+  std::uint64_t nextReport_ = 0;
+  bool cancelled_ = false;
 };
 
 }  // namespace orvane
