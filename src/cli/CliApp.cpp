@@ -138,7 +138,9 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
       if (outcome.uncompensatedMoves > 0) {
         std::string warning = "warning: ";
         AppendInteger(warning, static_cast<std::int64_t>(outcome.uncompensatedMoves));
-        warning += " moves copied without compensation\n";
+        warning += " moves copied without compensation (first at line ";
+        AppendInteger(warning, static_cast<std::int64_t>(outcome.firstUncompensatedLine));
+        warning += ")\n";
         Print(streams.errors, warning);
       }
       return true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gcode/ArcDivision.h"
+#include "gcode/CopiedLine.h"
 #include "gcode/GCodeLine.h"
 
 namespace orvane {
@@ -30,6 +31,7 @@ class BoundsScanner {
 
   // A G0 (draws nothing) or G1 line, spaces removed.
   void ScanLinearMove(bool isFeed, std::string_view line) {
+    if (IsUnreadable(line)) return;
     const Point3 given = ReadTarget(line);
     if (isFeed && AllKnown(position_)) {
       WritePiece(segments_, Completed(given, position_), position_);
@@ -38,11 +40,19 @@ class BoundsScanner {
     Extend(given, /*moveTo=*/true);
   }
 
-  // A G2 or G3 line, spaces removed; skipped until the whole position is known.
+  // A G2 or G3 line, spaces removed; drawn once the whole position is known.
   void ScanArcMove(std::string_view line, MotionKind kind) {
+    if (IsUnreadable(line)) return;
     const Point3 start = position_;
-    const Point3 end = Completed(ReadTarget(line), start);
-    if (!AllKnown(start) || !AllKnown(end)) return;
+    Point3 end = Completed(ReadTarget(line), start);
+    if (!AllKnown(start) || !AllKnown(end)) {
+      // The writer copies such an arc as written, and the machine ends where it ends:
+      // the position takes the coordinates it gives, as the writer's does, but nothing
+      // is drawn and the extent stays.
+      if (!IsKnown(start.z)) end.z = kUnset;
+      position_ = end;
+      return;
+    }
     position_ = end;
     const ArcDivision arc =
         DivideArc(start, end, ReadLetterValue(line, 'I'), ReadLetterValue(line, 'J'), kind);
@@ -56,7 +66,27 @@ class BoundsScanner {
     }
   }
 
+  // The axes a line that the writer copies leaves unknown.
+  void Forget(AxisSet axes) {
+    if (axes.x) position_.x = kUnset;
+    if (axes.y) position_.y = kUnset;
+    if (axes.z) position_.z = kUnset;
+  }
+
  private:
+  // A motion line with a value this reading cannot know (a parameter, an expression, a
+  // number too large for a double) goes out as written: nothing is drawn or measured,
+  // and the axes it names are unknown from here on.
+  bool IsUnreadable(std::string_view line) {
+    for (char letter : {'X', 'Y', 'Z', 'I', 'J'}) {
+      if (!std::isfinite(ReadLetterValue(line, letter))) {
+        Forget(AxesNamed(line));
+        return true;
+      }
+    }
+    return false;
+  }
+
   static Point3 ReadTarget(std::string_view line) {
     return {ReadLetterValue(line, 'X'), ReadLetterValue(line, 'Y'), ReadLetterValue(line, 'Z')};
   }
@@ -127,8 +157,11 @@ void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, Segmen
         scanner.ScanArcMove(line, kind);
         break;
       case MotionKind::kOther:
+        // Copied as written by the writer: it may still move the machine.
+        scanner.Forget(AxesNamed(line));
         break;
     }
+    if (GoesToStoredPosition(line)) scanner.Forget({true, true, true});
   }
 
   for (double* bound : {&job.gcodeMin.x, &job.gcodeMin.y, &job.gcodeMin.z, &job.gcodeMax.x,

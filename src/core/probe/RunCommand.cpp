@@ -154,7 +154,7 @@ RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments) {
     ui.ShowMessage(messages::kFileCreationFailed);
     return {};
   }
-  return {true, result.uncompensatedMoves};
+  return {true, result.uncompensatedMoves, result.firstUncompensatedLine};
 }
 
 }  // namespace orvane

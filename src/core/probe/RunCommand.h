@@ -19,6 +19,7 @@ std::optional<Point3> ParseProbeResultLine(std::string_view line);
 struct RunOutcome {
   bool succeeded = false;  // false: a message was shown
   std::uint64_t uncompensatedMoves = 0;
+  std::uint64_t firstUncompensatedLine = 0;  // text line of the first of them, from 1
 };
 
 // The Run command.

@@ -58,6 +58,8 @@ bool TextLineReader::ReadLine(std::string& line) {
     if (c == '\n') break;
   }
   if (line.empty()) return false;
+  if (lineEnded_) ++lineNumber_;
+  lineEnded_ = line.back() == '\n';
   std::size_t nul = line.find('\0');
   if (nul != std::string::npos) line.resize(nul);
   return true;
@@ -68,6 +70,8 @@ bool TextLineReader::Rewind() {
   std::clearerr(file_.get());
   position_ = filled_ = 0;
   atEnd_ = false;
+  lineNumber_ = 0;
+  lineEnded_ = true;
   return true;
 }
 

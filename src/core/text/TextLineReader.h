@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -39,6 +40,10 @@ class TextLineReader {
   // last line without a line feed sets it, a last line ending in a line feed does not.
   bool AtEnd() const { return atEnd_; }
 
+  // The number, from 1, of the text line that the last line read belongs to, as an
+  // editor counts lines: the pieces of a line longer than kMaxLineChars share one number.
+  std::uint64_t LineNumber() const { return lineNumber_; }
+
   // Starts again from the beginning of the file.
   bool Rewind();
 
@@ -53,6 +58,8 @@ class TextLineReader {
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;
+  std::uint64_t lineNumber_ = 0;
+  bool lineEnded_ = true;  // the last read ended its text line
 };
 
 }  // namespace orvane
