@@ -6,12 +6,14 @@
 #include "gcode/ArcDivision.h"
 #include "gcode/CopiedLine.h"
 #include "gcode/GCodeLine.h"
+#include "text/Number.h"
 
 namespace orvane {
 namespace {
 
 // The probe area counts as the extent when no coordinate differs by more.
 constexpr double kAreaTolerance = 0.001;
+constexpr int kShownDecimals = 4;  // as the dialog shows them
 
 bool AllKnown(const Point3& p) { return IsKnown(p.x) && IsKnown(p.y) && IsKnown(p.z); }
 
@@ -138,6 +140,25 @@ bool ProbeAreaDiffersFromExtent(const JobState& job) {
          std::abs(job.yEnd - job.gcodeMax.y) > kAreaTolerance;
 }
 
+std::string DescribeAreaAgainstExtent(const JobState& job) {
+  auto range = [](std::string& text, char axis, double from, double to) {
+    text += axis;
+    text += ' ';
+    AppendFixed(text, from, kShownDecimals);
+    text += " to ";
+    AppendFixed(text, to, kShownDecimals);
+  };
+  std::string text = "the probe area ";
+  range(text, 'X', job.xStart, job.xEnd);
+  text += ", ";
+  range(text, 'Y', job.yStart, job.yEnd);
+  text += " differs from the program's extent ";
+  range(text, 'X', job.gcodeMin.x, job.gcodeMax.x);
+  text += ", ";
+  range(text, 'Y', job.gcodeMin.y, job.gcodeMax.y);
+  return text;
+}
+
 void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, SegmentWriter& segments) {
   BoundsScanner scanner(job, segments);
   std::string line;
@@ -178,9 +199,9 @@ void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, Segmen
   ui.UpdateControls();
 }
 
-bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
-                     SegmentWriter& segments) {
-  std::optional<TextLineReader> input = TextLineReader::Open(path);
+bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui, SegmentWriter& segments,
+                     std::error_code* error) {
+  std::optional<TextLineReader> input = TextLineReader::Open(path, error);
   if (!input) return false;
   segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
   ScanGCodeBounds(*input, job, ui, segments);

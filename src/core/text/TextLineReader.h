@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace orvane {
@@ -19,16 +20,19 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens `path` for binary reading; fails (null) for a directory as for a missing file.
-FilePtr OpenFileForReading(const std::string& path);
+// Opens `path` for binary reading; fails (null) for a directory as for a missing file,
+// with the system's reason in `error` when given.
+FilePtr OpenFileForReading(const std::string& path, std::error_code* error = nullptr);
 
 class TextLineReader {
  public:
   // Characters in one line read, line feed included.
   static constexpr std::size_t kMaxLineChars = 255;
 
-  // Fails when the file cannot be opened for reading or is a directory.
-  static std::optional<TextLineReader> Open(const std::string& path);
+  // Fails when the file cannot be opened for reading or is a directory, with the
+  // system's reason in `error` when given.
+  static std::optional<TextLineReader> Open(const std::string& path,
+                                            std::error_code* error = nullptr);
 
   // Reads the next line into `line`: up to and including a line feed, or
   // kMaxLineChars characters, whichever comes first. A NUL byte ends the line's text
