@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "CliPath.h"
 #include "ProbeResultsFixture.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
@@ -51,7 +52,7 @@ class CliTest : public ::testing::Test {
   }
 
   ProcessResult Run(std::vector<std::string> args) {
-    return testing::RunProcess(ORVANE_CLI_PATH, args, dir_.path());
+    return testing::RunProcess(testing::CliPath(), args, dir_.path());
   }
 
   // Every file below the folder with its bytes.

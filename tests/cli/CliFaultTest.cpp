@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "CliPath.h"
 #include "ProbeResultsFixture.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
@@ -36,7 +37,7 @@ class CliFaultTest : public ::testing::Test {
   }
 
   ProcessResult Run(std::vector<std::string> args, testing::ProcessLimits limits = {}) {
-    return testing::RunProcess(ORVANE_CLI_PATH, args, dir_.path(), limits);
+    return testing::RunProcess(testing::CliPath(), args, dir_.path(), limits);
   }
 
   // Every file below the folder with its bytes, the preview's files left out.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CliPath.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
 #include "support/TextLines.h"
@@ -33,7 +34,7 @@ class CliProbeResultsTest : public ::testing::Test {
   }
 
   ProcessResult Run(std::vector<std::string> args) {
-    return testing::RunProcess(ORVANE_CLI_PATH, args, dir_.path());
+    return testing::RunProcess(testing::CliPath(), args, dir_.path());
   }
 
   TempDir dir_;

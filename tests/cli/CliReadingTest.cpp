@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CliPath.h"
 #include "ProbeResultsFixture.h"
 #include "preview/SegmentFile.h"
 #include "support/RunProcess.h"
@@ -33,7 +34,7 @@ class CliReadingTest : public ::testing::Test {
                     double xStart, double yStart, double xEnd, double yEnd) {
     WriteFileBytes(dir_.File("part.nc"), program);
     WriteFileBytes(dir_.File("scan.csv"), GridScan(xStart, yStart, xEnd, yEnd, 4, 4, Probed));
-    return testing::RunProcess(ORVANE_CLI_PATH,
+    return testing::RunProcess(testing::CliPath(),
                                {"--no-autorun", "--yes", "--area", area, command, "part.nc"},
                                dir_.path());
   }

@@ -241,6 +241,8 @@ void COrvaneDlg::OnAbout() {
 
 void COrvaneDlg::ShowMessage(std::string_view text) { services_.ShowMessage(this, text); }
 
+void COrvaneDlg::ShowWarning(std::string_view text) { services_.ShowWarning(this, text); }
+
 bool COrvaneDlg::Ask(Question question) { return services_.AskYesNo(this, QuestionText(question)); }
 
 // The whole path: a cut one would name another file, and paths here may be far longer

@@ -49,6 +49,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
 
   // CommandUi.
   void ShowMessage(std::string_view text) override;
+  void ShowWarning(std::string_view text) override;
   bool Ask(Question question) override;
   std::string PathText() override;
 
