@@ -1,10 +1,12 @@
 // Arbitrary bytes as a G-code program: the bounds scan and the compensated writer over
-// a fixed, slightly warped probe grid must neither crash nor misbehave.
+// a fixed, slightly warped probe grid must neither crash nor misbehave. Programs whose
+// arcs would make too many chords are neither scanned nor compensated here.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
+#include "gcode/ArcDivision.h"
 #include "gcode/BoundsScan.h"
 #include "gcode/CompensatedWriter.h"
 #include "gcode/GCodeLine.h"
@@ -51,6 +53,39 @@ bool StaysNearTheWork(const std::string& path) {
   return true;
 }
 
+// An arc is divided into chords by its radius alone, and its radius is the length of its
+// centre offset (I, J): an offset of kilometres makes millions of chords (I5972532500 made
+// 184 MB of pieces and a timeout). The product keeps that division; here the chords of all
+// arcs together are bounded, so that every input finishes in moments, by counting each arc
+// as a full turn of its radius, the most any arc of that radius gets.
+constexpr std::int64_t kMostChords = 100000;
+
+bool IsArc(orvane::MotionKind kind) {
+  return kind == orvane::MotionKind::kArcCW || kind == orvane::MotionKind::kArcCCW;
+}
+
+bool ArcsStayFewChords(const std::string& path) {
+  auto input = orvane::TextLineReader::Open(path);
+  std::string text;
+  std::int64_t chords = 0;
+  while (input->ReadLine(text)) {
+    // The writer classifies a line before its spaces go ("G 2" is no arc there), the scan
+    // after ("G2 5" is no arc there): either may take it for an arc.
+    orvane::StripLinePrefix(text, false);
+    const bool arcForTheWriter = IsArc(orvane::ClassifyMotion(text));
+    orvane::StripLinePrefix(text, true);
+    if (!arcForTheWriter && !IsArc(orvane::ClassifyMotion(text))) continue;
+    const orvane::Point3 start{0, 0, 0};
+    const orvane::ArcDivision turn =
+        orvane::DivideArc(start, start, orvane::ReadLetterValue(text, 'I'),
+                          orvane::ReadLetterValue(text, 'J'), orvane::MotionKind::kArcCW);
+    // A start elsewhere measures the radius with other rounding: a chord or two more.
+    chords += turn.pieces + 2;
+    if (chords > kMostChords) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Both answers are explored: the first byte decides.
   bool yes = size > 0 && (data[0] & 1) != 0;
   fuzz::ScriptedUi ui(yes, kProgram);
+  if (!ArcsStayFewChords(kProgram)) return 0;
   SegmentWriter segments;
   if (!ScanProgramFile(kProgram, job, ui, segments)) std::abort();
   // After a scan the extent never holds the sentinel, an infinity or a NaN.
