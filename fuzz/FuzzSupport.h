@@ -7,14 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "job/CommandUi.h"
 
 namespace orvane::fuzz {
 
-// One folder for the whole run, in /dev/shm where there is one.
+// One folder for the whole run, in /dev/shm where there is one; removed when the run
+// ends normally, so that its files do not stay in memory.
 inline const std::string& ScratchDir() {
   static const std::string dir = [] {
     std::string pattern =
@@ -22,6 +25,11 @@ inline const std::string& ScratchDir() {
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     return pattern;
   }();
+  static const bool removedAtExit = std::atexit([] {
+                                      std::error_code ignored;
+                                      std::filesystem::remove_all(dir, ignored);
+                                    }) == 0;
+  (void)removedAtExit;
   return dir;
 }
 
@@ -39,10 +47,12 @@ inline void WriteScratchFile(const std::string& path, const std::uint8_t* data, 
 class ScriptedUi : public CommandUi {
  public:
   ScriptedUi(bool yes, std::string pathText) : yes_(yes), pathText_(std::move(pathText)) {}
-  void ShowMessage(std::string_view) override {}
+  void ShowMessage(std::string_view text) override { lastMessage = text; }
   bool Ask(Question) override { return yes_; }
   std::string PathText() override { return pathText_; }
   void UpdateControls() override {}
+
+  std::string lastMessage;
 
  private:
   bool yes_;

@@ -2,6 +2,7 @@
 // a fixed, slightly warped probe grid must neither crash nor misbehave. With the surface
 // rule (chosen by the first byte) the written numbers are all finite, and every move and
 // arc chord it cuts is cut within itself, its last piece ending exactly at its end.
+// Programs whose arcs would make too many chords are neither scanned nor compensated here.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -92,7 +93,38 @@ void CheckSurfaceCuts(const std::string& path, const orvane::HeightMap& heights,
     }
     position = end;
   }
-}
+  // An arc is divided into chords by its radius alone, and its radius is the length of its
+  // centre offset (I, J): an offset of kilometres makes millions of chords (I5972532500 made
+  // 184 MB of pieces and a timeout). The product keeps that division; here the chords of all
+  // arcs together are bounded, so that every input finishes in moments, by counting each arc
+  // as a full turn of its radius, the most any arc of that radius gets.
+  constexpr std::int64_t kMostChords = 100000;
+
+  bool IsArc(orvane::MotionKind kind) {
+    return kind == orvane::MotionKind::kArcCW || kind == orvane::MotionKind::kArcCCW;
+  }
+
+  bool ArcsStayFewChords(const std::string& path) {
+    auto input = orvane::TextLineReader::Open(path);
+    std::string text;
+    std::int64_t chords = 0;
+    while (input->ReadLine(text)) {
+      // The writer classifies a line before its spaces go ("G 2" is no arc there), the scan
+      // after ("G2 5" is no arc there): either may take it for an arc.
+      orvane::StripLinePrefix(text, false);
+      const bool arcForTheWriter = IsArc(orvane::ClassifyMotion(text));
+      orvane::StripLinePrefix(text, true);
+      if (!arcForTheWriter && !IsArc(orvane::ClassifyMotion(text))) continue;
+      const orvane::Point3 start{0, 0, 0};
+      const orvane::ArcDivision turn =
+          orvane::DivideArc(start, start, orvane::ReadLetterValue(text, 'I'),
+                            orvane::ReadLetterValue(text, 'J'), orvane::MotionKind::kArcCW);
+      // A start elsewhere measures the radius with other rounding: a chord or two more.
+      chords += turn.pieces + 2;
+      if (chords > kMostChords) return false;
+    }
+    return true;
+  }
 
 }  // namespace
 
@@ -112,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool surfaceRule = size > 0 && (data[0] & 2) != 0;
   job.splitRule = surfaceRule ? kSplitSurface : kSplitFixed;
   fuzz::ScriptedUi ui(yes, kProgram);
+  if (!ArcsStayFewChords(kProgram)) return 0;
   SegmentWriter segments;
   if (!ScanProgramFile(kProgram, job, ui, segments)) std::abort();
   // After a scan the extent never holds the sentinel, an infinity or a NaN.

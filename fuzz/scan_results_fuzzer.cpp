@@ -1,7 +1,8 @@
 // Arbitrary bytes as scan.csv: Run reads them into the probe grid, and the heights over
-// that grid stay the same whether looked up fast or by visiting every cell. Moves over
-// the grid, however odd its positions, are cut by the surface rule within themselves,
-// ending exactly at their ends.
+// that grid stay the same whether looked up fast or by visiting every cell. Results that
+// Run refuses (off the probing program's grid) are placed in the grid as they come, so
+// that the lookups meet every kind of grid. Moves over the grid, however odd its
+// positions, are cut by the surface rule within themselves, ending exactly at their ends.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +11,10 @@
 #include "FuzzSupport.h"
 #include "SurfaceChecks.h"
 #include "probe/HeightMap.h"
+#include "probe/ProbeWalk.h"
 #include "probe/RunCommand.h"
 #include "support/ReferenceInterpolation.h"
+#include "text/TextLineReader.h"
 
 namespace {
 
@@ -29,11 +32,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   job.xPoints = 4;
   job.yPoints = 4;
   job.autoRun = 0;
-  fuzz::WriteScratchFile(JoinPath(job.programDir, kScanFileName), data, size);
+  const std::string scanPath = JoinPath(job.programDir, kScanFileName);
+  fuzz::WriteScratchFile(scanPath, data, size);
   // The path text names no program: Run stops after reading the results.
   fuzz::ScriptedUi ui(true, "");
   SegmentWriter segments;
   RunCommand(job, ui, segments);
+  if (ui.lastMessage.starts_with(messages::kCsvFileError)) {
+    // Refused with the grid untouched: every finite result goes where its line would have
+    // gone, as Run placed any such result before it checked positions.
+    auto scan = TextLineReader::Open(scanPath);
+    if (!scan) std::abort();
+    const GridSpacing spacing = ProbeGridSpacing(job);
+    std::string line;
+    for (std::int64_t k = 0; k < 16 && scan->ReadLine(line); ++k) {
+      const std::optional<Point3> result = ParseProbeResultLine(line);
+      if (result && std::isfinite(result->x) && std::isfinite(result->y) &&
+          std::isfinite(result->z)) {
+        const WalkStep step = ProbeWalkStep(job, spacing, k);
+        job.grid.at(step.column, step.row) = *result;
+      }
+    }
+  }
 
   HeightMap heights(job);
   const double probes[][2] = {{0, 0},   {15, 10},   {30, 20},    {-5, 25},        {7.5, 3.25},

@@ -16,6 +16,7 @@
 #include "probe/MapCommand.h"
 #include "probe/RunCommand.h"
 #include "text/Number.h"
+#include "text/OutputFile.h"
 
 namespace orvane::cli {
 namespace {
@@ -40,11 +41,22 @@ class CliUi : public CommandUi {
     messageShown_ = true;
   }
 
-  bool Ask(Question question) override {
-    bool answeredByOption = question == Question::kAdoptExtent ? options_.adopt : options_.yes;
-    if (answeredByOption) return true;
-    if (!streams_.interactive) return false;
+  void ShowWarning(std::string_view text) override {
     progress_.Clear();
+    Print(streams_.errors, "warning: " + std::string(text) + "\n");
+  }
+
+  bool Ask(Question question) override {
+    const bool adopt = question == Question::kAdoptExtent;
+    if (adopt ? options_.adopt : options_.yes) return true;
+    progress_.Clear();
+    if (!streams_.interactive) {
+      // Answered No without asking: say so, and which option answers Yes.
+      Print(streams_.errors, "\"" + std::string(QuestionText(question)) +
+                                 "\" not asked: standard input is not a terminal; " +
+                                 (adopt ? "--adopt" : "--yes") + " answers Yes\n");
+      return false;
+    }
     Print(streams_.errors, std::string(QuestionText(question)) + " [y/N] ");
     std::fflush(streams_.errors);
     char answer[64] = {};
@@ -167,10 +179,12 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
   SegmentWriter segments;
   const std::string name = std::filesystem::path(ui.PathText()).filename().string();
   ui.StartWork("Scanning " + name);
-  const bool scanned = ScanProgramFile(ui.PathText(), job, ui, segments);
+  std::error_code error;
+  const bool scanned = ScanProgramFile(ui.PathText(), job, ui, segments, &error);
   ui.EndWork();
   if (!scanned) {
-    ui.ShowMessage(messages::kCantOpenInputFile);
+    ui.ShowMessage(
+        WithReason(messages::kCantOpenInputFile, DescribeFileError(ui.PathText(), error)));
     return false;
   }
   switch (options.command) {
@@ -183,16 +197,9 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
       return false;  // handled above, without a program to scan
     case Command::kRun: {
       ui.StartWork("Compensating " + name);
-      RunOutcome outcome = RunCommand(job, ui, segments);
+      const RunOutcome outcome = RunCommand(job, ui, segments);
       ui.EndWork();
-      if (!outcome.succeeded || ui.messageShown()) return false;
-      if (outcome.uncompensatedMoves > 0) {
-        std::string warning = "warning: ";
-        AppendInteger(warning, static_cast<std::int64_t>(outcome.uncompensatedMoves));
-        warning += " moves copied without compensation\n";
-        Print(streams.errors, warning);
-      }
-      return true;
+      return outcome.succeeded && !ui.messageShown();
     }
   }
   return false;
@@ -220,8 +227,10 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   JobState job = MakeJob(options);
   CliUi ui(options, streams, MakeAbsolute(options.file));
   bool succeeded = RunCommandLine(options, job, ui, streams);
-  if (options.save && !SaveSettings(job)) {
-    Print(streams.errors, "orvane-cli: cannot write " + SettingsPath(job) + "\n");
+  std::error_code error;
+  if (options.save && !SaveSettings(job, &error)) {
+    Print(streams.errors,
+          "orvane-cli: cannot write " + DescribeFileError(SettingsPath(job), error) + "\n");
     succeeded = false;
   }
   return succeeded ? kExitSuccess : kExitFailure;

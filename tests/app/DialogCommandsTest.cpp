@@ -59,6 +59,14 @@ std::string ScanResults() {
   return text;
 }
 
+// The first line of each message: its fixed text, without what failed.
+std::vector<std::string> FirstLines(const std::vector<std::string>& messages) {
+  std::vector<std::string> lines;
+  for (const std::string& message : messages)
+    lines.push_back(message.substr(0, message.find('\n')));
+  return lines;
+}
+
 class DialogCommandsTest : public DialogFixture {
  protected:
   std::string WriteProgram(const std::string& relativePath) {
@@ -170,19 +178,21 @@ TEST_F(DialogCommandsTest, MapWritesTheWorkedExampleIntoTheProgramFolder) {
   EXPECT_EQ(ReadFileBytes(File("lid_MAP.tap")), ExpectedMapProgram());
 }
 
-TEST_F(DialogCommandsTest, MapWithAutoRunWritesIntoTheSubFolderOrFails) {
+TEST_F(DialogCommandsTest, MapWithAutoRunMakesTheSubFolderOrSaysWhyNot) {
   StartDialog();
   TypeExampleJob();
   Type(kPathField, "/jobs/lid.tap");
   services_.Answer(Question::kMapAnyway, true);
 
-  Click(kMapButton);  // no AutoRun folder yet
-  EXPECT_EQ(services_.messages, std::vector<std::string>{"Map File Creation Failed."});
-
-  std::filesystem::create_directory(File("AutoRun"));
-  Click(kMapButton);
-  EXPECT_EQ(services_.messages.size(), 1u);
+  Click(kMapButton);  // no AutoRun folder yet: made
+  EXPECT_TRUE(services_.messages.empty());
   EXPECT_EQ(ReadFileBytes(File("AutoRun/lid_MAP.tap")), ExpectedMapProgram());
+
+  std::filesystem::remove_all(File("AutoRun"));
+  WriteFileBytes(File("AutoRun"), "a file\n");
+  Click(kMapButton);
+  EXPECT_EQ(services_.messages, std::vector<std::string>{"Map File Creation Failed.\n" +
+                                                         File("AutoRun") + ": Not a directory"});
 }
 
 TEST_F(DialogCommandsTest, MapDeclinedOrRefusedWritesNothing) {
@@ -193,12 +203,14 @@ TEST_F(DialogCommandsTest, MapDeclinedOrRefusedWritesNothing) {
 
   Click(kMapButton);  // "Map anyway?" answered No
   EXPECT_EQ(services_.questions.size(), 1u);
-  EXPECT_EQ(services_.messages, std::vector<std::string>{"Map File Creation Failed."});
+  EXPECT_EQ(FirstLines(services_.messages), std::vector<std::string>{"Map File Creation Failed."});
 
   TypeAndLeave(kXEndField, "10");  // start not below end: refused without a question
   Click(kMapButton);
   EXPECT_EQ(services_.questions.size(), 1u);
-  EXPECT_EQ(services_.messages.size(), 2u);
+  ASSERT_EQ(services_.messages.size(), 2u);
+  EXPECT_EQ(services_.messages[1],
+            "Map File Creation Failed.\nthe start X 10.0000 is not below the end X 10.0000");
   EXPECT_FALSE(FileExists(File("lid_MAP.tap")));
 }
 
@@ -210,7 +222,9 @@ TEST_F(DialogCommandsTest, MapReadsThePathFieldAsItStandsNow) {
 
   Type(kPathField, "lid.tap");  // no folder before the name
   Click(kMapButton);
-  EXPECT_EQ(services_.messages, std::vector<std::string>{"Input File Name Invalid."});
+  EXPECT_EQ(services_.messages,
+            std::vector<std::string>{
+                "Input File Name Invalid.\nlid.tap: no \"/\" before the last \".\""});
 }
 
 TEST_F(DialogCommandsTest, MapReadsALongPathWhole) {
@@ -235,7 +249,9 @@ TEST_F(DialogCommandsTest, RunFillsTheGridAndWritesTheCompensatedProgram) {
   COrvaneDlg& dialog = StartDialog();
   Click(kAutoRunCheck);
   Click(kRunButton);
-  EXPECT_EQ(services_.messages, std::vector<std::string>{"Can't Open SCAN.CSV."});
+  EXPECT_EQ(services_.messages,
+            std::vector<std::string>{"Can't Open SCAN.CSV.\n" + File("scan.csv") +
+                                     ": No such file or directory"});
 
   Click(kBrowseButton);
   TypeExampleJob();
@@ -243,6 +259,7 @@ TEST_F(DialogCommandsTest, RunFillsTheGridAndWritesTheCompensatedProgram) {
   Click(kRunButton);
 
   EXPECT_EQ(services_.messages.size(), 1u);
+  EXPECT_TRUE(services_.warnings.empty());           // every move was compensated
   EXPECT_EQ(services_.questions.size(), 1u);         // only Browse's: the area is the extent
   EXPECT_NEAR(dialog.job().mapZMin, -0.002, 1e-12);  // calibration 1 taken off
   EXPECT_NEAR(dialog.job().mapZMax, 0.03, 1e-12);
@@ -263,7 +280,28 @@ TEST_F(DialogCommandsTest, RunWithADifferentPointCountReportsTheResultsFile) {
   WriteFileBytes(File("scan.csv"), ScanResults());
   PickListEntry(kXPointsList, 1);
   Click(kRunButton);
-  EXPECT_EQ(services_.messages, std::vector<std::string>{"CSV File Error."});
+  EXPECT_EQ(services_.messages,
+            std::vector<std::string>{"CSV File Error.\n" + File("scan.csv") +
+                                     ": 16 result lines, but 8 x 4 points need 32"});
+}
+
+// A Run that copied moves without compensation used to look like a success.
+TEST_F(DialogCommandsTest, RunThatCopiedMovesWarns) {
+  const std::string program = File("lid.tap");
+  WriteFileBytes(program, std::string(kProgram) + "G1 Z-0.5\nX10 Y5\nG0 Z2\nX40\n");
+  services_.fileToChoose = program;
+  services_.Answer(Question::kAdoptExtent, true);
+  StartDialog();
+  Click(kAutoRunCheck);
+  Click(kBrowseButton);
+  TypeExampleJob();
+  WriteFileBytes(File("scan.csv"), ScanResults());
+  Click(kRunButton);
+
+  EXPECT_TRUE(services_.messages.empty());
+  EXPECT_EQ(services_.warnings,
+            std::vector<std::string>{"2 moves copied without compensation (first at line 10)"});
+  EXPECT_TRUE(FileExists(File("lid_RUN.tap")));
 }
 
 // Map and Run under a comma-decimal locale, as a desktop session in Germany runs them,

@@ -100,6 +100,21 @@ TEST(QtDialogServicesTest, MessageHasTheApplicationsNameAndOnlyAnOkButton) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST(QtDialogServicesTest, WarningHasTheApplicationsNameAWarningIconAndAnOkButton) {
+  QtDialogServices services;
+  SeenBox seen;
+  WhenShown<QMessageBox>([&](QMessageBox* box) {
+    RecordBox(box, seen);
+    box->button(QMessageBox::Ok)->click();
+  });
+  services.ShowWarning(nullptr, "3 moves copied without compensation (first at line 7)");
+
+  EXPECT_EQ(seen.title, "Orvane");
+  EXPECT_EQ(seen.text, "3 moves copied without compensation (first at line 7)");
+  EXPECT_EQ(seen.icon, QMessageBox::Warning);
+  EXPECT_EQ(seen.buttons, std::set<QString>{"OK"});
+}
+
 TEST(QtDialogServicesTest, OnlyYesAcceptsAQuestion) {
   struct Case {
     const char* name;
@@ -131,8 +146,8 @@ TEST(QtDialogServicesTest, OnlyYesAcceptsAQuestion) {
 class OpenFileDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name :
-         {"a.TAP", "b.tap", "c.NC", "d.nc", "e.Tap", "notes.txt", "f.tapx", "NOEXT"}) {
+    for (const char* name : {"a.TAP", "b.tap", "c.NC", "d.nc", "e.Tap", "g.ngc", "h.GCODE", "i.cnc",
+                             "notes.txt", "f.tapx", "NOEXT", "j.dxf"}) {
       WriteFileBytes(folder_.File(name), "G0 X0\n");
     }
   }
@@ -155,7 +170,8 @@ class OpenFileDialogTest : public ::testing::Test {
   TempDir folder_;
 };
 
-TEST_F(OpenFileDialogTest, GCodeFilterMatchesBothLetterCasesAndShowsItsName) {
+// Only *.TAP and *.NC used to be offered, which hid most CAM output (.ngc, .gcode ...).
+TEST_F(OpenFileDialogTest, GCodeFilterOffersTheExtensionsMachinistsUseInEitherCase) {
   QFileDialog dialog;
   ConfigureOpenFileDialog(dialog, QString::fromStdString(folder_.path()));
   EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(folder_.path()));
@@ -164,14 +180,15 @@ TEST_F(OpenFileDialogTest, GCodeFilterMatchesBothLetterCasesAndShowsItsName) {
   auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
   ASSERT_NE(types, nullptr);
   ASSERT_EQ(types->count(), 2);
-  EXPECT_EQ(types->itemText(0), "GCode Files (*.TAP, *.NC)");
-  EXPECT_EQ(types->itemText(1), "All Files (*.*)");
+  EXPECT_EQ(types->itemText(0), "GCode Files (*.tap, *.nc, *.ngc, *.gcode, *.cnc, *.txt)");
+  EXPECT_EQ(types->itemText(1), "All files");
 
   dialog.show();
-  EXPECT_EQ(Listed(dialog), (std::set<QString>{"a.TAP", "b.tap", "c.NC", "d.nc", "e.Tap"}));
+  EXPECT_EQ(Listed(dialog), (std::set<QString>{"a.TAP", "b.tap", "c.NC", "d.nc", "e.Tap", "g.ngc",
+                                               "h.GCODE", "i.cnc", "notes.txt"}));
 
   dialog.selectNameFilter(GCodeFileFilters().at(1));
-  EXPECT_EQ(Listed(dialog).size(), 8u);
+  EXPECT_EQ(Listed(dialog).size(), 12u);
 }
 
 TEST_F(OpenFileDialogTest, ChosenPathComesBackAsItIsSpelled) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "CliPath.h"
 #include "ProbeResultsFixture.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
@@ -37,6 +38,14 @@ constexpr const char* kProgram =
     "G0 Z5\n"
     "M30\n";
 
+// What orvane-cli says of a question it could not ask.
+constexpr const char* kAdoptNotAsked =
+    "\"Use Min/Max values for probe Start/End positions?\" not asked: standard input is not a "
+    "terminal; --adopt answers Yes\n";
+constexpr const char* kMapAnywayNotAsked =
+    "\"Min/Max values are differnt from Start/End positions. Map anyway?\" not asked: standard "
+    "input is not a terminal; --yes answers Yes\n";
+
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,7 +54,7 @@ class CliTest : public ::testing::Test {
   }
 
   ProcessResult Run(std::vector<std::string> args) {
-    return testing::RunProcess(ORVANE_CLI_PATH, args, dir_.path());
+    return testing::RunProcess(testing::CliPath(), args, dir_.path());
   }
 
   // Every file below the folder with its bytes.
@@ -83,16 +92,23 @@ TEST_F(CliTest, ScanPrintsTheExtentAndWritesTheOriginalToolpath) {
   ProcessResult r = Run({"scan", "part.nc"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(r.out, "X 0.0000 20.0000 Y 0.0000 10.0000 Z -1.0000 5.0000\n");
-  EXPECT_EQ(r.err, "");
+  // The area (0, 0) - (0, 0) differs from the extent: not adopted without --adopt.
+  EXPECT_EQ(r.err, kAdoptNotAsked);
+  ProcessResult adopted = Run({"--adopt", "scan", "part.nc"});
+  EXPECT_EQ(adopted.err, "");
   EXPECT_TRUE(FileExists(dir_.File("DRAWOG.TMP")));
 }
 
 TEST_F(CliTest, InputThatCannotBeOpened) {
-  for (const char* file : {"missing.nc", "AutoRun"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"missing.nc", "No such file or directory"},
+      {"AutoRun", "Is a directory"},
+  };
+  for (const auto& [file, reason] : cases) {
     SCOPED_TRACE(file);
     ProcessResult r = Run({"scan", file});
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.err, "Can't Open Input File.\n");
+    EXPECT_EQ(r.err, "Can't Open Input File.\n" + dir_.File(file) + ": " + reason + "\n");
     EXPECT_FALSE(FileExists(dir_.File("DRAWOG.TMP")));
   }
 }
@@ -160,7 +176,11 @@ TEST_F(CliTest, QuestionsAreAnsweredNoWithoutATerminal) {
   auto before = Snapshot();
   ProcessResult r = Run({"--area", "0,0,30,10", "map", "part.nc"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, "Map File Creation Failed.\n");
+  EXPECT_EQ(r.err, std::string(kAdoptNotAsked) + kMapAnywayNotAsked +
+                       "Map File Creation Failed.\n"
+                       "the probe area X 0.0000 to 30.0000, Y 0.0000 to 10.0000 differs from the "
+                       "program's extent X 0.0000 to 20.0000, Y 0.0000 to 10.0000, and \"Map "
+                       "anyway?\" was not answered Yes\n");
   EXPECT_FALSE(FileExists(dir_.File("AutoRun/part_MAP.nc")));
 
   ProcessResult yes = Run({"--area", "0,0,30,10", "--yes", "map", "part.nc"});
@@ -191,7 +211,7 @@ TEST_F(CliTest, RunWritesTheCompensatedProgramAndWarnsOfUncompensatedMoves) {
   WriteFileBytes(dir_.File("scan.csv"), FlatScan());
   ProcessResult r = Run({"--area", "0,0,20,10", "run", "part.nc"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.err, "warning: 1 moves copied without compensation\n");
+  EXPECT_EQ(r.err, "warning: 1 moves copied without compensation (first at line 8)\n");
   std::string program = ReadFileBytes(dir_.File("AutoRun/part_RUN.nc"));
   EXPECT_NE(program.find("Z-0.750000 F100\n"), std::string::npos) << program;
   EXPECT_NE(program.find("\nX0\n"), std::string::npos);
@@ -202,21 +222,32 @@ TEST_F(CliTest, RunWritesTheCompensatedProgramAndWarnsOfUncompensatedMoves) {
 TEST_F(CliTest, RunFailuresShowTheirMessage) {
   ProcessResult noScan = Run({"--area", "0,0,20,10", "run", "part.nc"});
   EXPECT_EQ(noScan.exitStatus, 1);
-  EXPECT_EQ(noScan.err, "Can't Open SCAN.CSV.\n");
+  EXPECT_EQ(noScan.err,
+            "Can't Open SCAN.CSV.\n" + dir_.File("scan.csv") + ": No such file or directory\n");
 
   WriteFileBytes(dir_.File("scan.csv"), "1,2,3\n");
   ProcessResult badCount = Run({"--area", "0,0,20,10", "run", "part.nc"});
   EXPECT_EQ(badCount.exitStatus, 1);
-  EXPECT_EQ(badCount.err, "CSV File Error.\n");
+  EXPECT_EQ(badCount.err, "CSV File Error.\n" + dir_.File("scan.csv") +
+                              ": 1 result lines, but 4 x 4 points need 16\n");
   EXPECT_FALSE(FileExists(dir_.File("AutoRun/part_RUN.nc")));
 }
 
 TEST_F(CliTest, DeclinedRunKeepsTheEarlierOutput) {
-  WriteFileBytes(dir_.File("scan.csv"), FlatScan());
   WriteFileBytes(dir_.File("AutoRun/part_RUN.nc"), "earlier output\n");
+  // The results of a grid over (0, 0) - (30, 10).
+  WriteFileBytes(dir_.File("scan.csv"),
+                 testing::GridScan(0, 0, 30, 10, 4, 4, [](double, double) { return 1.0; }));
   ProcessResult r = Run({"--area", "0,0,30,10", "run", "part.nc"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, "File Creation Failed.\n");
+  EXPECT_EQ(r.err,
+            std::string(kAdoptNotAsked) +
+                "\"Min/Max values are differnt from Start/End positions. Run anyway?\" not asked: "
+                "standard input is not a terminal; --yes answers Yes\n"
+                "File Creation Failed.\n"
+                "the probe area X 0.0000 to 30.0000, Y 0.0000 to 10.0000 differs from the "
+                "program's extent X 0.0000 to 20.0000, Y 0.0000 to 10.0000, and \"Run anyway?\" "
+                "was not answered Yes\n");
   EXPECT_EQ(ReadFileBytes(dir_.File("AutoRun/part_RUN.nc")), "earlier output\n");
 }
 
@@ -242,7 +273,8 @@ TEST_F(CliTest, SplitRuleFromTheOptionOrTheSettings) {
   };
   const std::vector<std::string> fixed = runOutput({});
   const std::vector<std::string> surface = runOutput({"--split", "surface"});
-  EXPECT_LT(surface.size() * 10, fixed.size());
+  // The arc's chords are one line each under both rules; the straight cuts are what differ.
+  EXPECT_LT(surface.size() * 5, fixed.size());
   // The motion word and the coordinates: a feed rate goes on the first line of a move.
   auto motion = [](std::vector<std::string> lines) {
     for (std::string& line : lines) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "CliPath.h"
 #include "ProbeResultsFixture.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
@@ -36,7 +37,7 @@ class CliFaultTest : public ::testing::Test {
   }
 
   ProcessResult Run(std::vector<std::string> args, testing::ProcessLimits limits = {}) {
-    return testing::RunProcess(ORVANE_CLI_PATH, args, dir_.path(), limits);
+    return testing::RunProcess(testing::CliPath(), args, dir_.path(), limits);
   }
 
   // Every file below the folder with its bytes, the preview's files left out.
@@ -57,25 +58,29 @@ class CliFaultTest : public ::testing::Test {
 
 TEST_F(CliFaultTest, MissingOrUnusableOutputFolder) {
   struct Case {
-    const char* name;
     const char* command;
+    const char* output;
     const char* message;
   };
   const Case cases[] = {
-      {"map", "map", "Map File Creation Failed.\n"},
-      {"run", "run", "Can't Open Output File.\n"},
+      {"map", "AutoRun/part_MAP.nc", "Map File Creation Failed.\n"},
+      {"run", "AutoRun/part_RUN.nc", "Can't Open Output File.\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (bool autoRunIsAFile : {false, true}) {
-      std::filesystem::remove_all(File("AutoRun"));
-      if (autoRunIsAFile) WriteFileBytes(File("AutoRun"), "not a folder\n");
-      auto before = Snapshot();
-      ProcessResult r = Run({"--area", kArea, c.command, "part.nc"});
-      EXPECT_EQ(r.exitStatus, 1);
-      EXPECT_EQ(r.err, c.message);
-      EXPECT_EQ(Snapshot(), before);
-    }
+    SCOPED_TRACE(c.command);
+    // A missing AutoRun folder is made: a new program folder used to fail here.
+    std::filesystem::remove_all(File("AutoRun"));
+    ProcessResult made = Run({"--area", kArea, c.command, "part.nc"});
+    EXPECT_EQ(made.exitStatus, 0) << made.err;
+    EXPECT_TRUE(FileExists(File(c.output)));
+
+    std::filesystem::remove_all(File("AutoRun"));
+    WriteFileBytes(File("AutoRun"), "not a folder\n");
+    auto before = Snapshot();
+    ProcessResult r = Run({"--area", kArea, c.command, "part.nc"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err, c.message + File("AutoRun") + ": Not a directory\n");
+    EXPECT_EQ(Snapshot(), before);
   }
 }
 
@@ -87,8 +92,10 @@ TEST_F(CliFaultTest, ReadOnlyOutputFolder) {
   ProcessResult map = Run({"--area", kArea, "map", "part.nc"});
   ProcessResult run = Run({"--area", kArea, "run", "part.nc"});
   chmod(File("AutoRun").c_str(), 0755);
-  EXPECT_EQ(map.err, "Map File Creation Failed.\n");
-  EXPECT_EQ(run.err, "Can't Open Output File.\n");
+  EXPECT_EQ(map.err,
+            "Map File Creation Failed.\n" + File("AutoRun/part_MAP.nc") + ": Permission denied\n");
+  EXPECT_EQ(run.err,
+            "Can't Open Output File.\n" + File("AutoRun/part_RUN.nc") + ": Permission denied\n");
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -102,15 +109,17 @@ TEST_F(CliFaultTest, WriteThatFailsPartWayKeepsEveryEarlierFile) {
 
   ProcessResult map = Run({"--area", kArea, "map", "part.nc"}, limits);
   EXPECT_EQ(map.exitStatus, 1);
-  EXPECT_EQ(map.err, "Map File Creation Failed.\n");
+  EXPECT_EQ(map.err,
+            "Map File Creation Failed.\n" + File("AutoRun/part_MAP.nc") + ": File too large\n");
 
   ProcessResult run = Run({"--area", kArea, "run", "part.nc"}, limits);
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err, "File Creation Failed.\n");
+  EXPECT_EQ(run.err,
+            "File Creation Failed.\n" + File("AutoRun/part_RUN.nc") + ": File too large\n");
 
   ProcessResult save = Run({"--save", "--area", kArea, "scan", "part.nc"}, limits);
   EXPECT_EQ(save.exitStatus, 1);
-  EXPECT_EQ(save.err, "orvane-cli: cannot write " + File("SETTINGS.SAV") + "\n");
+  EXPECT_EQ(save.err, "orvane-cli: cannot write " + File("SETTINGS.SAV") + ": File too large\n");
 
   EXPECT_EQ(Snapshot(), before);
 }
@@ -124,17 +133,17 @@ TEST_F(CliFaultTest, InputsThatAreFolders) {
 
   ProcessResult program = Run({"scan", "folder.nc"});
   EXPECT_EQ(program.exitStatus, 1);
-  EXPECT_EQ(program.err, "Can't Open Input File.\n");
+  EXPECT_EQ(program.err, "Can't Open Input File.\n" + File("folder.nc") + ": Is a directory\n");
 
   ProcessResult scan = Run({"--area", kArea, "run", "part.nc"});
   EXPECT_EQ(scan.exitStatus, 1);
-  EXPECT_EQ(scan.err, "Can't Open SCAN.CSV.\n");
+  EXPECT_EQ(scan.err, "Can't Open SCAN.CSV.\n" + File("scan.csv") + ": Is a directory\n");
 
   // The settings are not there to read (defaults) and cannot be saved.
-  ProcessResult save = Run({"--save", "scan", "part.nc"});
+  ProcessResult save = Run({"--save", "--adopt", "scan", "part.nc"});
   EXPECT_EQ(save.exitStatus, 1);
   EXPECT_EQ(save.out, "X 0.0000 20.0000 Y 0.0000 10.0000 Z -1.0000 5.0000\n");
-  EXPECT_EQ(save.err, "orvane-cli: cannot write " + File("SETTINGS.SAV") + "\n");
+  EXPECT_EQ(save.err, "orvane-cli: cannot write " + File("SETTINGS.SAV") + ": Is a directory\n");
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -143,11 +152,11 @@ TEST_F(CliFaultTest, UnreadableInputs) {
   chmod(File("part.nc").c_str(), 0);
   ProcessResult program = Run({"scan", "part.nc"});
   chmod(File("part.nc").c_str(), 0644);
-  EXPECT_EQ(program.err, "Can't Open Input File.\n");
+  EXPECT_EQ(program.err, "Can't Open Input File.\n" + File("part.nc") + ": Permission denied\n");
   chmod(File("scan.csv").c_str(), 0);
   ProcessResult scan = Run({"--area", kArea, "run", "part.nc"});
   chmod(File("scan.csv").c_str(), 0644);
-  EXPECT_EQ(scan.err, "Can't Open SCAN.CSV.\n");
+  EXPECT_EQ(scan.err, "Can't Open SCAN.CSV.\n" + File("scan.csv") + ": Permission denied\n");
 }
 
 TEST_F(CliFaultTest, OddFilesAreReadWithoutFault) {
@@ -186,12 +195,18 @@ TEST_F(CliFaultTest, OddFilesAreReadWithoutFault) {
 }
 
 TEST_F(CliFaultTest, EmptyOrBinaryResultsAreACsvError) {
-  for (std::string scan : {std::string(), std::string("\0\1\2\3", 4), std::string(16, '\n')}) {
+  const std::string counted = File("scan.csv") + ": 0 result lines, but 4 x 4 points need 16";
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(), counted},
+      {std::string("\0\1\2\3", 4), counted},
+      {std::string(16, '\n'), "line 1: field 2 is missing"},
+  };
+  for (const auto& [scan, reason] : cases) {
     WriteFileBytes(File("scan.csv"), scan);
     WriteFileBytes(File("AutoRun/part_RUN.nc"), kEarlierOutput);
     ProcessResult r = Run({"--area", kArea, "run", "part.nc"});
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.err, "CSV File Error.\n");
+    EXPECT_EQ(r.err, "CSV File Error.\n" + reason + "\n");
     EXPECT_EQ(ReadFileBytes(File("AutoRun/part_RUN.nc")), kEarlierOutput);
   }
 }
@@ -215,27 +230,32 @@ TEST_F(CliFaultTest, ExtremeCoordinatesOnEveryAxis) {
   }
 }
 
-TEST_F(CliFaultTest, ProbePointsThatRepeatOnePosition) {
+TEST_F(CliFaultTest, ProbePointsThatRepeatOnePositionAreRefused) {
   std::string scan;
   for (int k = 0; k < 16; ++k) scan += "5,5,1.5\n";
   WriteFileBytes(File("scan.csv"), scan);
   ProcessResult r = Run({"--area", kArea, "run", "part.nc"});
-  EXPECT_EQ(r.exitStatus, 0) << r.err;
-  std::string output = ReadFileBytes(File("AutoRun/part_RUN.nc"));
-  // Every height is the low corner's own: 0.5 above the programmed Z.
-  EXPECT_NE(output.find("G1 X20.000000 Y10.000000 Z-0.500000\n"), std::string::npos) << output;
-  EXPECT_EQ(output.find("nan"), std::string::npos);
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(
+      r.err,
+      "CSV File Error.\nline 1: the point X 5.0000 Y 5.0000 (with the probe offset) lies more "
+      "than half a grid spacing from X 0.0000 Y 0.0000, the grid point probed at that line\n");
+  EXPECT_FALSE(FileExists(File("AutoRun/part_RUN.nc")));
 }
 
 TEST_F(CliFaultTest, AreaFromHighToLow) {
   ProcessResult map = Run({"--yes", "--area", "20,10,0,0", "map", "part.nc"});
   EXPECT_EQ(map.exitStatus, 1);
-  EXPECT_EQ(map.err, "Map File Creation Failed.\n");
+  EXPECT_TRUE(map.err.ends_with(
+      "\nMap File Creation Failed.\nthe start X 20.0000 is not below the end X 0.0000\n"))
+      << map.err;
   EXPECT_FALSE(FileExists(File("AutoRun/part_MAP.nc")));
 
+  // No probing program walks such a grid: results from another cannot match it.
   ProcessResult run = Run({"--yes", "--area", "20,10,0,0", "run", "part.nc"});
-  EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(ReadFileBytes(File("AutoRun/part_RUN.nc")).find("nan"), std::string::npos);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("\nCSV File Error.\nline 1: "), std::string::npos) << run.err;
+  EXPECT_FALSE(FileExists(File("AutoRun/part_RUN.nc")));
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ using testing::FlatScan;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
+// The area given is not the program's extent, and standard input is no terminal.
+constexpr const char* kAdoptNotAsked =
+    "\"Use Min/Max values for probe Start/End positions?\" not asked: standard input is not a "
+    "terminal; --adopt answers Yes\n";
+
 // What the program wrote on its error stream, captured through a temporary file.
 struct Captured {
   int exitCode = -1;
@@ -71,6 +76,10 @@ TEST_F(CliProgressTest, ATerminalSeesTheScanAndTheRunMoveAndThenAClearedLine) {
   // Wiped at the end: the last thing written is a carriage return after blanks.
   ASSERT_FALSE(run.errors.empty());
   EXPECT_EQ(run.errors.back(), '\r');
+  // Only the note of the question not asked stands on a line of its own.
+  const std::size_t note = run.errors.find(kAdoptNotAsked);
+  ASSERT_NE(note, std::string::npos) << run.errors;
+  run.errors.erase(note, std::string(kAdoptNotAsked).size());
   EXPECT_EQ(run.errors.find('\n'), std::string::npos) << run.errors;
 }
 
@@ -80,7 +89,7 @@ TEST_F(CliProgressTest, NoProgressOffATerminalOrWithQuiet) {
     Captured run = terminal ? Run({"--quiet", "run", dir_.File("part.nc")}, true)
                             : Run({"run", dir_.File("part.nc")}, false);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, kAdoptNotAsked);
   }
   cli::ParseResult parsed = cli::ParseCommandLine({"-q", "scan", "a.nc"});
   EXPECT_TRUE(parsed.options.quiet);

@@ -217,13 +217,15 @@ TEST_F(G38MapCommandTest, AreaRefusalsAndTheQuestionStayForEveryController) {
     declining.pathText = ui.pathText;
     EXPECT_FALSE(MapCommand(job, declining));
     EXPECT_EQ(declining.questions, std::vector<Question>{Question::kMapAnyway});
-    EXPECT_EQ(declining.messages, std::vector<std::string>{"Map File Creation Failed."});
+    EXPECT_EQ(declining.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
     job.yStart = 40;  // above the end: refused without a question
     FakeUi refused;
     refused.pathText = ui.pathText;
     EXPECT_FALSE(MapCommand(job, refused));
     EXPECT_TRUE(refused.questions.empty());
-    EXPECT_EQ(refused.messages, std::vector<std::string>{"Map File Creation Failed."});
+    EXPECT_EQ(refused.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
+    EXPECT_EQ(refused.Reasons(),
+              std::vector<std::string>{"the start Y 40.0000 is not below the end Y 35.0000"});
     EXPECT_FALSE(FileExists(Output()));
     job.yStart = 5;
   }

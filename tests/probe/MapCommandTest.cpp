@@ -86,36 +86,46 @@ TEST_F(MapCommandTest, FullGridVisitsEveryPointOnceAndEndsAtTheFirstRow) {
 }
 
 TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
+  const std::string kDeclined =
+      "the probe area X 10.0000 to 40.0000, Y 4.0000 to 35.0000 differs from the program's "
+      "extent X 10.0000 to 40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered "
+      "Yes";
+  const std::string kUnsetArea = "the probe area is not set";
   struct Case {
     const char* name;
     std::function<void(JobState&)> change;
     bool answer;
     bool asks;
-    bool writes;
+    std::string refusal;  // empty: the program is written
   };
   const Case cases[] = {
-      {"area equal to the extent", [](JobState&) {}, false, false, true},
-      {"within 0.001 of the extent", [](JobState& j) { j.xEnd = 40.0009; }, false, false, true},
+      {"area equal to the extent", [](JobState&) {}, false, false, ""},
+      {"within 0.001 of the extent", [](JobState& j) { j.xEnd = 40.0009; }, false, false, ""},
       {"exactly 0.001 from the extent",
        [](JobState& j) {
          j.gcodeMin.x = 0;
          j.xStart = 0.001;
        },
-       false, false, true},
+       false, false, ""},
       {"just over 0.001 from the extent",
        [](JobState& j) {
          j.gcodeMin.x = 0;
          j.xStart = std::nextafter(0.001, 1.0);
        },
-       false, true, false},
-      {"differs, answered No", [](JobState& j) { j.yStart = 4; }, false, true, false},
-      {"differs, answered Yes", [](JobState& j) { j.yStart = 4; }, true, true, true},
-      {"start equal to end in X", [](JobState& j) { j.xStart = j.xEnd; }, true, false, false},
-      {"start above end in Y", [](JobState& j) { j.yStart = 36; }, true, false, false},
+       false, true,
+       "the probe area X 0.0010 to 40.0000, Y 5.0000 to 35.0000 differs from the program's "
+       "extent X 0.0000 to 40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered "
+       "Yes"},
+      {"differs, answered No", [](JobState& j) { j.yStart = 4; }, false, true, kDeclined},
+      {"differs, answered Yes", [](JobState& j) { j.yStart = 4; }, true, true, ""},
+      {"start equal to end in X", [](JobState& j) { j.xStart = j.xEnd; }, true, false,
+       "the start X 40.0000 is not below the end X 40.0000"},
+      {"start above end in Y", [](JobState& j) { j.yStart = 36; }, true, false,
+       "the start Y 36.0000 is not below the end Y 35.0000"},
       {"start at minus the unset value", [](JobState& j) { j.xStart = -kUnset; }, true, false,
-       false},
-      {"end unset", [](JobState& j) { j.yEnd = kUnset; }, true, false, false},
-      {"end beyond the unset value", [](JobState& j) { j.xEnd = 2e6; }, true, false, false},
+       kUnsetArea},
+      {"end unset", [](JobState& j) { j.yEnd = kUnset; }, true, false, kUnsetArea},
+      {"end beyond the unset value", [](JobState& j) { j.xEnd = 2e6; }, true, false, kUnsetArea},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,15 +143,17 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
     answering.answers[Question::kMapAnyway] = c.answer;
     WriteFileBytes(Output(), kOldProgram);
 
-    EXPECT_EQ(MapCommand(changed, answering), c.writes);
+    const bool writes = c.refusal.empty();
+    EXPECT_EQ(MapCommand(changed, answering), writes);
 
     EXPECT_EQ(answering.questions,
               c.asks ? std::vector<Question>{Question::kMapAnyway} : std::vector<Question>{});
-    if (c.writes) {
+    if (writes) {
       EXPECT_TRUE(answering.messages.empty());
       EXPECT_EQ(ReadFileBytes(Output()), FormatProbeProgram(changed));
     } else {
-      EXPECT_EQ(answering.messages, std::vector<std::string>{"Map File Creation Failed."});
+      EXPECT_EQ(answering.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
+      EXPECT_EQ(answering.Reasons(), std::vector<std::string>{c.refusal});
       EXPECT_EQ(ReadFileBytes(Output()), kOldProgram);
     }
     EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"lid_MAP.tap"});
@@ -150,8 +162,10 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
 
 TEST_F(MapCommandTest, RefusedProgramCreatesNoFile) {
   job.xEnd = job.xStart;
+  job.autoRun = 1;
   EXPECT_FALSE(MapCommand(job, ui));
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed."});
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
+  // Not even the AutoRun folder.
   EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
 }
 
@@ -177,31 +191,46 @@ TEST_F(MapCommandTest, NumbersThatOverflowedRefuseTheProgram) {
     if (c.field == &JobState::probeClearance) bad.probeCalibration = 1.7e308;
     ui.messages.clear();
     EXPECT_FALSE(MapCommand(bad, ui));
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed."});
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
     EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
   }
 }
 
 TEST_F(MapCommandTest, PathTextProblems) {
+  const std::string jobsMap = dir.File("jobs_MAP.old/lid");
   struct Case {
     const char* name;
     std::string pathText;
     int autoRun;
-    std::vector<std::string> messages;
-    std::vector<std::string> entries;  // of the program folder afterwards
+    std::vector<std::string> messages;  // each its text and what failed
+    std::vector<std::string> entries;   // of the program folder afterwards
   };
   const Case cases[] = {
       {"empty path: silently nothing", "", 0, {}, {}},
-      {"no folder", "part.tap", 0, {"Input File Name Invalid."}, {}},
-      {"no dot", "/jobs/lid", 0, {"Input File Name Invalid."}, {}},
+      {"no folder",
+       "part.tap",
+       0,
+       {"Input File Name Invalid.\npart.tap: no \"/\" before the last \".\""},
+       {}},
+      {"no dot",
+       "/jobs/lid",
+       0,
+       {"Input File Name Invalid.\n/jobs/lid: no \".\" in the path, so no extension to keep"},
+       {}},
       // The last dot is in the folder: the output would be jobs_MAP.old/lid, a file in a
       // folder that does not exist.
-      {"dot in the folder only", "/cam/jobs.old/lid", 0, {"Map File Creation Failed."}, {}},
-      {"AutoRun folder missing", "/jobs/lid.tap", 1, {"Map File Creation Failed."}, {}},
+      {"dot in the folder only",
+       "/cam/jobs.old/lid",
+       0,
+       {"Map File Creation Failed.\n" + jobsMap + ": No such file or directory"},
+       {}},
+      {"AutoRun folder missing: made", "/jobs/lid.tap", 1, {}, {"AutoRun"}},
       {"empty file name", "/jobs/.tap", 0, {}, {"_MAP.tap"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.File("AutoRun"));
+    std::filesystem::remove_all(dir.File("_MAP.tap"));
     ui.pathText = c.pathText;
     ui.messages.clear();
     job.autoRun = c.autoRun;
@@ -212,11 +241,24 @@ TEST_F(MapCommandTest, PathTextProblems) {
 }
 
 TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
-  std::filesystem::create_directory(dir.File("AutoRun"));
+  // Made when missing: a new program folder used to fail with "Map File Creation Failed.".
+  for (bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "existing folder" : "missing folder");
+    std::filesystem::remove_all(dir.File("AutoRun"));
+    if (existing) std::filesystem::create_directory(dir.File("AutoRun"));
+    job.autoRun = 1;
+    EXPECT_TRUE(MapCommand(job, ui));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ReadFileBytes(dir.File("AutoRun/lid_MAP.tap")), FormatProbeProgram(job));
+  }
+}
+
+TEST_F(MapCommandTest, AutoRunThatIsAFileIsNamed) {
+  WriteFileBytes(dir.File("AutoRun"), "not a folder\n");
   job.autoRun = 1;
-  EXPECT_TRUE(MapCommand(job, ui));
-  EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(ReadFileBytes(dir.File("AutoRun/lid_MAP.tap")), FormatProbeProgram(job));
+  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed.\n" +
+                                                  dir.File("AutoRun") + ": Not a directory"});
 }
 
 // An output that cannot replace the target (here a folder of that name, which the rename
@@ -225,7 +267,8 @@ TEST_F(MapCommandTest, FailedReplaceKeepsTheEarlierOutput) {
   std::filesystem::create_directory(Output());
   WriteFileBytes(Output() + "/keep.txt", "kept\n");
   EXPECT_FALSE(MapCommand(job, ui));
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed."});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed.\n" + Output() +
+                                                  ": Is a directory"});
   EXPECT_EQ(ReadFileBytes(Output() + "/keep.txt"), "kept\n");
   EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"lid_MAP.tap"});
 }

@@ -12,6 +12,7 @@ namespace orvane::testing {
 class FakeUi : public CommandUi {
  public:
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  void ShowWarning(std::string_view text) override { warnings.emplace_back(text); }
   bool Ask(Question question) override {
     questions.push_back(question);
     auto answer = answers.find(question);
@@ -29,10 +30,29 @@ class FakeUi : public CommandUi {
   std::map<Question, bool> answers;  // unlisted questions are answered No
   int cancelAtReport = -1;           // Cancel pressed at this progress report (1 = first)
   std::vector<std::string> messages;
+  std::vector<std::string> warnings;
   std::vector<Question> questions;
   int controlUpdates = 0;
   std::vector<ReadProgress> progressReports;
   std::vector<std::string> statuses;
+
+  // The first line of each message (its fixed text) and the rest (what failed).
+  std::vector<std::string> MessageTexts() const { return Lines(0); }
+  std::vector<std::string> Reasons() const { return Lines(1); }
+
+ private:
+  std::vector<std::string> Lines(int part) const {
+    std::vector<std::string> lines;
+    for (const std::string& message : messages) {
+      const std::size_t end = message.find('\n');
+      if (part == 0) {
+        lines.push_back(message.substr(0, end));
+      } else {
+        lines.push_back(end == std::string::npos ? "" : message.substr(end + 1));
+      }
+    }
+    return lines;
+  }
 };
 
 }  // namespace orvane::testing

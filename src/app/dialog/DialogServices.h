@@ -20,6 +20,8 @@ class DialogServices {
   virtual ~DialogServices() = default;
   // A modal message with an OK button, captioned with the application's name.
   virtual void ShowMessage(QWidget* parent, std::string_view text) = 0;
+  // The same as a warning, for a command that succeeded with something to heed.
+  virtual void ShowWarning(QWidget* parent, std::string_view text) = 0;
   // A modal Yes/No question, captioned likewise; true only when the answer is Yes.
   virtual bool AskYesNo(QWidget* parent, std::string_view text) = 0;
   // The open-file dialog for a G-code program, starting in `initialDir`; the chosen

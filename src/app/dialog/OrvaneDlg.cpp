@@ -402,6 +402,11 @@ void COrvaneDlg::ReportStatus(std::string_view text) {
   }
 }
 
+void COrvaneDlg::ShowWarning(std::string_view text) {
+  if (progress_) progress_->Close();
+  services_.ShowWarning(this, text);
+}
+
 // The whole path: a cut one would name another file, and paths here may be far longer
 // than a field's usual 255-character read.
 std::string COrvaneDlg::PathText() {

@@ -71,6 +71,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
 
   // CommandUi.
   void ShowMessage(std::string_view text) override;
+  void ShowWarning(std::string_view text) override;
   bool Ask(Question question) override;
   std::string PathText() override;
   bool Progress(const ReadProgress& progress) override;

@@ -37,8 +37,10 @@ class NormalCursorWhileAsking {
 QStringList GCodeFileFilters() {
   // The text before the last parenthesis is the name shown; the patterns list both
   // letter cases for file dialogs that match case-sensitively.
-  return {QStringLiteral("GCode Files (*.TAP, *.NC) (*.TAP *.tap *.NC *.nc)"),
-          QStringLiteral("All Files (*.*) (*)")};
+  return {QStringLiteral("GCode Files (*.tap, *.nc, *.ngc, *.gcode, *.cnc, *.txt) "
+                         "(*.tap *.TAP *.nc *.NC *.ngc *.NGC *.gcode *.GCODE *.cnc *.CNC "
+                         "*.txt *.TXT)"),
+          QStringLiteral("All files (*)")};
 }
 
 void ConfigureOpenFileDialog(QFileDialog& dialog, const QString& initialDir) {
@@ -54,6 +56,13 @@ void ConfigureOpenFileDialog(QFileDialog& dialog, const QString& initialDir) {
 void QtDialogServices::ShowMessage(QWidget* parent, std::string_view text) {
   NormalCursorWhileAsking cursor;
   QMessageBox box(QMessageBox::NoIcon, ToQString(kApplicationName), ToQString(text),
+                  QMessageBox::Ok, parent);
+  box.exec();
+}
+
+void QtDialogServices::ShowWarning(QWidget* parent, std::string_view text) {
+  NormalCursorWhileAsking cursor;
+  QMessageBox box(QMessageBox::Warning, ToQString(kApplicationName), ToQString(text),
                   QMessageBox::Ok, parent);
   box.exec();
 }

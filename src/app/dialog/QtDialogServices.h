@@ -10,8 +10,9 @@ class QFileDialog;
 
 namespace orvane::app {
 
-// The file dialog's filters: G-code programs with either extension in either letter
-// case, and every file. Shown without their patterns, which differ from the names.
+// The file dialog's filters: G-code programs with the extensions CAM programs write, in
+// either letter case, and every file. Shown without their patterns, which differ from the
+// names.
 QStringList GCodeFileFilters();
 
 // Sets up `dialog` as Browse shows it: an existing file, starting in `initialDir`.
@@ -20,6 +21,7 @@ void ConfigureOpenFileDialog(QFileDialog& dialog, const QString& initialDir);
 class QtDialogServices : public DialogServices {
  public:
   void ShowMessage(QWidget* parent, std::string_view text) override;
+  void ShowWarning(QWidget* parent, std::string_view text) override;
   bool AskYesNo(QWidget* parent, std::string_view text) override;
   std::optional<std::string> GetOpenFileName(QWidget* parent,
                                              const std::string& initialDir) override;

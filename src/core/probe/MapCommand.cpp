@@ -1,10 +1,12 @@
 #include "probe/MapCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "gcode/BoundsScan.h"
 #include "gcode/ProgramUnits.h"
@@ -25,10 +27,7 @@ constexpr std::size_t kPointPairChars = 64;
 
 // "Map File Creation Failed." with what refused it on a second line.
 void ShowMapFailure(CommandUi& ui, std::string_view reason) {
-  std::string text(messages::kMapFileCreationFailed);
-  text += '\n';
-  text += reason;
-  ui.ShowMessage(text);
+  ui.ShowMessage(WithReason(messages::kMapFileCreationFailed, reason));
 }
 
 // The probing depth and feed a G38.2 program needs: finite and above 0. Empty when they
@@ -94,21 +93,43 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string
   return setup;
 }
 
-bool CheckProbeArea(const JobState& job, CommandUi& ui) {
+bool CheckProbeArea(const JobState& job, CommandUi& ui, std::string* refusal) {
+  auto refuse = [refusal](std::string text) {
+    if (refusal != nullptr) *refusal = std::move(text);
+    return false;
+  };
   // Written this way round, a NaN corner counts as unset too.
   const bool unset = !(std::abs(job.xStart) < kUnset) || !(std::abs(job.yStart) < kUnset) ||
                      !(std::abs(job.xEnd) < kUnset) || !(std::abs(job.yEnd) < kUnset);
-  if (unset || job.xStart >= job.xEnd || job.yStart >= job.yEnd) return false;
+  if (unset) return refuse("the probe area is not set");
+  for (const auto& [axis, start, end] :
+       {std::tuple{'X', job.xStart, job.xEnd}, std::tuple{'Y', job.yStart, job.yEnd}}) {
+    if (start < end) continue;
+    std::string text = "the start ";
+    text += axis;
+    text += ' ';
+    AppendFixed(text, start, kProbeDecimals);
+    text += " is not below the end ";
+    text += axis;
+    text += ' ';
+    AppendFixed(text, end, kProbeDecimals);
+    return refuse(text);
+  }
   // The controller cannot read "inf" or "nan": offsets or an approach height that
   // overflowed (a value such as 1e999 in the settings file) refuse the program.
   if (!std::isfinite(job.xOffset) || !std::isfinite(job.yOffset) ||
       !std::isfinite(job.probeClearance + job.probeCalibration)) {
-    return false;
+    return refuse("the probe offset or the approach height is too large for a number");
   }
-  return !ProbeAreaDiffersFromExtent(job) || ui.Ask(Question::kMapAnyway);
+  if (ProbeAreaDiffersFromExtent(job) && !ui.Ask(Question::kMapAnyway)) {
+    return refuse(DescribeAreaAgainstExtent(job) + ", and \"Map anyway?\" was not answered Yes");
+  }
+  return true;
 }
 
 std::string FormatProbeProgram(const JobState& job) {
+  const GridSpacing spacing = ProbeGridSpacing(job);
+
   std::string program;
   if (job.xPoints > 0 && job.yPoints > 0) {
     program.reserve(static_cast<std::size_t>(job.xPoints) * static_cast<std::size_t>(job.yPoints) *
@@ -121,14 +142,18 @@ std::string FormatProbeProgram(const JobState& job) {
   AppendProbeNumber(program, 'Z', job.probeClearance + job.probeCalibration);
   program += '\n';
 
-  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
-  for (std::int64_t k = 0; k < count; ++k) {
-    const WalkPoint point = ProbeWalkPoint(job, k);
-    AppendRapidXY(program, point.x, point.y);
+  // scan.csv comes back in the order of this walk.
+  const std::int64_t points = std::int64_t{std::max(job.xPoints, 0)} * std::max(job.yPoints, 0);
+  for (std::int64_t k = 0; k < points; ++k) {
+    const WalkStep step = ProbeWalkStep(job, spacing, k);
+    // The probe stands over the grid point when the spindle is offset from it.
+    const double x = step.x - job.xOffset;
+    const double y = step.y - job.yOffset;
+    AppendRapidXY(program, x, y);
     program += "L83";
-    AppendXY(program, point.x, point.y);
+    AppendXY(program, x, y);
     program += 'A';
-    AppendInteger(program, point.column == 0 && point.row == 0 ? 0 : 1);
+    AppendInteger(program, k == 0 ? 0 : 1);
     program += '\n';
   }
 
@@ -142,9 +167,10 @@ std::string FormatProbeProgram(const JobState& job) {
 bool MapCommand(const JobState& job, CommandUi& ui) {
   const std::string pathText = ui.PathText();
   if (pathText.empty()) return false;
-  const std::optional<std::string> target = BuildOutputPath(job, pathText, kMapSuffix);
+  std::string problem;
+  const std::optional<std::string> target = BuildOutputPath(job, pathText, kMapSuffix, &problem);
   if (!target) {
-    ui.ShowMessage(messages::kInputFileNameInvalid);
+    ui.ShowMessage(WithReason(messages::kInputFileNameInvalid, problem));
     return false;
   }
   const std::optional<ProbeController> controller = ControllerFromValue(job.controller);
@@ -164,8 +190,8 @@ bool MapCommand(const JobState& job, CommandUi& ui) {
   }
   // Checked before anything is created, so that a refusal leaves an earlier program of
   // the same name as it was.
-  if (!CheckProbeArea(job, ui)) {
-    ui.ShowMessage(messages::kMapFileCreationFailed);
+  if (!CheckProbeArea(job, ui, &problem) || !MakeOutputFolder(job, &problem)) {
+    ui.ShowMessage(WithReason(messages::kMapFileCreationFailed, problem));
     return false;
   }
   std::string program;
@@ -190,16 +216,13 @@ bool MapCommand(const JobState& job, CommandUi& ui) {
     program = FormatProbeProgram(job);
   }
   OutputFile output;
-  if (!output.Open(*target)) {
-    ui.ShowMessage(messages::kMapFileCreationFailed);
-    return false;
+  if (output.Open(*target)) {
+    output.Write(program);
+    if (output.Commit()) return true;
   }
-  output.Write(program);
-  if (!output.Commit()) {
-    ui.ShowMessage(messages::kMapFileCreationFailed);
-    return false;
-  }
-  return true;
+  ui.ShowMessage(
+      WithReason(messages::kMapFileCreationFailed, DescribeFileError(*target, output.error())));
+  return false;
 }
 
 }  // namespace orvane

@@ -1,14 +1,32 @@
-// The probing program's walk over the grid: up the even columns, down the odd ones, so
-// the probe never travels back across the work between columns. scan.csv comes back in
-// this order.
+// The probe grid as the probing program walks it: the spacing of its columns and rows,
+// and the grid point it probes at each step, up the even columns and down the odd ones.
+// Map writes its program in this order, and Run reads scan.csv in the same order.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "job/JobState.h"
 
 namespace orvane {
+
+struct GridSpacing {
+  double x = 0.0;  // between neighbouring columns
+  double y = 0.0;  // between neighbouring rows
+};
+
+// |end - start| / (points - 1) along each axis.
+GridSpacing ProbeGridSpacing(const JobState& job);
+
+struct WalkStep {
+  int column = 0;
+  int row = 0;
+  double x = 0.0;  // the grid point, without the probe offset
+  double y = 0.0;
+};
+
+// The grid point that step `k` (from 0) of the probing program probes, for k below
+// xPoints x yPoints.
+WalkStep ProbeWalkStep(const JobState& job, const GridSpacing& spacing, std::int64_t k);
 
 struct WalkPoint {
   int column = 0;
@@ -17,17 +35,7 @@ struct WalkPoint {
   double y = 0.0;
 };
 
-// Point `k` (counting from 0) of the walk over the job's grid.
-inline WalkPoint ProbeWalkPoint(const JobState& job, std::int64_t k) {
-  const double sx = std::abs(job.xEnd - job.xStart) / static_cast<double>(job.xPoints - 1);
-  const double sy = std::abs(job.yEnd - job.yStart) / static_cast<double>(job.yPoints - 1);
-  WalkPoint point;
-  point.column = static_cast<int>(k / job.yPoints);
-  const int step = static_cast<int>(k % job.yPoints);
-  point.row = point.column % 2 == 0 ? step : job.yPoints - 1 - step;
-  point.x = job.xStart + point.column * sx - job.xOffset;
-  point.y = point.row * sy + job.yStart - job.yOffset;
-  return point;
-}
+// Step `k` (from 0) of the walk as the probing program commands it.
+WalkPoint ProbeWalkPoint(const JobState& job, std::int64_t k);
 
 }  // namespace orvane

@@ -21,6 +21,11 @@ void ScriptedServices::ShowMessage(QWidget*, std::string_view text) {
   busyWhenAsked.push_back(BusyCursorShown());
 }
 
+void ScriptedServices::ShowWarning(QWidget*, std::string_view text) {
+  warnings.emplace_back(text);
+  busyWhenAsked.push_back(BusyCursorShown());
+}
+
 bool ScriptedServices::AskYesNo(QWidget*, std::string_view text) {
   questions.emplace_back(text);
   busyWhenAsked.push_back(BusyCursorShown());

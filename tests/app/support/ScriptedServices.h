@@ -16,6 +16,7 @@ namespace orvane::app::testing {
 class ScriptedServices : public DialogServices {
  public:
   void ShowMessage(QWidget* parent, std::string_view text) override;
+  void ShowWarning(QWidget* parent, std::string_view text) override;
   bool AskYesNo(QWidget* parent, std::string_view text) override;
   std::optional<std::string> GetOpenFileName(QWidget* parent,
                                              const std::string& initialDir) override;
@@ -34,6 +35,7 @@ class ScriptedServices : public DialogServices {
 
   // Record.
   std::vector<std::string> messages;
+  std::vector<std::string> warnings;
   std::vector<std::string> questions;
   std::vector<std::string> fileDialogDirs;
   std::vector<bool> busyWhenAsked;  // the busy cursor was up at each message or question
