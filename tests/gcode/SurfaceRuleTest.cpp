@@ -152,8 +152,9 @@ TEST(SurfaceRuleTest, WrittenProgramFollowsTheLookup) {
     // The same measure finds the fixed pieces off the lookup where they straddle a jump.
     EXPECT_GT(fixed.departure, c.fixedAtLeast);
     EXPECT_LT(surface.lines * 10, fixed.lines);
-    ::testing::Test::RecordProperty(std::string("departure_fixed ") + c.name,
-                                    FormatFixed(fixed.departure, 6));
+    ::testing::Test::RecordProperty(std::string("departure ") + c.name,
+                                    FormatFixed(fixed.departure, 6) + " fixed, " +
+                                        FormatFixed(surface.departure, 9) + " surface");
     ::testing::Test::RecordProperty(
         std::string("lines ") + c.name,
         std::to_string(fixed.lines) + " fixed, " + std::to_string(surface.lines) + " surface");
