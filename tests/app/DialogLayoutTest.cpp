@@ -258,7 +258,11 @@ TEST_F(DialogLayoutTest, ResizingGrowsThePreviewAndKeepsTheControlsInPlace) {
   dialog.resize(smallest);
   QApplication::processEvents();
   EXPECT_EQ(dialog.preview()->Widget()->geometry(), previewBefore);
-  EXPECT_EQ(dialog.Item(kModifiedButton)->geometry(), before[placed.size() - 2]);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (placed[i].control->id == kModifiedButton) {
+      EXPECT_EQ(dialog.Item(kModifiedButton)->geometry(), before[i]);
+    }
+  }
 }
 
 TEST_F(DialogLayoutTest, EveryViewButtonSaysWhatItDoes) {

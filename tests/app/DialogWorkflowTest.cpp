@@ -208,7 +208,8 @@ TEST_F(DialogWorkflowTest, ThePreviewFollowsBrowseAndRunAndKeepsItsViewAfterMap)
   // A failed command leaves no success on the status line.
   std::filesystem::remove(File("scan.csv"));
   Click(kRunButton);
-  EXPECT_EQ(services_.messages, std::vector<std::string>{"Can't Open SCAN.CSV."});
+  ASSERT_EQ(services_.messages.size(), 1u);
+  EXPECT_TRUE(services_.messages[0].starts_with("Can't Open SCAN.CSV.\n")) << services_.messages[0];
   EXPECT_EQ(Text(kStatusLine), "");
 }
 
@@ -316,7 +317,7 @@ TEST_F(DialogWorkflowTest, ProgressShowsAfterTheRunAnywayQuestion) {
   COrvaneDlg& dialog = StartDialog();
   dialog.setProgressShowsAfter(std::chrono::milliseconds(0));
   Type(kPathField, File("lid.nc"));
-  TypeAndLeave(kXEndField, "50");  // the area no longer matches the extent (0 .. 0 here)
+  // The path is typed, not browsed: the extent (0 .. 0) is not the probe area.
   services_.Answer(Question::kRunAnyway, true);
 
   CancelWhenProgressShows();

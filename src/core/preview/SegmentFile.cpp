@@ -1,7 +1,5 @@
 #include "preview/SegmentFile.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -48,62 +46,50 @@ SegmentWriter::~SegmentWriter() {
 }
 
 void SegmentWriter::Close() {
-  if (file_ == nullptr) return;
-  std::fclose(file_);
-  file_ = nullptr;
-  Finished finished{std::move(temporary_), std::move(target_)};
+  if (!file_) return;
   if (holding_) {
-    waiting_.push_back(std::move(finished));
-  } else if (std::rename(finished.temporary.c_str(), finished.target.c_str()) != 0) {
-    ::unlink(finished.temporary.c_str());
+    waiting_.push_back(std::move(file_));
+  } else {
+    file_->Commit();  // a failure keeps the earlier file; the preview is all it feeds
+    file_.reset();
   }
 }
 
 void SegmentWriter::BeginSegmentFile(const std::string& path) {
   Close();
-  file_ = CreateTemporaryBeside(path, temporary_);
-  if (file_ == nullptr) return;
-  target_ = path;
-  if (std::fseek(file_, static_cast<long>(kSegmentHeaderBytes), SEEK_SET) != 0) {
-    DiscardSegmentFile();
+  file_ = std::make_unique<OutputFile>();
+  // The header is written last, once the bounds are known.
+  if (!file_->Open(path) || !file_->SeekTo(static_cast<long>(kSegmentHeaderBytes))) {
+    file_.reset();
   }
 }
 
 void SegmentWriter::WriteSegment(float x1, float y1, float z1, float x2, float y2, float z2) {
-  if (file_ == nullptr) return;
+  if (!file_) return;
   auto bytes = Encode({x1, y1, z1, x2, y2, z2});
-  std::fwrite(bytes.data(), 1, bytes.size(), file_);
+  file_->Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 void SegmentWriter::FinishSegmentFile(float minX, float minY, float minZ, float maxX, float maxY,
                                       float maxZ) {
-  if (file_ == nullptr) return;
-  if (std::fseek(file_, 0, SEEK_SET) == 0) {
+  if (!file_) return;
+  if (file_->SeekTo(0)) {
     auto bytes = Encode({minX, minY, minZ, maxX, maxY, maxZ});
-    std::fwrite(bytes.data(), 1, bytes.size(), file_);
+    file_->Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   }
   Close();
 }
 
-void SegmentWriter::DiscardSegmentFile() {
-  if (file_ == nullptr) return;
-  std::fclose(file_);
-  file_ = nullptr;
-  ::unlink(temporary_.c_str());
-  temporary_.clear();
-  target_.clear();
-}
+void SegmentWriter::DiscardSegmentFile() { file_.reset(); }
 
 void SegmentWriter::HoldFinished() { holding_ = true; }
 
 void SegmentWriter::ReleaseFinished(bool publish) {
   holding_ = false;
-  for (const Finished& finished : waiting_) {
-    if (!publish || std::rename(finished.temporary.c_str(), finished.target.c_str()) != 0) {
-      ::unlink(finished.temporary.c_str());
-    }
+  for (std::unique_ptr<OutputFile>& finished : waiting_) {
+    if (publish) finished->Commit();
   }
-  waiting_.clear();
+  waiting_.clear();  // what was not published is dropped with its file
 }
 
 HeldSegmentFiles::HeldSegmentFiles(SegmentWriter& writer) : writer_(writer) {

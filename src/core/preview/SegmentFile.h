@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/OutputFile.h"
 
 namespace orvane {
 
@@ -31,9 +34,9 @@ inline constexpr std::string_view kModifiedSegmentFile = "DRAWNG.TMP";  // compe
 
 // The one segment file being written. Every producer calls BeginSegmentFile, then
 // WriteSegment for each piece, then FinishSegmentFile with the bounds. The pieces go to
-// a temporary file beside the target, which replaces the target only when it is
-// finished, so that a file being written never shows half in the preview and a command
-// that stops half-way can leave the earlier file alone. When the file could not be
+// an output file (see OutputFile) that replaces the target only when it is finished, so
+// that a file being written never shows half in the preview, a command that stops
+// half-way can leave the earlier file alone, and a killed process leaves nothing behind. When the file could not be
 // created the writes and the finish do nothing; write errors are not reported (the file
 // only feeds the preview).
 class SegmentWriter {
@@ -52,24 +55,18 @@ class SegmentWriter {
 
   bool IsOpen() const { return file_ != nullptr; }
 
-  // While held, finished files wait under their temporary names instead of replacing
-  // their targets, until ReleaseFinished puts them in place (publish) or removes them.
+  // While held, finished files wait unpublished instead of replacing their targets,
+  // until ReleaseFinished puts them in place (publish) or drops them.
   void HoldFinished();
   void ReleaseFinished(bool publish);
 
  private:
-  struct Finished {
-    std::string temporary;
-    std::string target;
-  };
   // Closes the file being written and puts it in place (or in the waiting list).
   void Close();
 
-  std::FILE* file_ = nullptr;
-  std::string temporary_;
-  std::string target_;
+  std::unique_ptr<OutputFile> file_;  // null when no file is being written
   bool holding_ = false;
-  std::vector<Finished> waiting_;
+  std::vector<std::unique_ptr<OutputFile>> waiting_;
 };
 
 // For a command that may be cancelled: the segment files it finishes replace the earlier

@@ -38,28 +38,6 @@ std::string DescribeFileError(std::string_view path, std::error_code error) {
   return text;
 }
 
-std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporary) {
-  temporary.clear();
-  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return nullptr;
-  int descriptor = -1;
-  std::string name;
-  for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
-    name = TemporaryName(target, attempt);
-    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0 && errno != EEXIST) break;
-  }
-  if (descriptor < 0) return nullptr;
-  std::FILE* file = ::fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    ::close(descriptor);
-    ::unlink(name.c_str());
-    return nullptr;
-  }
-  std::setvbuf(file, nullptr, _IOFBF, kWriteBufferBytes);
-  temporary = name;
-  return file;
-}
-
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Fail() {
@@ -123,6 +101,13 @@ void OutputFile::Write(std::string_view text) {
   if (file_ == nullptr || error_) return;
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Fail();
   linesWritten_ += static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+bool OutputFile::SeekTo(long offset) {
+  if (file_ == nullptr || error_) return false;
+  if (std::fseek(file_, offset, SEEK_SET) == 0) return true;
+  Fail();
+  return false;
 }
 
 bool OutputFile::LinkIntoPlace() {

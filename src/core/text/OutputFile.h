@@ -13,11 +13,6 @@
 
 namespace orvane {
 
-// Creates a new temporary file beside `target` for binary writing, named after it, and
-// sets `temporary` to its path. Null, with `temporary` empty, when it cannot be created
-// or when `target` exists but may not be written (as opening it for writing would fail).
-std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporary);
-
 class OutputFile {
  public:
   OutputFile() = default;
@@ -30,6 +25,10 @@ class OutputFile {
   bool Open(const std::string& target);
 
   void Write(std::string_view text);
+
+  // Moves where the next Write goes, from the start of the file (for a header written
+  // last). False when the file is not open or cannot be positioned.
+  bool SeekTo(long offset);
 
   // Flushes and closes the file and puts it in the target's place. False when any write,
   // the close or the replacing failed; the target is then untouched.
