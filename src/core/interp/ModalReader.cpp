@@ -305,7 +305,7 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
       default:  // G4, G28.1, G30.1: nothing moves
         break;
     }
-    if (code(Group::kMotion) && HasAxisWord(block_) && *nonModal != 40) {
+    if (code(Group::kMotion) && HasAxisWord(block_) && *nonModal != 40 && *nonModal != 530) {
       return "a motion code and " + CodeText('G', *nonModal) + " share the axis words";
     }
     state_ = next;
