@@ -48,6 +48,16 @@ class CliUi : public CommandUi {
   std::string PathText() override { return pathText_; }
   void UpdateControls() override {}
 
+  void ShowRefusal(std::int64_t line, std::string_view reason) override {
+    std::string text = "orvane-cli: LINE ";
+    AppendInteger(text, line);
+    text += ": ";
+    text += reason;
+    text += '\n';
+    Print(streams_.errors, text);
+    messageShown_ = true;
+  }
+
   bool messageShown() const { return messageShown_; }
 
  private:
@@ -97,6 +107,7 @@ JobState MakeJob(const CliOptions& options) {
   if (options.clearance) job.probeClearance = *options.clearance;
   if (options.calibration) job.probeCalibration = *options.calibration;
   if (options.autoRun) job.autoRun = *options.autoRun ? 1 : 0;
+  if (options.modal) job.modalReading = *options.modal ? 1 : 0;
   return job;
 }
 
@@ -126,15 +137,18 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
     ui.ShowMessage(messages::kCantOpenInputFile);
     return false;
   }
+  // A program the reading refuses is neither probed for nor compensated.
+  if (ui.messageShown()) return false;
   switch (options.command) {
     case Command::kScan:
       Print(streams.output, ExtentLine(job));
-      return true;
+      return !ui.messageShown();
     case Command::kMap:
       return MapCommand(job, ui) && !ui.messageShown();
     case Command::kRun: {
       RunOutcome outcome = RunCommand(job, ui, segments);
       if (!outcome.succeeded || ui.messageShown()) return false;
+      Print(streams.errors, outcome.modalReport);
       if (outcome.uncompensatedMoves > 0) {
         std::string warning = "warning: ";
         AppendInteger(warning, static_cast<std::int64_t>(outcome.uncompensatedMoves));

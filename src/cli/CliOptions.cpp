@@ -54,6 +54,9 @@ std::string UsageText() {
          "  --clearance C             probe clearance\n"
          "  --calibration K           probe calibration\n"
          "  --autorun | --no-autorun  write outputs into DIR/AutoRun (or into DIR)\n"
+         "  --modal | --no-modal      read the program as the controller does (modal motion,\n"
+         "                            R arcs, G91, planes, drilling cycles) or strictly (only\n"
+         "                            G0-G3 lines)\n"
          "  --adopt                   answer Yes to \"Use Min/Max values for probe Start/End "
          "positions?\"\n"
          "  --yes                     answer Yes to \"... Map anyway?\" and \"... Run anyway?\"\n"
@@ -128,6 +131,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (arg == "--autorun" || arg == "--no-autorun") {
       o.autoRun = arg == "--autorun";
+      continue;
+    }
+    if (arg == "--modal" || arg == "--no-modal") {
+      o.modal = arg == "--modal";
       continue;
     }
     if (arg == "--adopt" || arg == "--yes" || arg == "--save") {

@@ -29,9 +29,10 @@ struct CliOptions {
   std::optional<double> clearance;
   std::optional<double> calibration;
   std::optional<bool> autoRun;
-  bool adopt = false;  // Yes to adopting the G-code extent as the probe area
-  bool yes = false;    // Yes to "... Map anyway?" and "... Run anyway?"
-  bool save = false;   // write SETTINGS.SAV after the command
+  std::optional<bool> modal;  // read programs as the controller does (--modal)
+  bool adopt = false;         // Yes to adopting the G-code extent as the probe area
+  bool yes = false;           // Yes to "... Map anyway?" and "... Run anyway?"
+  bool save = false;          // write SETTINGS.SAV after the command
   Command command = Command::kScan;
   std::string file;
 };

@@ -5,6 +5,7 @@
 
 #include "gcode/ArcDivision.h"
 #include "gcode/GCodeLine.h"
+#include "gcode/ModalBoundsScan.h"
 
 namespace orvane {
 namespace {
@@ -111,7 +112,11 @@ bool ProbeAreaDiffersFromExtent(const JobState& job) {
 void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, SegmentWriter& segments) {
   BoundsScanner scanner(job, segments);
   std::string line;
-  while (input.ReadLine(line)) {
+  if (job.modalReading != 0) {
+    const ModalScanRefusal refusal = ScanModalBounds(input, job, segments);
+    if (refusal.line != 0) ui.ShowRefusal(refusal.line, refusal.reason);
+  }
+  while (job.modalReading == 0 && input.ReadLine(line)) {
     // Spaces go before the line is classified, so "G 1 X5" is a feed move here.
     StripLinePrefix(line, true);
     const MotionKind kind = ClassifyMotion(line);

@@ -19,6 +19,7 @@ constexpr double kQuarterTurn = std::numbers::pi / 2.0;  // radians
 // Modal groups of the G codes the reading knows; the values only tell groups apart.
 enum class Group {
   kMotion,
+  kCancelCycle,  // G80: a motion code of the same block wins over it, as on a controller
   kPlane,
   kDistance,
   kArcCenter,
@@ -48,8 +49,9 @@ GroupOf ClassifyG(CodeTenths code) {
     case 10:
     case 20:
     case 30:
-    case 800:
       return {Group::kMotion, {}};
+    case 800:
+      return {Group::kCancelCycle, {}};
     case 170:
     case 180:
     case 190:
@@ -244,6 +246,7 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   }
   if (auto cutter = code(Group::kCutter)) next.cutterCompensation = *cutter != 400;
   if (auto retract = code(Group::kRetract)) next.retractToStart = *retract == 980;
+  if (code(Group::kCancelCycle) && !code(Group::kMotion)) next.motion = MotionMode::kNone;
   if (auto motion = code(Group::kMotion)) {
     switch (*motion) {
       case 0:
@@ -257,9 +260,6 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
         break;
       case 30:
         next.motion = MotionMode::kArcCCW;
-        break;
-      case 800:
-        next.motion = MotionMode::kNone;
         break;
       default:
         next.motion = MotionMode::kCycle;
@@ -458,7 +458,7 @@ std::string ModalReader::ReadArc(const SourceLine& source, ModalState& next) {
       AppendFixed(reason, r1, 4);
       return reason + ")";
     }
-    if (r0 == 0.0) return "arc of radius 0";
+    if (r0 == 0.0) return "arc of radius 0 (its centre is its start point)";
   }
   if (block_.Has('P')) {
     const double turns = block_.Get('P');
@@ -549,7 +549,8 @@ void ModalReader::CollectWords(bool arc, bool cycle) {
       case 'G': {
         const CodeTenths g =
             static_cast<CodeTenths>(std::lround(ParseDecimal(word.substr(1)) * 10));
-        const bool motion = g == 0 || g == 10 || g == 20 || g == 30 || IsDrillingCycle(g);
+        const bool motion =
+            g == 0 || g == 10 || g == 20 || g == 30 || g == 800 || IsDrillingCycle(g);
         const bool distance = g == 900 || g == 910;
         const bool retract = g == 980 || g == 990;
         keep = !motion && !distance && !(cycle && retract);

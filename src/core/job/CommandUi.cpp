@@ -1,5 +1,7 @@
 #include "job/CommandUi.h"
 
+#include "text/Number.h"
+
 namespace orvane {
 
 std::string_view QuestionText(Question question) {
@@ -12,6 +14,14 @@ std::string_view QuestionText(Question question) {
       return "Min/Max values are differnt from Start/End positions. Run anyway?";
   }
   return {};
+}
+
+void CommandUi::ShowRefusal(std::int64_t line, std::string_view reason) {
+  std::string text = "LINE ";
+  AppendInteger(text, line);
+  text += ": ";
+  text += reason;
+  ShowMessage(text);
 }
 
 }  // namespace orvane

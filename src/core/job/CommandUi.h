@@ -2,6 +2,7 @@
 // command line and the tests each provide one, so Browse, Map and Run are written once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ class CommandUi {
   virtual std::string PathText() = 0;
   // Shows the job values again after a command changed them.
   virtual void UpdateControls() = 0;
+  // The program cannot be read as the controller would read it: nothing was written.
+  // Shown as a failure message "LINE N: reason" unless the front end does better.
+  virtual void ShowRefusal(std::int64_t line, std::string_view reason);
 };
 
 }  // namespace orvane

@@ -65,7 +65,8 @@ struct JobState {
   std::int32_t xPoints = 4;       // probe points along X
   std::int32_t ySel = 0;
   std::int32_t yPoints = 4;
-  std::int32_t autoRun = 1;  // non-zero: outputs go to programDir/AutoRun
+  std::int32_t autoRun = 1;       // non-zero: outputs go to programDir/AutoRun
+  std::int32_t modalReading = 0;  // non-zero: programs are read as a controller reads them
   ProbeGrid grid;
 };
 

@@ -21,7 +21,7 @@ struct SettingKey {
 };
 
 // In the order in which a line is compared and in which the file is written.
-const std::array<SettingKey, 12> kKeys = {{
+const std::array<SettingKey, 13> kKeys = {{
     {"PDIR=", &JobState::lastDir, nullptr, nullptr},
     {"XSEL=", nullptr, &JobState::xSel, nullptr},
     {"YSEL=", nullptr, &JobState::ySel, nullptr},
@@ -34,6 +34,7 @@ const std::array<SettingKey, 12> kKeys = {{
     {"PCLR=", nullptr, nullptr, &JobState::probeClearance},
     {"PCAL=", nullptr, nullptr, &JobState::probeCalibration},
     {"ARUN=", nullptr, &JobState::autoRun, nullptr},
+    {"MODL=", nullptr, &JobState::modalReading, nullptr},
 }};
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "compensate/ModalCompensator.h"
+#include "gcode/BoundsScan.h"
 #include "gcode/CompensatedWriter.h"
+#include "interp/ModalReader.h"
 #include "probe/HeightMap.h"
 #include "probe/OutputPath.h"
 #include "text/Number.h"
@@ -99,6 +102,54 @@ void WriteProbePoints(JobState& job, SegmentWriter& segments) {
   FinishWithProbeBounds(segments, job);
 }
 
+// Takes note of the refusal only: the modal reading's check before anything is written.
+class RefusalCheck : public MoveSink {
+ public:
+  void Rapid(const SourceLine&, const LinearMove&) override {}
+  void Feed(const SourceLine&, const LinearMove&) override {}
+  void Arc(const SourceLine&, const ArcMove&) override {}
+  void Hole(const SourceLine&, const CycleHole&) override {}
+  void PassThrough(const SourceLine&) override {}
+  void Refuse(std::int64_t lineNumber, std::string_view why) override {
+    line = lineNumber;
+    reason.assign(why);
+  }
+  std::int64_t line = 0;
+  std::string reason;
+};
+
+// Run's last step for the modal reading. The program is read to its end once before
+// anything is written, so that a refused program leaves every earlier output as it was.
+RunOutcome WriteModalRun(JobState& job, CommandUi& ui, SegmentWriter& segments,
+                         TextLineReader& input, OutputFile& output) {
+  RefusalCheck check;
+  if (!ReadModalProgram(input, check)) {
+    output.Discard();
+    ui.ShowRefusal(check.line, check.reason);
+    return {};
+  }
+  if ((ProbeAreaDiffersFromExtent(job) && !ui.Ask(Question::kRunAnyway)) || !input.Rewind()) {
+    output.Discard();
+    ui.ShowMessage(messages::kFileCreationFailed);
+    return {};
+  }
+  segments.BeginSegmentFile(JoinPath(job.programDir, kModifiedSegmentFile));
+  const HeightMap heights(job);
+  ModalCompensator compensator(output, job, heights, segments,
+                               JoinPath(job.programDir, kScanFileName));
+  const bool read = ReadModalProgram(input, compensator);
+  FinishWithProbeBounds(segments, job);
+  if (!read || !output.Commit()) {
+    output.Discard();
+    ui.ShowMessage(messages::kFileCreationFailed);
+    return {};
+  }
+  RunOutcome outcome;
+  outcome.succeeded = true;
+  outcome.modalReport = compensator.report().Summary();
+  return outcome;
+}
+
 }  // namespace
 
 std::optional<Point3> ParseProbeResultLine(std::string_view line) {
@@ -143,6 +194,8 @@ RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments) {
     return {};
   }
 
+  if (job.modalReading != 0) return WriteModalRun(job, ui, segments, *input, output);
+
   segments.BeginSegmentFile(JoinPath(job.programDir, kModifiedSegmentFile));
   const HeightMap heights(job);
   const CompensationResult result =
@@ -154,7 +207,7 @@ RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments) {
     ui.ShowMessage(messages::kFileCreationFailed);
     return {};
   }
-  return {true, result.uncompensatedMoves};
+  return {true, result.uncompensatedMoves, {}};
 }
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "job/CommandUi.h"
@@ -19,6 +20,7 @@ std::optional<Point3> ParseProbeResultLine(std::string_view line);
 struct RunOutcome {
   bool succeeded = false;  // false: a message was shown
   std::uint64_t uncompensatedMoves = 0;
+  std::string modalReport;  // the modal reading's summary, one finding a line
 };
 
 // The Run command.
