@@ -61,11 +61,20 @@ ModalCompensator::ModalCompensator(OutputFile& output, const JobState& job,
       heights_(heights),
       segments_(segments),
       writer_(output, job, heights, segments) {
-  text_.assign(kModalOutputMarker);
+  marker_.assign(kModalOutputMarker);
   // A parenthesis in the name would end the comment early.
-  for (char c : surfaceFile) text_ += c == '(' || c == ')' ? '_' : c;
-  text_ += ")\n";
-  output_.Write(text_);
+  for (char c : surfaceFile) marker_ += c == '(' || c == ')' ? '_' : c;
+  marker_ += ")\n";
+}
+
+bool ModalCompensator::WriteMarker(const SourceLine& line) {
+  if (marker_.empty()) return false;
+  // A program that opens with "%" must keep it first; the marker follows it.
+  const bool percentFirst = line.number == 1 && IsPercentLine(line.text);
+  if (percentFirst) output_.Write(line.text);
+  output_.Write(marker_);
+  marker_.clear();
+  return percentFirst;
 }
 
 void ModalCompensator::Note(const SourceLine& line) {
@@ -88,6 +97,7 @@ void ModalCompensator::CheckInsideArea(const SourceLine& line, double x, double 
 }
 
 void ModalCompensator::BeginCompensated(const SourceLine& line) {
+  WriteMarker(line);
   Note(line);
   ++report_.compensated;
   outsideArea_ = false;
@@ -172,12 +182,17 @@ void ModalCompensator::Hole(const SourceLine& line, const CycleHole& hole) {
 }
 
 void ModalCompensator::PassThrough(const SourceLine& line) {
+  if (WriteMarker(line)) return;
   Note(line);
   if (line.text.empty()) return;
   output_.Write(line.text);
   if (line.text.back() != '\n') output_.Write("\n");
   // The copied line leaves the controller in the program's own distance mode.
   outputIncremental_ = line.incrementalAfter;
+}
+
+void ModalCompensator::Finish() {
+  if (!marker_.empty()) WriteMarker(SourceLine{});
 }
 
 void ModalCompensator::Refuse(std::int64_t lineNumber, std::string_view reason) {

@@ -54,9 +54,15 @@ class ModalCompensator : public MoveSink {
   void PassThrough(const SourceLine& line) override;
   void Refuse(std::int64_t lineNumber, std::string_view reason) override;
 
+  // Writes the marker of an empty program.
+  void Finish();
+
   const ModalReport& report() const { return report_; }
 
  private:
+  // Writes the marker before the first line; true when that line was a leading "%",
+  // written with it.
+  bool WriteMarker(const SourceLine& line);
   void Straight(const SourceLine& line, const LinearMove& move, bool rapid);
   // Compensated moves are written absolute: "G90" first when the controller is in G91.
   void BeginCompensated(const SourceLine& line);
@@ -72,8 +78,8 @@ class ModalCompensator : public MoveSink {
   CompensatedMoveWriter writer_;
   bool outputIncremental_ = false;  // the distance mode the output leaves the controller in
   bool outsideArea_ = false;        // the current move reached outside the probe area
-  double compensatedZ_ = kUnset;    // Z last written by a hole
   std::string text_;
+  std::string marker_;  // the first line, until written
   ModalReport report_;
 };
 

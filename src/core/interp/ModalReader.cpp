@@ -176,11 +176,13 @@ bool ModalReader::ReadLine(std::string_view raw, bool cut) {
   std::string refusal;
   if (cut) {
     refusal = "line longer than 255 characters";
-  } else if (lineNumber_ == 1 && raw.starts_with(kModalOutputMarker)) {
+  } else if ((lineNumber_ == 1 || (lineNumber_ == 2 && percentFirst_)) &&
+             raw.starts_with(kModalOutputMarker)) {
     refusal = "this program was already compensated by Orvane (its first line says so)";
   } else {
     refusal = ReadBlock(source);
   }
+  if (lineNumber_ == 1) percentFirst_ = IsPercentLine(raw);
   if (refusal.empty()) return true;
   sink_.Refuse(lineNumber_, refusal);
   state_.ended = true;

@@ -41,6 +41,7 @@ class ModalReader {
   Block block_;
   std::int64_t lineNumber_ = 0;
   bool refused_ = false;
+  bool percentFirst_ = false;  // the program opens with a "%" line
   std::string carried_;
   std::string trailing_;
 };

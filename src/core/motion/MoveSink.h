@@ -93,6 +93,13 @@ struct CycleHole {
 // is refused: compensating it again would add the surface twice.
 inline constexpr std::string_view kModalOutputMarker = "(ORVANE MODAL COMPENSATED OVER ";
 
+// True for a line of only "%" (with blanks), which marks a program's start or end.
+inline bool IsPercentLine(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return first != std::string_view::npos && first == last && text[first] == '%';
+}
+
 class MoveSink {
  public:
   virtual ~MoveSink() = default;

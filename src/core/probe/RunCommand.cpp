@@ -138,6 +138,7 @@ RunOutcome WriteModalRun(JobState& job, CommandUi& ui, SegmentWriter& segments,
   ModalCompensator compensator(output, job, heights, segments,
                                JoinPath(job.programDir, kScanFileName));
   const bool read = ReadModalProgram(input, compensator);
+  compensator.Finish();
   FinishWithProbeBounds(segments, job);
   if (!read || !output.Commit()) {
     output.Discard();
