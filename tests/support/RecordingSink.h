@@ -35,7 +35,7 @@ class RecordingSink : public MoveSink {
     Number(hole.bottom);
     text += " R";
     Number(hole.retractPlane);
-    text += hole.retractToStart ? " G98" : " G99";
+    if (hole.retractToStart) text += *hole.retractToStart ? " G98" : " G99";
     if (hole.dwell) {
       text += " P";
       Number(*hole.dwell);

@@ -164,7 +164,7 @@ void ModalCompensator::Hole(const SourceLine& line, const CycleHole& hole) {
   AppendWord(text_, 'Y', hole.y);
   AppendWord(text_, 'Z', bottom);
   AppendWord(text_, 'R', retract);
-  text_ += hole.retractToStart ? " G98" : " G99";
+  if (hole.retractToStart) text_ += *hole.retractToStart ? " G98" : " G99";
   if (hole.dwell) AppendWord(text_, 'P', *hole.dwell);
   if (hole.peck) AppendWord(text_, 'Q', *hole.peck);
   text_.append(hole.carriedWords);
@@ -174,10 +174,9 @@ void ModalCompensator::Hole(const SourceLine& line, const CycleHole& hole) {
                          static_cast<float>(retract), static_cast<float>(hole.x),
                          static_cast<float>(hole.y), static_cast<float>(bottom));
 
-  // The tool ends at the retract height: R, or under G98 its start if that is higher.
-  const double startZ = Known(hole.from.z);
-  const double endZ = hole.retractToStart ? std::max(startZ, hole.retractPlane) : hole.retractPlane;
-  writer_.MoveTo({hole.x, hole.y, endZ});
+  // Back at R, the tool stands at the raised R; back at its start, where it was written.
+  writer_.MoveTo({hole.x, hole.y, Known(hole.endZ)});
+  if (hole.endZ && *hole.endZ == hole.retractPlane) writer_.SetCompensatedZ(retract);
   EndCompensated(line, hole.trailingWords);
 }
 

@@ -321,10 +321,11 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
     return "I, J or K word without an arc to use it";
   }
   if (!arcMode && !cycleMode && block_.Has('R')) return "R word without an arc or cycle to use it";
-  if (!HasAxisWord(block_)) {
-    if (arcMode && (block_.Has('I') || block_.Has('J') || block_.Has('K') || block_.Has('R'))) {
-      return "arc without any axis word";
-    }
+  // An arc with a centre or radius but no axis word is a full circle back to where it
+  // starts ("G2 I5").
+  const bool fullCircle =
+      arcMode && (block_.Has('I') || block_.Has('J') || block_.Has('K') || block_.Has('R'));
+  if (!HasAxisWord(block_) && !fullCircle) {
     state_ = next;
     sink_.PassThrough(source);
     return {};
@@ -379,7 +380,9 @@ std::string ModalReader::ReadLinear(const SourceLine& source, ModalState& next, 
   LinearMove move;
   move.from = next.position;
   if (std::string refusal = Target(next, move.to); !refusal.empty()) return refusal;
-  if (!rapid && !move.from.AllKnown()) {
+  // A plunge or retract at a known X, Y needs no start height: it is vertical there.
+  const bool alongZ = move.from.x && move.from.y && !block_.Has('X') && !block_.Has('Y');
+  if (!rapid && !move.from.AllKnown() && !(alongZ && move.to.z)) {
     return "feed move from a position that is not known yet (give X, Y and Z with G0 first)";
   }
   move.carriedWords = carried_;
@@ -486,7 +489,9 @@ std::string ModalReader::ReadCycle(const SourceLine& source, ModalState& next) {
   if (block_.Has('L') && block_.Get('L') != 1.0) {
     return "drilling cycle " + name + " with repeats (L) is not supported";
   }
-  if (!next.position.AllKnown()) return "drilling cycle from a position that is not known yet";
+  if ((!block_.Has('X') && !next.position.x) || (!block_.Has('Y') && !next.position.y)) {
+    return "drilling cycle at a position that is not known yet";
+  }
   if (block_.Has('Z')) next.cycleBottom = block_.Get('Z');
   if (block_.Has('R')) next.cycleRetract = block_.Get('R');
   if (block_.Has('P')) next.cycleDwell = block_.Get('P');
@@ -510,9 +515,12 @@ std::string ModalReader::ReadCycle(const SourceLine& source, ModalState& next) {
   if (next.cycle == 830 || next.cycle == 730) hole.peck = next.cyclePeck;
   hole.carriedWords = carried_;
   hole.trailingWords = trailing_;
-  const double startZ = *next.position.z;
-  next.position = {hole.x, hole.y,
-                   next.retractToStart ? std::max(startZ, hole.retractPlane) : hole.retractPlane};
+  if (next.retractToStart && !*next.retractToStart) {
+    hole.endZ = hole.retractPlane;
+  } else if (next.retractToStart && next.position.z) {
+    hole.endZ = std::max(*next.position.z, hole.retractPlane);
+  }
+  next.position = {hole.x, hole.y, hole.endZ};
   next.hasMoved = true;
   state_ = next;
   sink_.Hole(source, hole);

@@ -31,7 +31,9 @@ struct ModalState {
   Units units = Units::kUnstated;   // group 6: G20, G21; stays the program's own
   CodeTenths workOffset = 540;      // group 12: G54 ... G59.3
   bool cutterCompensation = false;  // group 7: G41/G42 on, G40 off
-  bool retractToStart = true;       // group 10: G98 (start Z), G99 (R plane)
+  // Group 10: G98 (true: back to the start Z), G99 (false: to the R plane); unset until
+  // the program says, as the controller's own setting then applies.
+  std::optional<bool> retractToStart;
   // Drilling-cycle words, which stay in force for the following holes.
   std::optional<double> cycleBottom;   // Z
   std::optional<double> cycleRetract;  // R

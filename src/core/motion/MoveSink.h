@@ -79,9 +79,14 @@ struct CycleHole {
   AxisPoint from;           // the tool before the hole
   double x = 0.0;           // the hole
   double y = 0.0;
-  double bottom = 0.0;          // Z
-  double retractPlane = 0.0;    // R
-  bool retractToStart = true;   // G98 (start or R, whichever is higher); G99: R
+  double bottom = 0.0;        // Z
+  double retractPlane = 0.0;  // R
+  // G98 (true: back to the start height, or R if higher), G99 (false: to R); unset when
+  // the program never said, and the controller's own setting applies.
+  std::optional<bool> retractToStart;
+  // Where the tool's Z stands after the hole; unknown when the retract mode or the
+  // start height is.
+  std::optional<double> endZ;
   std::optional<double> dwell;  // P
   std::optional<double> peck;   // Q
   std::string_view carriedWords;
