@@ -14,6 +14,7 @@
 #include "probe/MapCommand.h"
 #include "probe/RunCommand.h"
 #include "text/Number.h"
+#include "text/OutputFile.h"
 
 namespace orvane::cli {
 namespace {
@@ -34,10 +35,20 @@ class CliUi : public CommandUi {
     messageShown_ = true;
   }
 
+  void ShowWarning(std::string_view text) override {
+    Print(streams_.errors, "warning: " + std::string(text) + "\n");
+  }
+
   bool Ask(Question question) override {
-    bool answeredByOption = question == Question::kAdoptExtent ? options_.adopt : options_.yes;
-    if (answeredByOption) return true;
-    if (!streams_.interactive) return false;
+    const bool adopt = question == Question::kAdoptExtent;
+    if (adopt ? options_.adopt : options_.yes) return true;
+    if (!streams_.interactive) {
+      // Answered No without asking: say so, and which option answers Yes.
+      Print(streams_.errors, "\"" + std::string(QuestionText(question)) +
+                                 "\" not asked: standard input is not a terminal; " +
+                                 (adopt ? "--adopt" : "--yes") + " answers Yes\n");
+      return false;
+    }
     Print(streams_.errors, std::string(QuestionText(question)) + " [y/N] ");
     std::fflush(streams_.errors);
     char answer[64] = {};
@@ -133,8 +144,10 @@ std::string ExtentLine(const JobState& job) {
 bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
                     const CliStreams& streams) {
   SegmentWriter segments;
-  if (!ScanProgramFile(ui.PathText(), job, ui, segments)) {
-    ui.ShowMessage(messages::kCantOpenInputFile);
+  std::error_code error;
+  if (!ScanProgramFile(ui.PathText(), job, ui, segments, &error)) {
+    ui.ShowMessage(
+        WithReason(messages::kCantOpenInputFile, DescribeFileError(ui.PathText(), error)));
     return false;
   }
   // A program the reading refuses is neither probed for nor compensated.
@@ -146,15 +159,9 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
     case Command::kMap:
       return MapCommand(job, ui) && !ui.messageShown();
     case Command::kRun: {
-      RunOutcome outcome = RunCommand(job, ui, segments);
+      const RunOutcome outcome = RunCommand(job, ui, segments);
       if (!outcome.succeeded || ui.messageShown()) return false;
       Print(streams.errors, outcome.modalReport);
-      if (outcome.uncompensatedMoves > 0) {
-        std::string warning = "warning: ";
-        AppendInteger(warning, static_cast<std::int64_t>(outcome.uncompensatedMoves));
-        warning += " moves copied without compensation\n";
-        Print(streams.errors, warning);
-      }
       return true;
     }
   }
@@ -183,8 +190,10 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   JobState job = MakeJob(options);
   CliUi ui(options, streams, MakeAbsolute(options.file));
   bool succeeded = RunCommandLine(options, job, ui, streams);
-  if (options.save && !SaveSettings(job)) {
-    Print(streams.errors, "orvane-cli: cannot write " + SettingsPath(job) + "\n");
+  std::error_code error;
+  if (options.save && !SaveSettings(job, &error)) {
+    Print(streams.errors,
+          "orvane-cli: cannot write " + DescribeFileError(SettingsPath(job), error) + "\n");
     succeeded = false;
   }
   return succeeded ? kExitSuccess : kExitFailure;

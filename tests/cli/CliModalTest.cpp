@@ -65,10 +65,12 @@ TEST_F(CliModalTest, WritesAG91SectionAbsoluteAndReportsWhatItCopied) {
                           "G0 X0.010000 Y0.000000 Z5.250000\n"
                           "G53 G0 Z0\n"
                           "M30\n");
-  EXPECT_EQ(r.err,
-            "4 moves compensated\n"
-            "1 G53 moves copied unchanged (line 8)\n"
-            "1 tool changes (the map assumes the same Z zero) (line 2)\n");
+  // After the note that the extent was not offered as the area.
+  EXPECT_TRUE(
+      r.err.ends_with("4 moves compensated\n"
+                      "1 G53 moves copied unchanged (line 8)\n"
+                      "1 tool changes (the map assumes the same Z zero) (line 2)\n"))
+      << r.err;
 }
 
 TEST_F(CliModalTest, RefusalNamesTheLineWritesNothingAndKeepsTheEarlierOutput) {

@@ -98,11 +98,56 @@ TEST(BoundsScanTest, CommentsAreNotReadAsCoordinates) {
   ExpectRecord(scan.drawing.records[1], {0, 5, 1, 10, 5, 1});
 }
 
-TEST(BoundsScanTest, ArcBeforeThePositionIsKnownChangesNothing) {
-  Scan scan("G0 X1 Y1\nG2 X5 Y5 Z-3 I1 J0\n");
+TEST(BoundsScanTest, ArcBeforeThePositionIsKnownIsNotDrawnButMovesThePosition) {
+  Scan scan("G0 X1 Y1\nG2 X5 Y5 Z-3 I1 J0\nG0 Z0\nG1 X6\n");
   ASSERT_TRUE(scan.Run());
-  ExpectExtent(scan.job, {1, 1, 0}, {1, 1, 0});
-  EXPECT_TRUE(scan.drawing.records.empty());
+  ExpectExtent(scan.job, {1, 1, 0}, {6, 1, 0});
+  // The writer copies the arc, and the machine ends at (5, 5): the next piece starts
+  // there, not at (1, 1).
+  ASSERT_EQ(scan.drawing.records.size(), 1u);
+  ExpectRecord(scan.drawing.records[0], {6, 5, 0, 5, 5, 0});
+}
+
+// The preview drew the path the writer used to write: a piece from the point where the
+// copied line left the machine's position behind. The axes a copied line names are
+// unknown instead, every axis after G28 or G30, so nothing is drawn from there.
+TEST(BoundsScanTest, CopiedLinesLeaveTheAxesTheyNameUnknown) {
+  struct Case {
+    const char* name;
+    const char* copied;
+  };
+  const Case cases[] = {
+      {"modal arc", "X0 Y0 I-5 J0"},
+      {"motion word second", "G90 G1 X0 Y0"},
+      {"plane word first", "G17 G2 X0 Y0 I-5 J0"},
+      {"return to the reference point", "G28"},
+      {"second reference point", "G91 G30 Z0"},
+      {"parameter", "G1 X#1 Y0"},
+      {"expression", "G1 X[10-10]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scan scan(std::string("G0 X0 Y0 Z-1\nG2 X10 Y0 I5 J0\n") + c.copied +
+              "\nG1 X0 Y10 Z-1\nG1 X5\n");
+    ASSERT_TRUE(scan.Run());
+    // The arc's chords, then only the last move: the one before it starts from an unknown
+    // point.
+    const auto& records = scan.drawing.records;
+    ASSERT_GE(records.size(), 2u);
+    ExpectRecord(records.back(), {5, 10, -1, 0, 10, -1});
+    for (std::size_t k = 0; k + 1 < records.size(); ++k) {
+      EXPECT_TRUE(records[k].y1 < 10 && records[k].y2 < 10) << "piece " << k << " reaches Y10";
+    }
+  }
+}
+
+TEST(BoundsScanTest, TinyArcFarFromItsCentreIsOnePiece) {
+  // dxf2gcode_stretching_cat_arcs.ngc, line 203: as a full turn it reported an extent of
+  // 9 m for a part of 94 mm.
+  Scan scan("G0 X14.394 Y90.853 Z-1\nG2 X14.395 Y90.853 I2179.845 J-4132.814\n");
+  ASSERT_TRUE(scan.Run());
+  ExpectExtent(scan.job, {14.394, 90.853, -1}, {14.395, 90.853, -1});
+  ASSERT_EQ(scan.drawing.records.size(), 1u);
 }
 
 TEST(BoundsScanTest, ArcWithoutCentreIsOnePiece) {

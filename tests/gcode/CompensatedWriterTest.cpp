@@ -163,13 +163,52 @@ TEST(CompensatedWriterTest, LinesPassedThroughAsTheReaderLeftThem) {
   }
 }
 
-TEST(CompensatedWriterTest, PassedThroughLinesDoNotMoveThePosition) {
-  WriterRun run = RunWriter("G0 X1 Y1 Z0\nG28 X0 Y0\nX7 Y7\nG1 X1.01\n", MakeSurfaceJob(Flat));
-  std::vector<std::string> lines = Lines(run.output);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[3], "G1 X1.010000 Y1.000000 Z0.200000");
-  ASSERT_EQ(run.drawing.records.size(), 1u);
-  ExpectRecord(run.drawing.records[0], {1, 1, 0.2F, 1.01F, 1, 0.2F});
+// A copied line can still move the machine. The writer's position used to stay where it
+// was, and the next feed move was cut into pieces from a point the machine had left: a
+// straight cut at depth that the program never asked for. The axes the copied line names
+// are unknown instead (every axis after G28 or G30), and the next move goes to its end
+// point as one piece, as written.
+TEST(CompensatedWriterTest, CopiedLinesLeaveTheAxesTheyNameUnknown) {
+  struct Case {
+    const char* name;
+    const char* copied;
+    const char* next;     // the line after it
+    const char* nextOut;  // what is written for that line
+  };
+  const Case cases[] = {
+      {"modal arc after a G2", "X0 Y0 I-5 J0", "G1 X0 Y10", "G1 X0.000000 Y10.000000 Z0.200000"},
+      {"motion word after another word", "G90 G1 X5 Z-1", "G1 Y10", "G1 Y10.000000"},
+      {"motion word with a blank inside", "G 1 X5", "G1 Y10", "G1 Y10.000000 Z0.200000"},
+      {"arc after a plane word", "G17 G2 X1 Y1 I1 J0", "G1 X0 Y10",
+       "G1 X0.000000 Y10.000000 Z0.200000"},
+      {"block number and an axis word", "N10 X5", "G1 Y10", "G1 Y10.000000 Z0.200000"},
+      {"tool length offset", "G43 Z15 H1", "G1 X10", "G1 X10.000000 Y0.000000"},
+      {"return to the reference point", "G28", "G1 X10", "G1 X10.000000"},
+      {"incremental return", "G91 G28 Z0", "G1 X10 Y5", "G1 X10.000000 Y5.000000"},
+      {"second reference point", "G30", "G1 X10", "G1 X10.000000"},
+  };
+  const JobState job = MakeSurfaceJob(Flat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriterRun run = RunWriter(std::string("G0 X0 Y0 Z0\n") + c.copied + "\n" + c.next + "\n", job);
+    const std::vector<std::string> lines = Lines(run.output);
+    ASSERT_EQ(lines.size(), 3u) << run.output;
+    EXPECT_EQ(lines[2], c.nextOut);
+    // No piece starts from where the machine no longer stands.
+    EXPECT_TRUE(run.drawing.records.empty());
+  }
+}
+
+TEST(CompensatedWriterTest, LinesThatMoveNothingKeepThePosition) {
+  const JobState job = MakeSurfaceJob(Flat);
+  for (const char* kept : {"(MOVE TO X5 Y5)", "M3 S1000", "G17", "G28.1", "G4 P1"}) {
+    SCOPED_TRACE(kept);
+    WriterRun run = RunWriter(std::string("G0 X1 Y1 Z0\n") + kept + "\nG1 X1.03\n", job);
+    const std::vector<std::string> lines = Lines(run.output);
+    ASSERT_EQ(lines.size(), 4u) << run.output;
+    EXPECT_EQ(lines[2], "G1 X1.015000 Y1.000000 Z0.200000");
+    EXPECT_EQ(run.result.uncompensatedMoves, 0u);
+  }
 }
 
 TEST(CompensatedWriterTest, ArcWithoutCentreIsCopiedAndMovesThePosition) {
@@ -213,18 +252,66 @@ TEST(CompensatedWriterTest, ArcThatCannotBeDividedIsCopied) {
 }
 
 TEST(CompensatedWriterTest, CountsMovesCopiedWithoutCompensation) {
-  WriterRun run = RunWriter(
-      "G0 X0 Y0 Z0\n"
-      "X5 Y5\n"               // counted: relies on the previous motion word
-      "(NOTE) Z1\n"           // counted: the comment goes first
-      "N7 x1\n"               // counted
-      "M3\n"                  // not a move
-      "(X1)\n"                // only a comment
-      "G28 X0\n"              // another G word
-      "G2 X1 Y0\n"            // counted: an arc without centre
-      "G2 X0 Y0 I-0.5 J0\n",  // divided, so compensated
-      MakeSurfaceJob(Flat));
-  EXPECT_EQ(run.result.uncompensatedMoves, 4u);
+  struct Case {
+    const char* line;
+    bool counted;
+  };
+  const Case cases[] = {
+      {"X5 Y5", true},      // relies on the previous motion word
+      {"(NOTE) Z1", true},  // the comment goes first
+      {"N7 x1", true},
+      {"G90 G1 X5 Z-1", true},  // the motion word is not the first word
+      {"G 1 X1", true},         // read as another word, sent as a move
+      {"G17 G2 X1 Y1 I1 J0", true},
+      {"G43 Z15 H1", true},
+      {"G28 X0", true},
+      {"G2 X1 Y0", true},            // an arc without centre
+      {"G1 Z#2", true},              // a parameter
+      {"G1 X1E999", true},           // too large for a double
+      {"M3", false},                 // not a move
+      {"(X1)", false},               // only a comment
+      {"G28", false},                // no axis word: the stored position is the machine's
+      {"G2 X0 Y0 I-0.5 J0", false},  // divided, so compensated
+      {"G1 X1 Y1 Z1", false},
+  };
+  const JobState job = MakeSurfaceJob(Flat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriterRun run = RunWriter(std::string("G0 X0 Y0 Z0\n") + c.line + "\n", job);
+    EXPECT_EQ(run.result.uncompensatedMoves, c.counted ? 1u : 0u);
+    EXPECT_EQ(run.result.firstUncompensatedLine, c.counted ? 2u : 0u);
+  }
+}
+
+TEST(CompensatedWriterTest, FirstUncompensatedLineCountsTextLines) {
+  // A line longer than a read of 255 characters is still one line.
+  const std::string longComment = "(" + std::string(300, 'C') + ")\n";
+  WriterRun run =
+      RunWriter("G0 X0 Y0 Z0\n" + longComment + "M3\nX5\nG1 X1\nY7\n", MakeSurfaceJob(Flat));
+  EXPECT_EQ(run.result.uncompensatedMoves, 2u);
+  EXPECT_EQ(run.result.firstUncompensatedLine, 4u);
+}
+
+// "G1 Z#2" was read as Z0 and went out as a cut to the surface at Z0.
+TEST(CompensatedWriterTest, ParameterIsCopiedAndItsAxisBecomesUnknown) {
+  WriterRun run = RunWriter("G0 X0 Y0 Z1\nG1 Z#2 F100\nG1 X10\nG1 Z-1\n", MakeSurfaceJob(Flat));
+  EXPECT_EQ(run.output,
+            "G0 X0.000000 Y0.000000 Z1.200000\n"
+            "G1Z#2F100\n"
+            "G1 X10.000000 Y0.000000\n"
+            "G1 X10.000000 Y0.000000 Z-0.800000\n");
+  EXPECT_EQ(run.result.uncompensatedMoves, 1u);
+  EXPECT_TRUE(run.drawing.records.empty());
+}
+
+// dxf2gcode_stretching_cat_arcs.ngc, line 203: divided as a full turn, this arc went out
+// as a circle of 4.7 m at cutting depth.
+TEST(CompensatedWriterTest, TinyArcFarFromItsCentreIsOnePiece) {
+  WriterRun run = RunWriter("G0 X14.394 Y90.853 Z-1\nG2 X14.395 Y90.853 I2179.845 J-4132.814\n",
+                            MakeSurfaceJob(Flat, 100));
+  EXPECT_EQ(run.output,
+            "G0 X14.394000 Y90.853000 Z-0.800000\n"
+            "G1 X14.395000 Y90.853000 Z-0.800000\n");
 }
 
 TEST(CompensatedWriterTest, FullCircleIsAFullTurnOfChords) {

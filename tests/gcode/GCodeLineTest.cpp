@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace orvane {
@@ -97,6 +98,26 @@ TEST(ReadLetterValueTest, ValueRuns) {
     SCOPED_TRACE(std::string(c.text) + " " + c.letter);
     EXPECT_EQ(ReadLetterValue(c.text, c.letter), c.value);
   }
+}
+
+// Read as numbers, "Z#2" and "Z[...]" gave Z0: the cut depth was lost.
+TEST(ReadLetterValueTest, ParametersAndExpressionsAreNoNumber) {
+  struct Case {
+    const char* text;
+    char letter;
+  };
+  const Case cases[] = {
+      {"G1Z#2", 'Z'},   {"G1X[1+2]Y0", 'X'}, {"G1X-#1", 'X'},
+      {"G1X\t#1", 'X'}, {"G1X1Y+[#3]", 'Y'}, {"G2X1Y1I#<R>J0", 'I'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + c.letter);
+    EXPECT_TRUE(std::isnan(ReadLetterValue(c.text, c.letter)));
+  }
+  // Other letters of those lines still read, and a letter with nothing after it is 0.
+  EXPECT_EQ(ReadLetterValue("G1X[1+2]Y0", 'Y'), 0);
+  EXPECT_EQ(ReadLetterValue("G1X1(#2)", 'X'), 1);
+  EXPECT_EQ(ReadLetterValue("G1X", 'X'), 0);
 }
 
 TEST(ReadLetterValueTest, LongValueTextIsReadWhole) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <string>
 
 #include "support/TempDir.h"
 
@@ -48,10 +52,38 @@ TEST(OutputFileTest, DiscardOrDestructionLeavesTheTargetAsItWas) {
   EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
-TEST(OutputFileTest, MissingFolderCannotBeOpened) {
+// A Run killed part-way used to leave its temporary file, as large as the program had
+// grown, beside its output.
+TEST(OutputFileTest, ProcessKilledWhileWritingLeavesNothingBehind) {
+  TempDir dir;
+  const std::string target = dir.File("out.tap");
+  for (bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "replacing an earlier file" : "a new file");
+    if (earlier) WriteFileBytes(target, "old\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      OutputFile file;
+      if (!file.Open(target)) _exit(1);
+      file.Write(std::string(3 << 20, 'x'));  // more than the buffer holds: on disk
+      std::raise(SIGKILL);
+      _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(EntriesIn(dir.path()), earlier ? 1u : 0u);
+    EXPECT_EQ(ReadFileBytes(target), earlier ? "old\n" : "");
+  }
+}
+
+TEST(OutputFileTest, MissingFolderCannotBeOpenedAndSaysWhy) {
   TempDir dir;
   OutputFile file;
   EXPECT_FALSE(file.Open(dir.File("AutoRun/out.tap")));
+  EXPECT_EQ(file.error(), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(DescribeFileError(dir.File("AutoRun/out.tap"), file.error()),
+            dir.File("AutoRun/out.tap") + ": No such file or directory");
   EXPECT_FALSE(file.Commit());
 }
 
@@ -63,6 +95,7 @@ TEST(OutputFileTest, TargetThatIsADirectoryFailsAtCommitAndIsKept) {
   ASSERT_TRUE(file.Open(target));
   file.Write("x");
   EXPECT_FALSE(file.Commit());
+  EXPECT_EQ(file.error(), std::errc::is_a_directory);
   EXPECT_TRUE(std::filesystem::is_directory(target));
   EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }

@@ -74,6 +74,21 @@ TEST(TextLineReaderTest, CrLfCountsAsOneCharacterAcrossTheBufferEdge) {
   for (const std::string& l : big.lines) ASSERT_EQ(l, "ab\n");
 }
 
+TEST(TextLineReaderTest, LineNumbersCountTextLinesNotReads) {
+  TempDir dir;
+  WriteFileBytes(dir.File("f"), "A\r\n" + std::string(300, 'x') + "\nB\n\nC");
+  auto reader = TextLineReader::Open(dir.File("f"));
+  ASSERT_TRUE(reader);
+  std::vector<std::uint64_t> numbers;
+  std::string line;
+  while (reader->ReadLine(line)) numbers.push_back(reader->LineNumber());
+  // The 300 characters arrive in two reads of line 2.
+  EXPECT_EQ(numbers, (std::vector<std::uint64_t>{1, 2, 2, 3, 4, 5}));
+  ASSERT_TRUE(reader->Rewind());
+  ASSERT_TRUE(reader->ReadLine(line));
+  EXPECT_EQ(reader->LineNumber(), 1u);
+}
+
 TEST(TextLineReaderTest, NulByteEndsTheLineText) {
   ReadResult r = ReadAll(std::string("G1\0X5\nG0\n", 9));
   EXPECT_EQ(r.lines, (std::vector<std::string>{"G1", "G0\n"}));

@@ -46,6 +46,12 @@ ArcDivision DivideArc(const Point3& start, const Point3& end, double i, double j
 
   float a0 = static_cast<float>(std::atan2(dy0, dx0));
   float a1 = static_cast<float>(std::atan2(end.y - arc.centerY, end.x - arc.centerX));
+  arc.startAngle = a0;
+  arc.endAngle = a1;
+  // Equal angles make a full turn only when the arc ends where it starts. An arc far
+  // shorter than single precision resolves at its radius (0.001 long about a centre
+  // metres away) ends elsewhere: as a turn it would cut a circle of that radius.
+  if (a0 == a1 && (end.x != start.x || end.y != start.y)) return arc;
   if (direction == MotionKind::kArcCW) {
     if (a1 >= a0) a0 += kFullTurn;
   } else if (a1 <= a0) {

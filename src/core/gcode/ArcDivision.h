@@ -23,8 +23,9 @@ struct ArcDivision {
 
 // Divides the arc from `start` to `end` (all coordinates known) about the centre
 // start + (i, j), where an unset `i` or `j` counts as 0. `direction` is kArcCW or
-// kArcCCW. An end angle equal to the start angle is a full turn. An arc of radius 0, or
-// one with a coordinate too large for a double, is a single piece.
+// kArcCCW. An arc that ends at its start point (in X and Y) is a full turn; one that ends
+// elsewhere at the same angle, once rounded to single precision, is a single piece, as
+// is an arc of radius 0 or one with a coordinate too large for a double.
 ArcDivision DivideArc(const Point3& start, const Point3& end, double i, double j,
                       MotionKind direction);
 

@@ -4,14 +4,17 @@
 #include <string>
 
 #include "gcode/ArcDivision.h"
+#include "gcode/CopiedLine.h"
 #include "gcode/GCodeLine.h"
 #include "gcode/ModalBoundsScan.h"
+#include "text/Number.h"
 
 namespace orvane {
 namespace {
 
 // The probe area counts as the extent when no coordinate differs by more.
 constexpr double kAreaTolerance = 0.001;
+constexpr int kShownDecimals = 4;  // as the dialog shows them
 
 bool AllKnown(const Point3& p) { return IsKnown(p.x) && IsKnown(p.y) && IsKnown(p.z); }
 
@@ -31,6 +34,7 @@ class BoundsScanner {
 
   // A G0 (draws nothing) or G1 line, spaces removed.
   void ScanLinearMove(bool isFeed, std::string_view line) {
+    if (IsUnreadable(line)) return;
     const Point3 given = ReadTarget(line);
     if (isFeed && AllKnown(position_)) {
       WritePiece(segments_, Completed(given, position_), position_);
@@ -39,11 +43,19 @@ class BoundsScanner {
     Extend(given, /*moveTo=*/true);
   }
 
-  // A G2 or G3 line, spaces removed; skipped until the whole position is known.
+  // A G2 or G3 line, spaces removed; drawn once the whole position is known.
   void ScanArcMove(std::string_view line, MotionKind kind) {
+    if (IsUnreadable(line)) return;
     const Point3 start = position_;
-    const Point3 end = Completed(ReadTarget(line), start);
-    if (!AllKnown(start) || !AllKnown(end)) return;
+    Point3 end = Completed(ReadTarget(line), start);
+    if (!AllKnown(start) || !AllKnown(end)) {
+      // The writer copies such an arc as written, and the machine ends where it ends:
+      // the position takes the coordinates it gives, as the writer's does, but nothing
+      // is drawn and the extent stays.
+      if (!IsKnown(start.z)) end.z = kUnset;
+      position_ = end;
+      return;
+    }
     position_ = end;
     const ArcDivision arc =
         DivideArc(start, end, ReadLetterValue(line, 'I'), ReadLetterValue(line, 'J'), kind);
@@ -57,7 +69,27 @@ class BoundsScanner {
     }
   }
 
+  // The axes a line that the writer copies leaves unknown.
+  void Forget(AxisSet axes) {
+    if (axes.x) position_.x = kUnset;
+    if (axes.y) position_.y = kUnset;
+    if (axes.z) position_.z = kUnset;
+  }
+
  private:
+  // A motion line with a value this reading cannot know (a parameter, an expression, a
+  // number too large for a double) goes out as written: nothing is drawn or measured,
+  // and the axes it names are unknown from here on.
+  bool IsUnreadable(std::string_view line) {
+    for (char letter : {'X', 'Y', 'Z', 'I', 'J'}) {
+      if (!std::isfinite(ReadLetterValue(line, letter))) {
+        Forget(AxesNamed(line));
+        return true;
+      }
+    }
+    return false;
+  }
+
   static Point3 ReadTarget(std::string_view line) {
     return {ReadLetterValue(line, 'X'), ReadLetterValue(line, 'Y'), ReadLetterValue(line, 'Z')};
   }
@@ -109,12 +141,33 @@ bool ProbeAreaDiffersFromExtent(const JobState& job) {
          std::abs(job.yEnd - job.gcodeMax.y) > kAreaTolerance;
 }
 
+std::string DescribeAreaAgainstExtent(const JobState& job) {
+  auto range = [](std::string& text, char axis, double from, double to) {
+    text += axis;
+    text += ' ';
+    AppendFixed(text, from, kShownDecimals);
+    text += " to ";
+    AppendFixed(text, to, kShownDecimals);
+  };
+  std::string text = "the probe area ";
+  range(text, 'X', job.xStart, job.xEnd);
+  text += ", ";
+  range(text, 'Y', job.yStart, job.yEnd);
+  text += " differs from the program's extent ";
+  range(text, 'X', job.gcodeMin.x, job.gcodeMax.x);
+  text += ", ";
+  range(text, 'Y', job.gcodeMin.y, job.gcodeMax.y);
+  return text;
+}
+
 void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, SegmentWriter& segments) {
   BoundsScanner scanner(job, segments);
   std::string line;
+  bool refused = false;
   if (job.modalReading != 0) {
     const ModalScanRefusal refusal = ScanModalBounds(input, job, segments);
-    if (refusal.line != 0) ui.ShowRefusal(refusal.line, refusal.reason);
+    refused = refusal.line != 0;
+    if (refused) ui.ShowRefusal(refusal.line, refusal.reason);
   }
   while (job.modalReading == 0 && input.ReadLine(line)) {
     // Spaces go before the line is classified, so "G 1 X5" is a feed move here.
@@ -132,8 +185,11 @@ void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, Segmen
         scanner.ScanArcMove(line, kind);
         break;
       case MotionKind::kOther:
+        // Copied as written by the writer: it may still move the machine.
+        scanner.Forget(AxesNamed(line));
         break;
     }
+    if (GoesToStoredPosition(line)) scanner.Forget({true, true, true});
   }
 
   for (double* bound : {&job.gcodeMin.x, &job.gcodeMin.y, &job.gcodeMin.z, &job.gcodeMax.x,
@@ -141,7 +197,8 @@ void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, Segmen
     ResetUnsetBound(*bound);
   }
 
-  if (ProbeAreaDiffersFromExtent(job) && ui.Ask(Question::kAdoptExtent)) {
+  // The extent of a refused program is no program's: it is not offered as the area.
+  if (!refused && ProbeAreaDiffersFromExtent(job) && ui.Ask(Question::kAdoptExtent)) {
     job.xStart = job.gcodeMin.x;
     job.yStart = job.gcodeMin.y;
     job.xEnd = job.gcodeMax.x;
@@ -150,9 +207,9 @@ void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, Segmen
   ui.UpdateControls();
 }
 
-bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
-                     SegmentWriter& segments) {
-  std::optional<TextLineReader> input = TextLineReader::Open(path);
+bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui, SegmentWriter& segments,
+                     std::error_code* error) {
+  std::optional<TextLineReader> input = TextLineReader::Open(path, error);
   if (!input) return false;
   segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
   ScanGCodeBounds(*input, job, ui, segments);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 #include "job/CommandUi.h"
 #include "job/JobState.h"
@@ -20,10 +21,14 @@ void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, Segmen
 // or Y: the commands then ask before they go on.
 bool ProbeAreaDiffersFromExtent(const JobState& job);
 
+// "the probe area X a to b, Y c to d differs from the program's extent X e to f, Y g to
+// h", for the message of a command that did not go on.
+std::string DescribeAreaAgainstExtent(const JobState& job);
+
 // Browse once a file was chosen: opens `path`, writes DRAWOG.TMP in the program folder
-// from a full scan, and finishes it with the extent. False, with nothing changed, when
-// the file cannot be opened.
-bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
-                     SegmentWriter& segments);
+// from a full scan, and finishes it with the extent. False, with nothing changed and the
+// system's reason in `error` when given, when the file cannot be opened.
+bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui, SegmentWriter& segments,
+                     std::error_code* error = nullptr);
 
 }  // namespace orvane

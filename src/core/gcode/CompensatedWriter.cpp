@@ -8,6 +8,7 @@
 
 #include "gcode/ArcDivision.h"
 #include "gcode/BoundsScan.h"
+#include "gcode/CopiedLine.h"
 #include "gcode/GCodeLine.h"
 #include "gcode/SinglePrecision.h"
 #include "text/Number.h"
@@ -32,22 +33,6 @@ bool IsArc(MotionKind kind) { return kind == MotionKind::kArcCW || kind == Motio
 bool HasOnlyFiniteValues(const GCodeLine& line) {
   return std::isfinite(line.x) && std::isfinite(line.y) && std::isfinite(line.z) &&
          std::isfinite(line.i) && std::isfinite(line.j);
-}
-
-// True when a copied line is a move without a motion word: after blanks and comments
-// its text starts with an axis letter, so the controller moves without compensation.
-bool StartsWithAxisWord(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (text[pos] == ' ' || text[pos] == '\t') {
-      ++pos;
-    } else if (std::size_t comment = CommentLength(text.substr(pos))) {
-      pos += comment;
-    } else {
-      return text[pos] == 'X' || text[pos] == 'Y' || text[pos] == 'Z';
-    }
-  }
-  return false;
 }
 
 // The words of a cleaned-up motion line that the rewritten line would otherwise lose
@@ -88,75 +73,79 @@ class CompensatedWriter {
                     SegmentWriter& segments)
       : output_(output), rapidOffset_(job.mapZMax), heights_(heights), segments_(segments) {}
 
-  // Rewrites every line of `input`; returns the number of moves copied without
-  // compensation.
-  std::uint64_t Run(TextLineReader& input) {
+  // Rewrites every line of `input`; counts the moves copied without compensation.
+  void Run(TextLineReader& input, CompensationResult& result) {
     ToolPosition position;
     GCodeLine line;
-    std::uint64_t uncompensated = 0;
     while (input.ReadLine(text_)) {
       ReadGCodeLine(text_, line);
-      const bool wasArc = IsArc(line.kind);
-      if (line.kind != MotionKind::kOther && !HasOnlyFiniteValues(line)) {
-        CopyUnreadableMove(line, position);
-        ++uncompensated;
-        continue;
+      if (WriteLine(line, position)) {
+        if (result.uncompensatedMoves == 0) result.firstUncompensatedLine = input.LineNumber();
+        ++result.uncompensatedMoves;
       }
-      if (line.kind != MotionKind::kOther) CollectCarriedWords(text_, carried_);
-
-      if (!IsKnown(line.x) && IsKnown(position.x)) line.x = position.x;
-      if (!IsKnown(line.y) && IsKnown(position.y)) line.y = position.y;
-      if (!IsKnown(line.z) && IsKnown(position.z)) line.z = position.z;
-
-      if (wasArc) {
-        if (!IsKnown(line.i) && !IsKnown(line.j)) line.kind = MotionKind::kOther;
-        if (!IsKnown(position.x) && !IsKnown(position.y)) line.kind = MotionKind::kOther;
-        if (IsKnown(line.z) && !IsKnown(position.z)) line.z = kUnset;
-      }
-
-      bool copied = false;
-      switch (line.kind) {
-        case MotionKind::kRapid:
-        case MotionKind::kFeed:
-          WriteLinearMove(line, position, false);
-          break;
-        case MotionKind::kArcCW:
-        case MotionKind::kArcCCW:
-          // An arc that cannot be divided still reaches the machine, as written.
-          copied = !WriteArcMove(line, position);
-          if (copied) CopyLine(line, position);
-          break;
-        case MotionKind::kOther:
-          CopyLine(line, position);
-          copied = true;
-          break;
-      }
-      if (copied && (wasArc || StartsWithAxisWord(text_))) ++uncompensated;
+      // The machine goes to a stored position, whatever else the line says.
+      if (GoesToStoredPosition(text_)) Forget(position, {true, true, true});
     }
-    return uncompensated;
   }
 
  private:
   friend class CompensatedMoveWriter;
 
-  // A coordinate too large for a double ("X1E999") would be written as "inf", which no
-  // controller reads as meant. The line goes out as written, and the axes it gives are
-  // unknown from here on, so that no later line repeats that value.
-  void CopyUnreadableMove(const GCodeLine& line, ToolPosition& position) {
-    output_.Write(text_);
-    if (IsKnown(line.x)) position.x = kUnset;
-    if (IsKnown(line.y)) position.y = kUnset;
-    if (IsKnown(line.z)) position.z = position.compensatedZ = kUnset;
+  // Writes one line read; true when it is a move copied without compensation.
+  bool WriteLine(GCodeLine& line, ToolPosition& position) {
+    const bool wasArc = IsArc(line.kind);
+    if (line.kind == MotionKind::kOther) {
+      output_.Write(text_);
+      const AxisSet named = AxesNamed(text_);
+      Forget(position, named);
+      return named.Any();
+    }
+    if (!HasOnlyFiniteValues(line)) {
+      CopyUnreadableMove(line, position);
+      return true;
+    }
+    CollectCarriedWords(text_, carried_);
+
+    if (!IsKnown(line.x) && IsKnown(position.x)) line.x = position.x;
+    if (!IsKnown(line.y) && IsKnown(position.y)) line.y = position.y;
+    if (!IsKnown(line.z) && IsKnown(position.z)) line.z = position.z;
+
+    if (!wasArc) {
+      WriteLinearMove(line, position, false);
+      return false;
+    }
+    if (!IsKnown(line.i) && !IsKnown(line.j)) line.kind = MotionKind::kOther;
+    if (!IsKnown(position.x) && !IsKnown(position.y)) line.kind = MotionKind::kOther;
+    if (IsKnown(line.z) && !IsKnown(position.z)) line.z = kUnset;
+    // An arc that cannot be divided still reaches the machine, as written.
+    if (line.kind != MotionKind::kOther && WriteArcMove(line, position)) return false;
+    CopyArc(line, position);
+    return true;
   }
 
-  // Writes the text as the reader left it; a former arc moves the position to the
-  // coordinates it gives.
-  void CopyLine(const GCodeLine& line, ToolPosition& position) {
+  // A coordinate too large for a double ("X1E999") would be written as "inf", which no
+  // controller reads as meant, and a parameter ("Z#2") is a value only the controller
+  // knows. The line goes out as written, and the axes it names are unknown from here on,
+  // so that no later line repeats or guesses that value.
+  void CopyUnreadableMove(const GCodeLine& line, ToolPosition& position) {
+    output_.Write(text_);
+    Forget(position, {IsKnown(line.x), IsKnown(line.y), IsKnown(line.z)});
+  }
+
+  // Writes an arc as the reader left it; the machine ends at its end point, so the
+  // position moves to the coordinates it gives (those known after the fill-in).
+  void CopyArc(const GCodeLine& line, ToolPosition& position) {
     output_.Write(text_);
     carried_.clear();
     if (IsKnown(line.x)) position.x = line.x;
     if (IsKnown(line.y)) position.y = line.y;
     if (IsKnown(line.z)) position.z = line.z;
+  }
+
+  static void Forget(ToolPosition& position, AxisSet axes) {
+    if (axes.x) position.x = kUnset;
+    if (axes.y) position.y = kUnset;
+    if (axes.z) position.z = position.compensatedZ = kUnset;
   }
 
   // Writes a straight move as one or more output lines, cut into equal feed pieces unless
@@ -315,7 +304,7 @@ CompensationResult WriteCompensatedGCode(TextLineReader& input, OutputFile& outp
   CompensationResult result;
   if (ProbeAreaDiffersFromExtent(job) && !ui.Ask(Question::kRunAnyway)) return result;
   CompensatedWriter writer(output, job, heights, segments);
-  result.uncompensatedMoves = writer.Run(input);
+  writer.Run(input, result);
   result.written = true;
   return result;
 }

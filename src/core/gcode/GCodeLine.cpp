@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "text/Number.h"
 
@@ -26,6 +27,15 @@ constexpr std::array<MotionWord, 8> kMotionWords = {{
 }};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when `valueText` starts, after blanks and a sign, with a parameter ("#") or an
+// expression ("["): the controller computes the value while it runs.
+bool IsComputedValue(std::string_view valueText) {
+  std::size_t pos = valueText.find_first_not_of(" \t");
+  if (pos == std::string_view::npos) return false;
+  if (valueText[pos] == '+' || valueText[pos] == '-') ++pos;
+  return pos < valueText.size() && (valueText[pos] == '#' || valueText[pos] == '[');
+}
 
 }  // namespace
 
@@ -69,6 +79,7 @@ double ReadLetterValue(std::string_view cleanText, char letter) {
       // The value text runs to the next X or Y; the number stands at its start.
       std::string_view valueText = cleanText.substr(pos + 1);
       valueText = valueText.substr(0, valueText.find_first_of("XY"));
+      if (IsComputedValue(valueText)) return std::numeric_limits<double>::quiet_NaN();
       return ParseDecimal(valueText);
     }
     ++pos;

@@ -46,7 +46,8 @@ MotionKind ClassifyMotion(std::string_view cleanText);
 
 // The value of `letter` in a cleaned-up text: the number after the first occurrence of
 // the letter outside comments, kUnset when the letter does not occur, 0 when no number
-// follows it.
+// follows it. A parameter or an expression after the letter ("Z#2", "X-[#1*2]") is a
+// value only the controller knows: NaN, so that no caller takes it for a number.
 double ReadLetterValue(std::string_view cleanText, char letter);
 
 // Cleans `text` in place and reads it: kind first (spaces still in), then, for a motion

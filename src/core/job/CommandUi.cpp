@@ -4,6 +4,13 @@
 
 namespace orvane {
 
+std::string WithReason(std::string_view message, std::string_view reason) {
+  std::string text(message);
+  text += '\n';
+  text += reason;
+  return text;
+}
+
 std::string_view QuestionText(Question question) {
   switch (question) {
     case Question::kAdoptExtent:

@@ -8,7 +8,8 @@
 
 namespace orvane {
 
-// The failure messages the commands show, each with an OK button.
+// The failure messages the commands show, each with an OK button. What failed (the file
+// and the system's reason, the line, the check that refused) follows on a second line.
 namespace messages {
 inline constexpr std::string_view kInputFileNameInvalid = "Input File Name Invalid.";
 inline constexpr std::string_view kMapFileCreationFailed = "Map File Creation Failed.";
@@ -18,6 +19,9 @@ inline constexpr std::string_view kCantOpenInputFile = "Can't Open Input File.";
 inline constexpr std::string_view kCantOpenOutputFile = "Can't Open Output File.";
 inline constexpr std::string_view kFileCreationFailed = "File Creation Failed.";
 }  // namespace messages
+
+// `message` with `reason` on the line below it.
+std::string WithReason(std::string_view message, std::string_view reason);
 
 // The Yes/No questions; any answer but Yes declines.
 enum class Question {
@@ -33,6 +37,8 @@ class CommandUi {
   virtual ~CommandUi() = default;
   // Shows a failure message with an OK button.
   virtual void ShowMessage(std::string_view text) = 0;
+  // Shows a warning after a command that succeeded but needs the operator's attention.
+  virtual void ShowWarning(std::string_view /*text*/) {}
   // True only when the answer is Yes.
   virtual bool Ask(Question question) = 0;
   // The G-code path as the operator gave it.

@@ -97,11 +97,14 @@ std::string FormatSettings(const JobState& job) {
   return text;
 }
 
-bool SaveSettings(const JobState& job) {
+bool SaveSettings(const JobState& job, std::error_code* error) {
   OutputFile file;
-  if (!file.Open(SettingsPath(job))) return false;
-  file.Write(FormatSettings(job));
-  return file.Commit();
+  if (file.Open(SettingsPath(job))) {
+    file.Write(FormatSettings(job));
+    if (file.Commit()) return true;
+  }
+  if (error != nullptr) *error = file.error();
+  return false;
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 #include "job/JobState.h"
 
@@ -16,8 +17,9 @@ std::string SettingsPath(const JobState& job);
 void LoadSettings(JobState& job);
 
 // Writes the twelve lines. The old file is replaced only once the new one was written
-// and closed without error; returns false (leaving it) otherwise.
-bool SaveSettings(const JobState& job);
+// and closed without error; returns false (leaving it, with the system's reason in
+// `error` when given) otherwise.
+bool SaveSettings(const JobState& job, std::error_code* error = nullptr);
 
 // The text that SaveSettings writes.
 std::string FormatSettings(const JobState& job);

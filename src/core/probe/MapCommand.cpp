@@ -1,10 +1,13 @@
 #include "probe/MapCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
 
 #include "gcode/BoundsScan.h"
 #include "probe/OutputPath.h"
+#include "probe/ProbeWalk.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -31,23 +34,42 @@ void AppendRapid(std::string& out, double x, double y) {
 
 }  // namespace
 
-bool CheckProbeArea(const JobState& job, CommandUi& ui) {
+bool CheckProbeArea(const JobState& job, CommandUi& ui, std::string* refusal) {
+  auto refuse = [refusal](std::string text) {
+    if (refusal != nullptr) *refusal = std::move(text);
+    return false;
+  };
   // Written this way round, a NaN corner counts as unset too.
   const bool unset = !(std::abs(job.xStart) < kUnset) || !(std::abs(job.yStart) < kUnset) ||
                      !(std::abs(job.xEnd) < kUnset) || !(std::abs(job.yEnd) < kUnset);
-  if (unset || job.xStart >= job.xEnd || job.yStart >= job.yEnd) return false;
+  if (unset) return refuse("the probe area is not set");
+  for (const auto& [axis, start, end] :
+       {std::tuple{'X', job.xStart, job.xEnd}, std::tuple{'Y', job.yStart, job.yEnd}}) {
+    if (start < end) continue;
+    std::string text = "the start ";
+    text += axis;
+    text += ' ';
+    AppendFixed(text, start, kProbeDecimals);
+    text += " is not below the end ";
+    text += axis;
+    text += ' ';
+    AppendFixed(text, end, kProbeDecimals);
+    return refuse(text);
+  }
   // The controller cannot read "inf" or "nan": offsets or an approach height that
   // overflowed (a value such as 1e999 in the settings file) refuse the program.
   if (!std::isfinite(job.xOffset) || !std::isfinite(job.yOffset) ||
       !std::isfinite(job.probeClearance + job.probeCalibration)) {
-    return false;
+    return refuse("the probe offset or the approach height is too large for a number");
   }
-  return !ProbeAreaDiffersFromExtent(job) || ui.Ask(Question::kMapAnyway);
+  if (ProbeAreaDiffersFromExtent(job) && !ui.Ask(Question::kMapAnyway)) {
+    return refuse(DescribeAreaAgainstExtent(job) + ", and \"Map anyway?\" was not answered Yes");
+  }
+  return true;
 }
 
 std::string FormatProbeProgram(const JobState& job) {
-  const double sx = std::abs(job.xEnd - job.xStart) / static_cast<double>(job.xPoints - 1);
-  const double sy = std::abs(job.yEnd - job.yStart) / static_cast<double>(job.yPoints - 1);
+  const GridSpacing spacing = ProbeGridSpacing(job);
 
   std::string program;
   if (job.xPoints > 0 && job.yPoints > 0) {
@@ -61,20 +83,19 @@ std::string FormatProbeProgram(const JobState& job) {
   AppendFixed(program, job.probeClearance + job.probeCalibration, kProbeDecimals);
   program += '\n';
 
-  // Serpentine: up the even columns, down the odd ones, so the probe never travels back
-  // across the work between columns. scan.csv comes back in this order.
-  for (int i = 0; i < job.xPoints; ++i) {
-    const double x = job.xStart + i * sx - job.xOffset;
-    for (int step = 0; step < job.yPoints; ++step) {
-      const int j = i % 2 == 0 ? step : job.yPoints - 1 - step;
-      const double y = j * sy + job.yStart - job.yOffset;
-      AppendRapid(program, x, y);
-      program += "L83";
-      AppendXY(program, x, y);
-      program += 'A';
-      AppendInteger(program, i == 0 && j == 0 ? 0 : 1);
-      program += '\n';
-    }
+  // scan.csv comes back in the order of this walk.
+  const std::int64_t points = std::int64_t{std::max(job.xPoints, 0)} * std::max(job.yPoints, 0);
+  for (std::int64_t k = 0; k < points; ++k) {
+    const WalkStep step = ProbeWalkStep(job, spacing, k);
+    // The probe stands over the grid point when the spindle is offset from it.
+    const double x = step.x - job.xOffset;
+    const double y = step.y - job.yOffset;
+    AppendRapid(program, x, y);
+    program += "L83";
+    AppendXY(program, x, y);
+    program += 'A';
+    AppendInteger(program, k == 0 ? 0 : 1);
+    program += '\n';
   }
 
   program += "G53Z0\n";
@@ -87,28 +108,26 @@ std::string FormatProbeProgram(const JobState& job) {
 bool MapCommand(const JobState& job, CommandUi& ui) {
   const std::string pathText = ui.PathText();
   if (pathText.empty()) return false;
-  const std::optional<std::string> target = BuildOutputPath(job, pathText, kMapSuffix);
+  std::string problem;
+  const std::optional<std::string> target = BuildOutputPath(job, pathText, kMapSuffix, &problem);
   if (!target) {
-    ui.ShowMessage(messages::kInputFileNameInvalid);
+    ui.ShowMessage(WithReason(messages::kInputFileNameInvalid, problem));
     return false;
   }
   // Checked before anything is created, so that a refusal leaves an earlier program of
   // the same name as it was.
-  if (!CheckProbeArea(job, ui)) {
-    ui.ShowMessage(messages::kMapFileCreationFailed);
+  if (!CheckProbeArea(job, ui, &problem) || !MakeOutputFolder(job, &problem)) {
+    ui.ShowMessage(WithReason(messages::kMapFileCreationFailed, problem));
     return false;
   }
   OutputFile output;
-  if (!output.Open(*target)) {
-    ui.ShowMessage(messages::kMapFileCreationFailed);
-    return false;
+  if (output.Open(*target)) {
+    output.Write(FormatProbeProgram(job));
+    if (output.Commit()) return true;
   }
-  output.Write(FormatProbeProgram(job));
-  if (!output.Commit()) {
-    ui.ShowMessage(messages::kMapFileCreationFailed);
-    return false;
-  }
-  return true;
+  ui.ShowMessage(
+      WithReason(messages::kMapFileCreationFailed, DescribeFileError(*target, output.error())));
+  return false;
 }
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "compensate/ModalCompensator.h"
 #include "gcode/BoundsScan.h"
@@ -9,12 +10,15 @@
 #include "interp/ModalReader.h"
 #include "probe/HeightMap.h"
 #include "probe/OutputPath.h"
+#include "probe/ProbeWalk.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
 
 namespace orvane {
 namespace {
+
+constexpr int kShownDecimals = 4;  // numbers in messages, as the dialog shows them
 
 // Reads the next result line of scan.csv. Only a read after which the end of the file
 // has not been reached counts, so a last line without a line feed is never a result,
@@ -32,53 +36,88 @@ void FinishWithProbeBounds(SegmentWriter& segments, const JobState& job) {
                              static_cast<float>(job.yEnd), static_cast<float>(job.mapZMax));
 }
 
+void AppendPoint(std::string& text, double x, double y) {
+  text += "X ";
+  AppendFixed(text, x, kShownDecimals);
+  text += " Y ";
+  AppendFixed(text, y, kShownDecimals);
+}
+
+// Why the result of one line is not the measurement the probing program made at step
+// `k`; empty when it is. `point` has the offsets added and the calibration taken off.
+std::string CheckProbedPoint(const JobState& job, const GridSpacing& spacing, std::int64_t k,
+                             const Point3& point) {
+  const char* fields[] = {"field 1", "field 2", "field 3"};
+  const double values[] = {point.x, point.y, point.z};
+  for (int f = 0; f < 3; ++f) {
+    if (!std::isfinite(values[f])) return std::string(fields[f]) + " is too large for a number";
+  }
+  // A result from another grid, another job or another order lies elsewhere: its height
+  // would be put under the wrong part of the work.
+  const WalkStep step = ProbeWalkStep(job, spacing, k);
+  if (std::abs(point.x - step.x) <= spacing.x / 2 && std::abs(point.y - step.y) <= spacing.y / 2) {
+    return {};
+  }
+  std::string text = "the point ";
+  AppendPoint(text, point.x, point.y);
+  text += " (with the probe offset) lies more than half a grid spacing from ";
+  AppendPoint(text, step.x, step.y);
+  text += ", the grid point probed at that line";
+  return text;
+}
+
 // Steps 1 to 5 of Run: scan.csv into the grid, walked in the probing program's
-// serpentine order. False once a message was shown.
+// serpentine order. Every line is checked before the grid is touched. False once a
+// message was shown.
 bool ReadProbeResults(JobState& job, CommandUi& ui) {
-  std::optional<TextLineReader> scan =
-      TextLineReader::Open(JoinPath(job.programDir, kScanFileName));
+  const std::string path = JoinPath(job.programDir, kScanFileName);
+  std::error_code error;
+  std::optional<TextLineReader> scan = TextLineReader::Open(path, &error);
   if (!scan) {
-    ui.ShowMessage(messages::kCantOpenScanCsv);
+    ui.ShowMessage(WithReason(messages::kCantOpenScanCsv, DescribeFileError(path, error)));
     return false;
   }
+  auto csvError = [&ui](const std::string& reason) {
+    ui.ShowMessage(WithReason(messages::kCsvFileError, reason));
+    return false;
+  };
   std::string line;
   std::int64_t count = 0;
   while (ReadResultLine(*scan, line)) ++count;
+  if (!FitsGrid(job.xPoints) || !FitsGrid(job.yPoints)) {
+    return csvError("the grid holds at most 200 x 200 points, not " + std::to_string(job.xPoints) +
+                    " x " + std::to_string(job.yPoints));
+  }
   const std::int64_t expected = std::int64_t{job.xPoints} * job.yPoints;
-  if (count != expected || !FitsGrid(job.xPoints) || !FitsGrid(job.yPoints) || !scan->Rewind()) {
-    ui.ShowMessage(messages::kCsvFileError);
-    return false;
+  if (count != expected) {
+    return csvError(path + ": " + std::to_string(count) + " result lines, but " +
+                    std::to_string(job.xPoints) + " x " + std::to_string(job.yPoints) +
+                    " points need " + std::to_string(expected));
+  }
+  if (!scan->Rewind()) return csvError(path + ": cannot be read again");
+
+  const GridSpacing spacing = ProbeGridSpacing(job);
+  std::vector<Point3> points;
+  points.reserve(static_cast<std::size_t>(count));
+  for (std::int64_t k = 0; k < count && ReadResultLine(*scan, line); ++k) {
+    std::string problem;
+    const std::optional<Point3> result = ParseProbeResultLine(line, &problem);
+    const std::string where = "line " + std::to_string(scan->LineNumber()) + ": ";
+    if (!result) return csvError(where + problem);
+    const Point3 point{job.xOffset + result->x, job.yOffset + result->y,
+                       result->z - job.probeCalibration};
+    problem = CheckProbedPoint(job, spacing, k, point);
+    if (!problem.empty()) return csvError(where + problem);
+    points.push_back(point);
+  }
+  if (static_cast<std::int64_t>(points.size()) != count) {
+    return csvError(path + ": changed while it was read");
   }
 
   job.grid.Clear();
-  int xi = 0;
-  int yi = 0;
-  for (std::int64_t k = 0; k < count && ReadResultLine(*scan, line); ++k) {
-    const std::optional<Point3> result = ParseProbeResultLine(line);
-    if (!result) {
-      ui.ShowMessage(messages::kCsvFileError);
-      return false;
-    }
-    const Point3 point{job.xOffset + result->x, job.yOffset + result->y,
-                       result->z - job.probeCalibration};
-    // A value too large for a double ("1e999") is no measurement: heights from it would
-    // reach the program as "inf".
-    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {
-      ui.ShowMessage(messages::kCsvFileError);
-      return false;
-    }
-    job.grid.at(xi, yi) = point;
-    if (xi % 2 == 0) {
-      if (yi + 1 < job.yPoints) {
-        ++yi;
-      } else {
-        ++xi;
-      }
-    } else if (yi - 1 >= 0) {
-      --yi;
-    } else {
-      ++xi;
-    }
+  for (std::int64_t k = 0; k < count; ++k) {
+    const WalkStep step = ProbeWalkStep(job, spacing, k);
+    job.grid.at(step.column, step.row) = points[static_cast<std::size_t>(k)];
   }
   return true;
 }
@@ -100,6 +139,15 @@ void WriteProbePoints(JobState& job, SegmentWriter& segments) {
     }
   }
   FinishWithProbeBounds(segments, job);
+}
+
+// Field `number` of a result line: the number at its start, after blanks.
+std::optional<double> ReadField(std::string_view field, int number, std::string* problem) {
+  std::size_t consumed = 0;
+  const double value = ParseDecimal(field, &consumed);
+  if (consumed > 0) return value;
+  if (problem != nullptr) *problem = "field " + std::to_string(number) + " is not a number";
+  return std::nullopt;
 }
 
 // Takes note of the refusal only: the modal reading's check before anything is written.
@@ -153,21 +201,31 @@ RunOutcome WriteModalRun(JobState& job, CommandUi& ui, SegmentWriter& segments,
 
 }  // namespace
 
-std::optional<Point3> ParseProbeResultLine(std::string_view line) {
+std::optional<Point3> ParseProbeResultLine(std::string_view line, std::string* problem) {
+  auto missing = [problem](int number) -> std::optional<Point3> {
+    if (problem != nullptr) *problem = "field " + std::to_string(number) + " is missing";
+    return std::nullopt;
+  };
   // Fields are runs of non-commas; empty fields between commas are skipped. The third
   // is everything after the comma that ends the second, read up to its first non-number.
   std::size_t start = line.find_first_not_of(',');
-  if (start == std::string_view::npos) return std::nullopt;
+  if (start == std::string_view::npos) return missing(1);
   std::size_t end = line.find(',', start);
   const std::string_view first = line.substr(start, end - start);
-  if (end == std::string_view::npos) return std::nullopt;
+  if (end == std::string_view::npos) return missing(2);
   start = line.find_first_not_of(',', end);
-  if (start == std::string_view::npos) return std::nullopt;
+  if (start == std::string_view::npos) return missing(2);
   end = line.find(',', start);
-  if (end == std::string_view::npos || end + 1 == line.size()) return std::nullopt;
+  if (end == std::string_view::npos || end + 1 == line.size()) return missing(3);
   const std::string_view second = line.substr(start, end - start);
   const std::string_view rest = line.substr(end + 1);
-  return Point3{ParseDecimal(first), ParseDecimal(second), ParseDecimal(rest)};
+  const std::optional<double> x = ReadField(first, 1, problem);
+  if (!x) return std::nullopt;
+  const std::optional<double> y = ReadField(second, 2, problem);
+  if (!y) return std::nullopt;
+  const std::optional<double> z = ReadField(rest, 3, problem);
+  if (!z) return std::nullopt;
+  return Point3{*x, *y, *z};
 }
 
 RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments) {
@@ -176,22 +234,29 @@ RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments) {
 
   const std::string pathText = ui.PathText();
   if (pathText.empty()) {
-    ui.ShowMessage(messages::kInputFileNameInvalid);
+    ui.ShowMessage(WithReason(messages::kInputFileNameInvalid, "the path is empty"));
     return {};
   }
-  std::optional<TextLineReader> input = TextLineReader::Open(pathText);
+  std::error_code error;
+  std::optional<TextLineReader> input = TextLineReader::Open(pathText, &error);
   if (!input) {
-    ui.ShowMessage(messages::kCantOpenInputFile);
+    ui.ShowMessage(WithReason(messages::kCantOpenInputFile, DescribeFileError(pathText, error)));
     return {};
   }
-  const std::optional<std::string> target = BuildOutputPath(job, pathText, kRunSuffix);
+  std::string problem;
+  const std::optional<std::string> target = BuildOutputPath(job, pathText, kRunSuffix, &problem);
   if (!target) {
-    ui.ShowMessage(messages::kInputFileNameInvalid);
+    ui.ShowMessage(WithReason(messages::kInputFileNameInvalid, problem));
+    return {};
+  }
+  if (!MakeOutputFolder(job, &problem)) {
+    ui.ShowMessage(WithReason(messages::kCantOpenOutputFile, problem));
     return {};
   }
   OutputFile output;
   if (!output.Open(*target)) {
-    ui.ShowMessage(messages::kCantOpenOutputFile);
+    ui.ShowMessage(
+        WithReason(messages::kCantOpenOutputFile, DescribeFileError(*target, output.error())));
     return {};
   }
 
@@ -203,12 +268,28 @@ RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments) {
       WriteCompensatedGCode(*input, output, job, heights, ui, segments);
   FinishWithProbeBounds(segments, job);
   // A declined question keeps the earlier "_RUN" program, as does a failed write.
-  if (!result.written || !output.Commit()) {
+  if (!result.written) {
     output.Discard();
-    ui.ShowMessage(messages::kFileCreationFailed);
+    ui.ShowMessage(
+        WithReason(messages::kFileCreationFailed,
+                   DescribeAreaAgainstExtent(job) + ", and \"Run anyway?\" was not answered Yes"));
     return {};
   }
-  return {true, result.uncompensatedMoves, {}};
+  if (!output.Commit()) {
+    ui.ShowMessage(
+        WithReason(messages::kFileCreationFailed, DescribeFileError(*target, output.error())));
+    return {};
+  }
+  if (result.uncompensatedMoves > 0) {
+    // A program with moves that do not follow the surface must not look like a success.
+    std::string warning;
+    AppendInteger(warning, static_cast<std::int64_t>(result.uncompensatedMoves));
+    warning += " moves copied without compensation (first at line ";
+    AppendInteger(warning, static_cast<std::int64_t>(result.firstUncompensatedLine));
+    warning += ')';
+    ui.ShowWarning(warning);
+  }
+  return {true, result.uncompensatedMoves, result.firstUncompensatedLine, {}};
 }
 
 }  // namespace orvane

@@ -14,16 +14,20 @@
 namespace orvane {
 
 // One result line of scan.csv: X, Y and Z as the controller reported them. nullopt when
-// the line lacks the first field, the second, or anything for the third.
-std::optional<Point3> ParseProbeResultLine(std::string_view line);
+// the line lacks the first field, the second, or anything for the third, or when a field
+// does not start with a number; `problem`, when given, says which.
+std::optional<Point3> ParseProbeResultLine(std::string_view line, std::string* problem = nullptr);
 
 struct RunOutcome {
   bool succeeded = false;  // false: a message was shown
   std::uint64_t uncompensatedMoves = 0;
-  std::string modalReport;  // the modal reading's summary, one finding a line
+  std::uint64_t firstUncompensatedLine = 0;  // text line of the first of them, from 1
+  std::string modalReport;                   // the modal reading's summary, one finding a line
 };
 
-// The Run command.
+// The Run command. Every result in scan.csv must be a number and lie within half a grid
+// spacing of the grid point the probing program visits at its line; otherwise nothing
+// changes. A program written with moves copied without compensation brings a warning.
 RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments);
 
 }  // namespace orvane

@@ -1,11 +1,14 @@
-// Writes a file so that a failure never destroys what was there before: the text goes
-// to a temporary file beside the target, which replaces the target only when every
-// byte was written and the file closed without error.
+// Writes a file so that a failure never destroys what was there before, and a process
+// killed part-way leaves nothing behind: the text goes to an unnamed temporary file in
+// the target's folder (O_TMPFILE), which is linked into place only when every byte was
+// written. Where the file system offers no unnamed files, a named temporary file beside
+// the target stands in and is renamed over it.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace orvane {
 
@@ -16,26 +19,37 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates the temporary file beside `target`. False when it cannot be created
-  // (missing or read-only folder, ...); the target is untouched.
+  // Creates the temporary file for `target`. False when it cannot be created (missing or
+  // read-only folder, read-only target ...); the target is untouched.
   bool Open(const std::string& target);
 
   void Write(std::string_view text);
 
-  // Flushes, closes and renames the temporary file over the target. False when any
-  // write, the close or the rename failed; the target is then untouched.
+  // Flushes and closes the file and puts it in the target's place. False when any write,
+  // the close or the replacing failed; the target is then untouched.
   bool Commit();
 
-  // Removes the temporary file; the target is untouched.
+  // Drops the temporary file; the target is untouched.
   void Discard();
 
   bool IsOpen() const { return file_ != nullptr; }
 
+  // Why Open or Commit failed: the system's reason.
+  std::error_code error() const { return error_; }
+
  private:
+  bool OpenUnnamed(const std::string& folder);
+  bool OpenNamed();
+  bool LinkIntoPlace();
+  void Fail();  // records errno as the reason, unless a reason was recorded already
+
   std::FILE* file_ = nullptr;
   std::string target_;
-  std::string temporary_;
-  bool failed_ = false;
+  std::string temporary_;  // the named temporary file; empty while the file is unnamed
+  std::error_code error_;
 };
+
+// "`path`: the system's reason", as failure messages name a file.
+std::string DescribeFileError(std::string_view path, std::error_code error);
 
 }  // namespace orvane

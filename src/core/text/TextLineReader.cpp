@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace orvane {
@@ -9,16 +10,22 @@ namespace {
 constexpr std::size_t kReadChunkBytes = 1 << 16;
 }
 
-FilePtr OpenFileForReading(const std::string& path) {
+FilePtr OpenFileForReading(const std::string& path, std::error_code* error) {
+  auto fail = [error](int code) {
+    if (error != nullptr) *error = std::error_code(code, std::generic_category());
+    return nullptr;
+  };
   FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return nullptr;
+  if (!file) return fail(errno);
   struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) return nullptr;
+  if (fstat(fileno(file.get()), &info) != 0) return fail(errno);
+  if (S_ISDIR(info.st_mode)) return fail(EISDIR);
   return file;
 }
 
-std::optional<TextLineReader> TextLineReader::Open(const std::string& path) {
-  FilePtr file = OpenFileForReading(path);
+std::optional<TextLineReader> TextLineReader::Open(const std::string& path,
+                                                   std::error_code* error) {
+  FilePtr file = OpenFileForReading(path, error);
   if (!file) return std::nullopt;
   return TextLineReader(std::move(file));
 }
@@ -58,6 +65,8 @@ bool TextLineReader::ReadLine(std::string& line) {
     if (c == '\n') break;
   }
   if (line.empty()) return false;
+  if (lineEnded_) ++lineNumber_;
+  lineEnded_ = line.back() == '\n';
   std::size_t nul = line.find('\0');
   if (nul != std::string::npos) line.resize(nul);
   return true;
@@ -68,6 +77,8 @@ bool TextLineReader::Rewind() {
   std::clearerr(file_.get());
   position_ = filled_ = 0;
   atEnd_ = false;
+  lineNumber_ = 0;
+  lineEnded_ = true;
   return true;
 }
 
