@@ -69,6 +69,14 @@ class CliUi : public CommandUi {
     messageShown_ = true;
   }
 
+  bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override {
+    // The question, answered by an option: "... Read it as modal G-code with --modal."
+    std::string note = ModalOfferText(moves, firstLine);
+    note.back() = ' ';
+    Print(streams_.errors, "note: " + note + "with --modal.\n");
+    return false;
+  }
+
   bool messageShown() const { return messageShown_; }
 
  private:

@@ -19,12 +19,18 @@ class FakeUi : public CommandUi {
   }
   std::string PathText() override { return pathText; }
   void UpdateControls() override { ++controlUpdates; }
+  bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override {
+    modalOffers.push_back(ModalOfferText(moves, firstLine));
+    return takeModalReading;
+  }
 
   std::string pathText;
   std::map<Question, bool> answers;  // unlisted questions are answered No
   std::vector<std::string> messages;
   std::vector<Question> questions;
   int controlUpdates = 0;
+  bool takeModalReading = false;         // the answer to the modal reading's offer
+  std::vector<std::string> modalOffers;  // the offers made, as the dialog asks them
 };
 
 }  // namespace orvane::testing

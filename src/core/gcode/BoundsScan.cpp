@@ -211,6 +211,14 @@ bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui, Segm
                      std::error_code* error) {
   std::optional<TextLineReader> input = TextLineReader::Open(path, error);
   if (!input) return false;
+  if (job.modalReading == 0) {
+    const StrictReadingGap gap = FindStrictReadingGap(*input);
+    if (gap.moves > 0 && ui.OfferModalReading(gap.moves, gap.firstLine)) {
+      job.modalReading = 1;
+      ui.UpdateControls();
+    }
+    if (!input->Rewind()) return false;
+  }
   segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
   ScanGCodeBounds(*input, job, ui, segments);
   segments.FinishSegmentFile(static_cast<float>(job.gcodeMin.x), static_cast<float>(job.gcodeMin.y),

@@ -1,5 +1,6 @@
 #include "gcode/ModalBoundsScan.h"
 
+#include "gcode/GCodeLine.h"
 #include "interp/ModalReader.h"
 #include "motion/ArcChords.h"
 
@@ -60,7 +61,36 @@ class ExtentSink : public MoveSink {
   SegmentWriter& segments_;
 };
 
+// Counts the moves on lines the strict reading classes as not moving.
+class GapSink : public MoveSink {
+ public:
+  void Rapid(const SourceLine& line, const LinearMove&) override { Move(line); }
+  void Feed(const SourceLine& line, const LinearMove&) override { Move(line); }
+  void Arc(const SourceLine& line, const ArcMove&) override { Move(line); }
+  void Hole(const SourceLine& line, const CycleHole&) override { Move(line); }
+  void PassThrough(const SourceLine&) override {}
+  void Refuse(std::int64_t, std::string_view) override {}
+
+  StrictReadingGap gap;
+
+ private:
+  void Move(const SourceLine& line) {
+    // As the strict writer reads a line: upper case, block number dropped, blanks kept.
+    text_.assign(line.text);
+    StripLinePrefix(text_, false);
+    if (ClassifyMotion(text_) != MotionKind::kOther) return;
+    if (gap.moves++ == 0) gap.firstLine = line.number;
+  }
+  std::string text_;
+};
+
 }  // namespace
+
+StrictReadingGap FindStrictReadingGap(TextLineReader& input) {
+  GapSink sink;
+  ReadModalProgram(input, sink);
+  return sink.gap;
+}
 
 ModalScanRefusal ScanModalBounds(TextLineReader& input, JobState& job, SegmentWriter& segments) {
   ExtentSink sink(job, segments);

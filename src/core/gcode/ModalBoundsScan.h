@@ -21,4 +21,13 @@ struct ModalScanRefusal {
 // refusal and returns it; the extent then covers the lines before it.
 ModalScanRefusal ScanModalBounds(TextLineReader& input, JobState& job, SegmentWriter& segments);
 
+// Moves that a controller makes on lines the strict reading does not interpret (no G0-G3
+// first on the line): what the strict reading would copy uncompensated. Counted up to
+// the line the modal reading would refuse, if any.
+struct StrictReadingGap {
+  std::uint64_t moves = 0;
+  std::int64_t firstLine = 0;
+};
+StrictReadingGap FindStrictReadingGap(TextLineReader& input);
+
 }  // namespace orvane

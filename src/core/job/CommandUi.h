@@ -32,6 +32,10 @@ enum class Question {
 
 std::string_view QuestionText(Question question);
 
+// "This program has N moves that the strict reading leaves uncompensated (first at line
+// L). Read it as modal G-code?"
+std::string ModalOfferText(std::uint64_t moves, std::int64_t firstLine);
+
 class CommandUi {
  public:
   virtual ~CommandUi() = default;
@@ -48,6 +52,12 @@ class CommandUi {
   // The program cannot be read as the controller would read it: nothing was written.
   // Shown as a failure message "LINE N: reason" unless the front end does better.
   virtual void ShowRefusal(std::int64_t line, std::string_view reason);
+  // With the strict reading on, Browse found `moves` moves (the first on `firstLine`)
+  // that the strict reading leaves uncompensated: offers the modal reading. True when
+  // the operator takes it (the scan then runs again the modal way).
+  virtual bool OfferModalReading(std::uint64_t /*moves*/, std::int64_t /*firstLine*/) {
+    return false;
+  }
 };
 
 }  // namespace orvane
