@@ -110,6 +110,7 @@ void COrvaneDlg::BindHandlers() {
   OnSelChange(kXPointsList, [this] { OnFieldChanged(); });
   OnSelChange(kYPointsList, [this] { OnFieldChanged(); });
   OnClicked(kAutoRunCheck, [this] { OnAutoRun(); });
+  OnClicked(kModalCheck, [this] { job_.modalReading = IsChecked(kModalCheck) ? 1 : 0; });
   for (const ViewButtonBinding& binding : kViewButtons) {
     OnClicked(binding.id, [this, button = binding.button] { OnViewButton(button); });
   }
@@ -169,6 +170,7 @@ void COrvaneDlg::UpdateControls() {
   }
 
   SetCheck(kAutoRunCheck, job_.autoRun != 0);
+  SetCheck(kModalCheck, job_.modalReading != 0);
 }
 
 void COrvaneDlg::ReadControls() {
@@ -242,6 +244,10 @@ void COrvaneDlg::OnAbout() {
 void COrvaneDlg::ShowMessage(std::string_view text) { services_.ShowMessage(this, text); }
 
 bool COrvaneDlg::Ask(Question question) { return services_.AskYesNo(this, QuestionText(question)); }
+
+bool COrvaneDlg::OfferModalReading(std::uint64_t moves, std::int64_t firstLine) {
+  return services_.AskYesNo(this, ModalOfferText(moves, firstLine));
+}
 
 // The whole path: a cut one would name another file, and paths here may be far longer
 // than a field's usual 255-character read.

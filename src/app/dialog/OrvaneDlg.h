@@ -50,6 +50,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   // CommandUi.
   void ShowMessage(std::string_view text) override;
   bool Ask(Question question) override;
+  bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override;
   std::string PathText() override;
 
   JobState& job() { return job_; }

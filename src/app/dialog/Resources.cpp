@@ -77,6 +77,8 @@ constexpr std::array kMainControls = {
     ControlTemplate{kOriginalButton, K::kPushButton, "Original", {644, 164, 50, 14}},
     ControlTemplate{kMapDataButton, K::kPushButton, "Map Data", {644, 183, 50, 14}},
     ControlTemplate{kModifiedButton, K::kPushButton, "Modified", {644, 202, 50, 14}},
+
+    ControlTemplate{kModalCheck, K::kCheckBox, "Read modal G-code", {243, 47, 72, 10}},
 };
 
 constexpr std::array kAboutControls = {

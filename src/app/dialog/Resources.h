@@ -47,6 +47,7 @@ enum ControlId : int {
   kOriginalButton = 1035,
   kMapDataButton = 1036,
   kModifiedButton = 1037,
+  kModalCheck = 1040,  // read programs as a controller does
   kExitButton = kOkId,
 };
 
