@@ -189,8 +189,7 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
     const std::size_t here = nextReal(i);
     for (std::size_t k : {here, here < input.size() ? nextReal(here + 1) : here}) {
       if (vertical && k < input.size() && !input[k].rapid &&
-          Distance({piece.to.x, piece.to.y, piece.to.z - rapidOffset}, input[k].to) <=
-              kSamePoint) {
+          Distance({piece.to.x, piece.to.y, piece.to.z - rapidOffset}, input[k].to) <= kSamePoint) {
         bare.z = piece.to.z - rapidOffset;
       }
     }
