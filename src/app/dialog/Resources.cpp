@@ -78,7 +78,9 @@ constexpr std::array kMainControls = {
     ControlTemplate{kMapDataButton, K::kPushButton, "Map Data", {644, 183, 50, 14}},
     ControlTemplate{kModifiedButton, K::kPushButton, "Modified", {644, 202, 50, 14}},
 
-    ControlTemplate{kModalCheck, K::kCheckBox, "Read modal G-code", {243, 47, 72, 10}},
+    // 82 units wide: at 72 the dialog font clips its text (the box with its text needs
+    // about 81); it starts right after the X Max field and ends inside the group.
+    ControlTemplate{kModalCheck, K::kCheckBox, "Read modal G-code", {235, 47, 82, 10}},
 };
 
 constexpr std::array kAboutControls = {
