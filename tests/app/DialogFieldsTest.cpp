@@ -236,6 +236,7 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
   TypeAndLeave(kYEndField, "35");
   PickListEntry(kXPointsList, 2);
   Click(kAutoRunCheck);
+  Click(kModalCheck);
   Type(kXStartField, "12.5");  // not left before closing
 
   switch (GetParam()) {
@@ -253,7 +254,8 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
   EXPECT_EQ(ReadFileBytes(File("SETTINGS.SAV")),
             "PDIR=" + folder() +
                 "\nXSEL=2\nYSEL=0\nXSTR=12.5000\nYSTR=0.0000\nXEND=0.0000\n"
-                "YEND=35.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=0\n");
+                "YEND=35.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=0\n"
+                "MODL=1\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, DialogCloseTest,
