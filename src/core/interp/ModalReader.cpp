@@ -246,6 +246,8 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
     }
     next.workOffset = *offset;
   }
+  if (auto feedMode = code(Group::kFeedMode)) next.feedPerRevolution = *feedMode == 950;
+  if (block_.Has('F')) next.feed = block_.Get('F');
   if (auto cutter = code(Group::kCutter)) next.cutterCompensation = *cutter != 400;
   if (auto retract = code(Group::kRetract)) next.retractToStart = *retract == 980;
   if (code(Group::kCancelCycle) && !code(Group::kMotion)) next.motion = MotionMode::kNone;

@@ -28,6 +28,8 @@ struct ModalState {
   ArcPlane plane = ArcPlane::kXY;          // group 2: G17, G18, G19
   DistanceMode distance = DistanceMode::kAbsolute;      // group 3: G90, G91
   DistanceMode arcCenter = DistanceMode::kIncremental;  // group 4: G90.1, G91.1 (I J K)
+  bool feedPerRevolution = false;   // group 5: G94 (per minute), G95 (per revolution)
+  std::optional<double> feed;       // F, in force until the program gives another
   Units units = Units::kUnstated;   // group 6: G20, G21; stays the program's own
   CodeTenths workOffset = 540;      // group 12: G54 ... G59.3
   bool cutterCompensation = false;  // group 7: G41/G42 on, G40 off
