@@ -71,7 +71,8 @@ std::string MakeProgram(ByteSource& bytes) {
   AppendNumber(program, 'X', x);
   AppendNumber(program, 'Y', y);
   AppendNumber(program, 'Z', z);
-  program += '\n';
+  // A feed rate from the start: the modal reading refuses a cut without one.
+  program += " F300\n";
   for (int line = 0; line < 24 && !bytes.Done(); ++line) {
     const unsigned choice = bytes.Next() % 8U;
     if (choice == 0) {

@@ -14,9 +14,13 @@ namespace {
 
 using testing::RecordingSink;
 
-std::string Read(const std::string& program) {
+// Reads `program` from the power-on state, with a feed rate in force unless `noFeed`, so
+// that the cases need no F word of their own.
+std::string Read(const std::string& program, bool noFeed = false) {
   RecordingSink sink;
-  ModalReader reader(sink);
+  ModalState powerOn;
+  if (!noFeed) powerOn.feed = 100.0;
+  ModalReader reader(sink, powerOn);
   std::size_t start = 0;
   while (start < program.size()) {
     std::size_t end = program.find('\n', start);
@@ -162,6 +166,15 @@ TEST(ModalReader, RefusesWhatItCannotFollowWithLineAndReason) {
     // The refusal is the last event, on the program's last line.
     EXPECT_EQ(events.substr(events.size() - expected.size()), expected) << events;
   }
+}
+
+TEST(ModalReader, RefusesACutWithoutAFeedRate) {
+  EXPECT_EQ(Read("G0 X0 Y0 Z5\nG1 Z-1\n", /*noFeed=*/true),
+            "1 G0 0 0 5\nREFUSED 2: feed move without a feed rate (F)\n");
+  EXPECT_EQ(Read("G0 X0 Y0 Z5\nG1 Z-1 F0\n", /*noFeed=*/true),
+            "1 G0 0 0 5\nREFUSED 2: feed move without a feed rate (F)\n");
+  EXPECT_EQ(Read("F50\nG0 X0 Y0 Z5\nG1 Z-1\n", /*noFeed=*/true),
+            "1 COPY\n2 G0 0 0 5\n3 G1 0 0 -1\n");
 }
 
 TEST(ModalReader, RefusesALineThatTheReaderCut) {

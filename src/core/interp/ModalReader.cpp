@@ -335,6 +335,11 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   if (next.cutterCompensation) {
     return "moves with cutter radius compensation (G41/G42) are not supported";
   }
+  // A controller stops on a cut without a feed rate rather than guess one.
+  if (next.motion != MotionMode::kRapid && next.motion != MotionMode::kNone &&
+      !(next.feed && *next.feed > 0.0)) {
+    return "feed move without a feed rate (F)";
+  }
   std::string refusal;
   switch (next.motion) {
     case MotionMode::kNone:

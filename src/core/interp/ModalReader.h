@@ -16,7 +16,9 @@ namespace orvane {
 
 class ModalReader {
  public:
-  explicit ModalReader(MoveSink& sink) : sink_(sink) {}
+  // `start` is the state before the first line: the power-on state unless a caller
+  // knows better (a controller set up with a feed rate, say).
+  explicit ModalReader(MoveSink& sink, const ModalState& start = {}) : sink_(sink), state_(start) {}
 
   // Reads the next line of the program. `cut` is true when the line reader had to cut
   // a longer text line. False once the program was refused (the sink was told).
