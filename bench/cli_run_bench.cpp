@@ -82,6 +82,22 @@ struct Workspace {
     out << "G0 Z5\nM30\n";
     return path;
   }
+
+  // The same rows joined by straight steps instead of semicircles, every move with its
+  // motion word or, `modalMotion`, the motion word only on the first feed move.
+  fs::path WriteStraightProgram(int passes, bool modalMotion) const {
+    fs::path path = dir / ((modalMotion ? "modal" : "words") + std::to_string(passes) + ".nc");
+    std::ofstream out(path);
+    out << "G21 G90\nG0 Z5\nG0 X0 Y0\nG1 Z-0.5 F200\n";
+    const char* word = modalMotion ? "" : "G1 ";
+    double row = kSize / passes;
+    for (int p = 0; p < passes; ++p) {
+      out << word << "X" << (p % 2 == 0 ? 100 : 0) << " F1200\n";
+      out << word << "Y" << (p + 1) * row << "\n";
+    }
+    out << "G0 Z5\nM30\n";
+    return path;
+  }
 };
 
 struct RunFigures {
@@ -90,12 +106,13 @@ struct RunFigures {
   std::uintmax_t outputLines = 0;
 };
 
-RunFigures RunCli(const Workspace& ws, const fs::path& program, const char* split = "fixed") {
+RunFigures RunCli(const Workspace& ws, const fs::path& program, const char* split = "fixed",
+                  bool modal = false) {
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
-    execl(ORVANE_CLI_PATH, "orvane-cli", "-C", ws.dir.c_str(), "--yes", "--split", split, "run",
-          program.c_str(), static_cast<char*>(nullptr));
+    execl(ORVANE_CLI_PATH, "orvane-cli", "-C", ws.dir.c_str(), "--yes", "--split", split,
+          modal ? "--modal" : "--no-modal", "run", program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -158,6 +175,31 @@ BENCHMARK(BM_ThroughputJob)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+// The reading on the same jobs: 0 strict, 1 modal (the raster with arcs); 2 strict and 3
+// modal on the straight raster, the modal one written without motion words.
+void BM_CliRunReading(benchmark::State& state) {
+  Workspace& ws = Shared();
+  const int passes = static_cast<int>(state.range(0));
+  const std::int64_t variant = state.range(1);
+  const bool modal = variant % 2 == 1;
+  const fs::path program = variant < 2 ? ws.WriteProgram(passes)
+                                       : ws.WriteStraightProgram(passes, /*modalMotion=*/modal);
+  RunFigures figures;
+  for (auto _ : state) {
+    figures = RunCli(ws, program, "fixed", modal);
+    state.SetIterationTime(figures.seconds);
+  }
+  if (figures.outputLines == 0) state.SkipWithError("orvane-cli run failed");
+  state.counters["output_lines"] = static_cast<double>(figures.outputLines);
+  state.counters["lines_per_s"] = figures.outputLines / figures.seconds;
+  state.counters["peak_MiB"] = figures.peakKiB / 1024.0;
+}
+BENCHMARK(BM_CliRunReading)
+    ->ArgsProduct({{160, 1600}, {0, 1, 2, 3}})
+    ->ArgNames({"passes", "reading"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // The floor: format and write as many "G1 X Y Z" lines, with nothing else done.
 void BM_FormatAndWriteOnly(benchmark::State& state) {

@@ -75,6 +75,26 @@ class CliUi : public CommandUi {
   void StartWork(std::string activity) { progress_.Start(std::move(activity)); }
   void EndWork() { progress_.Clear(); }
 
+  void ShowRefusal(std::int64_t line, std::string_view reason) override {
+    progress_.Clear();
+    std::string text = "orvane-cli: LINE ";
+    AppendInteger(text, line);
+    text += ": ";
+    text += reason;
+    text += '\n';
+    Print(streams_.errors, text);
+    messageShown_ = true;
+  }
+
+  bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override {
+    // The question, answered by an option: "... Read it as modal G-code with --modal."
+    progress_.Clear();
+    std::string note = ModalOfferText(moves, firstLine);
+    note.back() = ' ';
+    Print(streams_.errors, "note: " + note + "with --modal.\n");
+    return false;
+  }
+
   bool messageShown() const { return messageShown_; }
 
  private:
@@ -130,6 +150,7 @@ JobState MakeJob(const CliOptions& options) {
   if (options.probeFeed) job.probeFeed = *options.probeFeed;
   if (options.probeUnits) job.probeUnits = *options.probeUnits;
   if (options.splitRule) job.splitRule = *options.splitRule;
+  if (options.modal) job.modalReading = *options.modal ? 1 : 0;
   return job;
 }
 
@@ -187,10 +208,12 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
         WithReason(messages::kCantOpenInputFile, DescribeFileError(ui.PathText(), error)));
     return false;
   }
+  // A program the reading refuses is neither probed for nor compensated.
+  if (ui.messageShown()) return false;
   switch (options.command) {
     case Command::kScan:
       Print(streams.output, ExtentLine(job));
-      return true;
+      return !ui.messageShown();
     case Command::kMap:
       return MapCommand(job, ui) && !ui.messageShown();
     case Command::kProbes:
@@ -199,7 +222,9 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
       ui.StartWork("Compensating " + name);
       const RunOutcome outcome = RunCommand(job, ui, segments);
       ui.EndWork();
-      return outcome.succeeded && !ui.messageShown();
+      if (!outcome.succeeded || ui.messageShown()) return false;
+      Print(streams.errors, outcome.modalReport);
+      return true;
     }
   }
   return false;

@@ -73,6 +73,9 @@ std::string UsageText() {
          "                            default), or only where the probed surface changes\n"
          "                            plane (surface: exact, and far fewer lines unless\n"
          "                            the probe grid is finer than the pieces)\n"
+         "  --modal | --no-modal      read the program as the controller does (modal motion,\n"
+         "                            R arcs, G91, planes, drilling cycles) or strictly (only\n"
+         "                            G0-G3 lines)\n"
          "  --adopt                   answer Yes to \"Use Min/Max values for probe Start/End "
          "positions?\"\n"
          "  --yes                     answer Yes to \"... Map anyway?\" and \"... Run anyway?\"\n"
@@ -182,6 +185,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (arg == "-q" || arg == "--quiet") {
       o.quiet = true;
+      continue;
+    }
+    if (arg == "--modal" || arg == "--no-modal") {
+      o.modal = arg == "--modal";
       continue;
     }
     if (arg == "--adopt" || arg == "--yes" || arg == "--save") {

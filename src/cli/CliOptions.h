@@ -44,6 +44,7 @@ struct CliOptions {
   bool yes = false;                       // Yes to "... Map anyway?" and "... Run anyway?"
   bool save = false;                      // write SETTINGS.SAV after the command
   bool quiet = false;                     // no progress on the terminal
+  std::optional<bool> modal;              // read programs as the controller does (--modal)
   Command command = Command::kScan;
   std::string file;  // the G-code program, or the console log for probes
 };

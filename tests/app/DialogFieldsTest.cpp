@@ -263,6 +263,7 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
   PickListEntry(kXPointsList, 2);
   Click(kAutoRunCheck);
   PickListEntry(kSplitList, kSplitSurface);
+  Click(kModalCheck);
   Type(kXStartField, "12.5");  // not left before closing
 
   switch (GetParam()) {
@@ -281,7 +282,7 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
             "PDIR=" + folder() +
                 "\nXSEL=2\nYSEL=0\nXSTR=12.5000\nYSTR=0.0000\nXEND=0.0000\n"
                 "YEND=35.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=0\n"
-                "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\n");
+                "MODL=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, DialogCloseTest,

@@ -129,7 +129,8 @@ TEST_F(CliTest, GrblProgramThenItsConsoleLogThenRun) {
            "--probe-feed", "30", "--calibration", "0", "--save", "map", "part.nc"});
   ASSERT_EQ(map.exitStatus, 0) << map.err;
   const std::string settings = ReadFileBytes(dir_.File("SETTINGS.SAV"));
-  EXPECT_NE(settings.find("ARUN=0\nCTRL=2\nPDEP=4.0000\nPFED=30.0000\nPUNT=0\n"), std::string::npos)
+  EXPECT_NE(settings.find("ARUN=0\nMODL=0\nCTRL=2\nPDEP=4.0000\nPFED=30.0000\nPUNT=0\n"),
+            std::string::npos)
       << settings;
 
   // The console: grbl's "ok" after every line and a probe result in machine coordinates,
@@ -259,7 +260,7 @@ TEST_F(CliTest, SaveWritesTheSettingsEvenWhenTheCommandFailed) {
   EXPECT_EQ(settings, "PDIR=" + dir_.path() +
                           "\nXSEL=1\nYSEL=2\nXSTR=1.0000\nYSTR=2.0000\nXEND=3.0000\n"
                           "YEND=4.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\n"
-                          "ARUN=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\n");
+                          "ARUN=1\nMODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\n");
 }
 
 // Over a flat surface the surface rule writes only the ends of the fixed rule's moves.

@@ -68,7 +68,11 @@ TEST_F(CliReadingTest, NineLineProgramWithAModalArc) {
       "M30\n";
   ProcessResult r = Run("run", program, "0,0,10,10", 0, 0, 10, 10);
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.err, "warning: 1 moves copied without compensation (first at line 6)\n");
+  // The scan offers the modal reading for the same line before Run copies it.
+  EXPECT_EQ(r.err,
+            "note: This program has 1 moves that the strict reading leaves uncompensated (first "
+            "at line 6). Read it as modal G-code with --modal.\n"
+            "warning: 1 moves copied without compensation (first at line 6)\n");
 
   const std::vector<std::string> lines = Output();
   auto copied = std::find(lines.begin(), lines.end(), "X0 Y0 I-5 J0");

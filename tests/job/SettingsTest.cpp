@@ -36,7 +36,7 @@ TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
             "PDIR=" + dir_.path() +
                 "\n"
                 "XSEL=0\nYSEL=0\nXSTR=0.0000\nYSTR=0.0000\nXEND=0.0000\nYEND=0.0000\n"
-                "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\n"
+                "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\nMODL=0\n"
                 "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=0\n");
 }
 

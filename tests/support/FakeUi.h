@@ -25,6 +25,10 @@ class FakeUi : public CommandUi {
     return cancelAtReport < 0 || static_cast<int>(progressReports.size()) < cancelAtReport;
   }
   void ReportStatus(std::string_view text) override { statuses.emplace_back(text); }
+  bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override {
+    modalOffers.push_back(ModalOfferText(moves, firstLine));
+    return takeModalReading;
+  }
 
   std::string pathText;
   std::map<Question, bool> answers;  // unlisted questions are answered No
@@ -35,6 +39,8 @@ class FakeUi : public CommandUi {
   int controlUpdates = 0;
   std::vector<ReadProgress> progressReports;
   std::vector<std::string> statuses;
+  bool takeModalReading = false;         // the answer to the modal reading's offer
+  std::vector<std::string> modalOffers;  // the offers made, as the dialog asks them
 
   // The first line of each message (its fixed text) and the rest (what failed).
   std::vector<std::string> MessageTexts() const { return Lines(0); }

@@ -30,18 +30,24 @@ std::vector<double> NumbersOf(const std::string& argumentText) {
   return numbers;
 }
 
-// "   12 N..... ARC_FEED(20.0000, 0.0000, ...)" -> {12, "ARC_FEED", "20.0000, 0.0000, ..."}
+// "   12 N..... ARC_FEED(20.0000, 0.0000, ...)" -> {12, "ARC_FEED", "20.0000, 0.0000, ..."}.
+// The N field holds the block's own number when it has one ("N120  ") and dots otherwise.
 std::optional<CanonCall> ParseCall(const std::string& line) {
-  std::size_t marker = line.find(" N..... ");
+  const std::size_t counterEnd = line.find_first_not_of(" 0123456789");
   std::size_t open = line.find('(');
   std::size_t close = line.rfind(')');
-  if (marker == std::string::npos || open == std::string::npos || close == std::string::npos ||
-      close < open) {
+  if (counterEnd == std::string::npos || line[counterEnd] != 'N' || open == std::string::npos ||
+      close == std::string::npos || close < open) {
     return std::nullopt;
   }
+  const std::size_t numberEnd = line.find(' ', counterEnd);
+  const std::size_t nameStart = line.find_first_not_of(' ', numberEnd);
+  if (numberEnd == std::string::npos || nameStart == std::string::npos || nameStart > open) {
+    return std::nullopt;
+  }
+  const std::size_t marker = counterEnd;
   CanonCall call;
   call.programLine = std::atoi(line.substr(0, marker).c_str());
-  std::size_t nameStart = marker + 8;
   call.name = line.substr(nameStart, open - nameStart);
   call.argumentText = line.substr(open + 1, close - open - 1);
   if (call.name != "LOG" && call.name != "LOGOPEN" && call.name != "COMMENT" &&

@@ -175,6 +175,7 @@ void COrvaneDlg::BindHandlers() {
   OnSelChange(kControllerList, [this] { OnFieldChanged(); });
   OnSelChange(kProbeUnitsList, [this] { OnFieldChanged(); });
   OnClicked(kImportLogButton, [this] { OnImportLog(); });
+  OnClicked(kModalCheck, [this] { job_.modalReading = IsChecked(kModalCheck) ? 1 : 0; });
   for (const ViewButtonBinding& binding : kViewButtons) {
     OnClicked(binding.id, [this, button = binding.button] { OnViewButton(button); });
   }
@@ -260,6 +261,7 @@ void COrvaneDlg::UpdateControls() {
   // A stored value that names no entry shows no selection, and stays as it is.
   SetCurSel(kControllerList, job_.controller);
   SetCurSel(kProbeUnitsList, job_.probeUnits);
+  SetCheck(kModalCheck, job_.modalReading != 0);
 }
 
 void COrvaneDlg::ReadControls() {
@@ -405,6 +407,11 @@ void COrvaneDlg::ReportStatus(std::string_view text) {
 void COrvaneDlg::ShowWarning(std::string_view text) {
   if (progress_) progress_->Close();
   services_.ShowWarning(this, text);
+}
+
+bool COrvaneDlg::OfferModalReading(std::uint64_t moves, std::int64_t firstLine) {
+  if (progress_) progress_->Close();
+  return services_.AskYesNo(this, ModalOfferText(moves, firstLine));
 }
 
 // The whole path: a cut one would name another file, and paths here may be far longer

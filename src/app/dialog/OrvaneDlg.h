@@ -73,6 +73,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void ShowMessage(std::string_view text) override;
   void ShowWarning(std::string_view text) override;
   bool Ask(Question question) override;
+  bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override;
   std::string PathText() override;
   bool Progress(const ReadProgress& progress) override;
   void ReportStatus(std::string_view text) override;

@@ -110,6 +110,9 @@ constexpr std::array kViewButtonTips = {
     ToolTip{kOriginalButton, "Show the toolpath as loaded (DRAWOG.TMP)"},
     ToolTip{kMapDataButton, "Show the probe points (DRAWMD.TMP)"},
     ToolTip{kModifiedButton, "Show the compensated toolpath (DRAWNG.TMP)"},
+    // 82 units wide: at 72 the dialog font clips its text (the box with its text needs
+    // about 81); it starts right after the X Max field and ends inside the group.
+    ControlTemplate{kModalCheck, K::kCheckBox, "Read modal G-code", {235, 47, 82, 10}},
 };
 
 constexpr std::array kAboutControls = {

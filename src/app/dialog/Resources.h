@@ -54,6 +54,7 @@ enum ControlId : int {
   kProbeUnitsList = 1047,
   kSplitList = 1044,  // where feed moves are cut: the job's split rule
   kStatusLine = 1045,
+  kModalCheck = 1040,  // read programs as a controller does
   kExitButton = kOkId,
 };
 

@@ -7,6 +7,7 @@
 #include "gcode/ArcDivision.h"
 #include "gcode/CopiedLine.h"
 #include "gcode/GCodeLine.h"
+#include "gcode/ModalBoundsScan.h"
 #include "gcode/ProgramUnits.h"
 #include "job/StatusText.h"
 #include "text/Number.h"
@@ -165,7 +166,13 @@ std::string DescribeAreaAgainstExtent(const JobState& job) {
 void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, SegmentWriter& segments) {
   BoundsScanner scanner(job, segments);
   std::string line;
-  while (input.ReadLine(line)) {
+  bool refused = false;
+  if (job.modalReading != 0) {
+    const ModalScanRefusal refusal = ScanModalBounds(input, job, segments);
+    refused = refusal.line != 0;
+    if (refused) ui.ShowRefusal(refusal.line, refusal.reason);
+  }
+  while (job.modalReading == 0 && input.ReadLine(line)) {
     // Spaces go before the line is classified, so "G 1 X5" is a feed move here.
     StripLinePrefix(line, true);
     const MotionKind kind = ClassifyMotion(line);
@@ -194,7 +201,8 @@ void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, Segmen
     ResetUnsetBound(*bound);
   }
 
-  if (ProbeAreaDiffersFromExtent(job) && ui.Ask(Question::kAdoptExtent)) {
+  // The extent of a refused program is no program's: it is not offered as the area.
+  if (!refused && ProbeAreaDiffersFromExtent(job) && ui.Ask(Question::kAdoptExtent)) {
     job.xStart = job.gcodeMin.x;
     job.yStart = job.gcodeMin.y;
     job.xEnd = job.gcodeMax.x;
@@ -213,6 +221,14 @@ bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui, Segm
   const Point3 oldMin = job.gcodeMin;
   const Point3 oldMax = job.gcodeMax;
 
+  if (job.modalReading == 0) {
+    const StrictReadingGap gap = FindStrictReadingGap(*input);
+    if (!input->Cancelled() && gap.moves > 0 && ui.OfferModalReading(gap.moves, gap.firstLine)) {
+      job.modalReading = 1;
+      ui.UpdateControls();
+    }
+    if (!input->Rewind()) return false;
+  }
   segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
   ScanGCodeBounds(*input, job, ui, segments);
   const std::string fileName = std::filesystem::path(path).filename().string();

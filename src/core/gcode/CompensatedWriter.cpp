@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,8 @@ void CollectCarriedWords(std::string_view text, std::string& words) {
   }
 }
 
+}  // namespace
+
 class CompensatedWriter {
  public:
   CompensatedWriter(OutputFile& output, const JobState& job, const HeightMap& heights,
@@ -92,6 +95,8 @@ class CompensatedWriter {
   }
 
  private:
+  friend class CompensatedMoveWriter;
+
   // Writes one line read; true when it is a move copied without compensation.
   bool WriteLine(GCodeLine& line, ToolPosition& position) {
     const bool wasArc = IsArc(line.kind);
@@ -281,7 +286,40 @@ class CompensatedWriter {
   std::string carried_;  // words of the input line still to be written
 };
 
-}  // namespace
+CompensatedMoveWriter::CompensatedMoveWriter(OutputFile& output, const JobState& job,
+                                             const HeightMap& heights, SegmentWriter& segments)
+    : writer_(std::make_unique<CompensatedWriter>(output, job, heights, segments)) {}
+
+CompensatedMoveWriter::~CompensatedMoveWriter() = default;
+
+void CompensatedMoveWriter::MoveTo(const Point3& from) {
+  position_.x = from.x;
+  position_.y = from.y;
+  if (from.z != position_.z) position_.compensatedZ = kUnset;
+  position_.z = from.z;
+}
+
+void CompensatedMoveWriter::SetCompensatedZ(double z) { position_.compensatedZ = z; }
+
+void CompensatedMoveWriter::WriteStraight(bool rapid, const Point3& to, std::string_view words) {
+  GCodeLine line;
+  line.kind = rapid ? MotionKind::kRapid : MotionKind::kFeed;
+  line.x = to.x;
+  line.y = to.y;
+  line.z = to.z;
+  writer_->carried_.assign(words);
+  writer_->WriteLinearMove(line, position_, false);
+}
+
+void CompensatedMoveWriter::WriteChord(const Point3& to, std::string_view words) {
+  GCodeLine piece;
+  piece.kind = MotionKind::kFeed;
+  piece.x = to.x;
+  piece.y = to.y;
+  piece.z = to.z;
+  writer_->carried_.assign(words);
+  writer_->WriteLinearMove(piece, position_, true);
+}
 
 CompensationResult WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
                                          const JobState& job, const HeightMap& heights,

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
+#include "gcode/GCodeLine.h"
 #include "job/CommandUi.h"
 #include "job/JobState.h"
 #include "preview/SegmentFile.h"
@@ -36,5 +39,35 @@ struct CompensationResult {
 CompensationResult WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
                                          const JobState& job, const HeightMap& heights,
                                          CommandUi& ui, SegmentWriter& segments);
+
+class CompensatedWriter;
+
+// The writer's straight moves and chords, one at a time, for a reading that tracks the
+// program's position itself: the same piece making, Z rule and preview pieces as the
+// line-by-line rewrite above. Coordinates are absolute; kUnset marks an unknown axis.
+class CompensatedMoveWriter {
+ public:
+  CompensatedMoveWriter(OutputFile& output, const JobState& job, const HeightMap& heights,
+                        SegmentWriter& segments);
+  ~CompensatedMoveWriter();
+  CompensatedMoveWriter(const CompensatedMoveWriter&) = delete;
+  CompensatedMoveWriter& operator=(const CompensatedMoveWriter&) = delete;
+
+  // Where the program's tool stands before the next move; a Z other than the last one
+  // written leaves the compensated Z unknown.
+  void MoveTo(const Point3& from);
+  // The compensated Z at which the tool stands after a move written elsewhere.
+  void SetCompensatedZ(double z);
+  // A rapid (one piece, Z raised by the highest probed height) or a feed move (cut into
+  // pieces, each Z raised by the surface under its end); `words` (each with a leading
+  // space) go on the first line written.
+  void WriteStraight(bool rapid, const Point3& to, std::string_view words);
+  // One chord of an arc: a single feed piece.
+  void WriteChord(const Point3& to, std::string_view words);
+
+ private:
+  std::unique_ptr<CompensatedWriter> writer_;
+  GCodeLine position_;  // programmed position and the Z last written
+};
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 // command line and the tests each provide one, so Browse, Map and Run are written once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ enum class Question {
 
 std::string_view QuestionText(Question question);
 
+// "This program has N moves that the strict reading leaves uncompensated (first at line
+// L). Read it as modal G-code?"
+std::string ModalOfferText(std::uint64_t moves, std::int64_t firstLine);
+
 class CommandUi {
  public:
   virtual ~CommandUi() = default;
@@ -53,6 +58,15 @@ class CommandUi {
   virtual bool Progress(const ReadProgress& /*progress*/) { return true; }
   // One line saying what the command just did (or that it was cancelled).
   virtual void ReportStatus(std::string_view /*text*/) {}
+  // The program cannot be read as the controller would read it: nothing was written.
+  // Shown as a failure message "LINE N: reason" unless the front end does better.
+  virtual void ShowRefusal(std::int64_t line, std::string_view reason);
+  // With the strict reading on, Browse found `moves` moves (the first on `firstLine`)
+  // that the strict reading leaves uncompensated: offers the modal reading. True when
+  // the operator takes it (the scan then runs again the modal way).
+  virtual bool OfferModalReading(std::uint64_t /*moves*/, std::int64_t /*firstLine*/) {
+    return false;
+  }
 };
 
 }  // namespace orvane

@@ -71,8 +71,9 @@ struct JobState {
   std::int32_t xPoints = 4;       // probe points along X
   std::int32_t ySel = 0;
   std::int32_t yPoints = 4;
-  std::int32_t autoRun = 1;     // non-zero: outputs go to programDir/AutoRun
-  std::int32_t controller = 0;  // dialect of the probing program (ProbeController)
+  std::int32_t autoRun = 1;       // non-zero: outputs go to programDir/AutoRun
+  std::int32_t modalReading = 0;  // non-zero: programs are read as a controller reads them
+  std::int32_t controller = 0;    // dialect of the probing program (ProbeController)
   // G38.2 probing: how far below the approach height the probe may travel, and how fast
   // (per minute), in the program's units. From the default approach height (3: clearance
   // 2 plus calibration 1) a depth of 4 reaches 1 below the work's zero, enough for a

@@ -22,7 +22,7 @@ struct SettingKey {
 
 // In the order in which a line is compared and in which the file is written: the twelve
 // original lines, then the later ones.
-const std::array<SettingKey, 17> kKeys = {{
+const std::array<SettingKey, 18> kKeys = {{
     {"PDIR=", &JobState::lastDir, nullptr, nullptr},
     {"XSEL=", nullptr, &JobState::xSel, nullptr},
     {"YSEL=", nullptr, &JobState::ySel, nullptr},
@@ -36,6 +36,7 @@ const std::array<SettingKey, 17> kKeys = {{
     {"PCAL=", nullptr, nullptr, &JobState::probeCalibration},
     {"ARUN=", nullptr, &JobState::autoRun, nullptr},
     // Lines added after the first twelve, which older readers skip.
+    {"MODL=", nullptr, &JobState::modalReading, nullptr},
     {"CTRL=", nullptr, &JobState::controller, nullptr},
     {"PDEP=", nullptr, nullptr, &JobState::probeDepth},
     {"PFED=", nullptr, nullptr, &JobState::probeFeed},

@@ -36,9 +36,9 @@ inline constexpr std::string_view kModifiedSegmentFile = "DRAWNG.TMP";  // compe
 // WriteSegment for each piece, then FinishSegmentFile with the bounds. The pieces go to
 // an output file (see OutputFile) that replaces the target only when it is finished, so
 // that a file being written never shows half in the preview, a command that stops
-// half-way can leave the earlier file alone, and a killed process leaves nothing behind. When the file could not be
-// created the writes and the finish do nothing; write errors are not reported (the file
-// only feeds the preview).
+// half-way can leave the earlier file alone, and a killed process leaves nothing behind.
+// When the file could not be created the writes and the finish do nothing; write errors
+// are not reported (the file only feeds the preview).
 class SegmentWriter {
  public:
   SegmentWriter() = default;

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "compensate/ModalCompensator.h"
 #include "gcode/BoundsScan.h"
 #include "gcode/CompensatedWriter.h"
+#include "interp/ModalReader.h"
 #include "job/StatusText.h"
 #include "probe/HeightMap.h"
 #include "probe/OutputPath.h"
@@ -150,6 +152,87 @@ std::optional<double> ReadField(std::string_view field, int number, std::string*
   return std::nullopt;
 }
 
+// Takes note of the refusal only: the modal reading's check before anything is written.
+class RefusalCheck : public MoveSink {
+ public:
+  void Rapid(const SourceLine&, const LinearMove&) override {}
+  void Feed(const SourceLine&, const LinearMove&) override {}
+  void Arc(const SourceLine&, const ArcMove&) override {}
+  void Hole(const SourceLine&, const CycleHole&) override {}
+  void PassThrough(const SourceLine&) override {}
+  void Refuse(std::int64_t lineNumber, std::string_view why) override {
+    line = lineNumber;
+    reason.assign(why);
+  }
+  std::int64_t line = 0;
+  std::string reason;
+};
+
+// Run's last step for the modal reading. The program is read to its end once before
+// anything is written, so that a refused program leaves every earlier output as it was.
+// Leaves every earlier file as it was after the operator cancelled the reading.
+RunOutcome CancelRun(CommandUi& ui, OutputFile& output, HeldSegmentFiles& held) {
+  output.Discard();
+  held.Discard();
+  ui.ReportStatus(RunCancelledStatus());
+  return {};
+}
+
+// Run with the modal reading: the whole program is read once to find anything that must
+// refuse it, before a byte is written; then read again and compensated.
+RunOutcome WriteModalRun(JobState& job, CommandUi& ui, SegmentWriter& segments,
+                         TextLineReader& input, OutputFile& output, HeldSegmentFiles& held,
+                         const std::string& target, std::chrono::steady_clock::time_point started) {
+  input.SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
+  RefusalCheck check;
+  const bool accepted = ReadModalProgram(input, check);
+  if (input.Cancelled()) return CancelRun(ui, output, held);
+  if (!accepted) {
+    output.Discard();
+    ui.ShowRefusal(check.line, check.reason);
+    return {};
+  }
+  if (ProbeAreaDiffersFromExtent(job) && !ui.Ask(Question::kRunAnyway)) {
+    output.Discard();
+    ui.ShowMessage(
+        WithReason(messages::kFileCreationFailed,
+                   DescribeAreaAgainstExtent(job) + ", and \"Run anyway?\" was not answered Yes"));
+    return {};
+  }
+  if (!input.Rewind()) {
+    output.Discard();
+    ui.ShowMessage(
+        WithReason(messages::kFileCreationFailed, "the program could not be read again"));
+    return {};
+  }
+  segments.BeginSegmentFile(JoinPath(job.programDir, kModifiedSegmentFile));
+  const HeightMap heights(job);
+  ModalCompensator compensator(output, job, heights, segments,
+                               JoinPath(job.programDir, kScanFileName));
+  const bool read = ReadModalProgram(input, compensator);
+  if (input.Cancelled()) return CancelRun(ui, output, held);
+  compensator.Finish();
+  FinishWithProbeBounds(segments, job);
+  if (!read) {
+    output.Discard();
+    ui.ShowMessage(
+        WithReason(messages::kFileCreationFailed, "the program read differently the second time"));
+    return {};
+  }
+  if (!output.Commit()) {
+    ui.ShowMessage(
+        WithReason(messages::kFileCreationFailed, DescribeFileError(target, output.error())));
+    return {};
+  }
+  RunOutcome outcome;
+  outcome.succeeded = true;
+  outcome.modalReport = compensator.report().Summary();
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  ui.ReportStatus(
+      RunStatus(ShownPath(job.programDir, target), output.linesWritten(), seconds.count(), 0));
+  return outcome;
+}
+
 }  // namespace
 
 std::optional<Point3> ParseProbeResultLine(std::string_view line, std::string* problem) {
@@ -214,17 +297,16 @@ RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments) {
     return {};
   }
 
+  if (job.modalReading != 0) {
+    return WriteModalRun(job, ui, segments, *input, output, held, *target, started);
+  }
+
   segments.BeginSegmentFile(JoinPath(job.programDir, kModifiedSegmentFile));
   const HeightMap heights(job);
   input->SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
   const CompensationResult result =
       WriteCompensatedGCode(*input, output, job, heights, ui, segments);
-  if (input->Cancelled()) {
-    output.Discard();
-    held.Discard();
-    ui.ReportStatus(RunCancelledStatus());
-    return {};
-  }
+  if (input->Cancelled()) return CancelRun(ui, output, held);
   FinishWithProbeBounds(segments, job);
   // A declined question keeps the earlier "_RUN" program, as does a failed write.
   if (!result.written) {
@@ -251,7 +333,7 @@ RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments) {
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
   ui.ReportStatus(RunStatus(ShownPath(job.programDir, *target), output.linesWritten(),
                             seconds.count(), result.uncompensatedMoves));
-  return {true, result.uncompensatedMoves, result.firstUncompensatedLine};
+  return {true, result.uncompensatedMoves, result.firstUncompensatedLine, {}};
 }
 
 }  // namespace orvane

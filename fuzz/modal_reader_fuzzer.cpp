@@ -1,0 +1,133 @@
+// Arbitrary bytes as a program for the modal reading: the reader must never crash, every
+// event it reports must hold finite coordinates and known points where it promises them,
+// nothing may follow a refusal, and the compensated program must be written without
+// fault for programs near the probed work.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "FuzzSupport.h"
+#include "compensate/ModalCompensator.h"
+#include "interp/ModalReader.h"
+#include "probe/HeightMap.h"
+
+namespace {
+
+using namespace orvane;
+
+JobState MakeJob() {
+  JobState job = MakeStartJob(fuzz::ScratchDir());
+  job.xStart = -10;
+  job.yStart = -5;
+  job.xEnd = 50;
+  job.yEnd = 40;
+  job.xPoints = 8;
+  job.yPoints = 12;
+  for (int i = 0; i < job.xPoints; ++i) {
+    for (int j = 0; j < job.yPoints; ++j) {
+      const double x = job.xStart + i * (job.xEnd - job.xStart) / (job.xPoints - 1);
+      const double y = job.yStart + j * (job.yEnd - job.yStart) / (job.yPoints - 1);
+      job.grid.at(i, j) = {x, y, 0.01 * x - 0.02 * y + 0.1 * std::sin(x)};
+    }
+  }
+  job.mapZMax = 1.5;
+  job.mapZMin = -1.0;
+  return job;
+}
+
+// Output grows with the toolpath (one line per 0.015 of feed): only programs whose every
+// point stays within this distance, and whose arcs turn few times, are compensated.
+constexpr double kLargestCoordinate = 100.0;
+constexpr std::int64_t kMostTurns = 20;
+
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+void CheckFinite(const AxisPoint& p) {
+  for (const auto& axis : {p.x, p.y, p.z}) Check(!axis || std::isfinite(*axis));
+}
+
+bool Near(const std::optional<double>& value) {
+  return !value || std::abs(*value) <= kLargestCoordinate;
+}
+
+// Checks what the reader promises and finds whether the program stays near the work.
+class CheckingSink : public MoveSink {
+ public:
+  void Rapid(const SourceLine& line, const LinearMove& move) override {
+    Event(line);
+    CheckFinite(move.from);
+    CheckFinite(move.to);
+    Keep(move.to);
+  }
+  void Feed(const SourceLine& line, const LinearMove& move) override {
+    Event(line);
+    CheckFinite(move.from);
+    CheckFinite(move.to);
+    Check(move.to.AllKnown());
+    Check(move.from.x && move.from.y);
+    Keep(move.to);
+  }
+  void Arc(const SourceLine& line, const ArcMove& arc) override {
+    Event(line);
+    for (int k = 0; k < 3; ++k) Check(std::isfinite(arc.from[k]) && std::isfinite(arc.to[k]));
+    Check(arc.turns >= 1);
+    Keep({arc.from[0], arc.from[1], arc.from[2]});
+    Keep({arc.to[0], arc.to[1], arc.to[2]});
+    Keep({arc.centerFirst, arc.centerSecond, 0.0});
+    nearWork_ = nearWork_ && arc.turns <= kMostTurns;
+  }
+  void Hole(const SourceLine& line, const CycleHole& hole) override {
+    Event(line);
+    Check(hole.retractPlane >= hole.bottom);
+    Keep({hole.x, hole.y, hole.bottom});
+    Keep({hole.x, hole.y, hole.retractPlane});
+  }
+  void PassThrough(const SourceLine& line) override { Event(line); }
+  void Refuse(std::int64_t lineNumber, std::string_view reason) override {
+    Check(!refused_ && lineNumber >= 1 && !reason.empty());
+    refused_ = true;
+  }
+
+  bool nearWork() const { return nearWork_ && !refused_; }
+
+ private:
+  void Event(const SourceLine& line) {
+    Check(!refused_);
+    Check(line.number > lastLine_);
+    lastLine_ = line.number;
+  }
+  void Keep(const AxisPoint& p) { nearWork_ = nearWork_ && Near(p.x) && Near(p.y) && Near(p.z); }
+
+  bool refused_ = false;
+  bool nearWork_ = true;
+  std::int64_t lastLine_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const JobState job = MakeJob();
+  static const HeightMap heights(job);
+  static const std::string kProgram = fuzz::ScratchFile("modal.nc");
+  static const std::string kOutput = fuzz::ScratchFile("modal_RUN.nc");
+  fuzz::WriteScratchFile(kProgram, data, size);
+
+  auto input = TextLineReader::Open(kProgram);
+  if (!input) std::abort();
+  CheckingSink check;
+  const bool read = ReadModalProgram(*input, check);
+  if (!read || !check.nearWork() || !input->Rewind()) return 0;
+
+  OutputFile output;
+  if (!output.Open(kOutput)) std::abort();
+  SegmentWriter segments;
+  segments.BeginSegmentFile(fuzz::ScratchFile("DRAWNG.TMP"));
+  ModalCompensator compensator(output, job, heights, segments, "scan.csv");
+  Check(ReadModalProgram(*input, compensator));
+  compensator.Finish();
+  segments.FinishSegmentFile(0, 0, 0, 1, 1, 1);
+  output.Discard();
+  return 0;
+}

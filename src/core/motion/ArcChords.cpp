@@ -1,0 +1,81 @@
+#include "motion/ArcChords.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "gcode/ArcDivision.h"
+
+namespace orvane {
+namespace {
+
+constexpr double kFullTurn = 2.0 * std::numbers::pi;  // radians
+
+struct PlaneIndex {
+  int first, second, linear;  // 0 X, 1 Y, 2 Z
+};
+
+PlaneIndex IndexOf(ArcPlane plane) {
+  switch (plane) {
+    case ArcPlane::kZX:
+      return {2, 0, 1};
+    case ArcPlane::kYZ:
+      return {1, 2, 0};
+    case ArcPlane::kXY:
+      break;
+  }
+  return {0, 1, 2};
+}
+
+// Angle swept from `from` to `to` about the centre in the given direction; a full turn
+// when they coincide.
+double Sweep(const Point3& from, const Point3& to, double cx, double cy, bool clockwise) {
+  const double a0 = std::atan2(from.y - cy, from.x - cx);
+  const double a1 = std::atan2(to.y - cy, to.x - cx);
+  double sweep = clockwise ? a0 - a1 : a1 - a0;
+  if (sweep <= 0.0) sweep += kFullTurn;
+  return sweep;
+}
+
+}  // namespace
+
+void ForEachArcChord(const ArcMove& arc, const std::function<void(const Point3&)>& chordEnd) {
+  const PlaneIndex index = IndexOf(arc.plane);
+  // In plane coordinates: x and y along the plane's first and second axis, z along its
+  // linear axis.
+  const Point3 start{arc.from[index.first], arc.from[index.second], arc.from[index.linear]};
+  const Point3 end{arc.to[index.first], arc.to[index.second], arc.to[index.linear]};
+  auto emit = [&](const Point3& p) {
+    double xyz[3];
+    xyz[index.first] = p.x;
+    xyz[index.second] = p.y;
+    xyz[index.linear] = p.z;
+    chordEnd(Point3{xyz[0], xyz[1], xyz[2]});
+  };
+  const MotionKind direction = arc.clockwise ? MotionKind::kArcCW : MotionKind::kArcCCW;
+  const double i = arc.centerFirst - start.x;
+  const double j = arc.centerSecond - start.y;
+
+  const bool closed = start.x == end.x && start.y == end.y;
+  const double lastSweep = Sweep(start, end, arc.centerFirst, arc.centerSecond, arc.clockwise);
+  const double total = kFullTurn * static_cast<double>(arc.turns - 1) + lastSweep;
+  Point3 from = start;
+  for (std::int64_t turn = 1; turn < arc.turns; ++turn) {
+    const Point3 round{start.x, start.y,
+                       start.z + (end.z - start.z) * kFullTurn * static_cast<double>(turn) / total};
+    const ArcDivision circle = DivideArc(from, round, i, j, direction);
+    for (std::int64_t k = 1; k < circle.pieces; ++k) emit(ArcChordPoint(circle, k));
+    emit(round);
+    from = round;
+  }
+  const ArcDivision last = DivideArc(from, end, i, j, direction);
+  // An arc whose ends differ but whose angles are equal in single precision is not a
+  // full turn: it is one piece to its end.
+  const bool fullTurnByRounding = !closed && last.startAngle == last.endAngle + 6.28318F;
+  const bool fullTurnByRoundingCCW = !closed && last.endAngle == last.startAngle + 6.28318F;
+  if (!fullTurnByRounding && !fullTurnByRoundingCCW) {
+    for (std::int64_t k = 1; k < last.pieces; ++k) emit(ArcChordPoint(last, k));
+  }
+  emit(end);
+}
+
+}  // namespace orvane

@@ -1,0 +1,123 @@
+// What a reading of a program tells the stages after it: each move in absolute
+// coordinates of the program's own units, each line copied as written, or the line at
+// which the program must be refused. The writer, the bounds scan and the tests consume
+// this stream; none of them knows how the program was read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// A point of the tool whose axes may not be known yet (before the program gives them,
+// or after a move in machine coordinates or a return to home).
+struct AxisPoint {
+  std::optional<double> x;
+  std::optional<double> y;
+  std::optional<double> z;
+
+  bool AllKnown() const { return x && y && z; }
+};
+
+// Facts about a line that the operator is told about in the report.
+enum LineNote : std::uint32_t {
+  kNoteNone = 0,
+  kNoteMachineCoordinates = 1U << 0,  // G53: copied, its axes unknown afterwards
+  kNoteHome = 1U << 1,                // G28/G30: copied, every axis unknown afterwards
+  kNoteToolChange = 1U << 2,          // M6 or T: the map assumes the same Z zero
+  kNoteToolLength = 1U << 3,          // G43/G49: the same
+};
+
+// What every event carries about its source line.
+struct SourceLine {
+  std::int64_t number = 0;  // 1-based line number in the program
+  std::string_view text;    // the line as read, line feed included when it had one
+  std::uint32_t notes = kNoteNone;
+  // True when the program is in incremental distance mode (G91) once this line is
+  // done: compensated moves are written absolute, so the writer switches back after
+  // them.
+  bool incrementalAfter = false;
+};
+
+// A straight move at rapid or feed rate. `from` is where the tool stands; `to` has
+// every axis of `from` that the line does not change.
+struct LinearMove {
+  AxisPoint from;
+  AxisPoint to;
+  // Words of the line that the move does not consume (F, S, M, T, other G words,
+  // comments), each with a leading space, to go with the first piece written.
+  std::string_view carriedWords;
+  // Words that act after the move (M0, M1, M2, M30, M60), each with a leading space.
+  std::string_view trailingWords;
+};
+
+enum class ArcPlane : std::int32_t {
+  kXY = 17,  // G17: first axis X, second Y, linear axis Z
+  kZX = 18,  // G18: first axis Z, second X, linear axis Y
+  kYZ = 19,  // G19: first axis Y, second Z, linear axis X
+};
+
+// A circular (or helical) move; `from` and `to` are fully known.
+struct ArcMove {
+  double from[3] = {0, 0, 0};  // X, Y, Z
+  double to[3] = {0, 0, 0};
+  // The centre in the plane's first and second axis, absolute.
+  double centerFirst = 0.0;
+  double centerSecond = 0.0;
+  ArcPlane plane = ArcPlane::kXY;
+  bool clockwise = true;   // seen from the positive end of the linear axis
+  std::int64_t turns = 1;  // P: 1 for the arc itself, each further one a full turn first
+  std::string_view carriedWords;
+  std::string_view trailingWords;
+};
+
+// One hole of a drilling cycle (G81, G82, G83, G73, G85, G89) in absolute distance mode.
+struct CycleHole {
+  std::int32_t cycle = 81;  // the G number
+  AxisPoint from;           // the tool before the hole
+  double x = 0.0;           // the hole
+  double y = 0.0;
+  double bottom = 0.0;        // Z
+  double retractPlane = 0.0;  // R
+  // G98 (true: back to the start height, or R if higher), G99 (false: to R); unset when
+  // the program never said, and the controller's own setting applies.
+  std::optional<bool> retractToStart;
+  // Where the tool's Z stands after the hole; unknown when the retract mode or the
+  // start height is.
+  std::optional<double> endZ;
+  std::optional<double> dwell;  // P
+  std::optional<double> peck;   // Q
+  std::string_view carriedWords;
+  std::string_view trailingWords;
+};
+
+// The first line of every program the modal reading writes starts with this comment,
+// followed by the surface file it was compensated over. A program that starts with it
+// is refused: compensating it again would add the surface twice.
+inline constexpr std::string_view kModalOutputMarker = "(ORVANE MODAL COMPENSATED OVER ";
+
+// True for a line of only "%" (with blanks), which marks a program's start or end.
+inline bool IsPercentLine(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return first != std::string_view::npos && first == last && text[first] == '%';
+}
+
+class MoveSink {
+ public:
+  virtual ~MoveSink() = default;
+  virtual void Rapid(const SourceLine& line, const LinearMove& move) = 0;
+  virtual void Feed(const SourceLine& line, const LinearMove& move) = 0;
+  virtual void Arc(const SourceLine& line, const ArcMove& arc) = 0;
+  virtual void Hole(const SourceLine& line, const CycleHole& hole) = 0;
+  // A line that moves nothing the reading must follow, or that is copied as written on
+  // purpose (G53, G28, G30); `line.notes` says which.
+  virtual void PassThrough(const SourceLine& line) = 0;
+  // The program cannot be followed: nothing of it may reach the machine. No event
+  // follows a refusal.
+  virtual void Refuse(std::int64_t lineNumber, std::string_view reason) = 0;
+};
+
+}  // namespace orvane

@@ -1,0 +1,110 @@
+// orvane-cli --modal: the compensated program of a G91 section, the report, and the
+// refusals that write nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ProbeResultsFixture.h"
+#include "support/RunProcess.h"
+#include "support/TempDir.h"
+
+namespace orvane {
+namespace {
+
+using testing::FlatScan;
+using testing::ProcessResult;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+class CliModalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir_.File("AutoRun"));
+    WriteFileBytes(dir_.File("scan.csv"), FlatScan());  // 0.25 everywhere
+  }
+
+  ProcessResult Run(const std::string& program, std::vector<std::string> args) {
+    WriteFileBytes(dir_.File("part.nc"), program);
+    args.push_back("part.nc");
+    return testing::RunProcess(ORVANE_CLI_PATH, args, dir_.path());
+  }
+
+  std::string Output() { return ReadFileBytes(dir_.File("AutoRun/part_RUN.nc")); }
+
+  TempDir dir_;
+};
+
+TEST_F(CliModalTest, WritesAG91SectionAbsoluteAndReportsWhatItCopied) {
+  const std::string program =
+      "G21 G90\n"
+      "T1 M6\n"
+      "G0 X0 Y0 Z5\n"
+      "G91\n"
+      "G1 Z-6 F100\n"
+      "X0.01 (a cut shorter than one piece)\n"
+      "G90 G0 Z5\n"
+      "G53 G0 Z0\n"
+      "M30\n";
+  const ProcessResult r = Run(program, {"--modal", "--area", "0,0,20,10", "--yes", "run"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(Output(), "(ORVANE MODAL COMPENSATED OVER " + dir_.File("scan.csv") +
+                          ")\n"
+                          "G21 G90\n"
+                          "T1 M6\n"
+                          "G0 X0.000000 Y0.000000 Z5.250000\n"
+                          "G91\n"
+                          "G90\n"
+                          "G1 X0.000000 Y0.000000 Z-0.750000 F100\n"
+                          "G91\n"
+                          "G90\n"
+                          "G1 X0.010000 Y0.000000 Z-0.750000 (a cut shorter than one piece)\n"
+                          "G91\n"
+                          "G90\n"
+                          "G0 X0.010000 Y0.000000 Z5.250000\n"
+                          "G53 G0 Z0\n"
+                          "M30\n");
+  // After the note that the extent was not offered as the area.
+  EXPECT_TRUE(
+      r.err.ends_with("4 moves compensated\n"
+                      "1 G53 moves copied unchanged (line 8)\n"
+                      "1 tool changes (the map assumes the same Z zero) (line 2)\n"))
+      << r.err;
+}
+
+TEST_F(CliModalTest, RefusalNamesTheLineWritesNothingAndKeepsTheEarlierOutput) {
+  WriteFileBytes(dir_.File("AutoRun/part_RUN.nc"), "earlier output\n");
+  const std::string program = "G21\nG0 X0 Y0 Z5\nG92 X0 Y0\nG1 Z-1 F100\n";
+  for (const char* command : {"scan", "map", "run"}) {
+    SCOPED_TRACE(command);
+    const ProcessResult r = Run(program, {"--modal", "--area", "0,0,20,10", "--yes", command});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err,
+              "orvane-cli: LINE 3: G92 shifts the coordinates: the probe map would no longer "
+              "line up with the work\n");
+    EXPECT_EQ(Output(), "earlier output\n");
+    EXPECT_FALSE(testing::FileExists(dir_.File("AutoRun/part_MAP.nc")));
+  }
+  // The strict reading copies the same line, as it always did.
+  EXPECT_EQ(Run(program, {"--no-modal", "--area", "0,0,20,10", "--yes", "run"}).exitStatus, 0);
+}
+
+TEST_F(CliModalTest, RefusesItsOwnOutputAndRemembersTheMode) {
+  const std::string program = "%\nG21\nG0 X0 Y0 Z5\nG1 Z-1 F100\nG0 Z5\nM30\n%\n";
+  ASSERT_EQ(Run(program, {"--modal", "--save", "--area", "0,0,20,10", "--yes", "run"}).exitStatus,
+            0);
+  const std::string output = Output();
+  EXPECT_EQ(output.substr(0, 2), "%\n");  // a leading % stays first
+  EXPECT_NE(ReadFileBytes(dir_.File("SETTINGS.SAV")).find("\nMODL=1\n"), std::string::npos);
+
+  // SETTINGS.SAV now turns the modal reading on without the option.
+  const ProcessResult again = Run(output, {"--area", "0,0,20,10", "--yes", "run"});
+  EXPECT_EQ(again.exitStatus, 1);
+  EXPECT_EQ(again.err,
+            "orvane-cli: LINE 2: this program was already compensated by Orvane (its first line "
+            "says so)\n");
+}
+
+}  // namespace
+}  // namespace orvane

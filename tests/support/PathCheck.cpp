@@ -1,0 +1,249 @@
+#include "support/PathCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace orvane::testing {
+namespace {
+
+constexpr double kArcPieceError = 0.00002;  // sagitta of the pieces an arc is cut into
+constexpr double kSamePoint = 0.0002;       // rs274 prints four decimals
+
+double Distance(const PathPoint& a, const PathPoint& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
+}
+
+double DistanceToPiece(const PathPoint& p, const PathPiece& piece) {
+  const double dx = piece.to.x - piece.from.x;
+  const double dy = piece.to.y - piece.from.y;
+  const double dz = piece.to.z - piece.from.z;
+  const double length2 = dx * dx + dy * dy + dz * dz;
+  double t = 0.0;
+  if (length2 > 0.0) {
+    t = ((p.x - piece.from.x) * dx + (p.y - piece.from.y) * dy + (p.z - piece.from.z) * dz) /
+        length2;
+    t = std::clamp(t, 0.0, 1.0);
+  }
+  const PathPoint nearest{piece.from.x + t * dx, piece.from.y + t * dy, piece.from.z + t * dz};
+  return Distance(p, nearest);
+}
+
+bool IsZeroLength(const PathPiece& piece) { return Distance(piece.from, piece.to) < 1e-9; }
+
+std::string Text(const PathPoint& p) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "(%.4f, %.4f, %.4f)", p.x, p.y, p.z);
+  return buffer;
+}
+
+}  // namespace
+
+std::vector<PathPiece> CanonicalPath(const std::vector<CanonCall>& calls) {
+  std::vector<PathPiece> pieces;
+  PathPoint at;
+  int plane = 17;
+  int move = 0;
+  for (const CanonCall& call : calls) {
+    if (call.name == "SELECT_PLANE") {
+      if (call.argumentText.find("XZ") != std::string::npos) {
+        plane = 18;
+      } else if (call.argumentText.find("YZ") != std::string::npos) {
+        plane = 19;
+      } else {
+        plane = 17;
+      }
+      continue;
+    }
+    const bool traverse = call.name == "STRAIGHT_TRAVERSE";
+    if (traverse || call.name == "STRAIGHT_FEED") {
+      if (call.numbers.size() < 3) continue;
+      const PathPoint to{call.numbers[0], call.numbers[1], call.numbers[2]};
+      pieces.push_back({traverse, at, to, move++, call.programLine, 0.0});
+      at = to;
+      continue;
+    }
+    if (call.name != "ARC_FEED" || call.numbers.size() < 6) continue;
+    // ARC_FEED(first end, second end, first centre, second centre, rotation, linear end)
+    // in the plane's axes: XY for G17, ZX (first Z) for G18, YZ for G19.
+    auto toPlane = [plane](const PathPoint& p, double& a, double& b, double& c) {
+      if (plane == 18) {
+        a = p.z, b = p.x, c = p.y;
+      } else if (plane == 19) {
+        a = p.y, b = p.z, c = p.x;
+      } else {
+        a = p.x, b = p.y, c = p.z;
+      }
+    };
+    auto fromPlane = [plane](double a, double b, double c) {
+      if (plane == 18) return PathPoint{b, c, a};
+      if (plane == 19) return PathPoint{c, a, b};
+      return PathPoint{a, b, c};
+    };
+    double a0, b0, c0;
+    toPlane(at, a0, b0, c0);
+    const double a1 = call.numbers[0], b1 = call.numbers[1];
+    const double ca = call.numbers[2], cb = call.numbers[3];
+    const int rotation = static_cast<int>(call.numbers[4]);
+    const double c1 = call.numbers[5];
+    const double r = std::hypot(a0 - ca, b0 - cb);
+    const double start = std::atan2(b0 - cb, a0 - ca);
+    const double end = std::atan2(b1 - cb, a1 - ca);
+    const double full = 2.0 * std::numbers::pi;
+    double sweep = rotation > 0 ? end - start : start - end;
+    if (sweep <= 1e-12) sweep += full;
+    sweep += full * (std::abs(rotation) - 1);
+    const double direction = rotation > 0 ? 1.0 : -1.0;
+    const double r1 = std::hypot(a1 - ca, b1 - cb);
+    double step = r > kArcPieceError ? 2.0 * std::acos(1.0 - kArcPieceError / r) : sweep;
+    const auto count = static_cast<int>(std::min(1e6, std::ceil(sweep / step)));
+    PathPoint from = at;
+    for (int k = 1; k <= count; ++k) {
+      const double t = static_cast<double>(k) / count;
+      const double angle = start + direction * sweep * t;
+      const double radius = r + (r1 - r) * t;  // a controller spirals between the radii
+      PathPoint to = k == count ? fromPlane(a1, b1, c1)
+                                : fromPlane(ca + radius * std::cos(angle),
+                                            cb + radius * std::sin(angle), c0 + (c1 - c0) * t);
+      pieces.push_back({false, from, to, move, call.programLine, std::abs(r1 - r)});
+      from = to;
+    }
+    ++move;
+    at = from;
+  }
+  return pieces;
+}
+
+PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
+                                 const std::vector<PathPiece>& output,
+                                 const std::function<double(double, double)>& height,
+                                 double rapidOffset, double tolerance, bool copiedRapids) {
+  PathCheckResult result;
+  std::size_t i = 0;
+  auto nextReal = [&](std::size_t k) {
+    while (k < input.size() && IsZeroLength(input[k])) ++k;
+    return k;
+  };
+  auto fail = [&](const PathPiece& piece, const std::string& what) {
+    result.failure = "output move at rs274 line " + std::to_string(piece.programLine) + " to " +
+                     Text(piece.to) + ": " + what;
+    return result;
+  };
+  PathPoint reached;        // the input's path point the output has reached, surface taken off
+  std::size_t matched = i;  // the input piece that holds `reached`
+  bool zGiven = false;      // the input has moved in Z: rs274's Z 0 is no longer assumed
+  for (const PathPiece& piece : output) {
+    if (IsZeroLength(piece)) continue;
+    ++result.outputMoves;
+    if (piece.rapid) {
+      auto matches = [&](const PathPiece& in) {
+        const double offset = piece.to.z - in.to.z;
+        const bool given = zGiven || in.from.z != 0.0 || in.to.z != 0.0;
+        const bool copied = (copiedRapids || !given) && std::abs(offset) < kSamePoint;
+        const bool offsetKnown = copied || std::abs(offset - rapidOffset) < kSamePoint ||
+                                 std::abs(offset - height(piece.to.x, piece.to.y)) < kSamePoint ||
+                                 std::abs(offset - height(piece.from.x, piece.from.y)) < kSamePoint;
+        return in.rapid && std::abs(piece.to.x - in.to.x) <= kSamePoint &&
+               std::abs(piece.to.y - in.to.y) <= kSamePoint && offsetKnown;
+      };
+      // A rapid that does not move in the input ("G0 Z5" at Z5) moves in the output
+      // when it raises Z by the surface for the first time; otherwise it is passed.
+      std::size_t k = i;
+      // Feed pieces whose end the output has reached are done with.
+      while (k < input.size() && !matches(input[k]) &&
+             (IsZeroLength(input[k]) ||
+              (!input[k].rapid && Distance(reached, input[k].to) <= tolerance))) {
+        ++k;
+      }
+      // A drilling cycle's next hole starts at the R plane raised by the surface at the
+      // hole before; the controller first moves vertically to the R plane raised here, a
+      // move the input makes with a length of zero.
+      const bool vertical = std::abs(piece.from.x - piece.to.x) <= kSamePoint &&
+                            std::abs(piece.from.y - piece.to.y) <= kSamePoint &&
+                            std::abs(piece.to.x - reached.x) <= kSamePoint &&
+                            std::abs(piece.to.y - reached.y) <= kSamePoint;
+      PathPiece stay{true, reached, reached, 0, 0, 0.0};
+      if ((k >= input.size() || !matches(input[k])) && vertical && matches(stay)) continue;
+      if (k >= input.size() || !matches(input[k])) {
+        const std::size_t real = nextReal(i);
+        return fail(piece, real >= input.size()
+                               ? std::string("a rapid where the input has no more moves")
+                               : std::string(input[real].rapid ? "the input's rapid goes to "
+                                                               : "a rapid where the input has "
+                                                                 "a feed to ") +
+                                     Text(input[real].to));
+      }
+      zGiven = zGiven || input[k].from.z != 0.0 || input[k].to.z != 0.0;
+      reached = input[k].to;
+      i = k + 1;
+      matched = nextReal(i);
+      continue;
+    }
+    zGiven = true;
+    PathPoint bare{piece.to.x, piece.to.y, piece.to.z - height(piece.to.x, piece.to.y)};
+    // G85 and G89 under G98 feed back out to the start height, which was a rapid's, so
+    // raised by the highest probed height.
+    const bool vertical = std::abs(piece.from.x - piece.to.x) <= kSamePoint &&
+                          std::abs(piece.from.y - piece.to.y) <= kSamePoint;
+    const std::size_t here = nextReal(i);
+    for (std::size_t k : {here, here < input.size() ? nextReal(here + 1) : here}) {
+      if (vertical && k < input.size() && !input[k].rapid &&
+          Distance({piece.to.x, piece.to.y, piece.to.z - rapidOffset}, input[k].to) <= kSamePoint) {
+        bare.z = piece.to.z - rapidOffset;
+      }
+    }
+    // Forward along the input's feed pieces until one holds the point; a whole input move
+    // may only be passed once the output has reached its end.
+    i = nextReal(i);
+    while (true) {
+      if (i >= input.size()) return fail(piece, "the input has no more moves");
+      const PathPiece& in = input[i];
+      if (in.rapid) return fail(piece, "a feed where the input has a rapid to " + Text(in.to));
+      const std::size_t next = nextReal(i + 1);
+      if (DistanceToPiece(bare, in) <= tolerance + in.slack) {
+        // Where the path doubles back, a point near the turn lies on both pieces: once
+        // the output has reached this piece's end, it belongs to the next.
+        const bool onNext = next < input.size() && !input[next].rapid &&
+                            DistanceToPiece(bare, input[next]) <= tolerance + input[next].slack;
+        if (!onNext || Distance(reached, in.to) > tolerance) break;
+        i = next;
+        continue;
+      }
+      const bool sameMove = next < input.size() && input[next].move == in.move;
+      if (!sameMove && Distance(reached, in.to) > tolerance) {
+        return fail(piece, "off the input's path (input move to " + Text(in.to) +
+                               ", surface taken off " + Text(bare) + ")");
+      }
+      i = next;
+    }
+    // The chord between the two points stays within the tolerance too: its middle, in X
+    // and Y, lies near the input's pieces it spans.
+    const PathPoint middle{(reached.x + bare.x) / 2, (reached.y + bare.y) / 2, 0.0};
+    double nearest = 1e300;
+    for (std::size_t k = matched; k <= i; ++k) {
+      PathPiece flat = input[k];
+      flat.from.z = flat.to.z = 0.0;
+      nearest = std::min(nearest, DistanceToPiece(middle, flat) - flat.slack);
+    }
+    if (nearest > tolerance) {
+      return fail(piece, "its chord departs from the input's path by " + std::to_string(nearest));
+    }
+    reached = bare;
+    matched = i;
+  }
+  for (std::size_t k = i; k < input.size(); ++k) {
+    const bool done = !input[k].rapid && Distance(reached, input[k].to) <= tolerance;
+    if (!IsZeroLength(input[k]) && !done) {
+      result.failure = "the output stops before the input's move to " + Text(input[k].to);
+      return result;
+    }
+  }
+  for (const PathPiece& piece : input) {
+    if (!IsZeroLength(piece)) ++result.inputMoves;
+  }
+  result.passed = true;
+  return result;
+}
+
+}  // namespace orvane::testing

@@ -1,0 +1,101 @@
+// A MoveSink that writes each event as one short line of text, so that tests compare a
+// reading's whole output with an expected text.
+#pragma once
+
+#include <string>
+
+#include "motion/MoveSink.h"
+#include "text/Number.h"
+
+namespace orvane::testing {
+
+class RecordingSink : public MoveSink {
+ public:
+  void Rapid(const SourceLine& line, const LinearMove& move) override { Linear("G0", line, move); }
+  void Feed(const SourceLine& line, const LinearMove& move) override { Linear("G1", line, move); }
+  void Arc(const SourceLine& line, const ArcMove& arc) override {
+    Begin(line, arc.clockwise ? "G2" : "G3");
+    for (double v : arc.to) Number(v);
+    text += " C";
+    Number(arc.centerFirst);
+    Number(arc.centerSecond);
+    if (arc.plane != ArcPlane::kXY) text += arc.plane == ArcPlane::kZX ? " ZX" : " YZ";
+    if (arc.turns != 1) {
+      text += " P";
+      AppendInteger(text, arc.turns);
+    }
+    End(line, arc.carriedWords, arc.trailingWords);
+  }
+  void Hole(const SourceLine& line, const CycleHole& hole) override {
+    Begin(line, "HOLE G");
+    AppendInteger(text, hole.cycle);
+    Number(hole.x);
+    Number(hole.y);
+    text += " Z";
+    Number(hole.bottom);
+    text += " R";
+    Number(hole.retractPlane);
+    if (hole.retractToStart) text += *hole.retractToStart ? " G98" : " G99";
+    if (hole.dwell) {
+      text += " P";
+      Number(*hole.dwell);
+    }
+    if (hole.peck) {
+      text += " Q";
+      Number(*hole.peck);
+    }
+    End(line, hole.carriedWords, hole.trailingWords);
+  }
+  void PassThrough(const SourceLine& line) override {
+    Begin(line, "COPY");
+    End(line, {}, {});
+  }
+  void Refuse(std::int64_t lineNumber, std::string_view reason) override {
+    text += "REFUSED ";
+    AppendInteger(text, lineNumber);
+    text += ": ";
+    text += reason;
+    text += '\n';
+  }
+
+  std::string text;
+
+ private:
+  void Linear(const char* name, const SourceLine& line, const LinearMove& move) {
+    Begin(line, name);
+    for (const auto& axis : {move.to.x, move.to.y, move.to.z}) {
+      if (axis) {
+        Number(*axis);
+      } else {
+        text += " ?";
+      }
+    }
+    End(line, move.carriedWords, move.trailingWords);
+  }
+  void Begin(const SourceLine& line, const char* name) {
+    AppendInteger(text, line.number);
+    text += ' ';
+    text += name;
+  }
+  void End(const SourceLine& line, std::string_view carried, std::string_view trailing) {
+    if (!carried.empty()) text += " [" + std::string(carried.substr(1)) + "]";
+    if (!trailing.empty()) text += " then[" + std::string(trailing.substr(1)) + "]";
+    if (line.incrementalAfter) text += " inc";
+    if (line.notes & kNoteMachineCoordinates) text += " machine";
+    if (line.notes & kNoteHome) text += " home";
+    if (line.notes & kNoteToolChange) text += " tool";
+    if (line.notes & kNoteToolLength) text += " length";
+    text += '\n';
+  }
+  // Shortest form that tells values apart in tests: up to 4 decimals, zeros trimmed.
+  void Number(double v) {
+    std::string s = FormatFixed(v, 4);
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    text += ' ';
+    text += s;
+  }
+};
+
+}  // namespace orvane::testing

@@ -1,0 +1,33 @@
+// Judges programs read the modal way against LinuxCNC's rs274, one table row each:
+//   judge_modal [--seconds N] PROGRAM...
+// Exit status 1 when a compensated program does not follow its input.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/ModalJudge.h"
+
+int main(int argc, char** argv) {
+  int seconds = 60;
+  int failures = 0;
+  std::printf("| program | reading | rs274 input / output | check |\n|---|---|---|---|\n");
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--seconds" && k + 1 < argc) {
+      seconds = std::atoi(argv[++k]);
+      continue;
+    }
+    const std::string name = arg.substr(arg.find_last_of('/') + 1);
+    const orvane::testing::ModalVerdict v = orvane::testing::JudgeModalProgram(arg, seconds);
+    if (v.refused) {
+      std::printf("| %s | refused (%s) | - | - |\n", name.c_str(), v.refusal.c_str());
+    } else {
+      std::printf("| %s | compensated | %s / %s | %s: %s |\n", name.c_str(),
+                  v.inputRuns ? "ends" : "stops", v.outputRuns ? "ends" : "stops",
+                  v.followed ? "passed" : "FAILED", v.detail.c_str());
+      if (!v.followed) ++failures;
+    }
+    std::fflush(stdout);
+  }
+  return failures == 0 ? 0 : 1;
+}
