@@ -79,6 +79,9 @@ constexpr std::array kMainControls = {
     ControlTemplate{kMapDataButton, K::kPushButton, "Map Data", {644, 183, 50, 14}},
     ControlTemplate{kModifiedButton, K::kPushButton, "Modified", {644, 202, 50, 14}},
 
+    // 82 units wide: at 72 the dialog font clips its text (the box with its text needs
+    // about 81); it starts right after the X Max field and ends inside the group.
+    ControlTemplate{kModalCheck, K::kCheckBox, "Read modal G-code", {235, 47, 82, 10}},
     ControlTemplate{kStaticId, K::kLabel, "Controller:", {12, 243, 38, 8}},
     ControlTemplate{kControllerList, K::kDropDownList, "", {52, 240, 92, 60}},
     ControlTemplate{kProbeUnitsList, K::kDropDownList, "", {148, 240, 38, 40}},
@@ -110,9 +113,6 @@ constexpr std::array kViewButtonTips = {
     ToolTip{kOriginalButton, "Show the toolpath as loaded (DRAWOG.TMP)"},
     ToolTip{kMapDataButton, "Show the probe points (DRAWMD.TMP)"},
     ToolTip{kModifiedButton, "Show the compensated toolpath (DRAWNG.TMP)"},
-    // 82 units wide: at 72 the dialog font clips its text (the box with its text needs
-    // about 81); it starts right after the X Max field and ends inside the group.
-    ControlTemplate{kModalCheck, K::kCheckBox, "Read modal G-code", {235, 47, 82, 10}},
 };
 
 constexpr std::array kAboutControls = {
