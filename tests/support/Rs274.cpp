@@ -73,10 +73,13 @@ Rs274Result RunRs274(const std::string& programPath, int seconds) {
   TempDir work;
   const std::string toolTable = work.File("tool.tbl");
   WriteFileBytes(toolTable, kToolTable);
-  ProcessResult run = RunProcess("/usr/bin/timeout",
-                                 {std::to_string(seconds), "/usr/bin/prlimit", kAddressSpaceLimit,
-                                  *rs274, "-t", toolTable, "-g", programPath},
-                                 work.path());
+  // rs274 maps its tool table into $HOME/.tool.mmap: runs side by side that share the
+  // file crash each other (SIGBUS), so each run gets a home of its own.
+  ProcessResult run = RunProcess(
+      "/usr/bin/env",
+      {"HOME=" + work.path(), "/usr/bin/timeout", std::to_string(seconds), "/usr/bin/prlimit",
+       kAddressSpaceLimit, *rs274, "-t", toolTable, "-g", programPath},
+      work.path());
   // timeout exits 124 when it had to stop the interpreter.
   result.exitStatus = run.exitStatus == 124 ? -1 : run.exitStatus;
   result.errors = run.err;
