@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "job/CommandUi.h"
+#include "job/JobState.h"
 
 namespace orvane::fuzz {
 
@@ -43,6 +44,23 @@ inline void WriteScratchFile(const std::string& path, const std::uint8_t* data, 
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
 }
+
+// A job whose probe grid is filled as a probing run over its area would fill it: each
+// point at its grid position moved by `offset(i, j)`, at the height `surface(x, y)`.
+template <typename Offset, typename Surface>
+void FillProbeGrid(JobState& job, Offset offset, Surface surface) {
+  for (int i = 0; i < job.xPoints; ++i) {
+    for (int j = 0; j < job.yPoints; ++j) {
+      const Point3 moved = offset(i, j);
+      const double x = job.xStart + i * (job.xEnd - job.xStart) / (job.xPoints - 1) + moved.x;
+      const double y = job.yStart + j * (job.yEnd - job.yStart) / (job.yPoints - 1) + moved.y;
+      job.grid.at(i, j) = {x, y, surface(x, y)};
+    }
+  }
+}
+
+// The grid exactly where the probing program measures it.
+inline Point3 OnTheGrid(int /*i*/, int /*j*/) { return {0.0, 0.0, 0.0}; }
 
 class ScriptedUi : public CommandUi {
  public:

@@ -25,13 +25,13 @@ orvane::JobState MakeJob() {
   job.yEnd = 40;
   job.xPoints = 8;
   job.yPoints = 12;
-  for (int i = 0; i < job.xPoints; ++i) {
-    for (int j = 0; j < job.yPoints; ++j) {
-      double x = job.xStart + i * (job.xEnd - job.xStart) / (job.xPoints - 1) + 0.01 * (j % 3);
-      double y = job.yStart + j * (job.yEnd - job.yStart) / (job.yPoints - 1) - 0.01 * (i % 2);
-      job.grid.at(i, j) = {x, y, 0.01 * x - 0.02 * y + 0.1 * std::sin(x)};
-    }
-  }
+  // Slightly off the grid, as measured points are.
+  orvane::fuzz::FillProbeGrid(
+      job,
+      [](int i, int j) {
+        return orvane::Point3{0.01 * (j % 3), -0.01 * (i % 2), 0.0};
+      },
+      [](double x, double y) { return 0.01 * x - 0.02 * y + 0.1 * std::sin(x); });
   job.mapZMax = 1.5;
   job.mapZMin = -1.0;
   return job;
@@ -93,38 +93,40 @@ void CheckSurfaceCuts(const std::string& path, const orvane::HeightMap& heights,
     }
     position = end;
   }
-  // An arc is divided into chords by its radius alone, and its radius is the length of its
-  // centre offset (I, J): an offset of kilometres makes millions of chords (I5972532500 made
-  // 184 MB of pieces and a timeout). The product keeps that division; here the chords of all
-  // arcs together are bounded, so that every input finishes in moments, by counting each arc
-  // as a full turn of its radius, the most any arc of that radius gets.
-  constexpr std::int64_t kMostChords = 100000;
+}
 
-  bool IsArc(orvane::MotionKind kind) {
-    return kind == orvane::MotionKind::kArcCW || kind == orvane::MotionKind::kArcCCW;
-  }
+// An arc is divided into chords by its radius alone, and its radius is the length of its
+// centre offset (I, J): an offset of kilometres makes millions of chords (I5972532500 made
+// 184 MB of pieces and a timeout). The product keeps that division; here the chords of all
+// arcs together are bounded, so that every input finishes in moments, by counting each arc
+// as a full turn of its radius, the most any arc of that radius gets.
+constexpr std::int64_t kMostChords = 100000;
 
-  bool ArcsStayFewChords(const std::string& path) {
-    auto input = orvane::TextLineReader::Open(path);
-    std::string text;
-    std::int64_t chords = 0;
-    while (input->ReadLine(text)) {
-      // The writer classifies a line before its spaces go ("G 2" is no arc there), the scan
-      // after ("G2 5" is no arc there): either may take it for an arc.
-      orvane::StripLinePrefix(text, false);
-      const bool arcForTheWriter = IsArc(orvane::ClassifyMotion(text));
-      orvane::StripLinePrefix(text, true);
-      if (!arcForTheWriter && !IsArc(orvane::ClassifyMotion(text))) continue;
-      const orvane::Point3 start{0, 0, 0};
-      const orvane::ArcDivision turn =
-          orvane::DivideArc(start, start, orvane::ReadLetterValue(text, 'I'),
-                            orvane::ReadLetterValue(text, 'J'), orvane::MotionKind::kArcCW);
-      // A start elsewhere measures the radius with other rounding: a chord or two more.
-      chords += turn.pieces + 2;
-      if (chords > kMostChords) return false;
-    }
-    return true;
+bool IsArc(orvane::MotionKind kind) {
+  return kind == orvane::MotionKind::kArcCW || kind == orvane::MotionKind::kArcCCW;
+}
+
+bool ArcsStayFewChords(const std::string& path) {
+  auto input = orvane::TextLineReader::Open(path);
+  std::string text;
+  std::int64_t chords = 0;
+  while (input->ReadLine(text)) {
+    // The writer classifies a line before its spaces go ("G 2" is no arc there), the scan
+    // after ("G2 5" is no arc there): either may take it for an arc.
+    orvane::StripLinePrefix(text, false);
+    const bool arcForTheWriter = IsArc(orvane::ClassifyMotion(text));
+    orvane::StripLinePrefix(text, true);
+    if (!arcForTheWriter && !IsArc(orvane::ClassifyMotion(text))) continue;
+    const orvane::Point3 start{0, 0, 0};
+    const orvane::ArcDivision turn =
+        orvane::DivideArc(start, start, orvane::ReadLetterValue(text, 'I'),
+                          orvane::ReadLetterValue(text, 'J'), orvane::MotionKind::kArcCW);
+    // A start elsewhere measures the radius with other rounding: a chord or two more.
+    chords += turn.pieces + 2;
+    if (chords > kMostChords) return false;
   }
+  return true;
+}
 
 }  // namespace
 

@@ -23,13 +23,8 @@ JobState MakeJob() {
   job.yEnd = 40;
   job.xPoints = 8;
   job.yPoints = 12;
-  for (int i = 0; i < job.xPoints; ++i) {
-    for (int j = 0; j < job.yPoints; ++j) {
-      const double x = job.xStart + i * (job.xEnd - job.xStart) / (job.xPoints - 1);
-      const double y = job.yStart + j * (job.yEnd - job.yStart) / (job.yPoints - 1);
-      job.grid.at(i, j) = {x, y, 0.01 * x - 0.02 * y + 0.1 * std::sin(x)};
-    }
-  }
+  fuzz::FillProbeGrid(job, fuzz::OnTheGrid,
+                      [](double x, double y) { return 0.01 * x - 0.02 * y + 0.1 * std::sin(x); });
   job.mapZMax = 1.5;
   job.mapZMin = -1.0;
   return job;

@@ -26,13 +26,8 @@ JobState MakeJob() {
   job.yEnd = 25;
   job.xPoints = 8;
   job.yPoints = 8;
-  for (int i = 0; i < job.xPoints; ++i) {
-    for (int j = 0; j < job.yPoints; ++j) {
-      const double x = job.xStart + i * (job.xEnd - job.xStart) / (job.xPoints - 1);
-      const double y = job.yStart + j * (job.yEnd - job.yStart) / (job.yPoints - 1);
-      job.grid.at(i, j) = {x, y, 0.02 * x - 0.01 * y + 0.1 * std::cos(y)};
-    }
-  }
+  fuzz::FillProbeGrid(job, fuzz::OnTheGrid,
+                      [](double x, double y) { return 0.02 * x - 0.01 * y + 0.1 * std::cos(y); });
   job.mapZMax = 0.9;
   job.mapZMin = -0.4;
   // The extent equals the probe area, so that the strict writer asks nothing.
