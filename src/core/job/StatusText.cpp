@@ -52,7 +52,7 @@ std::string FormatShortNumber(double value) {
   std::size_t end = text.find_last_not_of('0');
   if (end == point) --end;
   text.erase(end + 1);
-  if (text == "-0") text = "0";
+  if (text == "-0") return std::string(1, '0');  // (assigning "0" trips GCC 12's -Wrestrict)
   return text;
 }
 
