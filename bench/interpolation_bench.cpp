@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "job/JobState.h"
-#include "probe/HeightMap.h"
 #include "support/ReferenceInterpolation.h"
+#include "surface/HeightMap.h"
 
 namespace {
 

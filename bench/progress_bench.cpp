@@ -24,13 +24,13 @@
 #include <string>
 
 #include "TerminalProgress.h"
-#include "gcode/BoundsScan.h"
-#include "gcode/CompensatedWriter.h"
-#include "job/CommandUi.h"
+#include "commands/BrowseCommand.h"
+#include "commands/CommandUi.h"
+#include "commands/RunCommand.h"
 #include "job/JobState.h"
 #include "preview/SegmentFile.h"
-#include "probe/HeightMap.h"
 #include "support/TempDir.h"
+#include "surface/HeightMap.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
 
@@ -133,7 +133,7 @@ double TimedRun(Job jobKind, const orvane::testing::TempDir& dir, const std::str
   if (jobKind == Job::kRun) {
     output.Open(dir.File("raster_RUN.nc"));
     segments.BeginSegmentFile(dir.File("DRAWNG.TMP"));
-    orvane::WriteCompensatedGCode(*input, output, job, heights, ui, segments);
+    orvane::WriteCompensatedGCode(*input, output, job, heights, segments);
     segments.FinishSegmentFile(0, 0, 0, 100, 100, 0);
     output.Commit();
   } else {

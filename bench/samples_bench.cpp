@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "gcode/BoundsScan.h"
-#include "gcode/CompensatedWriter.h"
-#include "probe/HeightMap.h"
+#include "commands/BrowseCommand.h"
+#include "commands/RunCommand.h"
+#include "surface/HeightMap.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void BM_Sample(benchmark::State& state, const fs::path& program, orvane::SplitRu
       return;
     }
     segments.BeginSegmentFile((scratch.dir / "DRAWNG.TMP").string());
-    orvane::WriteCompensatedGCode(*input, out, *job, heights, ui, segments);
+    orvane::WriteCompensatedGCode(*input, out, *job, heights, segments);
     segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);
     if (!out.Commit()) state.SkipWithError("cannot write");
     lines = 0;

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "job/CommandUi.h"
+#include "commands/CommandUi.h"
 #include "job/JobState.h"
 
 namespace orvane::fuzz {

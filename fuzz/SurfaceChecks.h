@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "probe/HeightMap.h"
-#include "probe/SurfaceSplit.h"
+#include "surface/HeightMap.h"
+#include "surface/SurfaceSplit.h"
 
 namespace orvane::fuzz {
 

@@ -9,11 +9,11 @@
 
 #include "FuzzSupport.h"
 #include "SurfaceChecks.h"
-#include "gcode/ArcDivision.h"
-#include "gcode/BoundsScan.h"
-#include "gcode/CompensatedWriter.h"
+#include "commands/BrowseCommand.h"
+#include "commands/RunCommand.h"
 #include "gcode/GCodeLine.h"
-#include "probe/HeightMap.h"
+#include "geom/ArcDivision.h"
+#include "surface/HeightMap.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ void CheckSurfaceCuts(const std::string& path, const orvane::HeightMap& heights,
     } else if (known && (line.kind == MotionKind::kArcCW || line.kind == MotionKind::kArcCCW) &&
                (IsKnown(line.i) || IsKnown(line.j)) && std::isfinite(line.i) &&
                std::isfinite(line.j)) {
-      const ArcDivision arc = DivideArc(position, end, line.i, line.j, line.kind);
+      const ArcDivision arc =
+          DivideArc(position, end, line.i, line.j, line.kind == MotionKind::kArcCW);
       Point3 from = position;
       for (std::int64_t k = 1; k < arc.pieces; ++k) {
         const Point3 chordEnd = ArcChordPoint(arc, k);
@@ -120,7 +121,7 @@ bool ArcsStayFewChords(const std::string& path) {
     const orvane::Point3 start{0, 0, 0};
     const orvane::ArcDivision turn =
         orvane::DivideArc(start, start, orvane::ReadLetterValue(text, 'I'),
-                          orvane::ReadLetterValue(text, 'J'), orvane::MotionKind::kArcCW);
+                          orvane::ReadLetterValue(text, 'J'), /*clockwise=*/true);
     // A start elsewhere measures the radius with other rounding: a chord or two more.
     chords += turn.pieces + 2;
     if (chords > kMostChords) return false;
@@ -167,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   OutputFile output;
   if (!output.Open(kOutput)) std::abort();
   segments.BeginSegmentFile(fuzz::ScratchFile("DRAWNG.TMP"));
-  WriteCompensatedGCode(*input, output, job, heights, ui, segments);
+  WriteCompensatedGCode(*input, output, job, heights, segments);
   segments.FinishSegmentFile(0, 0, 0, 1, 1, 1);
   if (!surfaceRule) {
     output.Discard();

@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "compensate/ModalCompensator.h"
-#include "interp/ModalReader.h"
-#include "probe/HeightMap.h"
+#include "compensate/Compensator.h"
+#include "gcode/ProgramReading.h"
+#include "surface/HeightMap.h"
 
 namespace {
 
@@ -70,9 +70,11 @@ class CheckingSink : public MoveSink {
     Check(arc.turns >= 1);
     Keep({arc.from[0], arc.from[1], arc.from[2]});
     Keep({arc.to[0], arc.to[1], arc.to[2]});
-    Keep({arc.centerFirst, arc.centerSecond, 0.0});
+    Keep({arc.centerOffsetFirst, arc.centerOffsetSecond, 0.0});
     nearWork_ = nearWork_ && arc.turns <= kMostTurns;
   }
+  // The modal reading refuses what it cannot follow; it never copies a move.
+  void CopiedMove(const SourceLine&, const LinearMove&) override { Check(false); }
   void Hole(const SourceLine& line, const CycleHole& hole) override {
     Event(line);
     Check(hole.retractPlane >= hole.bottom);
@@ -112,15 +114,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto input = TextLineReader::Open(kProgram);
   if (!input) std::abort();
   CheckingSink check;
-  const bool read = ReadModalProgram(*input, check);
+  const bool read = ReadProgram(*input, Reading::kModal, check);
   if (!read || !check.nearWork() || !input->Rewind()) return 0;
 
   OutputFile output;
   if (!output.Open(kOutput)) std::abort();
   SegmentWriter segments;
   segments.BeginSegmentFile(fuzz::ScratchFile("DRAWNG.TMP"));
-  ModalCompensator compensator(output, job, heights, segments, "scan.csv");
-  Check(ReadModalProgram(*input, compensator));
+  Compensator compensator(output, job, heights, segments, "scan.csv");
+  Check(ReadProgram(*input, Reading::kModal, compensator));
   compensator.Finish();
   segments.FinishSegmentFile(0, 0, 0, 1, 1, 1);
   output.Discard();

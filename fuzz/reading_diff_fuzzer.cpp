@@ -8,10 +8,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "compensate/ModalCompensator.h"
-#include "gcode/CompensatedWriter.h"
-#include "interp/ModalReader.h"
-#include "probe/HeightMap.h"
+#include "commands/RunCommand.h"
+#include "surface/HeightMap.h"
 #include "text/Number.h"
 
 namespace {
@@ -129,24 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteScratchFile(kProgram, reinterpret_cast<const std::uint8_t*>(program.data()),
                          program.size());
 
-  fuzz::ScriptedUi ui(true, kProgram);
   SegmentWriter segments;
-  {
+  for (const std::int32_t modal : {0, 1}) {
+    job.modalReading = modal;
     auto input = TextLineReader::Open(kProgram);
     OutputFile output;
-    if (!input || !output.Open(kStrict)) std::abort();
-    WriteCompensatedGCode(*input, output, job, heights, ui, segments);
-    if (!output.Commit()) std::abort();
-  }
-  {
-    auto input = TextLineReader::Open(kProgram);
-    OutputFile output;
-    if (!input || !output.Open(kModal)) std::abort();
-    ModalCompensator compensator(output, job, heights, segments, "scan.csv");
+    if (!input || !output.Open(modal != 0 ? kModal : kStrict)) std::abort();
     // The modal reading refuses what a controller stops on (an arc of radius 0, ...);
     // such programs are outside what both readings must agree on.
-    if (!ReadModalProgram(*input, compensator)) return 0;
-    compensator.Finish();
+    if (WriteCompensatedGCode(*input, output, job, heights, segments).refusedLine != 0) return 0;
     if (!output.Commit()) std::abort();
   }
   const std::string strict = ReadAll(kStrict);

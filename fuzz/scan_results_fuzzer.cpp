@@ -10,10 +10,10 @@
 
 #include "FuzzSupport.h"
 #include "SurfaceChecks.h"
-#include "probe/HeightMap.h"
-#include "probe/ProbeWalk.h"
-#include "probe/RunCommand.h"
+#include "commands/RunCommand.h"
 #include "support/ReferenceInterpolation.h"
+#include "surface/HeightMap.h"
+#include "surface/ProbeWalk.h"
 #include "text/TextLineReader.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "job/JobState.h"
-#include "probe/ProbeController.h"
+#include "surface/ProbeController.h"
 #include "text/Number.h"
 
 namespace orvane::cli {

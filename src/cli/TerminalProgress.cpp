@@ -1,6 +1,6 @@
 #include "TerminalProgress.h"
 
-#include "job/StatusText.h"
+#include "commands/StatusText.h"
 
 namespace orvane::cli {
 namespace {

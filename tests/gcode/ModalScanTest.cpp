@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "gcode/BoundsScan.h"
+#include "commands/BrowseCommand.h"
 #include "support/FakeUi.h"
 #include "support/TempDir.h"
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "commands/MapCommand.h"
+#include "commands/RunCommand.h"
 #include "job/JobState.h"
 #include "preview/SegmentFile.h"
-#include "probe/G38ProbeProgram.h"
-#include "probe/MapCommand.h"
-#include "probe/ProbeController.h"
-#include "probe/ProbeWalk.h"
-#include "probe/RunCommand.h"
 #include "support/FakeUi.h"
 #include "support/Rs274.h"
 #include "support/TempDir.h"
+#include "surface/G38ProbeProgram.h"
+#include "surface/ProbeController.h"
+#include "surface/ProbeWalk.h"
 
 namespace orvane::testing {
 namespace {

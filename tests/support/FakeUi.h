@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "job/CommandUi.h"
+#include "commands/CommandUi.h"
 
 namespace orvane::testing {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "compensate/ModalCompensator.h"
-#include "gcode/ModalBoundsScan.h"
-#include "interp/ModalReader.h"
-#include "probe/HeightMap.h"
+#include "compensate/Compensator.h"
+#include "gcode/ProgramReading.h"
+#include "preview/ToolpathExtent.h"
 #include "support/PathCheck.h"
 #include "support/Rs274.h"
 #include "support/TempDir.h"
+#include "surface/HeightMap.h"
 #include "text/TextLineReader.h"
 
 namespace orvane::testing {
@@ -58,15 +58,16 @@ ModalVerdict JudgeModalProgram(const std::string& path, int seconds) {
     return verdict;
   }
   JobState scanJob = MakeStartJob(dir.path());
-  scanJob.gcodeMin = {kUnset, kUnset, kUnset};
-  scanJob.gcodeMax = {-kUnset, -kUnset, -kUnset};
   SegmentWriter segments;
-  const ModalScanRefusal refusal = ScanModalBounds(*input, scanJob, segments);
-  if (refusal.line != 0) {
+  ToolpathExtent extent(segments);
+  ReadProgram(*input, Reading::kModal, extent);
+  if (extent.refusedLine() != 0) {
     verdict.refused = true;
-    verdict.refusal = "LINE " + std::to_string(refusal.line) + ": " + refusal.reason;
+    verdict.refusal = "LINE " + std::to_string(extent.refusedLine()) + ": " + extent.refusal();
     return verdict;
   }
+  scanJob.gcodeMin = extent.min();
+  scanJob.gcodeMax = extent.max();
   for (double* bound :
        {&scanJob.gcodeMin.x, &scanJob.gcodeMin.y, &scanJob.gcodeMax.x, &scanJob.gcodeMax.y}) {
     if (std::abs(*bound) >= kUnset) *bound = 0.0;
@@ -79,11 +80,11 @@ ModalVerdict JudgeModalProgram(const std::string& path, int seconds) {
     OutputFile output;
     output.Open(outputPath);
     segments.BeginSegmentFile(dir.File("DRAWNG.TMP"));
-    ModalCompensator compensator(output, job, heights, segments, "synthetic surface");
-    ReadModalProgram(*input, compensator);
+    Compensator compensator(output, job, heights, segments, "synthetic surface");
+    ReadProgram(*input, Reading::kModal, compensator);
     compensator.Finish();
     output.Commit();
-    const ModalReport& report = compensator.report();
+    const CompensationReport& report = compensator.report();
     verdict.report = report.Summary();
     const bool copiedRapids = report.machineCoordinates.count + report.home.count > 0;
 

@@ -16,9 +16,12 @@ class RecordingSink : public MoveSink {
   void Arc(const SourceLine& line, const ArcMove& arc) override {
     Begin(line, arc.clockwise ? "G2" : "G3");
     for (double v : arc.to) Number(v);
+    // The centre, absolute: the plane's first and second axis.
+    const int first = arc.plane == ArcPlane::kXY ? 0 : arc.plane == ArcPlane::kZX ? 2 : 1;
+    const int second = arc.plane == ArcPlane::kXY ? 1 : arc.plane == ArcPlane::kZX ? 0 : 2;
     text += " C";
-    Number(arc.centerFirst);
-    Number(arc.centerSecond);
+    Number(arc.from[first] + arc.centerOffsetFirst);
+    Number(arc.from[second] + arc.centerOffsetSecond);
     if (arc.plane != ArcPlane::kXY) text += arc.plane == ArcPlane::kZX ? " ZX" : " YZ";
     if (arc.turns != 1) {
       text += " P";
@@ -49,6 +52,9 @@ class RecordingSink : public MoveSink {
   void PassThrough(const SourceLine& line) override {
     Begin(line, "COPY");
     End(line, {}, {});
+  }
+  void CopiedMove(const SourceLine& line, const LinearMove& move) override {
+    Linear("COPY MOVE", line, move);
   }
   void Refuse(std::int64_t lineNumber, std::string_view reason) override {
     text += "REFUSED ";
@@ -85,6 +91,7 @@ class RecordingSink : public MoveSink {
     if (line.notes & kNoteHome) text += " home";
     if (line.notes & kNoteToolChange) text += " tool";
     if (line.notes & kNoteToolLength) text += " length";
+    if (line.notes & kNoteCopiedMove) text += " copied";
     text += '\n';
   }
   // Shortest form that tells values apart in tests: up to 4 decimals, zeros trimmed.

@@ -4,7 +4,7 @@
 #include <QProgressDialog>
 #include <algorithm>
 
-#include "job/StatusText.h"
+#include "commands/StatusText.h"
 
 namespace orvane::app {
 namespace {

@@ -21,19 +21,19 @@
 #include <limits>
 #include <system_error>
 
+#include "commands/BrowseCommand.h"
+#include "commands/ImportProbeLog.h"
+#include "commands/MapCommand.h"
+#include "commands/OutputPath.h"
+#include "commands/RunCommand.h"
+#include "commands/StatusText.h"
+#include "commands/ToolpathFiles.h"
 #include "dialog/CommandProgress.h"
 #include "dialog/PreviewWindow.h"
 #include "dialog/Resources.h"
-#include "gcode/BoundsScan.h"
 #include "job/Settings.h"
-#include "job/StatusText.h"
 #include "preview/PreviewMouse.h"
-#include "preview/ToolpathFiles.h"
-#include "probe/GrblProbeLog.h"
-#include "probe/MapCommand.h"
-#include "probe/OutputPath.h"
-#include "probe/ProbeController.h"
-#include "probe/RunCommand.h"
+#include "surface/ProbeController.h"
 #include "text/Number.h"
 
 namespace orvane::app {

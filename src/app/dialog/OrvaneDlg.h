@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "commands/CommandUi.h"
 #include "dialog/DialogServices.h"
 #include "dialog/DialogWindow.h"
-#include "job/CommandUi.h"
 #include "job/JobState.h"
 #include "preview/SegmentFile.h"
 #include "preview/ViewState.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "job/JobState.h"
+#include "geom/Point3.h"
 
 namespace orvane {
 

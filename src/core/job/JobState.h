@@ -7,19 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "geom/Point3.h"
+
 namespace orvane {
-
-// Marks a coordinate that a G-code line or a position does not give. A program that
-// writes this value itself cannot be told from one that writes nothing.
-inline constexpr double kUnset = 999999.0;
-
-inline bool IsKnown(double value) { return value != kUnset; }
-
-struct Point3 {
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
-};
 
 // Probe results as measured positions, offsets and calibration already applied.
 class ProbeGrid {

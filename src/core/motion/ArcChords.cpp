@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "gcode/ArcDivision.h"
+#include "geom/ArcDivision.h"
 
 namespace orvane {
 namespace {
@@ -51,23 +51,22 @@ void ForEachArcChord(const ArcMove& arc, const std::function<void(const Point3&)
     xyz[index.linear] = p.z;
     chordEnd(Point3{xyz[0], xyz[1], xyz[2]});
   };
-  const MotionKind direction = arc.clockwise ? MotionKind::kArcCW : MotionKind::kArcCCW;
-  const double i = arc.centerFirst - start.x;
-  const double j = arc.centerSecond - start.y;
+  const double i = arc.centerOffsetFirst;
+  const double j = arc.centerOffsetSecond;
 
   const bool closed = start.x == end.x && start.y == end.y;
-  const double lastSweep = Sweep(start, end, arc.centerFirst, arc.centerSecond, arc.clockwise);
+  const double lastSweep = Sweep(start, end, start.x + i, start.y + j, arc.clockwise);
   const double total = kFullTurn * static_cast<double>(arc.turns - 1) + lastSweep;
   Point3 from = start;
   for (std::int64_t turn = 1; turn < arc.turns; ++turn) {
     const Point3 round{start.x, start.y,
                        start.z + (end.z - start.z) * kFullTurn * static_cast<double>(turn) / total};
-    const ArcDivision circle = DivideArc(from, round, i, j, direction);
+    const ArcDivision circle = DivideArc(from, round, i, j, arc.clockwise);
     for (std::int64_t k = 1; k < circle.pieces; ++k) emit(ArcChordPoint(circle, k));
     emit(round);
     from = round;
   }
-  const ArcDivision last = DivideArc(from, end, i, j, direction);
+  const ArcDivision last = DivideArc(from, end, i, j, arc.clockwise);
   // An arc whose ends differ but whose angles are equal in single precision is not a
   // full turn: it is one piece to its end.
   const bool fullTurnByRounding = !closed && last.startAngle == last.endAngle + 6.28318F;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "job/JobState.h"
+#include "geom/Point3.h"
 #include "motion/MoveSink.h"
 
 namespace orvane {

@@ -1,7 +1,8 @@
 // What a reading of a program tells the stages after it: each move in absolute
 // coordinates of the program's own units, each line copied as written, or the line at
-// which the program must be refused. The writer, the bounds scan and the tests consume
-// this stream; none of them knows how the program was read.
+// which the program must be refused. Both readings (the strict one, of G0-G3 lines only,
+// and the modal one, as a controller reads) tell it; the writer, Browse's scan and the
+// tests consume it, and none of them knows how the program was read.
 #pragma once
 
 #include <cstdint>
@@ -28,12 +29,17 @@ enum LineNote : std::uint32_t {
   kNoteHome = 1U << 1,                // G28/G30: copied, every axis unknown afterwards
   kNoteToolChange = 1U << 2,          // M6 or T: the map assumes the same Z zero
   kNoteToolLength = 1U << 3,          // G43/G49: the same
+  // A line that may move the machine but goes out as written, not following the
+  // surface (the strict reading's copied moves): the operator is warned.
+  kNoteCopiedMove = 1U << 4,
 };
 
 // What every event carries about its source line.
 struct SourceLine {
   std::int64_t number = 0;  // 1-based line number in the program
-  std::string_view text;    // the line as read, line feed included when it had one
+  // The line as it goes out when copied (the strict reading has cleaned it up), line
+  // feed included when it had one.
+  std::string_view text;
   std::uint32_t notes = kNoteNone;
   // True when the program is in incremental distance mode (G91) once this line is
   // done: compensated moves are written absolute, so the writer switches back after
@@ -63,9 +69,10 @@ enum class ArcPlane : std::int32_t {
 struct ArcMove {
   double from[3] = {0, 0, 0};  // X, Y, Z
   double to[3] = {0, 0, 0};
-  // The centre in the plane's first and second axis, absolute.
-  double centerFirst = 0.0;
-  double centerSecond = 0.0;
+  // The centre relative to `from`, along the plane's first and second axis (what I and J
+  // give in the XY plane).
+  double centerOffsetFirst = 0.0;
+  double centerOffsetSecond = 0.0;
   ArcPlane plane = ArcPlane::kXY;
   bool clockwise = true;   // seen from the positive end of the linear axis
   std::int64_t turns = 1;  // P: 1 for the arc itself, each further one a full turn first
@@ -115,6 +122,11 @@ class MoveSink {
   // A line that moves nothing the reading must follow, or that is copied as written on
   // purpose (G53, G28, G30); `line.notes` says which.
   virtual void PassThrough(const SourceLine& line) = 0;
+  // A move the reading follows but cannot compensate (the strict reading's arc without
+  // a centre, or from a position not fully known): it goes out as written, and the tool
+  // ends at `move.to` as far as that is known. The preview draws it straight when both
+  // ends are known.
+  virtual void CopiedMove(const SourceLine& line, const LinearMove& move) = 0;
   // The program cannot be followed: nothing of it may reach the machine. No event
   // follows a refusal.
   virtual void Refuse(std::int64_t lineNumber, std::string_view reason) = 0;

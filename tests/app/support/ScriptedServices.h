@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandUi.h"
 #include "dialog/DialogServices.h"
-#include "job/CommandUi.h"
 
 namespace orvane::app::testing {
 

@@ -1,0 +1,228 @@
+#include "commands/MapCommand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <tuple>
+
+#include "commands/BrowseCommand.h"
+#include "commands/OutputPath.h"
+#include "gcode/ProgramUnits.h"
+#include "surface/GrblProbeProgram.h"
+#include "surface/LinuxCncProbeProgram.h"
+#include "surface/ProbeController.h"
+#include "surface/ProbeProgramText.h"
+#include "surface/ProbeWalk.h"
+#include "text/Number.h"
+
+namespace orvane {
+namespace {
+
+// Characters of one point pair at most, for reserving the program text: two lines of
+// two coordinates that rarely need more than a dozen characters each.
+constexpr std::size_t kPointPairChars = 64;
+
+// "Map File Creation Failed." with what refused it on a second line.
+void ShowMapFailure(CommandUi& ui, std::string_view reason) {
+  ui.ShowMessage(WithReason(messages::kMapFileCreationFailed, reason));
+}
+
+// The probing depth and feed a G38.2 program needs: finite and above 0. Empty when they
+// are; otherwise what is wrong.
+std::string CheckG38Settings(const JobState& job) {
+  const struct {
+    const char* name;
+    double value;
+  } settings[] = {{"Probe Depth", job.probeDepth}, {"Probe Feed", job.probeFeed}};
+  for (const auto& setting : settings) {
+    if (std::isfinite(setting.value) && setting.value > 0) continue;
+    std::string reason = setting.name;
+    reason += " must be above 0 (it is ";
+    reason += std::isfinite(setting.value) ? FormatFixed(setting.value, kProbeDecimals)
+                                           : std::string("not a number");
+    reason += ").";
+    return reason;
+  }
+  if (!std::isfinite(ProbeLimitHeight(job))) return "The probe's lowest point is not a number.";
+  return {};
+}
+
+}  // namespace
+
+std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string& programPath,
+                                          std::string& reason) {
+  std::string readError;
+  const std::optional<StatedUnits> stated = ReadStatedUnits(programPath, readError);
+  if (!stated) {
+    reason = "Cannot read the program for its units (G20/G21): " + readError;
+    return std::nullopt;
+  }
+  G38ProbeSetup setup;
+  if (stated->conflicting) {
+    reason = "The program states two units: ";
+    reason += UnitsWord(stated->first->units);
+    reason += " on line ";
+    AppendInteger(reason, stated->first->line);
+    reason += " and ";
+    reason += UnitsWord(stated->conflicting->units);
+    reason += " on line ";
+    AppendInteger(reason, stated->conflicting->line);
+    reason += '.';
+    return std::nullopt;
+  }
+  if (stated->first) {
+    setup.units = stated->first->units;
+    setup.unitsReason = "the program's own ";
+    setup.unitsReason += UnitsWord(setup.units);
+    setup.unitsReason += " on line ";
+    AppendInteger(setup.unitsReason, stated->first->line);
+  } else if (job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kMillimetres) ||
+             job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches)) {
+    setup.units = static_cast<ProbeUnits>(job.probeUnits);
+    setup.unitsReason = "as chosen: the program states no G20 or G21";
+  } else {
+    reason = "The program states no G20 or G21, and the units setting (PUNT=";
+    AppendInteger(reason, job.probeUnits);
+    reason += ") is neither 0 (mm) nor 1 (inch).";
+    return std::nullopt;
+  }
+  setup.logPath = JoinPath(job.programDir, kScanFileName);
+  return setup;
+}
+
+bool CheckProbeArea(const JobState& job, CommandUi& ui, std::string* refusal) {
+  auto refuse = [refusal](std::string text) {
+    if (refusal != nullptr) *refusal = std::move(text);
+    return false;
+  };
+  // Written this way round, a NaN corner counts as unset too.
+  const bool unset = !(std::abs(job.xStart) < kUnset) || !(std::abs(job.yStart) < kUnset) ||
+                     !(std::abs(job.xEnd) < kUnset) || !(std::abs(job.yEnd) < kUnset);
+  if (unset) return refuse("the probe area is not set");
+  for (const auto& [axis, start, end] :
+       {std::tuple{'X', job.xStart, job.xEnd}, std::tuple{'Y', job.yStart, job.yEnd}}) {
+    if (start < end) continue;
+    std::string text = "the start ";
+    text += axis;
+    text += ' ';
+    AppendFixed(text, start, kProbeDecimals);
+    text += " is not below the end ";
+    text += axis;
+    text += ' ';
+    AppendFixed(text, end, kProbeDecimals);
+    return refuse(text);
+  }
+  // The controller cannot read "inf" or "nan": offsets or an approach height that
+  // overflowed (a value such as 1e999 in the settings file) refuse the program.
+  if (!std::isfinite(job.xOffset) || !std::isfinite(job.yOffset) ||
+      !std::isfinite(job.probeClearance + job.probeCalibration)) {
+    return refuse("the probe offset or the approach height is too large for a number");
+  }
+  if (ProbeAreaDiffersFromExtent(job) && !ui.Ask(Question::kMapAnyway)) {
+    return refuse(DescribeAreaAgainstExtent(job) + ", and \"Map anyway?\" was not answered Yes");
+  }
+  return true;
+}
+
+std::string FormatProbeProgram(const JobState& job) {
+  const GridSpacing spacing = ProbeGridSpacing(job);
+
+  std::string program;
+  if (job.xPoints > 0 && job.yPoints > 0) {
+    program.reserve(static_cast<std::size_t>(job.xPoints) * static_cast<std::size_t>(job.yPoints) *
+                    kPointPairChars);
+  }
+  program += "G53Z0\n";
+  program += "L21\n";
+  AppendRapidXY(program, job.xStart - job.xOffset, job.yStart - job.yOffset);
+  program += "G0";
+  AppendProbeNumber(program, 'Z', job.probeClearance + job.probeCalibration);
+  program += '\n';
+
+  // scan.csv comes back in the order of this walk.
+  const std::int64_t points = std::int64_t{std::max(job.xPoints, 0)} * std::max(job.yPoints, 0);
+  for (std::int64_t k = 0; k < points; ++k) {
+    const WalkStep step = ProbeWalkStep(job, spacing, k);
+    // The probe stands over the grid point when the spindle is offset from it.
+    const double x = step.x - job.xOffset;
+    const double y = step.y - job.yOffset;
+    AppendRapidXY(program, x, y);
+    program += "L83";
+    AppendXY(program, x, y);
+    program += 'A';
+    AppendInteger(program, k == 0 ? 0 : 1);
+    program += '\n';
+  }
+
+  program += "G53Z0\n";
+  program += "L20\n";
+  // Back to the area's start as typed, without the probe offset.
+  AppendRapidXY(program, job.xStart, job.yStart);
+  return program;
+}
+
+bool MapCommand(const JobState& job, CommandUi& ui) {
+  const std::string pathText = ui.PathText();
+  if (pathText.empty()) return false;
+  std::string problem;
+  const std::optional<std::string> target = BuildOutputPath(job, pathText, kMapSuffix, &problem);
+  if (!target) {
+    ui.ShowMessage(WithReason(messages::kInputFileNameInvalid, problem));
+    return false;
+  }
+  const std::optional<ProbeController> controller = ControllerFromValue(job.controller);
+  if (!controller) {
+    std::string reason = "The controller setting (CTRL=";
+    AppendInteger(reason, job.controller);
+    reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
+    ShowMapFailure(ui, reason);
+    return false;
+  }
+  const bool probesWithG38 = *controller != ProbeController::kCycle;
+  if (probesWithG38) {
+    if (std::string reason = CheckG38Settings(job); !reason.empty()) {
+      ShowMapFailure(ui, reason);
+      return false;
+    }
+  }
+  // Checked before anything is created, so that a refusal leaves an earlier program of
+  // the same name as it was.
+  if (!CheckProbeArea(job, ui, &problem) || !MakeOutputFolder(job, &problem)) {
+    ui.ShowMessage(WithReason(messages::kMapFileCreationFailed, problem));
+    return false;
+  }
+  std::string program;
+  if (probesWithG38) {
+    std::string reason;
+    const std::optional<G38ProbeSetup> setup = MakeG38Setup(job, pathText, reason);
+    if (!setup) {
+      ShowMapFailure(ui, reason);
+      return false;
+    }
+    if (*controller == ProbeController::kLinuxCnc) {
+      if (!IsLoggablePath(setup->logPath)) {
+        ShowMapFailure(ui, "LinuxCNC cannot write its log to " + setup->logPath +
+                               ": a path in a G-code comment may not hold a parenthesis.");
+        return false;
+      }
+      program = FormatLinuxCncProbeProgram(job, *setup);
+    } else {
+      program = FormatGrblProbeProgram(job, *setup);
+    }
+  } else {
+    program = FormatProbeProgram(job);
+  }
+  OutputFile output;
+  if (output.Open(*target)) {
+    output.Write(program);
+    if (output.Commit()) return true;
+  }
+  ui.ShowMessage(
+      WithReason(messages::kMapFileCreationFailed, DescribeFileError(*target, output.error())));
+  return false;
+}
+
+}  // namespace orvane

@@ -1,0 +1,38 @@
+#include "commands/ToolpathFiles.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "commands/OutputPath.h"
+#include "preview/SegmentFile.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::file_time_type> ModifiedAt(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
+  const fs::file_time_type time = fs::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return time;
+}
+
+}  // namespace
+
+bool ModifiedToolpathBelongsTo(const JobState& job, const std::string& programPath) {
+  if (programPath.empty()) return false;
+  const std::optional<std::string> runOutput = BuildOutputPath(job, programPath, kRunSuffix);
+  if (!runOutput) return false;
+  const auto program = ModifiedAt(programPath);
+  const auto output = ModifiedAt(*runOutput);
+  const auto toolpath = ModifiedAt(JoinPath(job.programDir, kModifiedSegmentFile));
+  if (!program || !output || !toolpath) return false;
+  const std::chrono::duration<double> apart = *output - *toolpath;
+  return *program <= *output && std::abs(apart.count()) <= kSameRunSeconds;
+}
+
+}  // namespace orvane

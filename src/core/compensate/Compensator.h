@@ -1,0 +1,94 @@
+// Writes the compensated program from a stream of moves: straight moves and arc chords
+// through the writer's piece making and Z rule, each hole of a drilling cycle as a block
+// of its own with Z and R raised by the surface there, every other line copied as it
+// stands. It keeps the report the operator reads afterwards.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compensate/CompensatedWriter.h"
+#include "job/JobState.h"
+#include "motion/MoveSink.h"
+#include "preview/SegmentFile.h"
+#include "surface/HeightMap.h"
+#include "text/OutputFile.h"
+
+namespace orvane {
+
+// What happened to the moves of a program, for the operator.
+struct CompensationReport {
+  static constexpr std::size_t kLinesShown = 5;  // first line numbers kept per kind
+
+  struct Kind {
+    std::uint64_t count = 0;
+    std::vector<std::int64_t> firstLines;  // at most kLinesShown
+    void Add(std::int64_t line);
+  };
+  std::uint64_t compensated = 0;  // moves written following the surface
+  Kind machineCoordinates;        // G53 lines copied
+  Kind home;                      // G28/G30 lines copied
+  Kind toolChange;                // M6 or T
+  Kind toolLength;                // G43/G49
+  Kind beyondProbedArea;          // moves that reach outside the probe area (clamped)
+  // Moves that went out as written, not following the surface (the strict reading's
+  // copied lines that name an axis, its arcs it cannot divide, its unreadable values).
+  Kind copied;
+  std::int64_t refusedLine = 0;  // 0: not refused
+  std::string refusal;
+
+  // The summary, one kind a line: "12 moves compensated", "2 G53 moves copied unchanged
+  // (lines 4, 9)" ...
+  std::string Summary() const;
+};
+
+class Compensator : public MoveSink {
+ public:
+  // With `surfaceFile`, the program written starts with the marker comment naming it
+  // (after a leading "%").
+  Compensator(OutputFile& output, const JobState& job, const HeightMap& heights,
+              SegmentWriter& segments, std::optional<std::string_view> surfaceFile);
+
+  void Rapid(const SourceLine& line, const LinearMove& move) override;
+  void Feed(const SourceLine& line, const LinearMove& move) override;
+  void Arc(const SourceLine& line, const ArcMove& arc) override;
+  void Hole(const SourceLine& line, const CycleHole& hole) override;
+  void PassThrough(const SourceLine& line) override;
+  void CopiedMove(const SourceLine& line, const LinearMove& move) override;
+  void Refuse(std::int64_t lineNumber, std::string_view reason) override;
+
+  // Writes the marker of an empty program.
+  void Finish();
+
+  const CompensationReport& report() const { return report_; }
+
+ private:
+  // Writes the marker before the first line; true when that line was a leading "%",
+  // written with it.
+  bool WriteMarker(const SourceLine& line);
+  // A line as it stands.
+  void Copy(const SourceLine& line);
+  void Straight(const SourceLine& line, const LinearMove& move, bool rapid);
+  // Compensated moves are written absolute: "G90" first when the controller is in G91.
+  void BeginCompensated(const SourceLine& line);
+  // Words that act after the move, then "G91" again when the program is in it.
+  void EndCompensated(const SourceLine& line, std::string_view trailingWords);
+  void Note(const SourceLine& line);
+  void CheckInsideArea(const SourceLine& line, double x, double y);
+
+  OutputFile& output_;
+  const JobState& job_;
+  const HeightMap& heights_;
+  SegmentWriter& segments_;
+  CompensatedMoveWriter writer_;
+  bool outputIncremental_ = false;  // the distance mode the output leaves the controller in
+  bool outsideArea_ = false;        // the current move reached outside the probe area
+  std::string text_;
+  std::string marker_;  // the first line, until written; empty without one
+  CompensationReport report_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,171 @@
+#include "gcode/Block.h"
+
+#include <cmath>
+
+#include "text/Number.h"
+
+namespace orvane {
+namespace {
+
+bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Why a letter cannot be read; nullopt for the letters the reading knows.
+std::optional<std::string> LetterRefusal(char letter) {
+  switch (letter) {
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'U':
+    case 'V':
+    case 'W':
+      return std::string("axis word ") + letter + " (rotary or secondary axis) is not supported";
+    case 'O':
+      return std::string("O-words (subroutines, loops) are not supported");
+    case 'D':
+    case 'F':
+    case 'G':
+    case 'H':
+    case 'I':
+    case 'J':
+    case 'K':
+    case 'L':
+    case 'M':
+    case 'N':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+    case 'T':
+    case 'X':
+    case 'Y':
+    case 'Z':
+      return std::nullopt;
+    default:
+      return std::string("unknown word ") + letter;
+  }
+}
+
+// The code in tenths, or nullopt when the number has more than one decimal or is
+// negative ("G1.25", "G-1").
+std::optional<CodeTenths> ToTenths(double number) {
+  const double tenths = number * 10.0;
+  const double rounded = std::round(tenths);
+  if (!(number >= 0.0) || std::abs(tenths - rounded) > 1e-6 || rounded > 1e6) return std::nullopt;
+  return static_cast<CodeTenths>(rounded);
+}
+
+// Splits `raw` into `block.words` and `block.comments`. Returns a refusal reason for
+// text a controller would not read.
+std::optional<std::string> Clean(std::string_view raw, Block& block) {
+  std::size_t pos = 0;
+  // A block-delete slash may only stand first; the reading never skips lines.
+  const std::size_t first = raw.find_first_not_of(" \t");
+  if (first != std::string_view::npos && raw[first] == '/') {
+    return std::string("block delete (/) is not supported");
+  }
+  while (pos < raw.size()) {
+    const char c = raw[pos];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++pos;
+    } else if (c == '(') {
+      const std::size_t close = raw.find(')', pos);
+      if (close == std::string_view::npos) return std::string("comment without its closing )");
+      block.comments += ' ';
+      block.comments.append(raw.substr(pos, close + 1 - pos));
+      pos = close + 1;
+    } else if (c == ';') {
+      std::string_view rest = raw.substr(pos);
+      while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
+      block.comments += " (";
+      block.comments.append(rest.substr(1));
+      block.comments += ')';
+      break;
+    } else {
+      block.words += Upper(c);
+      ++pos;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool Block::HasG(CodeTenths code) const {
+  for (std::size_t k = 0; k < gCount; ++k) {
+    if (gCodes[k] == code) return true;
+  }
+  return false;
+}
+
+bool Block::HasM(CodeTenths code) const {
+  for (std::size_t k = 0; k < mCount; ++k) {
+    if (mCodes[k] == code) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> LexBlock(std::string_view raw, Block& block) {
+  block.raw = raw;
+  block.given = 0;
+  block.gCount = 0;
+  block.mCount = 0;
+  block.words.clear();
+  block.comments.clear();
+  if (auto refusal = Clean(raw, block)) return refusal;
+  // A line of only "%" marks the start or end of a program file.
+  if (block.words == "%") {
+    block.words.clear();
+    return std::nullopt;
+  }
+
+  const std::string_view text = block.words;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const char letter = text[pos];
+    if (!IsLetter(letter)) {
+      if (letter == '#') return std::string("parameters (#) are not supported");
+      if (letter == '[') return std::string("expressions ([ ]) are not supported");
+      return std::string("unexpected character '") + letter + "'";
+    }
+    if (auto refusal = LetterRefusal(letter)) return refusal;
+    const std::string_view rest = text.substr(pos + 1);
+    if (!rest.empty() && (rest[0] == '#' || rest[0] == '[')) {
+      return std::string(rest[0] == '#' ? "parameters (#) are not supported"
+                                        : "expressions ([ ]) are not supported");
+    }
+    const std::size_t length = DecimalNumberLength(rest);
+    if (length == 0) return std::string("word ") + letter + " has no number";
+    const double number = ParseDecimal(rest.substr(0, length));
+    if (!std::isfinite(number)) return std::string("word ") + letter + " is too large";
+    pos += 1 + length;
+
+    if (letter == 'G' || letter == 'M') {
+      const std::optional<CodeTenths> code = ToTenths(number);
+      if (!code) return std::string("word ") + letter + " has no valid code number";
+      std::size_t& count = letter == 'G' ? block.gCount : block.mCount;
+      if (count == Block::kMaxCodes)
+        return std::string("too many ") + letter + " words on one line";
+      (letter == 'G' ? block.gCodes : block.mCodes)[count++] = *code;
+      continue;
+    }
+    const std::uint32_t bit = 1U << (letter - 'A');
+    if (block.given & bit) return std::string("more than one ") + letter + " word on one line";
+    block.given |= bit;
+    block.value[static_cast<std::size_t>(letter - 'A')] = number;
+  }
+  return std::nullopt;
+}
+
+std::string CodeText(char letter, CodeTenths code) {
+  std::string text(1, letter);
+  AppendInteger(text, code / 10);
+  if (code % 10 != 0) {
+    text += '.';
+    AppendInteger(text, code % 10);
+  }
+  return text;
+}
+
+}  // namespace orvane

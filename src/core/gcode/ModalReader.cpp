@@ -1,0 +1,608 @@
+#include "gcode/ModalReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "text/Number.h"
+
+namespace orvane {
+namespace {
+
+// An arc whose end lies off its circle by more than both of these is refused, as a
+// controller stops on it: the absolute allowance in the program's units, and the
+// relative one as a fraction of the radius.
+constexpr double kRadiusAllowance = 0.005;
+constexpr double kRadiusRelativeAllowance = 0.001;
+constexpr double kQuarterTurn = std::numbers::pi / 2.0;  // radians
+
+// Modal groups of the G codes the reading knows; the values only tell groups apart.
+enum class Group {
+  kMotion,
+  kCancelCycle,  // G80: a motion code of the same block wins over it, as on a controller
+  kPlane,
+  kDistance,
+  kArcCenter,
+  kFeedMode,
+  kUnits,
+  kCutter,
+  kToolLength,
+  kRetract,
+  kWorkOffset,
+  kPathControl,
+  kNonModal,
+  kCount,
+};
+
+struct GroupOf {
+  std::optional<Group> group;
+  std::string refusal;  // when no group: why the code is refused
+};
+
+bool IsDrillingCycle(CodeTenths code) {
+  return code == 810 || code == 820 || code == 830 || code == 730 || code == 850 || code == 890;
+}
+
+GroupOf ClassifyG(CodeTenths code) {
+  switch (code) {
+    case 0:
+    case 10:
+    case 20:
+    case 30:
+      return {Group::kMotion, {}};
+    case 800:
+      return {Group::kCancelCycle, {}};
+    case 170:
+    case 180:
+    case 190:
+      return {Group::kPlane, {}};
+    case 900:
+    case 910:
+      return {Group::kDistance, {}};
+    case 901:
+    case 911:
+      return {Group::kArcCenter, {}};
+    case 940:
+    case 950:
+      return {Group::kFeedMode, {}};
+    case 930:
+      return {std::nullopt, "inverse time feed (G93) is not supported"};
+    case 200:
+    case 210:
+      return {Group::kUnits, {}};
+    case 400:
+    case 410:
+    case 420:
+    case 411:
+    case 421:
+      return {Group::kCutter, {}};
+    case 430:
+    case 431:
+    case 490:
+      return {Group::kToolLength, {}};
+    case 980:
+    case 990:
+      return {Group::kRetract, {}};
+    case 540:
+    case 550:
+    case 560:
+    case 570:
+    case 580:
+    case 590:
+    case 591:
+    case 592:
+    case 593:
+      return {Group::kWorkOffset, {}};
+    case 610:
+    case 611:
+    case 640:
+      return {Group::kPathControl, {}};
+    case 40:
+    case 100:
+    case 280:
+    case 281:
+    case 300:
+    case 301:
+    case 530:
+      return {Group::kNonModal, {}};
+    case 920:
+    case 921:
+    case 922:
+    case 923:
+    case 520:
+      return {std::nullopt, CodeText('G', code) +
+                                " shifts the coordinates: the probe map would no longer line up "
+                                "with the work"};
+    case 740:
+    case 760:
+    case 840:
+    case 860:
+    case 870:
+    case 880:
+      return {std::nullopt, "canned cycle " + CodeText('G', code) + " is not supported"};
+    default:
+      if (IsDrillingCycle(code)) return {Group::kMotion, {}};
+      return {std::nullopt, "unknown G code " + CodeText('G', code)};
+  }
+}
+
+bool IsStopWord(CodeTenths m) { return m == 0 || m == 10 || m == 20 || m == 300 || m == 600; }
+
+bool HasAxisWord(const Block& block) { return block.Has('X') || block.Has('Y') || block.Has('Z'); }
+
+std::optional<double>& Axis(AxisPoint& p, int axis) {
+  return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
+// Indices (0 X, 1 Y, 2 Z) of the plane's first, second and linear axis, and the letters
+// of the centre offsets along the first two.
+struct PlaneAxes {
+  int first, second, linear;
+  char firstOffset, secondOffset, linearOffset;
+};
+
+PlaneAxes AxesOf(ArcPlane plane) {
+  switch (plane) {
+    case ArcPlane::kZX:
+      return {2, 0, 1, 'K', 'I', 'J'};
+    case ArcPlane::kYZ:
+      return {1, 2, 0, 'J', 'K', 'I'};
+    case ArcPlane::kXY:
+      break;
+  }
+  return {0, 1, 2, 'I', 'J', 'K'};
+}
+
+std::string LineText(std::int64_t number) {
+  std::string text;
+  AppendInteger(text, number);
+  return text;
+}
+
+}  // namespace
+
+bool ModalReader::ReadLine(std::string_view raw, bool cut) {
+  if (refused_) return false;
+  ++lineNumber_;
+  SourceLine source;
+  source.number = lineNumber_;
+  source.text = raw;
+  source.incrementalAfter = state_.distance == DistanceMode::kIncremental;
+  if (state_.ended) {
+    // The controller stops at the program's end; what follows is copied unread.
+    sink_.PassThrough(source);
+    return true;
+  }
+  std::string refusal;
+  if (cut) {
+    refusal = "line longer than 255 characters";
+  } else if ((lineNumber_ == 1 || (lineNumber_ == 2 && percentFirst_)) &&
+             raw.starts_with(kModalOutputMarker)) {
+    refusal = "this program was already compensated by Orvane (its first line says so)";
+  } else {
+    refusal = ReadBlock(source);
+  }
+  if (lineNumber_ == 1) percentFirst_ = IsPercentLine(raw);
+  if (refusal.empty()) return true;
+  sink_.Refuse(lineNumber_, refusal);
+  state_.ended = true;
+  refused_ = true;
+  return false;
+}
+
+std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
+  if (auto refusal = LexBlock(lineIn.text, block_)) return *refusal;
+  SourceLine source = lineIn;
+  if (block_.IsEmpty()) {
+    sink_.PassThrough(source);
+    return {};
+  }
+
+  // Stage 1: every G code in its group; two of one group is an error on a controller.
+  std::array<std::optional<CodeTenths>, static_cast<std::size_t>(Group::kCount)> codes;
+  for (std::size_t k = 0; k < block_.gCount; ++k) {
+    const CodeTenths code = block_.gCodes[k];
+    const GroupOf group = ClassifyG(code);
+    if (!group.group) return group.refusal;
+    std::optional<CodeTenths>& slot = codes[static_cast<std::size_t>(*group.group)];
+    if (slot) {
+      if (*group.group == Group::kMotion) return "two motion codes in one block";
+      return "two G codes of one modal group in one block (" + CodeText('G', *slot) + ", " +
+             CodeText('G', code) + ")";
+    }
+    slot = code;
+  }
+  auto code = [&](Group g) { return codes[static_cast<std::size_t>(g)]; };
+
+  // Stage 2: M words and the words that are reported.
+  for (std::size_t k = 0; k < block_.mCount; ++k) {
+    const CodeTenths m = block_.mCodes[k];
+    if (m == 980 || m == 990) return "subprogram calls (M98, M99) are not supported";
+    if (m == 60) source.notes |= kNoteToolChange;
+  }
+  if (block_.Has('T')) source.notes |= kNoteToolChange;
+  if (code(Group::kToolLength)) source.notes |= kNoteToolLength;
+
+  // Stage 3: the modal settings the block asks for, on a copy of the state.
+  ModalState next = state_;
+  if (auto plane = code(Group::kPlane)) next.plane = static_cast<ArcPlane>(*plane / 10);
+  if (auto distance = code(Group::kDistance)) {
+    next.distance = *distance == 900 ? DistanceMode::kAbsolute : DistanceMode::kIncremental;
+  }
+  if (auto arcCenter = code(Group::kArcCenter)) {
+    next.arcCenter = *arcCenter == 901 ? DistanceMode::kAbsolute : DistanceMode::kIncremental;
+  }
+  if (auto units = code(Group::kUnits)) {
+    const Units asked = *units == 200 ? Units::kInch : Units::kMillimetre;
+    if (next.hasMoved && asked != next.units) {
+      return "a change of units after the first move (the probe map is in the program's units)";
+    }
+    next.units = asked;
+  }
+  if (auto offset = code(Group::kWorkOffset)) {
+    if (next.hasMoved && *offset != next.workOffset) {
+      return "a change of work offset after the first move: the probe map would no longer line "
+             "up with the work";
+    }
+    next.workOffset = *offset;
+  }
+  if (auto feedMode = code(Group::kFeedMode)) next.feedPerRevolution = *feedMode == 950;
+  if (block_.Has('F')) next.feed = block_.Get('F');
+  if (auto cutter = code(Group::kCutter)) next.cutterCompensation = *cutter != 400;
+  if (auto retract = code(Group::kRetract)) next.retractToStart = *retract == 980;
+  if (code(Group::kCancelCycle) && !code(Group::kMotion)) next.motion = MotionMode::kNone;
+  if (auto motion = code(Group::kMotion)) {
+    switch (*motion) {
+      case 0:
+        next.motion = MotionMode::kRapid;
+        break;
+      case 10:
+        next.motion = MotionMode::kFeed;
+        break;
+      case 20:
+        next.motion = MotionMode::kArcCW;
+        break;
+      case 30:
+        next.motion = MotionMode::kArcCCW;
+        break;
+      default:
+        next.motion = MotionMode::kCycle;
+        if (next.cycle != *motion) {
+          // A new cycle starts without the words of the one before.
+          next.cycleDwell.reset();
+          next.cyclePeck.reset();
+        }
+        next.cycle = *motion;
+        break;
+    }
+  }
+  for (std::size_t k = 0; k < block_.mCount; ++k) {
+    if (block_.mCodes[k] == 20 || block_.mCodes[k] == 300) next.ended = true;
+  }
+  source.incrementalAfter = next.distance == DistanceMode::kIncremental;
+
+  // Stage 4: the non-modal codes, which take the axis words for themselves.
+  if (auto nonModal = code(Group::kNonModal)) {
+    switch (*nonModal) {
+      case 530: {
+        if (next.motion != MotionMode::kRapid && next.motion != MotionMode::kFeed) {
+          return "G53 needs G0 or G1";
+        }
+        source.notes |= kNoteMachineCoordinates;
+        // Machine coordinates are not the work's: the axes moved are unknown after it.
+        if (block_.Has('X')) next.position.x.reset();
+        if (block_.Has('Y')) next.position.y.reset();
+        if (block_.Has('Z')) next.position.z.reset();
+        break;
+      }
+      case 280:
+      case 300:
+        source.notes |= kNoteHome;
+        next.position = AxisPoint{};
+        break;
+      case 100:
+        if (block_.Has('L') && (block_.Get('L') == 2.0 || block_.Get('L') == 20.0)) {
+          return "G10 L2/L20 sets a work offset: the probe map would no longer line up with the "
+                 "work";
+        }
+        break;
+      default:  // G4, G28.1, G30.1: nothing moves
+        break;
+    }
+    if (code(Group::kMotion) && HasAxisWord(block_) && *nonModal != 40 && *nonModal != 530) {
+      return "a motion code and " + CodeText('G', *nonModal) + " share the axis words";
+    }
+    state_ = next;
+    sink_.PassThrough(source);
+    return {};
+  }
+
+  const bool arcMode = next.motion == MotionMode::kArcCW || next.motion == MotionMode::kArcCCW;
+  const bool cycleMode = next.motion == MotionMode::kCycle;
+  if (!arcMode && (block_.Has('I') || block_.Has('J') || block_.Has('K'))) {
+    return "I, J or K word without an arc to use it";
+  }
+  if (!arcMode && !cycleMode && block_.Has('R')) return "R word without an arc or cycle to use it";
+  // An arc with a centre or radius but no axis word is a full circle back to where it
+  // starts ("G2 I5").
+  const bool fullCircle =
+      arcMode && (block_.Has('I') || block_.Has('J') || block_.Has('K') || block_.Has('R'));
+  if (!HasAxisWord(block_) && !fullCircle) {
+    state_ = next;
+    sink_.PassThrough(source);
+    return {};
+  }
+  if (next.cutterCompensation) {
+    return "moves with cutter radius compensation (G41/G42) are not supported";
+  }
+  // A controller stops on a cut without a feed rate rather than guess one.
+  if (next.motion != MotionMode::kRapid && next.motion != MotionMode::kNone &&
+      !(next.feed && *next.feed > 0.0)) {
+    return "feed move without a feed rate (F)";
+  }
+  std::string refusal;
+  switch (next.motion) {
+    case MotionMode::kNone:
+      return "axis words without a motion mode (after G80)";
+    case MotionMode::kRapid:
+    case MotionMode::kFeed:
+      CollectWords(false, false);
+      refusal = ReadLinear(source, next, next.motion == MotionMode::kRapid);
+      break;
+    case MotionMode::kArcCW:
+    case MotionMode::kArcCCW:
+      CollectWords(true, false);
+      refusal = ReadArc(source, next);
+      break;
+    case MotionMode::kCycle:
+      CollectWords(false, true);
+      refusal = ReadCycle(source, next);
+      break;
+  }
+  return refusal;
+}
+
+std::string ModalReader::Target(const ModalState& next, AxisPoint& target) const {
+  target = next.position;
+  constexpr char kLetters[3] = {'X', 'Y', 'Z'};
+  for (int axis = 0; axis < 3; ++axis) {
+    const char letter = kLetters[axis];
+    if (!block_.Has(letter)) continue;
+    std::optional<double>& value = Axis(target, axis);
+    if (next.distance == DistanceMode::kIncremental) {
+      if (!value) {
+        return std::string("incremental move along ") + letter +
+               " from a position that is not known yet";
+      }
+      *value += block_.Get(letter);
+    } else {
+      value = block_.Get(letter);
+    }
+    if (!std::isfinite(*value)) return std::string("coordinate ") + letter + " is too large";
+  }
+  return {};
+}
+
+std::string ModalReader::ReadLinear(const SourceLine& source, ModalState& next, bool rapid) {
+  LinearMove move;
+  move.from = next.position;
+  if (std::string refusal = Target(next, move.to); !refusal.empty()) return refusal;
+  // A plunge or retract at a known X, Y needs no start height: it is vertical there.
+  const bool alongZ = move.from.x && move.from.y && !block_.Has('X') && !block_.Has('Y');
+  if (!rapid && !move.from.AllKnown() && !(alongZ && move.to.z)) {
+    return "feed move from a position that is not known yet (give X, Y and Z with G0 first)";
+  }
+  move.carriedWords = carried_;
+  move.trailingWords = trailing_;
+  next.position = move.to;
+  next.hasMoved = true;
+  state_ = next;
+  if (rapid) {
+    sink_.Rapid(source, move);
+  } else {
+    sink_.Feed(source, move);
+  }
+  return {};
+}
+
+std::string ModalReader::ReadArc(const SourceLine& source, ModalState& next) {
+  if (!next.position.AllKnown()) return "arc from a position that is not known yet";
+  AxisPoint target;
+  if (std::string refusal = Target(next, target); !refusal.empty()) return refusal;
+  ArcMove arc;
+  arc.from[0] = *next.position.x;
+  arc.from[1] = *next.position.y;
+  arc.from[2] = *next.position.z;
+  arc.to[0] = *target.x;
+  arc.to[1] = *target.y;
+  arc.to[2] = *target.z;
+  arc.plane = next.plane;
+  arc.clockwise = next.motion == MotionMode::kArcCW;
+  const PlaneAxes axes = AxesOf(next.plane);
+  const double x0 = arc.from[axes.first];
+  const double y0 = arc.from[axes.second];
+  const double x1 = arc.to[axes.first];
+  const double y1 = arc.to[axes.second];
+
+  if (block_.Has(axes.linearOffset)) {
+    return std::string(1, axes.linearOffset) + " word on an arc in the G" +
+           LineText(static_cast<std::int64_t>(next.plane)) + " plane";
+  }
+  const bool hasOffset = block_.Has(axes.firstOffset) || block_.Has(axes.secondOffset);
+  if (block_.Has('R')) {
+    if (hasOffset) return "arc with both a radius (R) and a centre (I, J, K)";
+    const double radius = block_.Get('R');
+    const double halfLength = std::hypot(x1 - x0, y1 - y0) / 2.0;
+    if (halfLength == 0.0) return "R arc whose end point is its start point";
+    const double r = std::abs(radius);
+    if (halfLength - r > kRadiusAllowance && halfLength - r > kRadiusRelativeAllowance * r) {
+      return "arc radius too small to reach the end point";
+    }
+    // The centre lies on the chord's perpendicular bisector; R's sign picks the arc
+    // longer or shorter than a half circle.
+    const double midX = (x0 + x1) / 2.0;
+    const double midY = (y0 + y1) / 2.0;
+    const double chordAngle = std::atan2(y1 - y0, x1 - x0);
+    const bool rightOfChord = arc.clockwise == (radius > 0);
+    const double normal = chordAngle + (rightOfChord ? -kQuarterTurn : kQuarterTurn);
+    const double distance = std::sqrt(std::max(0.0, r * r - halfLength * halfLength));
+    arc.centerOffsetFirst = midX + distance * std::cos(normal) - x0;
+    arc.centerOffsetSecond = midY + distance * std::sin(normal) - y0;
+  } else {
+    if (!hasOffset) return "arc without a centre (I, J, K) or a radius (R)";
+    const double i = block_.Has(axes.firstOffset) ? block_.Get(axes.firstOffset) : 0.0;
+    const double j = block_.Has(axes.secondOffset) ? block_.Get(axes.secondOffset) : 0.0;
+    // G91.1 gives the offset itself, which is kept exact; G90.1 the centre.
+    const bool incremental = next.arcCenter == DistanceMode::kIncremental;
+    arc.centerOffsetFirst = incremental ? i : i - x0;
+    arc.centerOffsetSecond = incremental ? j : j - y0;
+    const double centerFirst = incremental ? x0 + i : i;
+    const double centerSecond = incremental ? y0 + j : j;
+    const double r0 = std::hypot(x0 - centerFirst, y0 - centerSecond);
+    const double r1 = std::hypot(x1 - centerFirst, y1 - centerSecond);
+    const double difference = std::abs(r1 - r0);
+    if (!std::isfinite(r0) || !std::isfinite(r1)) return "arc centre too far away";
+    if (difference > kRadiusAllowance && difference > kRadiusRelativeAllowance * r0) {
+      std::string reason = "the arc's end point is not on its circle (start radius ";
+      AppendFixed(reason, r0, 4);
+      reason += ", end radius ";
+      AppendFixed(reason, r1, 4);
+      return reason + ")";
+    }
+    if (r0 == 0.0) return "arc of radius 0 (its centre is its start point)";
+  }
+  if (block_.Has('P')) {
+    const double turns = block_.Get('P');
+    if (turns < 1.0 || turns != std::floor(turns) || turns > 1000.0) {
+      return "arc turns (P) must be a whole number from 1";
+    }
+    arc.turns = static_cast<std::int64_t>(turns);
+  }
+  arc.carriedWords = carried_;
+  arc.trailingWords = trailing_;
+  next.position = target;
+  next.hasMoved = true;
+  state_ = next;
+  sink_.Arc(source, arc);
+  return {};
+}
+
+std::string ModalReader::ReadCycle(const SourceLine& source, ModalState& next) {
+  const std::string name = CodeText('G', next.cycle);
+  if (next.distance == DistanceMode::kIncremental) {
+    return "drilling cycle " + name + " in incremental distance mode (G91) is not supported";
+  }
+  if (block_.Has('L') && block_.Get('L') != 1.0) {
+    return "drilling cycle " + name + " with repeats (L) is not supported";
+  }
+  if ((!block_.Has('X') && !next.position.x) || (!block_.Has('Y') && !next.position.y)) {
+    return "drilling cycle at a position that is not known yet";
+  }
+  if (block_.Has('Z')) next.cycleBottom = block_.Get('Z');
+  if (block_.Has('R')) next.cycleRetract = block_.Get('R');
+  if (block_.Has('P')) next.cycleDwell = block_.Get('P');
+  if (block_.Has('Q')) next.cyclePeck = block_.Get('Q');
+  if (!next.cycleBottom || !next.cycleRetract) return "drilling cycle " + name + " without Z or R";
+  if (*next.cycleRetract < *next.cycleBottom) {
+    return "drilling cycle " + name + " with R below Z";
+  }
+  if ((next.cycle == 830 || next.cycle == 730) && !(next.cyclePeck && *next.cyclePeck > 0.0)) {
+    return "drilling cycle " + name + " without a positive Q";
+  }
+  CycleHole hole;
+  hole.cycle = next.cycle / 10;
+  hole.from = next.position;
+  hole.x = block_.Has('X') ? block_.Get('X') : *next.position.x;
+  hole.y = block_.Has('Y') ? block_.Get('Y') : *next.position.y;
+  hole.bottom = *next.cycleBottom;
+  hole.retractPlane = *next.cycleRetract;
+  hole.retractToStart = next.retractToStart;
+  if (next.cycle == 820 || next.cycle == 890) hole.dwell = next.cycleDwell;
+  if (next.cycle == 830 || next.cycle == 730) hole.peck = next.cyclePeck;
+  hole.carriedWords = carried_;
+  hole.trailingWords = trailing_;
+  if (next.retractToStart && !*next.retractToStart) {
+    hole.endZ = hole.retractPlane;
+  } else if (next.retractToStart && next.position.z) {
+    hole.endZ = std::max(*next.position.z, hole.retractPlane);
+  }
+  next.position = {hole.x, hole.y, hole.endZ};
+  next.hasMoved = true;
+  state_ = next;
+  sink_.Hole(source, hole);
+  return {};
+}
+
+void ModalReader::CollectWords(bool arc, bool cycle) {
+  carried_.clear();
+  trailing_.clear();
+  const std::string_view text = block_.words;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const char letter = text[pos];
+    const std::size_t length = 1 + DecimalNumberLength(text.substr(pos + 1));
+    const std::string_view word = text.substr(pos, length);
+    pos += length;
+    bool keep = true;
+    switch (letter) {
+      case 'N':
+      case 'X':
+      case 'Y':
+      case 'Z':
+      case 'I':
+      case 'J':
+      case 'K':
+      case 'R':
+        keep = false;
+        break;
+      case 'P':
+        keep = !arc && !cycle;
+        break;
+      case 'Q':
+      case 'L':
+        keep = !cycle;
+        break;
+      case 'G': {
+        const CodeTenths g =
+            static_cast<CodeTenths>(std::lround(ParseDecimal(word.substr(1)) * 10));
+        const bool motion =
+            g == 0 || g == 10 || g == 20 || g == 30 || g == 800 || IsDrillingCycle(g);
+        const bool distance = g == 900 || g == 910;
+        const bool retract = g == 980 || g == 990;
+        keep = !motion && !distance && !(cycle && retract);
+        break;
+      }
+      case 'M': {
+        const CodeTenths m =
+            static_cast<CodeTenths>(std::lround(ParseDecimal(word.substr(1)) * 10));
+        if (IsStopWord(m)) {
+          trailing_ += ' ';
+          trailing_.append(word);
+          keep = false;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    if (keep) {
+      carried_ += ' ';
+      carried_.append(word);
+    }
+  }
+  carried_ += block_.comments;
+}
+
+bool ReadModalProgram(TextLineReader& input, MoveSink& sink) {
+  ModalReader reader(sink);
+  std::string line;
+  while (input.ReadLine(line)) {
+    // A full buffer without a line feed, before the end of the file, is a longer line cut.
+    const bool cut =
+        line.size() == TextLineReader::kMaxLineChars && line.back() != '\n' && !input.AtEnd();
+    if (!reader.ReadLine(line, cut)) return false;
+  }
+  return true;
+}
+
+}  // namespace orvane

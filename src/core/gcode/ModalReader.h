@@ -1,0 +1,54 @@
+// The modal reading: a program read block by block as a controller reads it, each block
+// lexed whole, checked against the modal state, and only then committed and reported to
+// a MoveSink. Everything the reading cannot follow exactly is refused with its line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gcode/Block.h"
+#include "gcode/ModalState.h"
+#include "motion/MoveSink.h"
+#include "text/TextLineReader.h"
+
+namespace orvane {
+
+class ModalReader {
+ public:
+  // `start` is the state before the first line: the power-on state unless a caller
+  // knows better (a controller set up with a feed rate, say).
+  explicit ModalReader(MoveSink& sink, const ModalState& start = {}) : sink_(sink), state_(start) {}
+
+  // Reads the next line of the program. `cut` is true when the line reader had to cut
+  // a longer text line. False once the program was refused (the sink was told).
+  bool ReadLine(std::string_view raw, bool cut = false);
+
+  const ModalState& state() const { return state_; }
+  bool refused() const { return refused_; }
+
+ private:
+  // Each returns a refusal reason, or an empty string when the block was committed.
+  std::string ReadBlock(const SourceLine& source);
+  std::string ReadLinear(const SourceLine& source, ModalState& next, bool rapid);
+  std::string ReadArc(const SourceLine& source, ModalState& next);
+  std::string ReadCycle(const SourceLine& source, ModalState& next);
+  // The absolute target of the block's axis words from `next`'s distance mode.
+  std::string Target(const ModalState& next, AxisPoint& target) const;
+  // The words of the block that the move does not consume.
+  void CollectWords(bool arc, bool cycle);
+
+  MoveSink& sink_;
+  ModalState state_;
+  Block block_;
+  std::int64_t lineNumber_ = 0;
+  bool refused_ = false;
+  bool percentFirst_ = false;  // the program opens with a "%" line
+  std::string carried_;
+  std::string trailing_;
+};
+
+// Reads `input` to its end, or to the refusal. True when the whole program was read.
+bool ReadModalProgram(TextLineReader& input, MoveSink& sink);
+
+}  // namespace orvane

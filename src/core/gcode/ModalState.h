@@ -1,0 +1,50 @@
+// The controller's settings that persist from block to block, one field per modal
+// group, and where the tool stands. A default-constructed state is the power-on state.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "gcode/Block.h"
+#include "motion/MoveSink.h"
+
+namespace orvane {
+
+enum class MotionMode : std::int32_t {
+  kNone,    // G80: axis words alone are an error
+  kRapid,   // G0
+  kFeed,    // G1
+  kArcCW,   // G2
+  kArcCCW,  // G3
+  kCycle,   // a drilling cycle; which one in ModalState::cycle
+};
+
+enum class DistanceMode : std::int32_t { kAbsolute, kIncremental };  // G90, G91
+enum class Units : std::int32_t { kUnstated, kInch, kMillimetre };   // G20, G21
+
+struct ModalState {
+  MotionMode motion = MotionMode::kRapid;  // group 1; G0 until a program says otherwise
+  CodeTenths cycle = 0;                    // G81, G82, ... in tenths while motion is kCycle
+  ArcPlane plane = ArcPlane::kXY;          // group 2: G17, G18, G19
+  DistanceMode distance = DistanceMode::kAbsolute;      // group 3: G90, G91
+  DistanceMode arcCenter = DistanceMode::kIncremental;  // group 4: G90.1, G91.1 (I J K)
+  bool feedPerRevolution = false;   // group 5: G94 (per minute), G95 (per revolution)
+  std::optional<double> feed;       // F, in force until the program gives another
+  Units units = Units::kUnstated;   // group 6: G20, G21; stays the program's own
+  CodeTenths workOffset = 540;      // group 12: G54 ... G59.3
+  bool cutterCompensation = false;  // group 7: G41/G42 on, G40 off
+  // Group 10: G98 (true: back to the start Z), G99 (false: to the R plane); unset until
+  // the program says, as the controller's own setting then applies.
+  std::optional<bool> retractToStart;
+  // Drilling-cycle words, which stay in force for the following holes.
+  std::optional<double> cycleBottom;   // Z
+  std::optional<double> cycleRetract;  // R
+  std::optional<double> cycleDwell;    // P
+  std::optional<double> cyclePeck;     // Q
+
+  AxisPoint position;     // programmed position, absolute, the program's units
+  bool hasMoved = false;  // a move was made: units and work offset are settled
+  bool ended = false;     // M2 or M30 was read: the controller reads no further
+};
+
+}  // namespace orvane

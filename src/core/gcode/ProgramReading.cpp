@@ -1,0 +1,49 @@
+#include "gcode/ProgramReading.h"
+
+#include <string>
+
+#include "gcode/GCodeLine.h"
+#include "gcode/ModalReader.h"
+
+namespace orvane {
+namespace {
+
+// Counts the moves on lines the strict reading classes as not moving.
+class GapSink : public MoveSink {
+ public:
+  void Rapid(const SourceLine& line, const LinearMove&) override { Move(line); }
+  void Feed(const SourceLine& line, const LinearMove&) override { Move(line); }
+  void Arc(const SourceLine& line, const ArcMove&) override { Move(line); }
+  void Hole(const SourceLine& line, const CycleHole&) override { Move(line); }
+  void PassThrough(const SourceLine&) override {}
+  void CopiedMove(const SourceLine&, const LinearMove&) override {}
+  void Refuse(std::int64_t, std::string_view) override {}
+
+  StrictReadingGap gap;
+
+ private:
+  void Move(const SourceLine& line) {
+    // As the strict reading reads a line: upper case, block number dropped, blanks kept.
+    text_.assign(line.text);
+    StripLinePrefix(text_, false);
+    if (ClassifyMotion(text_) != MotionKind::kOther) return;
+    if (gap.moves++ == 0) gap.firstLine = line.number;
+  }
+  std::string text_;
+};
+
+}  // namespace
+
+bool ReadProgram(TextLineReader& input, Reading reading, MoveSink& sink, MotionWordSpaces spaces) {
+  if (reading == Reading::kModal) return ReadModalProgram(input, sink);
+  ReadStrictProgram(input, sink, spaces);
+  return true;
+}
+
+StrictReadingGap FindStrictReadingGap(TextLineReader& input) {
+  GapSink sink;
+  ReadModalProgram(input, sink);
+  return sink.gap;
+}
+
+}  // namespace orvane

@@ -1,0 +1,153 @@
+#include "gcode/StrictReader.h"
+
+#include <cmath>
+
+#include "gcode/CopiedLine.h"
+#include "text/Number.h"
+
+namespace orvane {
+namespace {
+
+bool HasOnlyFiniteValues(const GCodeLine& line) {
+  return std::isfinite(line.x) && std::isfinite(line.y) && std::isfinite(line.z) &&
+         std::isfinite(line.i) && std::isfinite(line.j);
+}
+
+std::optional<double> Optional(double value) {
+  return IsKnown(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+// The words of a cleaned-up motion line that the rewritten line would otherwise lose
+// (feed rate, spindle, tool, other G and M words ...), each as a space and the word as
+// written, in input order. The motion word, the coordinates and comments are left out.
+void CollectCarriedWords(std::string_view text, std::string& words) {
+  words.clear();
+  bool first = true;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (std::size_t comment = CommentLength(text.substr(pos))) {
+      pos += comment;
+      continue;
+    }
+    const char letter = text[pos];
+    if (letter < 'A' || letter > 'Z') {
+      ++pos;  // not part of a word
+      continue;
+    }
+    const std::size_t length = 1 + DecimalNumberLength(text.substr(pos + 1));
+    const bool isMotionWord = first;
+    first = false;
+    const bool isCoordinate =
+        letter == 'X' || letter == 'Y' || letter == 'Z' || letter == 'I' || letter == 'J';
+    if (!isMotionWord && !isCoordinate) {
+      words += ' ';
+      words.append(text.substr(pos, length));
+    }
+    pos += length;
+  }
+}
+
+}  // namespace
+
+AxisPoint StrictReader::Position() const {
+  return {Optional(position_.x), Optional(position_.y), Optional(position_.z)};
+}
+
+void StrictReader::TakeKnown(const GCodeLine& line) {
+  if (IsKnown(line.x)) position_.x = line.x;
+  if (IsKnown(line.y)) position_.y = line.y;
+  if (IsKnown(line.z)) position_.z = line.z;
+}
+
+void StrictReader::Copy(SourceLine& source, bool x, bool y, bool z) {
+  if (x || y || z) source.notes |= kNoteCopiedMove;
+  sink_.PassThrough(source);
+  if (x) position_.x = kUnset;
+  if (y) position_.y = kUnset;
+  if (z) position_.z = kUnset;
+}
+
+void StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
+  text_.assign(raw);
+  if (spaces_ == MotionWordSpaces::kRemoved) StripLinePrefix(text_, true);
+  GCodeLine line;
+  ReadGCodeLine(text_, line);
+  SourceLine source{lineNumber, text_};
+  // The machine goes to a stored position, whatever else the line says.
+  const bool home = GoesToStoredPosition(text_);
+  if (home) source.notes |= kNoteHome;
+
+  if (line.kind == MotionKind::kOther) {
+    const AxisSet named = AxesNamed(text_);
+    Copy(source, named.x, named.y, named.z);
+  } else if (!HasOnlyFiniteValues(line)) {
+    // A coordinate too large for a double ("X1E999") would be written as "inf", which no
+    // controller reads as meant, and a parameter ("Z#2") is a value only the controller
+    // knows: the line goes out as written, and no later line repeats or guesses it.
+    Copy(source, IsKnown(line.x), IsKnown(line.y), IsKnown(line.z));
+  } else {
+    CollectCarriedWords(text_, carried_);
+    if (!IsKnown(line.x)) line.x = position_.x;
+    if (!IsKnown(line.y)) line.y = position_.y;
+    if (!IsKnown(line.z)) line.z = position_.z;
+    if (line.kind == MotionKind::kRapid || line.kind == MotionKind::kFeed) {
+      ReadLinear(source, line);
+    } else {
+      ReadArc(source, line);
+    }
+  }
+  if (home) position_ = {kUnset, kUnset, kUnset};
+}
+
+void StrictReader::ReadLinear(const SourceLine& source, const GCodeLine& line) {
+  LinearMove move;
+  move.from = Position();
+  move.to = {Optional(line.x), Optional(line.y), Optional(line.z)};
+  move.carriedWords = carried_;
+  if (line.kind == MotionKind::kRapid) {
+    sink_.Rapid(source, move);
+  } else {
+    sink_.Feed(source, move);
+  }
+  TakeKnown(line);
+}
+
+void StrictReader::ReadArc(SourceLine& source, GCodeLine& line) {
+  const AxisPoint from = Position();
+  // A Z given while the start's is unknown stays unknown: the arc cannot be followed.
+  if (IsKnown(line.z) && !IsKnown(position_.z)) line.z = kUnset;
+  const bool hasCentre = IsKnown(line.i) || IsKnown(line.j);
+  const bool known = from.AllKnown() && IsKnown(line.x) && IsKnown(line.y) && IsKnown(line.z);
+  if (!hasCentre || !known) {
+    // It still reaches the machine, as written, and the machine ends at its end point:
+    // the position moves to the coordinates it gives.
+    source.notes |= kNoteCopiedMove;
+    LinearMove move;
+    move.from = from;
+    move.to = {Optional(line.x), Optional(line.y), Optional(line.z)};
+    sink_.CopiedMove(source, move);
+    TakeKnown(line);
+    return;
+  }
+  ArcMove arc;
+  arc.from[0] = position_.x;
+  arc.from[1] = position_.y;
+  arc.from[2] = position_.z;
+  arc.to[0] = line.x;
+  arc.to[1] = line.y;
+  arc.to[2] = line.z;
+  arc.centerOffsetFirst = IsKnown(line.i) ? line.i : 0.0;
+  arc.centerOffsetSecond = IsKnown(line.j) ? line.j : 0.0;
+  arc.clockwise = line.kind == MotionKind::kArcCW;
+  arc.carriedWords = carried_;
+  sink_.Arc(source, arc);
+  TakeKnown(line);
+}
+
+void ReadStrictProgram(TextLineReader& input, MoveSink& sink, MotionWordSpaces spaces) {
+  StrictReader reader(sink, spaces);
+  std::string line;
+  while (input.ReadLine(line)) reader.ReadLine(line, input.LineNumber());
+}
+
+}  // namespace orvane

@@ -1,0 +1,51 @@
+// The strict reading: only lines whose first word is G0-G3 move the tool, and of them
+// only X, Y, Z, I and J are read (arcs in the XY plane, I and J relative to the start).
+// Every other line goes out as written. A copied line that names X, Y or Z leaves those
+// axes unknown (every axis after G28 or G30), so that no later move is split from a
+// point the machine has left.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gcode/GCodeLine.h"
+#include "geom/Point3.h"
+#include "motion/MoveSink.h"
+#include "text/TextLineReader.h"
+
+namespace orvane {
+
+// Where the strict reading looks for a line's motion word. The writer reads a line with
+// its spaces still in: "G 1 X5" is no move, and goes out as written. Browse's scan
+// removes every space first: there "G 1 X5" is a feed move, and the extent has it.
+enum class MotionWordSpaces { kKept, kRemoved };
+
+class StrictReader {
+ public:
+  explicit StrictReader(MoveSink& sink, MotionWordSpaces spaces = MotionWordSpaces::kKept)
+      : sink_(sink), spaces_(spaces) {}
+
+  // Reads one line of the program, `lineNumber` its text line from 1.
+  void ReadLine(std::string_view raw, std::int64_t lineNumber);
+
+ private:
+  void ReadLinear(const SourceLine& source, const GCodeLine& line);
+  void ReadArc(SourceLine& source, GCodeLine& line);
+  // The line goes out as written; the axes it names are unknown from here on.
+  void Copy(SourceLine& source, bool x, bool y, bool z);
+  void TakeKnown(const GCodeLine& line);
+  AxisPoint Position() const;
+
+  MoveSink& sink_;
+  const MotionWordSpaces spaces_;
+  Point3 position_{kUnset, kUnset, kUnset};  // the program's tool after the lines so far
+  std::string text_;                         // the line, cleaned up in place
+  std::string carried_;                      // its words besides motion word and coordinates
+};
+
+// Reads `input` to its end the strict way. The strict reading refuses nothing.
+void ReadStrictProgram(TextLineReader& input, MoveSink& sink,
+                       MotionWordSpaces spaces = MotionWordSpaces::kKept);
+
+}  // namespace orvane

@@ -1,0 +1,54 @@
+#include "surface/G38ProbeProgram.h"
+
+#include <cstdint>
+
+#include "gcode/ProgramUnits.h"
+#include "surface/ProbeProgramText.h"
+#include "surface/ProbeWalk.h"
+
+namespace orvane {
+
+double ApproachHeight(const JobState& job) { return job.probeClearance + job.probeCalibration; }
+
+double ProbeLimitHeight(const JobState& job) { return ApproachHeight(job) - job.probeDepth; }
+
+std::string ModalStateLine(ProbeUnits units) {
+  std::string line(UnitsWord(units));
+  line += " G90 G94 G40 G17\n";
+  return line;
+}
+
+void AppendG38Walk(std::string& out, const JobState& job, std::string_view afterProbe) {
+  const WalkPoint first = ProbeWalkPoint(job, 0);
+  out += "G53 G0 Z0\n";
+  AppendRapidXY(out, first.x, first.y, " ");
+  out += "G0 ";
+  AppendProbeNumber(out, 'Z', ApproachHeight(job));
+  out += '\n';
+
+  std::string probeMove = "G38.2 ";
+  AppendProbeNumber(probeMove, 'Z', ProbeLimitHeight(job));
+  probeMove += ' ';
+  AppendProbeNumber(probeMove, 'F', job.probeFeed);
+  probeMove += '\n';
+  std::string retract = "G0 ";
+  AppendProbeNumber(retract, 'Z', ApproachHeight(job));
+  retract += '\n';
+
+  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
+  for (std::int64_t k = 0; k < count; ++k) {
+    const WalkPoint point = ProbeWalkPoint(job, k);
+    AppendRapidXY(out, point.x, point.y, " ");
+    out += probeMove;
+    out += afterProbe;
+    out += retract;
+  }
+}
+
+void AppendG38Ending(std::string& out, const JobState& job) {
+  out += "G53 G0 Z0\n";
+  AppendRapidXY(out, job.xStart, job.yStart, " ");
+  out += "M2\n";
+}
+
+}  // namespace orvane

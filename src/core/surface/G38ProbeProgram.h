@@ -1,0 +1,37 @@
+// What the probing programs for controllers that probe with G38.2 (LinuxCNC, grbl)
+// share: the units, the heights, and the walk itself, which at each point is a rapid over
+// the point at the approach height, a probe move down and a retract.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "job/JobState.h"
+#include "surface/ProbeController.h"
+
+namespace orvane {
+
+struct G38ProbeSetup {
+  ProbeUnits units = ProbeUnits::kMillimetres;
+  std::string unitsReason;  // why these units, shown in the program: "the program's G21 ..."
+  std::string logPath;      // LinuxCNC: the scan.csv its log commands write
+};
+
+// Clearance plus calibration, as the first program's approach move.
+double ApproachHeight(const JobState& job);
+// The lowest point a probe move may reach: the approach height minus the probing depth.
+double ProbeLimitHeight(const JobState& job);
+
+// The modal state every G38.2 program starts with: units, absolute distances, feed per
+// minute, no cutter compensation (G38.2 refuses to run with it), the XY plane.
+std::string ModalStateLine(ProbeUnits units);
+
+// The moves from the first approach to the last retract, with `afterProbe` (a line, or
+// empty) written after every probe move.
+void AppendG38Walk(std::string& out, const JobState& job, std::string_view afterProbe);
+
+// The closing moves: up in machine coordinates, back to the area's start as typed (as the
+// first program does), program end.
+void AppendG38Ending(std::string& out, const JobState& job);
+
+}  // namespace orvane

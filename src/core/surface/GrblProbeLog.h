@@ -1,0 +1,36 @@
+// Probe results from grbl: grbl answers each G38.2 of the probing program on the
+// sender's console with "[PRB:x,y,z:1]" in machine coordinates ("...:0" when the probe
+// never touched). A saved console log becomes scan.csv: the PRB lines in order, turned
+// into work coordinates with the work offset that "$#" reported ("[G54:...]", with
+// "[G92:...]" and "[TLO:...]" when given) or that the operator gives, and into the
+// program's units ("$13=1" in the log: grbl reported inches).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "job/JobState.h"
+#include "surface/ProbeController.h"
+
+namespace orvane {
+
+struct GrblLogOptions {
+  ProbeUnits programUnits = ProbeUnits::kMillimetres;  // of the probing program
+  std::optional<Point3> workOffset;                    // the operator's, in the units grbl reports
+};
+
+// The probe results of the log in the walk's order, as scan.csv holds them: each point
+// where the probing program commanded it (grid point minus probe offset) and the height
+// where the probe tripped. nullopt, with the reason in `error`, when the log cannot be
+// trusted: a probe that did not touch, a result count other than the grid's, no work
+// offset, two different offsets or report units, or a result away from its grid point.
+std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
+                                                    const GrblLogOptions& options,
+                                                    std::string& error);
+
+// "X,Y,Z" per line, four decimals.
+std::string FormatScanCsv(const std::vector<Point3>& results);
+
+}  // namespace orvane

@@ -1,0 +1,18 @@
+// The probing program for grbl 1.1: only the G-code grbl has (G38.2, G53, G90, G94,
+// G20/G21, M2; no L or O words, no parameters). grbl answers each probe on the sender's
+// console with "[PRB:x,y,z:1]"; GrblProbeLog turns a saved console log into scan.csv.
+#pragma once
+
+#include <string>
+
+#include "job/JobState.h"
+#include "surface/G38ProbeProgram.h"
+
+namespace orvane {
+
+// Lines stay shorter than grbl's 80-character line buffer; the "(...)" comments, which
+// grbl 1.1 strips before it parses a line, say what the program is and which units it
+// uses.
+std::string FormatGrblProbeProgram(const JobState& job, const G38ProbeSetup& setup);
+
+}  // namespace orvane

@@ -1,0 +1,183 @@
+#include "surface/HeightMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace orvane {
+namespace {
+
+// The triangle choice works in single precision with exactly these constants: another
+// value moves the dividing line and with it the height given to some points.
+constexpr double kFullTurnRadians = static_cast<double>(6.28318f);  // 6.283180236816406
+constexpr float kHalfTurnRadians = 3.14159f;  // below pi: 45 degrees reads a little above 45
+constexpr float kHalfTurnDegrees = 180.0f;
+constexpr double kDiagonalDegrees = 45.0;  // from here up, the cell's upper triangle
+
+// Smaller of two bounds where NaN means "no grid value": a NaN never passes a
+// comparison, so it must not hide a real value.
+double MinOfKnown(double a, double b) {
+  if (std::isnan(a)) return b;
+  return b < a ? b : a;  // a NaN b fails the comparison
+}
+
+// Largest index i with value >= suffixMin[i], or -1. The comparison holds for a leading
+// run of indices: suffix minima never fall, and NaN ("none") only ends the table.
+int LastMatch(const double* suffixMin, int count, double value) {
+  const double* end = std::partition_point(suffixMin, suffixMin + count,
+                                           [value](double least) { return value >= least; });
+  return static_cast<int>(end - suffixMin) - 1;
+}
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+int CandidateCount(int points) { return std::clamp(points - 1, 0, ProbeGrid::kMaxPoints - 1); }
+
+// The triangle choice for a direction as the lookup computes it: the angle in single
+// precision, negative angles moved up by a full turn, converted to degrees.
+bool AngleTakesUpperTriangle(float theta) {
+  if (theta < 0) theta = static_cast<float>(static_cast<double>(theta) + kFullTurnRadians);
+  const float degrees = theta / kHalfTurnRadians * kHalfTurnDegrees;
+  return static_cast<double>(degrees) >= kDiagonalDegrees;
+}
+
+signed char ClampSide(double value, double clamped) {
+  if (value < clamped) return -1;
+  return value > clamped ? 1 : 0;
+}
+
+}  // namespace
+
+HeightMap::HeightMap(const JobState& job)
+    : job_(job), columns_(CandidateCount(job.xPoints)), rows_(CandidateCount(job.yPoints)) {
+  if (rows_ == 0) columns_ = 0;
+  const auto columns = static_cast<std::size_t>(columns_);
+  const auto rows = static_cast<std::size_t>(rows_);
+  columnMinXSuffix_.assign(columns, kNone);
+  columnMinYSuffix_.assign(columns, kNone);
+  rowMinYSuffix_.assign(columns * rows, kNone);
+  for (int i = columns_ - 1; i >= 0; --i) {
+    double* rowSuffix = rowMinYSuffix_.data() + static_cast<std::size_t>(i) * rows;
+    double minX = kNone;
+    double minY = kNone;
+    for (int j = rows_ - 1; j >= 0; --j) {
+      const Point3& point = job.grid.at(i, j);
+      minX = MinOfKnown(minX, point.x);
+      minY = MinOfKnown(minY, point.y);
+      rowSuffix[j] = minY;
+    }
+    const auto column = static_cast<std::size_t>(i);
+    if (column + 1 < columns) {
+      minX = MinOfKnown(minX, columnMinXSuffix_[column + 1]);
+      minY = MinOfKnown(minY, columnMinYSuffix_[column + 1]);
+    }
+    columnMinXSuffix_[column] = minX;
+    columnMinYSuffix_[column] = minY;
+  }
+
+  // The column is the last whose suffix minimum is not above cx (column 0 below them
+  // all), so it changes only at the minima of columns 1 and after.
+  for (int i = 1; i < columns_; ++i) {
+    const double x = columnMinXSuffix_[static_cast<std::size_t>(i)];
+    if (std::isfinite(x)) columnBoundaries_.push_back(x);
+  }
+  // The row is found in the column whose Y minima cy reaches last; it changes where that
+  // column changes and, within the Y range of one column, at that column's row minima.
+  for (int i = 0; i < columns_; ++i) {
+    const auto column = static_cast<std::size_t>(i);
+    const double low = columnMinYSuffix_[column];
+    if (std::isnan(low)) break;  // no grid value in this column or after
+    double high = column + 1 < columns ? columnMinYSuffix_[column + 1] : kNone;
+    if (std::isnan(high)) high = std::numeric_limits<double>::infinity();
+    if (std::isfinite(low)) rowBoundaries_.push_back(low);
+    const double* rowSuffix = rowMinYSuffix_.data() + column * rows;
+    for (std::size_t j = 1; j < rows; ++j) {
+      if (rowSuffix[j] > low && rowSuffix[j] < high) rowBoundaries_.push_back(rowSuffix[j]);
+    }
+  }
+  for (std::vector<double>* boundaries : {&columnBoundaries_, &rowBoundaries_}) {
+    std::sort(boundaries->begin(), boundaries->end());
+    boundaries->erase(std::unique(boundaries->begin(), boundaries->end()), boundaries->end());
+  }
+}
+
+// The lookup's two steps, on a point already clamped into the area: which plane, then
+// its height. Kept inline: every compensated point goes through both.
+[[gnu::always_inline]] inline SurfacePlane HeightMap::PlaneAtClamped(double cx, double cy) const {
+  // The cell: X from the last column holding any point not right of cx; Y from the last
+  // point, in column-then-row order, not above cy, which lies in the last column that
+  // holds one.
+  SurfacePlane plane;
+  plane.column = std::max(0, LastMatch(columnMinXSuffix_.data(), columns_, cx));
+  const int yColumn = LastMatch(columnMinYSuffix_.data(), columns_, cy);
+  if (yColumn >= 0) {
+    const double* rowSuffix =
+        rowMinYSuffix_.data() + static_cast<std::size_t>(yColumn) * static_cast<std::size_t>(rows_);
+    plane.row = LastMatch(rowSuffix, rows_, cy);
+  }
+  const Point3& p1 = LowCorner(plane);
+  plane.upper = AngleTakesUpperTriangle(static_cast<float>(std::atan2(cy - p1.y, cx - p1.x)));
+  return plane;
+}
+
+[[gnu::always_inline]] inline double HeightMap::HeightOnPlaneClamped(const SurfacePlane& plane,
+                                                                     double cx, double cy) const {
+  const ProbeGrid& grid = job_.grid;
+  const Point3& p1 = LowCorner(plane);
+  const Point3& p2 =
+      plane.upper ? grid.at(plane.column, plane.row + 1) : grid.at(plane.column + 1, plane.row);
+  const Point3& p3 = grid.at(plane.column + 1, plane.row + 1);
+
+  const double a1 = cx - p1.x;
+  const double b1 = cy - p1.y;
+  const double a2 = cx - p2.x;
+  const double b2 = cy - p2.y;
+  const double a3 = cx - p3.x;
+  const double b3 = cy - p3.y;
+  const double z1 = p1.z;
+  const double z2 = p2.z;
+  const double z3 = p3.z;
+  const double n =
+      a3 * z1 * b2 + a1 * z2 * b3 + a2 * z3 * b1 - a1 * z3 * b2 - a3 * z2 * b1 - a2 * z1 * b3;
+  const double d = a3 * b2 + a1 * b3 + a2 * b1 - a1 * b2 - a3 * b1 - a2 * b3;
+  // Three corners on one line (a grid of repeated positions) have no plane; the low
+  // corner's own measured height is the one safe answer.
+  if (d == 0.0) return z1;
+  const double height = n / d;
+  return std::isfinite(height) ? height : z1;
+}
+
+double HeightMap::InterpolateHeight(double x, double y) const {
+  const double cx = ClampX(x);
+  const double cy = ClampY(y);
+  return HeightOnPlaneClamped(PlaneAtClamped(cx, cy), cx, cy);
+}
+
+SurfacePlane HeightMap::PlaneAt(double x, double y) const {
+  const double cx = ClampX(x);
+  const double cy = ClampY(y);
+  SurfacePlane plane = PlaneAtClamped(cx, cy);
+  plane.xSide = ClampSide(x, cx);
+  plane.ySide = ClampSide(y, cy);
+  return plane;
+}
+
+double HeightMap::HeightOnPlane(const SurfacePlane& plane, double x, double y) const {
+  return HeightOnPlaneClamped(plane, ClampX(x), ClampY(y));
+}
+
+double HeightMap::TriangleDividingAngle() {
+  // The first single-precision angle that takes the upper triangle; every direction whose
+  // double angle rounds to it or above does.
+  static const double angle = [] {
+    float first = static_cast<float>(kDiagonalDegrees / static_cast<double>(kHalfTurnDegrees) *
+                                     static_cast<double>(kHalfTurnRadians));
+    while (AngleTakesUpperTriangle(first)) first = std::nextafter(first, 0.0F);
+    while (!AngleTakesUpperTriangle(first)) first = std::nextafter(first, 1.0F);
+    const float before = std::nextafter(first, 0.0F);
+    return (static_cast<double>(before) + static_cast<double>(first)) / 2;
+  }();
+  return angle;
+}
+
+}  // namespace orvane

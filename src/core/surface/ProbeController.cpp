@@ -1,0 +1,44 @@
+#include "surface/ProbeController.h"
+
+#include <array>
+
+namespace orvane {
+namespace {
+
+struct ControllerText {
+  ProbeController controller;
+  std::string_view name;
+  std::string_view label;
+};
+
+constexpr std::array<ControllerText, kProbeControllerCount> kControllers = {{
+    {ProbeController::kCycle, "cycle", "Probe cycle (L83)"},
+    {ProbeController::kLinuxCnc, "linuxcnc", "LinuxCNC (G38.2)"},
+    {ProbeController::kGrbl, "grbl", "grbl (G38.2)"},
+}};
+
+}  // namespace
+
+std::optional<ProbeController> ControllerFromValue(std::int32_t value) {
+  for (const ControllerText& entry : kControllers) {
+    if (static_cast<std::int32_t>(entry.controller) == value) return entry.controller;
+  }
+  return std::nullopt;
+}
+
+std::string_view ControllerName(ProbeController controller) {
+  return kControllers[static_cast<std::size_t>(controller)].name;
+}
+
+std::optional<ProbeController> ControllerFromName(std::string_view name) {
+  for (const ControllerText& entry : kControllers) {
+    if (entry.name == name) return entry.controller;
+  }
+  return std::nullopt;
+}
+
+std::string_view ControllerLabel(ProbeController controller) {
+  return kControllers[static_cast<std::size_t>(controller)].label;
+}
+
+}  // namespace orvane

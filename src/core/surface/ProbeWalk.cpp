@@ -1,0 +1,32 @@
+#include "surface/ProbeWalk.h"
+
+#include <cmath>
+
+namespace orvane {
+
+GridSpacing ProbeGridSpacing(const JobState& job) {
+  return {std::abs(job.xEnd - job.xStart) / static_cast<double>(job.xPoints - 1),
+          std::abs(job.yEnd - job.yStart) / static_cast<double>(job.yPoints - 1)};
+}
+
+WalkStep ProbeWalkStep(const JobState& job, const GridSpacing& spacing, std::int64_t k) {
+  const std::int64_t rows = job.yPoints;
+  const auto column = static_cast<int>(k / rows);
+  const auto step = static_cast<int>(k % rows);
+  WalkStep point;
+  point.column = column;
+  // Serpentine: up the even columns, down the odd ones, so that the probe never travels
+  // back across the work between columns.
+  point.row = column % 2 == 0 ? step : job.yPoints - 1 - step;
+  // Written in this order, the sums round as the probing program's coordinates always did.
+  point.x = job.xStart + column * spacing.x;
+  point.y = point.row * spacing.y + job.yStart;
+  return point;
+}
+
+WalkPoint ProbeWalkPoint(const JobState& job, std::int64_t k) {
+  const WalkStep step = ProbeWalkStep(job, ProbeGridSpacing(job), k);
+  return {step.column, step.row, step.x - job.xOffset, step.y - job.yOffset};
+}
+
+}  // namespace orvane

@@ -1,0 +1,76 @@
+// Cuts a straight feed move where the height lookup changes plane. Between two such
+// places the lookup's height along the move is linear, so one straight piece follows it
+// exactly, however long; where the height jumps, the same X, Y is written twice.
+#pragma once
+
+#include <vector>
+
+#include "job/JobState.h"
+#include "surface/HeightMap.h"
+
+namespace orvane {
+
+// The end of one written piece: its programmed X, Y and Z, and the surface height that is
+// added to Z.
+struct SurfacePoint {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  double height = 0.0;
+};
+
+class SurfaceSplitter {
+ public:
+  explicit SurfaceSplitter(const HeightMap& heights) : heights_(heights) {}
+
+  // The pieces of the feed move from `from` to `to` (programmed, finite), as the points
+  // that end them, in order. `fromWrittenZ` is the Z last written at `from` (kUnset when
+  // none); when it is not the start's own height the first point steps to it. Each
+  // piece's height is one plane of the lookup, taken at the piece's ends; a point the
+  // straight line through its neighbours already passes is left out. The last point is
+  // `to` exactly, with InterpolateHeight there. The list lives until the next call.
+  const std::vector<SurfacePoint>& Split(const Point3& from, double fromWrittenZ, const Point3& to);
+
+ private:
+  struct Crossing {
+    double t;  // where along the move, 0 .. 1: the first place of the new plane
+    SurfacePlane before;
+    SurfacePlane after;
+  };
+  struct Vertex {
+    double t;
+    SurfacePoint point;
+  };
+
+  // The point at `t` along the move and its plane.
+  double XAt(double t) const { return from_.x + dx_ * t; }
+  double YAt(double t) const { return from_.y + dy_ * t; }
+  SurfacePlane PlaneAt(double t) const { return heights_.PlaneAt(XAt(t), YAt(t)); }
+
+  void CollectCellCandidates();
+  void AddTriangleCandidates();
+  void FindCrossings();
+  void LocateCrossing(double low, SurfacePlane before, double guess, double high,
+                      const SurfacePlane& after);
+  SurfacePoint PointAt(double t, const SurfacePlane& plane) const;
+  void EmitVertices(double fromWrittenZ);
+  void LeaveOutStraightVertices();
+
+  const HeightMap& heights_;
+  Point3 from_;
+  Point3 to_;
+  double dx_ = 0.0;
+  double dy_ = 0.0;
+  double dz_ = 0.0;
+  double resolution_ = 0.0;  // steps of t below this do not move the point
+  bool startWritten_ = false;
+  // Scratch, kept between calls to spare allocations.
+  std::vector<double> candidates_;  // places along the move where the plane may change
+  std::vector<double> extra_;
+  std::vector<SurfacePlane> planes_;  // of each stretch between two candidates
+  std::vector<Crossing> crossings_;
+  std::vector<Vertex> vertices_;
+  std::vector<SurfacePoint> points_;
+};
+
+}  // namespace orvane

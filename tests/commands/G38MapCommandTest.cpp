@@ -1,0 +1,244 @@
+// Map for the controllers that probe with G38.2: the grbl program against grbl 1.1's
+// command set, the units each program states, and the refusals of bad probe settings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "commands/MapCommand.h"
+#include "support/FakeUi.h"
+#include "support/TempDir.h"
+#include "support/TextLines.h"
+#include "surface/ProbeController.h"
+#include "surface/ProbeWalk.h"
+#include "text/Number.h"
+
+namespace orvane {
+namespace {
+
+using testing::FakeUi;
+using testing::FileExists;
+using testing::ReadFileBytes;
+using testing::SplitLines;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+// grbl 1.1's G-codes (the G-code list of its documentation) with their modal groups: two codes of
+// one group in a line are an error there.
+const std::map<std::string, std::string> kGrblGCodes = {
+    {"0", "motion"},       {"1", "motion"},       {"2", "motion"},       {"3", "motion"},
+    {"38.2", "motion"},    {"38.3", "motion"},    {"38.4", "motion"},    {"38.5", "motion"},
+    {"80", "motion"},      {"4", "non-modal"},    {"10", "non-modal"},   {"28", "non-modal"},
+    {"28.1", "non-modal"}, {"30", "non-modal"},   {"30.1", "non-modal"}, {"53", "non-modal"},
+    {"92", "non-modal"},   {"92.1", "non-modal"}, {"17", "plane"},       {"18", "plane"},
+    {"19", "plane"},       {"20", "units"},       {"21", "units"},       {"40", "cutter"},
+    {"43.1", "tlo"},       {"49", "tlo"},         {"54", "wcs"},         {"55", "wcs"},
+    {"56", "wcs"},         {"57", "wcs"},         {"58", "wcs"},         {"59", "wcs"},
+    {"61", "path"},        {"90", "distance"},    {"91", "distance"},    {"91.1", "arc"},
+    {"93", "feed"},        {"94", "feed"},
+};
+const std::set<std::string> kGrblMCodes = {"0", "2", "30", "3", "4", "5", "7", "8", "9"};
+// Value words grbl 1.1 reads; L is one of them (G10 L2), but a probing program has no use
+// for it, and O (subprograms) grbl does not have.
+const std::string kGrblValueLetters = "FIJKNPRSTXYZ";
+constexpr std::size_t kGrblLineBuffer = 80;  // characters, comments stripped
+
+// Checks one line as grbl 1.1 would take it; empty when it is accepted.
+std::string GrblRefusal(const std::string& line) {
+  std::string words;
+  for (std::size_t pos = 0; pos < line.size(); ++pos) {
+    if (line[pos] == '(') {
+      const std::size_t close = line.find(')', pos);
+      if (close == std::string::npos) return "unclosed comment";
+      if (line.find('(', pos + 1) < close) return "nested comment";
+      pos = close;
+    } else if (line[pos] == ';') {
+      break;
+    } else if (line[pos] != ' ') {
+      words += line[pos];
+    }
+  }
+  if (words.size() >= kGrblLineBuffer) return "line too long";
+  std::map<std::string, std::string> groups;
+  for (std::size_t pos = 0; pos < words.size();) {
+    const char letter = words[pos++];
+    const std::size_t length = orvane::DecimalNumberLength(std::string_view(words).substr(pos));
+    if (length == 0) return std::string("no number after ") + letter;
+    const std::string number = words.substr(pos, length);
+    pos += length;
+    if (letter == 'G') {
+      const auto code = kGrblGCodes.find(number);
+      if (code == kGrblGCodes.end()) return "G" + number + " unknown to grbl";
+      if (!groups.emplace(code->second, number).second) return "two " + code->second + " codes";
+    } else if (letter == 'M') {
+      if (kGrblMCodes.count(number) == 0) return "M" + number + " unknown to grbl";
+    } else if (kGrblValueLetters.find(letter) == std::string::npos) {
+      return std::string("word ") + letter + " not for grbl";
+    }
+  }
+  return {};
+}
+
+class G38MapCommandTest : public ::testing::Test {
+ protected:
+  G38MapCommandTest() : job(MakeStartJob(dir.path())) {
+    job.xStart = 10;
+    job.yStart = 5;
+    job.xEnd = 40;
+    job.yEnd = 35;
+    job.xOffset = 1.5;
+    job.yOffset = -2;
+    job.gcodeMin = {10, 5, -1};
+    job.gcodeMax = {40, 35, 0};
+    job.autoRun = 0;
+    job.controller = static_cast<int>(ProbeController::kGrbl);
+    job.probeDepth = 4;
+    job.probeFeed = 25;
+    ui.pathText = dir.File("lid.nc");
+    WriteFileBytes(ui.pathText, "G21\nG0 X10 Y5\nG1 Z-1 F100\nG1 X40 Y35\n");
+  }
+  std::string Output() const { return dir.File("lid_MAP.nc"); }
+
+  TempDir dir;
+  JobState job;
+  FakeUi ui;
+};
+
+TEST_F(G38MapCommandTest, GrblProgramUsesOnlyWhatGrblAcceptsAndProbesTheWalk) {
+  job.xPoints = 16;
+  job.yPoints = 12;
+  ASSERT_TRUE(MapCommand(job, ui));
+  const std::vector<std::string> lines = SplitLines(ReadFileBytes(Output()));
+  std::vector<std::string> probedAt;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    SCOPED_TRACE(lines[n]);
+    EXPECT_EQ(GrblRefusal(lines[n]), "");
+    if (lines[n].starts_with("G38.2")) {
+      EXPECT_EQ(lines[n], "G38.2 Z-1.0000 F25.0000");  // approach 3 (2 + 1) minus 4
+      probedAt.push_back(lines[n - 1]);
+    }
+  }
+  ASSERT_EQ(probedAt.size(), 16U * 12U);
+  for (std::size_t k = 0; k < probedAt.size(); ++k) {
+    const WalkPoint point = ProbeWalkPoint(job, static_cast<std::int64_t>(k));
+    ASSERT_EQ(probedAt[k], "G0 X" + FormatFixed(point.x, 4) + " Y" + FormatFixed(point.y, 4));
+  }
+  EXPECT_EQ(lines.back(), "M2");
+  // The checker itself refuses what grbl refuses.
+  for (const char* bad : {"L83X1Y1A1", "G65 P1", "O100 SUB", "G0 G1 X1", "G1 X#1", "(a (b))"}) {
+    EXPECT_NE(GrblRefusal(bad), "") << bad;
+  }
+}
+
+TEST_F(G38MapCommandTest, UnitsFromTheProgramElseTheOperatorsChoiceShownInTheProgram) {
+  struct Case {
+    const char* name;
+    const char* program;
+    int probeUnits;
+    int controller;
+    const char* modalLine;
+    const char* unitsComment;
+  };
+  const Case cases[] = {
+      {"program states G21", "G21\nG0 X1\n", 1, 1, "G21 G90 G94 G40 G17",
+       "(units: mm, the program's own G21 on line 1)"},
+      {"lower case, blank, after a comment naming the other", "(not G21)\nn5 g 20 ; G21\n", 0, 2,
+       "G20 G90 G94 G40 G17", "(units: inch, the program's own G20 on line 2)"},
+      {"no units, operator chose inch", "G0 X1\n", 1, 1, "G20 G90 G94 G40 G17",
+       "(units: inch, as chosen: the program states no G20 or G21)"},
+      {"no units, operator chose mm", "G0 X1\n", 0, 2, "G21 G90 G94 G40 G17",
+       "(units: mm, as chosen: the program states no G20 or G21)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(ui.pathText, c.program);
+    job.probeUnits = c.probeUnits;
+    job.controller = c.controller;
+    ASSERT_TRUE(MapCommand(job, ui));
+    const std::vector<std::string> lines = SplitLines(ReadFileBytes(Output()));
+    EXPECT_EQ(lines[1], c.unitsComment);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.modalLine), lines.end());
+  }
+}
+
+TEST_F(G38MapCommandTest, RefusalsNameWhatRefusedThem) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::string gone = dir.File("gone.nc");
+  struct Case {
+    const char* name;
+    const char* program;  // the operator's program, at the path text unless changed
+    std::function<void(JobState&, std::string&)> change;
+    std::string reason;  // the message's second line
+  };
+  const Case cases[] = {
+      {"depth zero", "G21\n", [](JobState& j, std::string&) { j.probeDepth = 0; },
+       "Probe Depth must be above 0 (it is 0.0000)."},
+      {"feed negative", "G21\n", [](JobState& j, std::string&) { j.probeFeed = -5; },
+       "Probe Feed must be above 0 (it is -5.0000)."},
+      {"depth not a number", "G21\n", [nan](JobState& j, std::string&) { j.probeDepth = nan; },
+       "Probe Depth must be above 0 (it is not a number)."},
+      {"two units", "G21\nG0 X1\nG20\n", [](JobState&, std::string&) {},
+       "The program states two units: G21 on line 1 and G20 on line 3."},
+      {"program unreadable", "G21\n", [&gone](JobState&, std::string& path) { path = gone; },
+       "Cannot read the program for its units (G20/G21): " + gone + ": No such file or directory"},
+      {"no controller of that number", "G21\n", [](JobState& j, std::string&) { j.controller = 7; },
+       "The controller setting (CTRL=7) names no controller: 0 probe cycle, 1 LinuxCNC, 2 "
+       "grbl."},
+      {"units setting out of range", "G0 X1\n", [](JobState& j, std::string&) { j.probeUnits = 3; },
+       "The program states no G20 or G21, and the units setting (PUNT=3) is neither 0 (mm) "
+       "nor 1 (inch)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobState changed = job;
+    FakeUi refusing;
+    refusing.pathText = ui.pathText;
+    WriteFileBytes(ui.pathText, c.program);
+    c.change(changed, refusing.pathText);
+    EXPECT_FALSE(MapCommand(changed, refusing));
+    EXPECT_EQ(refusing.messages,
+              std::vector<std::string>{"Map File Creation Failed.\n" + c.reason});
+    EXPECT_FALSE(FileExists(Output()));
+  }
+}
+
+TEST_F(G38MapCommandTest, AreaRefusalsAndTheQuestionStayForEveryController) {
+  for (int controller = 0; controller < kProbeControllerCount; ++controller) {
+    SCOPED_TRACE(controller);
+    job.controller = controller;
+    job.yStart = 4;  // differs from the extent: the question
+    FakeUi declining;
+    declining.pathText = ui.pathText;
+    EXPECT_FALSE(MapCommand(job, declining));
+    EXPECT_EQ(declining.questions, std::vector<Question>{Question::kMapAnyway});
+    EXPECT_EQ(declining.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
+    job.yStart = 40;  // above the end: refused without a question
+    FakeUi refused;
+    refused.pathText = ui.pathText;
+    EXPECT_FALSE(MapCommand(job, refused));
+    EXPECT_TRUE(refused.questions.empty());
+    EXPECT_EQ(refused.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
+    EXPECT_EQ(refused.Reasons(),
+              std::vector<std::string>{"the start Y 40.0000 is not below the end Y 35.0000"});
+    EXPECT_FALSE(FileExists(Output()));
+    job.yStart = 5;
+  }
+  // The probe cycle's program needs no depth or feed: it is written as ever.
+  job.controller = static_cast<int>(ProbeController::kCycle);
+  job.probeDepth = 0;
+  job.probeFeed = 0;
+  job.probeClearance = 2;
+  job.probeCalibration = 1;
+  ASSERT_TRUE(MapCommand(job, ui));
+  EXPECT_EQ(ReadFileBytes(Output()),
+            ReadFileBytes(ORVANE_TEST_DATA_DIR "/probe/probe_program_4x4.tap"));
+}
+
+}  // namespace
+}  // namespace orvane

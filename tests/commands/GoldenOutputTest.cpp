@@ -1,0 +1,172 @@
+// Whole outputs of Browse and Run on a small program with arcs, compared with files a
+// person has read. To regenerate them on purpose after a deliberate change, run
+//   ORVANE_UPDATE_GOLDEN=1 build/tests/test_gcode --gtest_filter='GoldenOutputTest.*'
+// and read the diff of tests/data/golden/ before committing it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commands/BrowseCommand.h"
+#include "commands/RunCommand.h"
+#include "support/FakeUi.h"
+#include "support/TempDir.h"
+#include "support/TextLines.h"
+#include "surface/HeightMap.h"
+#include "text/Number.h"
+
+namespace orvane {
+namespace {
+
+using testing::FakeUi;
+using testing::ReadFileBytes;
+using testing::SplitLines;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+const std::string kGoldenDir = std::string(ORVANE_TEST_DATA_DIR) + "/golden/";
+
+// The lines that differ, as "-expected" and "+actual" with their line numbers, from a
+// longest-common-subsequence alignment, so that one extra line shows as one line.
+std::string LineDiff(const std::string& expected, const std::string& actual) {
+  const std::vector<std::string> a = SplitLines(expected);
+  const std::vector<std::string> b = SplitLines(actual);
+  const std::size_t n = a.size();
+  const std::size_t m = b.size();
+  std::vector<std::vector<std::size_t>> common(n + 1, std::vector<std::size_t>(m + 1, 0));
+  for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t j = m; j-- > 0;) {
+      common[i][j] =
+          a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+    }
+  }
+  constexpr int kMaxShown = 40;
+  std::string diff;
+  int shown = 0;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while ((i < n || j < m) && shown < kMaxShown) {
+    if (i < n && j < m && a[i] == b[j]) {
+      ++i;
+      ++j;
+    } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
+      diff += "+" + std::to_string(j + 1) + ": " + b[j] + "\n";
+      ++j;
+      ++shown;
+    } else {
+      diff += "-" + std::to_string(i + 1) + ": " + a[i] + "\n";
+      ++i;
+      ++shown;
+    }
+  }
+  if (shown == kMaxShown) diff += "... (more differences)\n";
+  return diff;
+}
+
+void ExpectMatchesGolden(const std::string& actual, const std::string& name) {
+  const std::string path = kGoldenDir + name;
+  const char* update = std::getenv("ORVANE_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    WriteFileBytes(path, actual);
+    std::cout << "regenerated " << path << "\n";
+    return;
+  }
+  ASSERT_TRUE(testing::FileExists(path)) << path << " is missing; see the top of this file";
+  const std::string expected = ReadFileBytes(path);
+  EXPECT_TRUE(expected == actual) << name << " differs (-golden +actual):\n"
+                                  << LineDiff(expected, actual);
+}
+
+// A tilted, slightly warped surface, probed on a grid whose positions are a little
+// irregular, as measured positions are.
+void ProbeSurface(JobState& job) {
+  job.xPoints = job.yPoints = 8;
+  job.mapZMax = -kUnset;
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 8; ++j) {
+      const double jitter = 0.002 * ((i * 7 + j * 3) % 5 - 2);
+      const double x = job.xStart + (job.xEnd - job.xStart) * i / 7 + jitter;
+      const double y = job.yStart + (job.yEnd - job.yStart) * j / 7 - jitter;
+      const double z = 0.05 * (x - 2) - 0.03 * (y - 2) + 0.2 * (x - 2.4) * (x - 2.4) -
+                       0.1 * (y - 2.2) * (y - 2.2);
+      job.grid.at(i, j) = {x, y, z};
+      job.mapZMax = std::max(job.mapZMax, z);
+    }
+  }
+}
+
+// The pieces of a segment file, one line each: first point, then second point. (The
+// header is Run's to write.)
+std::string DecodePieces(const std::string& path) {
+  SegmentData data;
+  EXPECT_TRUE(LoadSegmentFile(path, data));
+  std::string text;
+  for (const SegmentRecord& r : data.records) {
+    for (float v : {r.x1, r.y1, r.z1, r.x2, r.y2, r.z2}) {
+      AppendFixed(text, static_cast<double>(v), 6);
+      text += ' ';
+    }
+    text.back() = '\n';
+  }
+  return text;
+}
+
+struct JobOutputs {
+  std::string program;   // the compensated program
+  std::string modified;  // the pieces of DRAWNG.TMP
+  std::uint64_t uncompensatedMoves = 0;
+};
+
+// Browse (adopting the extent as the probe area), then the writer's part of Run.
+JobOutputs BrowseAndRun(const std::string& program) {
+  TempDir dir;
+  WriteFileBytes(dir.File("LID.TAP"), program);
+  JobState job = MakeStartJob(dir.path());
+  FakeUi ui;
+  ui.answers[Question::kAdoptExtent] = true;
+  SegmentWriter segments;
+  EXPECT_TRUE(ScanProgramFile(dir.File("LID.TAP"), job, ui, segments));
+  ProbeSurface(job);
+
+  auto input = TextLineReader::Open(dir.File("LID.TAP"));
+  OutputFile output;
+  EXPECT_TRUE(output.Open(dir.File("LID_RUN.TAP")));
+  segments.BeginSegmentFile(dir.File(kModifiedSegmentFile));
+  HeightMap heights(job);
+  const CompensationReport report = WriteCompensatedGCode(*input, output, job, heights, segments);
+  segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);
+  EXPECT_TRUE(output.Commit());
+  EXPECT_EQ(ui.questions, std::vector<Question>{Question::kAdoptExtent});
+
+  JobOutputs outputs;
+  outputs.program = ReadFileBytes(dir.File("LID_RUN.TAP"));
+  outputs.modified = DecodePieces(dir.File(kModifiedSegmentFile));
+  outputs.uncompensatedMoves = report.copied.count;
+  return outputs;
+}
+
+TEST(GoldenOutputTest, LidWithArcs) {
+  const std::string program = ReadFileBytes(kGoldenDir + "lid_arcs.nc");
+  ASSERT_FALSE(program.empty());
+  JobOutputs outputs = BrowseAndRun(program);
+  ExpectMatchesGolden(outputs.program, "lid_arcs_RUN.nc");
+  ExpectMatchesGolden(outputs.modified, "lid_arcs.drawng.txt");
+  // "N110 X2.5" and the arc "N120 G2 X2.6 Y2.3" without a centre.
+  EXPECT_EQ(outputs.uncompensatedMoves, 2u);
+}
+
+TEST(GoldenOutputTest, WindowsLineEndsGiveTheSameOutputs) {
+  const std::string program = ReadFileBytes(kGoldenDir + "lid_arcs.nc");
+  std::string crlf;
+  for (char c : program) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  JobOutputs lf = BrowseAndRun(program);
+  JobOutputs windows = BrowseAndRun(crlf);
+  EXPECT_EQ(windows.program, lf.program);
+  EXPECT_EQ(windows.modified, lf.modified);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,277 @@
+#include "commands/MapCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/FakeUi.h"
+#include "support/TempDir.h"
+
+namespace orvane {
+namespace {
+
+using testing::FakeUi;
+using testing::FileExists;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+constexpr const char* kOldProgram = "G0X1Y1\n";
+
+std::vector<std::string> DirectoryEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The worked example: a 4 x 4 grid over 10..40 by 5..35, the probe 1.5 right of and 2
+// behind the spindle, its area the G-code's extent.
+class MapCommandTest : public ::testing::Test {
+ protected:
+  MapCommandTest() : job(MakeStartJob(dir.path())) {
+    job.xStart = 10;
+    job.yStart = 5;
+    job.xEnd = 40;
+    job.yEnd = 35;
+    job.xOffset = 1.5;
+    job.yOffset = -2;
+    job.probeClearance = 2;
+    job.probeCalibration = 1;
+    job.gcodeMin = {10, 5, -1};
+    job.gcodeMax = {40, 35, 0};
+    job.autoRun = 0;
+    ui.pathText = "/jobs/lid.tap";
+  }
+
+  std::string Output() const { return dir.File("lid_MAP.tap"); }
+
+  TempDir dir;
+  JobState job;
+  FakeUi ui;
+};
+
+TEST_F(MapCommandTest, WritesTheWorkedExample) {
+  EXPECT_TRUE(MapCommand(job, ui));
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_EQ(ReadFileBytes(Output()),
+            ReadFileBytes(ORVANE_TEST_DATA_DIR "/probe/probe_program_4x4.tap"));
+  EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"lid_MAP.tap"});
+}
+
+TEST_F(MapCommandTest, FullGridVisitsEveryPointOnceAndEndsAtTheFirstRow) {
+  job.xPoints = 200;
+  job.yPoints = 200;
+  std::string program = FormatProbeProgram(job);
+  EXPECT_EQ(std::count(program.begin(), program.end(), '\n'), 80007);
+  EXPECT_EQ(std::count(program.begin(), program.end(), 'A'), 40000);
+  std::size_t firstProbe = program.find("L83");
+  EXPECT_EQ(program.substr(firstProbe, 20), "L83X8.5000Y7.0000A0\n");
+  EXPECT_EQ(program.find("A0"), firstProbe + 17);
+  EXPECT_EQ(program.find("A0", firstProbe + 18), std::string::npos);
+  // The last probe: the last column, run downward, at the first row.
+  const std::string ending = "L83X38.5000Y7.0000A1\nG53Z0\nL20\nG0X10.0000Y5.0000\n";
+  ASSERT_GE(program.size(), ending.size());
+  EXPECT_EQ(program.substr(program.size() - ending.size()), ending);
+}
+
+TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
+  const std::string kDeclined =
+      "the probe area X 10.0000 to 40.0000, Y 4.0000 to 35.0000 differs from the program's "
+      "extent X 10.0000 to 40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered "
+      "Yes";
+  const std::string kUnsetArea = "the probe area is not set";
+  struct Case {
+    const char* name;
+    std::function<void(JobState&)> change;
+    bool answer;
+    bool asks;
+    std::string refusal;  // empty: the program is written
+  };
+  const Case cases[] = {
+      {"area equal to the extent", [](JobState&) {}, false, false, ""},
+      {"within 0.001 of the extent", [](JobState& j) { j.xEnd = 40.0009; }, false, false, ""},
+      {"exactly 0.001 from the extent",
+       [](JobState& j) {
+         j.gcodeMin.x = 0;
+         j.xStart = 0.001;
+       },
+       false, false, ""},
+      {"just over 0.001 from the extent",
+       [](JobState& j) {
+         j.gcodeMin.x = 0;
+         j.xStart = std::nextafter(0.001, 1.0);
+       },
+       false, true,
+       "the probe area X 0.0010 to 40.0000, Y 5.0000 to 35.0000 differs from the program's "
+       "extent X 0.0000 to 40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered "
+       "Yes"},
+      {"differs, answered No", [](JobState& j) { j.yStart = 4; }, false, true, kDeclined},
+      {"differs, answered Yes", [](JobState& j) { j.yStart = 4; }, true, true, ""},
+      {"start equal to end in X", [](JobState& j) { j.xStart = j.xEnd; }, true, false,
+       "the start X 40.0000 is not below the end X 40.0000"},
+      {"start above end in Y", [](JobState& j) { j.yStart = 36; }, true, false,
+       "the start Y 36.0000 is not below the end Y 35.0000"},
+      {"start at minus the unset value", [](JobState& j) { j.xStart = -kUnset; }, true, false,
+       kUnsetArea},
+      {"end unset", [](JobState& j) { j.yEnd = kUnset; }, true, false, kUnsetArea},
+      {"end beyond the unset value", [](JobState& j) { j.xEnd = 2e6; }, true, false, kUnsetArea},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobState changed = MakeStartJob(dir.path());
+    changed.xStart = job.xStart;
+    changed.yStart = job.yStart;
+    changed.xEnd = job.xEnd;
+    changed.yEnd = job.yEnd;
+    changed.gcodeMin = job.gcodeMin;
+    changed.gcodeMax = job.gcodeMax;
+    changed.autoRun = 0;
+    c.change(changed);
+    FakeUi answering;
+    answering.pathText = ui.pathText;
+    answering.answers[Question::kMapAnyway] = c.answer;
+    WriteFileBytes(Output(), kOldProgram);
+
+    const bool writes = c.refusal.empty();
+    EXPECT_EQ(MapCommand(changed, answering), writes);
+
+    EXPECT_EQ(answering.questions,
+              c.asks ? std::vector<Question>{Question::kMapAnyway} : std::vector<Question>{});
+    if (writes) {
+      EXPECT_TRUE(answering.messages.empty());
+      EXPECT_EQ(ReadFileBytes(Output()), FormatProbeProgram(changed));
+    } else {
+      EXPECT_EQ(answering.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
+      EXPECT_EQ(answering.Reasons(), std::vector<std::string>{c.refusal});
+      EXPECT_EQ(ReadFileBytes(Output()), kOldProgram);
+    }
+    EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"lid_MAP.tap"});
+  }
+}
+
+TEST_F(MapCommandTest, RefusedProgramCreatesNoFile) {
+  job.xEnd = job.xStart;
+  job.autoRun = 1;
+  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
+  // Not even the AutoRun folder.
+  EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
+}
+
+TEST_F(MapCommandTest, NumbersThatOverflowedRefuseTheProgram) {
+  // A settings value such as 1e999 reads as infinity; the controller cannot read "inf".
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double JobState::*field;
+    double value;
+  };
+  const Case cases[] = {
+      {"infinite offset", &JobState::xOffset, -inf},
+      {"infinite calibration", &JobState::probeCalibration, inf},
+      {"approach height overflows", &JobState::probeClearance, 1.7e308},
+      {"NaN area corner", &JobState::yEnd, nan},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobState bad = job;
+    bad.*c.field = c.value;
+    if (c.field == &JobState::probeClearance) bad.probeCalibration = 1.7e308;
+    ui.messages.clear();
+    EXPECT_FALSE(MapCommand(bad, ui));
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
+    EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
+  }
+}
+
+TEST_F(MapCommandTest, PathTextProblems) {
+  const std::string jobsMap = dir.File("jobs_MAP.old/lid");
+  struct Case {
+    const char* name;
+    std::string pathText;
+    int autoRun;
+    std::vector<std::string> messages;  // each its text and what failed
+    std::vector<std::string> entries;   // of the program folder afterwards
+  };
+  const Case cases[] = {
+      {"empty path: silently nothing", "", 0, {}, {}},
+      {"no folder",
+       "part.tap",
+       0,
+       {"Input File Name Invalid.\npart.tap: no \"/\" before the last \".\""},
+       {}},
+      {"no dot",
+       "/jobs/lid",
+       0,
+       {"Input File Name Invalid.\n/jobs/lid: no \".\" in the path, so no extension to keep"},
+       {}},
+      // The last dot is in the folder: the output would be jobs_MAP.old/lid, a file in a
+      // folder that does not exist.
+      {"dot in the folder only",
+       "/cam/jobs.old/lid",
+       0,
+       {"Map File Creation Failed.\n" + jobsMap + ": No such file or directory"},
+       {}},
+      {"AutoRun folder missing: made", "/jobs/lid.tap", 1, {}, {"AutoRun"}},
+      {"empty file name", "/jobs/.tap", 0, {}, {"_MAP.tap"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.File("AutoRun"));
+    std::filesystem::remove_all(dir.File("_MAP.tap"));
+    ui.pathText = c.pathText;
+    ui.messages.clear();
+    job.autoRun = c.autoRun;
+    EXPECT_EQ(MapCommand(job, ui), c.messages.empty() && !c.pathText.empty());
+    EXPECT_EQ(ui.messages, c.messages);
+    EXPECT_EQ(DirectoryEntries(dir.path()), c.entries);
+  }
+}
+
+TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
+  // Made when missing: a new program folder used to fail with "Map File Creation Failed.".
+  for (bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "existing folder" : "missing folder");
+    std::filesystem::remove_all(dir.File("AutoRun"));
+    if (existing) std::filesystem::create_directory(dir.File("AutoRun"));
+    job.autoRun = 1;
+    EXPECT_TRUE(MapCommand(job, ui));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ReadFileBytes(dir.File("AutoRun/lid_MAP.tap")), FormatProbeProgram(job));
+  }
+}
+
+TEST_F(MapCommandTest, AutoRunThatIsAFileIsNamed) {
+  WriteFileBytes(dir.File("AutoRun"), "not a folder\n");
+  job.autoRun = 1;
+  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed.\n" +
+                                                  dir.File("AutoRun") + ": Not a directory"});
+}
+
+// An output that cannot replace the target (here a folder of that name, which the rename
+// fails on) is reported and leaves the target as it was.
+TEST_F(MapCommandTest, FailedReplaceKeepsTheEarlierOutput) {
+  std::filesystem::create_directory(Output());
+  WriteFileBytes(Output() + "/keep.txt", "kept\n");
+  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed.\n" + Output() +
+                                                  ": Is a directory"});
+  EXPECT_EQ(ReadFileBytes(Output() + "/keep.txt"), "kept\n");
+  EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"lid_MAP.tap"});
+}
+
+}  // namespace
+}  // namespace orvane

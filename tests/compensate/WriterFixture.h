@@ -1,0 +1,65 @@
+// Runs the compensated writer on a program given as text, over a surface given as a
+// function, in a temporary folder; returns what it wrote.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "commands/RunCommand.h"
+#include "preview/SegmentFile.h"
+#include "support/TempDir.h"
+#include "surface/HeightMap.h"
+
+namespace orvane::testing {
+
+// A job whose probe area and G-code extent are both (0, 0) to (extent, extent), probed
+// on a regular grid of `points` × `points` at the heights of `surface`.
+inline JobState MakeSurfaceJob(const std::function<double(double, double)>& surface,
+                               double extent = 10, int points = 4) {
+  JobState job = MakeStartJob("");
+  job.xStart = job.yStart = 0;
+  job.xEnd = job.yEnd = extent;
+  job.gcodeMin = {0, 0, 0};
+  job.gcodeMax = {extent, extent, 0};
+  job.xPoints = job.yPoints = points;
+  job.mapZMax = -1e300;
+  for (int i = 0; i < points; ++i) {
+    for (int j = 0; j < points; ++j) {
+      const double x = extent * i / (points - 1);
+      const double y = extent * j / (points - 1);
+      job.grid.at(i, j) = {x, y, surface(x, y)};
+      job.mapZMax = std::max(job.mapZMax, surface(x, y));
+    }
+  }
+  return job;
+}
+
+inline double Flat(double /*x*/, double /*y*/) { return 0.2; }
+
+struct WriterRun {
+  CompensationReport result;
+  std::string output;   // the program written
+  SegmentData drawing;  // DRAWNG.TMP decoded
+};
+
+// Writes `program` compensated over `job`'s surface, read the job's way.
+inline WriterRun RunWriter(const std::string& program, const JobState& job) {
+  TempDir dir;
+  WriteFileBytes(dir.File("PART.TAP"), program);
+  auto input = TextLineReader::Open(dir.File("PART.TAP"));
+  OutputFile output;
+  output.Open(dir.File("PART_RUN.TAP"));
+  SegmentWriter segments;
+  segments.BeginSegmentFile(dir.File(kModifiedSegmentFile));
+  HeightMap heights(job);
+  WriterRun run;
+  run.result = WriteCompensatedGCode(*input, output, job, heights, segments);
+  segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);
+  output.Commit();
+  run.output = ReadFileBytes(dir.File("PART_RUN.TAP"));
+  LoadSegmentFile(dir.File(kModifiedSegmentFile), run.drawing);
+  return run;
+}
+
+}  // namespace orvane::testing

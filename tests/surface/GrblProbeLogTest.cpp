@@ -1,0 +1,182 @@
+#include "surface/GrblProbeLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/ImportProbeLog.h"
+#include "commands/RunCommand.h"
+#include "preview/SegmentFile.h"
+#include "support/FakeUi.h"
+#include "support/TempDir.h"
+
+namespace orvane {
+namespace {
+
+using testing::FakeUi;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+// The sample: a sender's console while grbl ran the probing program for a 4 x 4 grid over
+// 10..40 by 5..35 with the probe offset (1.5, -2): "$#" first (G54 at -200, -150, -40,
+// and the echo of an older probe after "[TLO:...]"), status reports, "ok" lines, and
+// one "[PRB:...:1]" per point.
+const std::vector<double> kSampleHeights = {0.012, -0.034, 0.051,  0.020, -0.101, -0.060,
+                                            0.000, 0.044,  0.073,  0.015, -0.022, -0.047,
+                                            0.090, 0.033,  -0.011, 0.005};
+
+std::string SampleLog() {
+  return ReadFileBytes(ORVANE_TEST_DATA_DIR "/probe/grbl_console_4x4.log");
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+class GrblProbeLogTest : public ::testing::Test {
+ protected:
+  GrblProbeLogTest() : job(MakeStartJob(dir.path())) {
+    job.xStart = 10;
+    job.yStart = 5;
+    job.xEnd = 40;
+    job.yEnd = 35;
+    job.xOffset = 1.5;
+    job.yOffset = -2;
+    job.probeCalibration = 0;
+    job.gcodeMin = {10, 5, -1};
+    job.gcodeMax = {40, 35, 0};
+    job.autoRun = 0;
+  }
+
+  TempDir dir;
+  JobState job;
+  FakeUi ui;
+};
+
+TEST_F(GrblProbeLogTest, SampleLogBecomesTheScanRunReads) {
+  const std::string log = dir.File("console.log");
+  WriteFileBytes(log, SampleLog());
+  ASSERT_TRUE(ImportGrblLog(job, log, {}, ui));
+  ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
+  const std::string scan = ReadFileBytes(dir.File("scan.csv"));
+  EXPECT_EQ(scan.substr(0, 50), "8.5000,7.0000,0.0120\n8.5000,17.0000,-0.0340\n8.5000");
+
+  // Run puts every height on its grid point: the walk's order survived the import.
+  WriteFileBytes(dir.File("lid.nc"), "G0 X10 Y5\nG1 Z-1 F100\nG1 X40 Y35\n");
+  ui.pathText = dir.File("lid.nc");
+  SegmentWriter segments;
+  ASSERT_TRUE(RunCommand(job, ui, segments).succeeded);
+  for (int k = 0; k < 16; ++k) {
+    const int column = k / 4;
+    const int row = column % 2 == 0 ? k % 4 : 3 - k % 4;
+    const Point3& p = job.grid.at(column, row);
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(p.x, 10 + 10 * column, 1e-9);
+    EXPECT_NEAR(p.y, 5 + 10 * row, 1e-9);
+    EXPECT_NEAR(p.z, kSampleHeights[static_cast<std::size_t>(k)], 1e-9);
+  }
+}
+
+TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
+  const std::string withoutG54 = Replaced(SampleLog(), "[G54:-200.000,-150.000,-40.000]", "");
+  struct Case {
+    const char* name;
+    std::string log;
+    GrblLogOptions options;
+    double firstX, firstZ;
+  };
+  const Case cases[] = {
+      {"offset from $#", SampleLog(), {}, 8.5, 0.012},
+      {"offset given by the operator", withoutG54,
+       GrblLogOptions{ProbeUnits::kMillimetres, Point3{-200, -150, -40}}, 8.5, 0.012},
+      // The operator's offset wins over the log's.
+      {"operator's offset over the log's", SampleLog(),
+       GrblLogOptions{ProbeUnits::kMillimetres, Point3{-200, -150, -41}}, 8.5, 1.012},
+      {"G92 and tool offset add to G54",
+       Replaced(Replaced(SampleLog(), "[G92:0.000,0.000,0.000]", "[G92:0.000,0.000,0.500]"),
+                "[TLO:0.000]", "[TLO:0.250]"),
+       {},
+       8.5,
+       -0.738},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const auto results = ReadGrblProbeLog(c.log, job, c.options, error);
+    ASSERT_TRUE(results) << error;
+    ASSERT_EQ(results->size(), 16U);
+    EXPECT_NEAR(results->front().x, c.firstX, 1e-9);
+    EXPECT_NEAR(results->front().z, c.firstZ, 1e-9);
+  }
+
+  // An inch program: millimetre reports are turned into inches, for an inch grid.
+  JobState inches = job;
+  inches.xStart = 10 / 25.4;
+  inches.yStart = 5 / 25.4;
+  inches.xEnd = 40 / 25.4;
+  inches.yEnd = 35 / 25.4;
+  inches.xOffset = 1.5 / 25.4;
+  inches.yOffset = -2 / 25.4;
+  std::string error;
+  const auto results = ReadGrblProbeLog(SampleLog(), inches, {ProbeUnits::kInches, {}}, error);
+  ASSERT_TRUE(results) << error;
+  EXPECT_NEAR(results->front().x, 8.5 / 25.4, 1e-9);
+  EXPECT_NEAR(results->front().z, 0.012 / 25.4, 1e-9);
+}
+
+TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
+  std::string lastProbeDropped = SampleLog();
+  lastProbeDropped.erase(lastProbeDropped.rfind("[PRB:"));
+  struct Case {
+    const char* name;
+    std::string log;
+    ProbeUnits units;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"probe not triggered",
+       Replaced(SampleLog(), "[PRB:-181.500,-123.000,-40.060:1]",
+                "[PRB:-181.500,-123.000,-42.000:0]"),
+       ProbeUnits::kMillimetres,
+       "Probe 6 (column 2, row 3, at X18.5000 Y27.0000) did not touch the work: "
+       "[PRB:-181.500,-123.000,-42.000:0] on log line 73."},
+      {"a probe missing", lastProbeDropped, ProbeUnits::kMillimetres,
+       "The log holds 15 probe results ([PRB:...] lines); the grid has 16 points (4 x 4)."},
+      {"no work offset", Replaced(SampleLog(), "[G54:-200.000,-150.000,-40.000]", ""),
+       ProbeUnits::kMillimetres,
+       "The log reports no work offset: send $# before saving the log (its [G54:...] line), "
+       "or give the offset."},
+      {"work offset changed", SampleLog() + "[G54:-200.000,-150.000,-39.000]\r\n",
+       ProbeUnits::kMillimetres,
+       "The log reports two different values: [G54:-200.000,-150.000,-40.000] on log line 8, "
+       "[G54:-200.000,-150.000,-39.000] on log line 164."},
+      // Millimetre results read for an inch program land far from the grid.
+      {"units other than the program's", SampleLog(), ProbeUnits::kInches,
+       "Probe 1 (log line 33) was taken at X0.3346 Y0.2756, not at X8.5000 Y7.0000 where the "
+       "probing program probes it (work offset, units inch, grbl reporting in mm)."},
+      {"grbl said it reports inches", "$13=1\r\n" + SampleLog(), ProbeUnits::kMillimetres,
+       "Probe 1 (log line 34) was taken at X215.9000 Y177.8000, not at X8.5000 Y7.0000 where "
+       "the probing program probes it (work offset, units mm, grbl reporting in inch)."},
+      {"cut-off report",
+       Replaced(SampleLog(), "[PRB:-191.500,-143.000,-39.988:1]", "[PRB:-191.500,-143.0"),
+       ProbeUnits::kMillimetres, "Unreadable report on log line 33: [PRB:-191.500,-143.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = dir.File("console.log");
+    WriteFileBytes(log, c.log);
+    WriteFileBytes(dir.File("scan.csv"), "old\n");
+    FakeUi failing;
+    EXPECT_FALSE(ImportGrblLog(job, log, {c.units, {}}, failing));
+    EXPECT_EQ(failing.messages, std::vector<std::string>{"Probe Log Import Failed.\n" + c.reason});
+    EXPECT_EQ(ReadFileBytes(dir.File("scan.csv")), "old\n");
+  }
+}
+
+}  // namespace
+}  // namespace orvane
