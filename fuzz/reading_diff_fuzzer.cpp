@@ -28,9 +28,6 @@ JobState MakeJob() {
                       [](double x, double y) { return 0.02 * x - 0.01 * y + 0.1 * std::cos(y); });
   job.mapZMax = 0.9;
   job.mapZMin = -0.4;
-  // The extent equals the probe area, so that the strict writer asks nothing.
-  job.gcodeMin = {job.xStart, job.yStart, 0};
-  job.gcodeMax = {job.xEnd, job.yEnd, 0};
   return job;
 }
 

@@ -13,6 +13,7 @@
 
 #include "commands/MapCommand.h"
 #include "support/FakeUi.h"
+#include "support/LidJob.h"
 #include "support/TempDir.h"
 #include "support/TextLines.h"
 #include "surface/ProbeController.h"
@@ -24,6 +25,7 @@ namespace {
 
 using testing::FakeUi;
 using testing::FileExists;
+using testing::MakeLidJob;
 using testing::ReadFileBytes;
 using testing::SplitLines;
 using testing::TempDir;
@@ -87,16 +89,7 @@ std::string GrblRefusal(const std::string& line) {
 
 class G38MapCommandTest : public ::testing::Test {
  protected:
-  G38MapCommandTest() : job(MakeStartJob(dir.path())) {
-    job.xStart = 10;
-    job.yStart = 5;
-    job.xEnd = 40;
-    job.yEnd = 35;
-    job.xOffset = 1.5;
-    job.yOffset = -2;
-    job.gcodeMin = {10, 5, -1};
-    job.gcodeMax = {40, 35, 0};
-    job.autoRun = 0;
+  G38MapCommandTest() : job(MakeLidJob(dir.path())) {
     job.controller = static_cast<int>(ProbeController::kGrbl);
     job.probeDepth = 4;
     job.probeFeed = 25;

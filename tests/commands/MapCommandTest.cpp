@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/FakeUi.h"
+#include "support/LidJob.h"
 #include "support/TempDir.h"
 
 namespace orvane {
@@ -19,6 +20,7 @@ namespace {
 
 using testing::FakeUi;
 using testing::FileExists;
+using testing::MakeLidJob;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
@@ -38,20 +40,7 @@ std::vector<std::string> DirectoryEntries(const std::string& dir) {
 // behind the spindle, its area the G-code's extent.
 class MapCommandTest : public ::testing::Test {
  protected:
-  MapCommandTest() : job(MakeStartJob(dir.path())) {
-    job.xStart = 10;
-    job.yStart = 5;
-    job.xEnd = 40;
-    job.yEnd = 35;
-    job.xOffset = 1.5;
-    job.yOffset = -2;
-    job.probeClearance = 2;
-    job.probeCalibration = 1;
-    job.gcodeMin = {10, 5, -1};
-    job.gcodeMax = {40, 35, 0};
-    job.autoRun = 0;
-    ui.pathText = "/jobs/lid.tap";
-  }
+  MapCommandTest() : job(MakeLidJob(dir.path())) { ui.pathText = "/jobs/lid.tap"; }
 
   std::string Output() const { return dir.File("lid_MAP.tap"); }
 

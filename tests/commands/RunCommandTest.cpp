@@ -11,6 +11,7 @@
 
 #include "commands/StatusText.h"
 #include "support/FakeUi.h"
+#include "support/LidJob.h"
 #include "support/TempDir.h"
 #include "text/Number.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using testing::FakeUi;
 using testing::FileExists;
+using testing::MakeLidJob;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
@@ -102,17 +104,7 @@ int LineFor(int xi, int yi, int rows) { return xi * rows + (xi % 2 == 0 ? yi : r
 // program lid.tap whose extent is the probe area.
 class RunCommandTest : public ::testing::Test {
  protected:
-  RunCommandTest() : job(MakeStartJob(dir.path())) {
-    job.xStart = 10;
-    job.yStart = 5;
-    job.xEnd = 40;
-    job.yEnd = 35;
-    job.xOffset = 1.5;
-    job.yOffset = -2;
-    job.probeCalibration = 1;
-    job.gcodeMin = {10, 5, -1};
-    job.gcodeMax = {40, 35, 0};
-    job.autoRun = 0;
+  RunCommandTest() : job(MakeLidJob(dir.path())) {
     WriteFileBytes(Input(), "G0 X10 Y5\nG1 Z-1\nG1 X40 Y35\nX30 Y20\nG0 Z0\n");
     ui.pathText = Input();
   }

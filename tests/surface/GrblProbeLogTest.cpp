@@ -9,12 +9,14 @@
 #include "commands/RunCommand.h"
 #include "preview/SegmentFile.h"
 #include "support/FakeUi.h"
+#include "support/LidJob.h"
 #include "support/TempDir.h"
 
 namespace orvane {
 namespace {
 
 using testing::FakeUi;
+using testing::MakeLidJob;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
@@ -40,18 +42,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 class GrblProbeLogTest : public ::testing::Test {
  protected:
-  GrblProbeLogTest() : job(MakeStartJob(dir.path())) {
-    job.xStart = 10;
-    job.yStart = 5;
-    job.xEnd = 40;
-    job.yEnd = 35;
-    job.xOffset = 1.5;
-    job.yOffset = -2;
-    job.probeCalibration = 0;
-    job.gcodeMin = {10, 5, -1};
-    job.gcodeMax = {40, 35, 0};
-    job.autoRun = 0;
-  }
+  GrblProbeLogTest() : job(MakeLidJob(dir.path())) { job.probeCalibration = 0; }
 
   TempDir dir;
   JobState job;

@@ -5,12 +5,28 @@
 #include "gcode/ProgramUnits.h"
 #include "surface/ProbeProgramText.h"
 #include "surface/ProbeWalk.h"
+#include "text/Number.h"
 
 namespace orvane {
 
 double ApproachHeight(const JobState& job) { return job.probeClearance + job.probeCalibration; }
 
 double ProbeLimitHeight(const JobState& job) { return ApproachHeight(job) - job.probeDepth; }
+
+void AppendG38Heading(std::string& out, std::string_view controller, const JobState& job,
+                      const G38ProbeSetup& setup) {
+  out += "(Orvane probing program for ";
+  out += controller;
+  out += ": ";
+  AppendInteger(out, job.xPoints);
+  out += " x ";
+  AppendInteger(out, job.yPoints);
+  out += " points)\n(units: ";
+  out += UnitsName(setup.units);
+  out += ", ";
+  out += setup.unitsReason;
+  out += ")\n";
+}
 
 std::string ModalStateLine(ProbeUnits units) {
   std::string line(UnitsWord(units));

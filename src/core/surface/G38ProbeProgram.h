@@ -22,6 +22,11 @@ double ApproachHeight(const JobState& job);
 // The lowest point a probe move may reach: the approach height minus the probing depth.
 double ProbeLimitHeight(const JobState& job);
 
+// The program's first lines: "(Orvane probing program for CONTROLLER: NX x NY points)"
+// and the units with the reason for them.
+void AppendG38Heading(std::string& out, std::string_view controller, const JobState& job,
+                      const G38ProbeSetup& setup);
+
 // The modal state every G38.2 program starts with: units, absolute distances, feed per
 // minute, no cutter compensation (G38.2 refuses to run with it), the XY plane.
 std::string ModalStateLine(ProbeUnits units);

@@ -1,8 +1,6 @@
 #include "surface/LinuxCncProbeProgram.h"
 
-#include "gcode/ProgramUnits.h"
 #include "surface/ProbeProgramText.h"
-#include "text/Number.h"
 
 namespace orvane {
 
@@ -11,15 +9,9 @@ bool IsLoggablePath(const std::string& path) {
 }
 
 std::string FormatLinuxCncProbeProgram(const JobState& job, const G38ProbeSetup& setup) {
-  std::string program = "(Orvane probing program for LinuxCNC: ";
-  AppendInteger(program, job.xPoints);
-  program += " x ";
-  AppendInteger(program, job.yPoints);
-  program += " points)\n(units: ";
-  program += UnitsName(setup.units);
-  program += ", ";
-  program += setup.unitsReason;
-  program += ")\n(each probe from ";
+  std::string program;
+  AppendG38Heading(program, "LinuxCNC", job, setup);
+  program += "(each probe from ";
   AppendProbeNumber(program, 'Z', ApproachHeight(job));
   program += " down to ";
   AppendProbeNumber(program, 'Z', ProbeLimitHeight(job));

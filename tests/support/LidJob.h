@@ -1,0 +1,28 @@
+// The worked example that the command tests share: a 4 x 4 grid over 10..40 by 5..35,
+// the probe 1.5 right of and 2 behind the spindle, calibration 1, the probe area the
+// G-code's extent (Z -1 to 0), outputs in the program folder itself.
+#pragma once
+
+#include <string>
+
+#include "job/JobState.h"
+
+namespace orvane::testing {
+
+inline JobState MakeLidJob(const std::string& programDir) {
+  JobState job = MakeStartJob(programDir);
+  job.xStart = 10;
+  job.yStart = 5;
+  job.xEnd = 40;
+  job.yEnd = 35;
+  job.xOffset = 1.5;
+  job.yOffset = -2;
+  job.probeClearance = 2;
+  job.probeCalibration = 1;
+  job.gcodeMin = {10, 5, -1};
+  job.gcodeMax = {40, 35, 0};
+  job.autoRun = 0;
+  return job;
+}
+
+}  // namespace orvane::testing
