@@ -177,7 +177,6 @@ TEST(ReadGCodeLineTest, RecordsAndBuffers) {
     SCOPED_TRACE(c.name);
     std::string text = c.text;
     GCodeLine line;
-    line.compensatedZ = 4.5;  // never survives a read
     ReadGCodeLine(text, line);
     EXPECT_EQ(line.kind, c.kind);
     EXPECT_EQ(line.x, c.x);
@@ -185,7 +184,6 @@ TEST(ReadGCodeLineTest, RecordsAndBuffers) {
     EXPECT_EQ(line.z, c.z);
     EXPECT_EQ(line.i, c.i);
     EXPECT_EQ(line.j, c.j);
-    EXPECT_EQ(line.compensatedZ, U);
     EXPECT_EQ(text, c.buffer);
   }
 }

@@ -195,7 +195,7 @@ void Compensator::Copy(const SourceLine& line) {
 
 void Compensator::PassThrough(const SourceLine& line) { Copy(line); }
 
-// The tool ends where the move goes; the writer follows from there.
+// Written as it stands; the next move tells the writer where the tool is.
 void Compensator::CopiedMove(const SourceLine& line, const LinearMove&) { Copy(line); }
 
 void Compensator::Finish() {

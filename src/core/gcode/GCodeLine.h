@@ -30,7 +30,6 @@ struct GCodeLine {
   double z = kUnset;
   double i = kUnset;  // arc centre relative to the arc's start point
   double j = kUnset;
-  double compensatedZ = kUnset;  // the Z the compensated writer last wrote for it
 };
 
 // Characters that may stand before the first word and are dropped with it.
@@ -51,7 +50,7 @@ MotionKind ClassifyMotion(std::string_view cleanText);
 double ReadLetterValue(std::string_view cleanText, char letter);
 
 // Cleans `text` in place and reads it: kind first (spaces still in), then, for a motion
-// line, the spaces removed and X, Y, Z, I, J read. `compensatedZ` is always kUnset.
+// line, the spaces removed and X, Y, Z, I, J read.
 void ReadGCodeLine(std::string& text, GCodeLine& line);
 
 // Length of the comment starting at `text[0]` ("(" to ")" or to the end; ";" to the
