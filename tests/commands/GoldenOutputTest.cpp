@@ -1,6 +1,6 @@
 // Whole outputs of Browse and Run on a small program with arcs, compared with files a
 // person has read. To regenerate them on purpose after a deliberate change, run
-//   ORVANE_UPDATE_GOLDEN=1 build/tests/test_gcode --gtest_filter='GoldenOutputTest.*'
+//   ORVANE_UPDATE_GOLDEN=1 build/tests/test_commands --gtest_filter='GoldenOutputTest.*'
 // and read the diff of tests/data/golden/ before committing it.
 #include <gtest/gtest.h>
 
