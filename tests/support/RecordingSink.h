@@ -17,11 +17,10 @@ class RecordingSink : public MoveSink {
     Begin(line, arc.clockwise ? "G2" : "G3");
     for (double v : arc.to) Number(v);
     // The centre, absolute: the plane's first and second axis.
-    const int first = arc.plane == ArcPlane::kXY ? 0 : arc.plane == ArcPlane::kZX ? 2 : 1;
-    const int second = arc.plane == ArcPlane::kXY ? 1 : arc.plane == ArcPlane::kZX ? 0 : 2;
+    const PlaneAxes axes = AxesOf(arc.plane);
     text += " C";
-    Number(arc.from[first] + arc.centerOffsetFirst);
-    Number(arc.from[second] + arc.centerOffsetSecond);
+    Number(arc.from[axes.first] + arc.centerOffsetFirst);
+    Number(arc.from[axes.second] + arc.centerOffsetSecond);
     if (arc.plane != ArcPlane::kXY) text += arc.plane == ArcPlane::kZX ? " ZX" : " YZ";
     if (arc.turns != 1) {
       text += " P";

@@ -134,24 +134,8 @@ std::optional<double>& Axis(AxisPoint& p, int axis) {
   return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
 }
 
-// Indices (0 X, 1 Y, 2 Z) of the plane's first, second and linear axis, and the letters
-// of the centre offsets along the first two.
-struct PlaneAxes {
-  int first, second, linear;
-  char firstOffset, secondOffset, linearOffset;
-};
-
-PlaneAxes AxesOf(ArcPlane plane) {
-  switch (plane) {
-    case ArcPlane::kZX:
-      return {2, 0, 1, 'K', 'I', 'J'};
-    case ArcPlane::kYZ:
-      return {1, 2, 0, 'J', 'K', 'I'};
-    case ArcPlane::kXY:
-      break;
-  }
-  return {0, 1, 2, 'I', 'J', 'K'};
-}
+// The letter of the centre offset along each axis (X, Y, Z).
+constexpr char kOffsetLetter[] = {'I', 'J', 'K'};
 
 std::string LineText(std::int64_t number) {
   std::string text;
@@ -419,16 +403,19 @@ std::string ModalReader::ReadArc(const SourceLine& source, ModalState& next) {
   arc.plane = next.plane;
   arc.clockwise = next.motion == MotionMode::kArcCW;
   const PlaneAxes axes = AxesOf(next.plane);
+  const char firstOffset = kOffsetLetter[axes.first];
+  const char secondOffset = kOffsetLetter[axes.second];
+  const char linearOffset = kOffsetLetter[axes.linear];
   const double x0 = arc.from[axes.first];
   const double y0 = arc.from[axes.second];
   const double x1 = arc.to[axes.first];
   const double y1 = arc.to[axes.second];
 
-  if (block_.Has(axes.linearOffset)) {
-    return std::string(1, axes.linearOffset) + " word on an arc in the G" +
+  if (block_.Has(linearOffset)) {
+    return std::string(1, linearOffset) + " word on an arc in the G" +
            LineText(static_cast<std::int64_t>(next.plane)) + " plane";
   }
-  const bool hasOffset = block_.Has(axes.firstOffset) || block_.Has(axes.secondOffset);
+  const bool hasOffset = block_.Has(firstOffset) || block_.Has(secondOffset);
   if (block_.Has('R')) {
     if (hasOffset) return "arc with both a radius (R) and a centre (I, J, K)";
     const double radius = block_.Get('R');
@@ -450,8 +437,8 @@ std::string ModalReader::ReadArc(const SourceLine& source, ModalState& next) {
     arc.centerOffsetSecond = midY + distance * std::sin(normal) - y0;
   } else {
     if (!hasOffset) return "arc without a centre (I, J, K) or a radius (R)";
-    const double i = block_.Has(axes.firstOffset) ? block_.Get(axes.firstOffset) : 0.0;
-    const double j = block_.Has(axes.secondOffset) ? block_.Get(axes.secondOffset) : 0.0;
+    const double i = block_.Has(firstOffset) ? block_.Get(firstOffset) : 0.0;
+    const double j = block_.Has(secondOffset) ? block_.Get(secondOffset) : 0.0;
     // G91.1 gives the offset itself, which is kept exact; G90.1 the centre.
     const bool incremental = next.arcCenter == DistanceMode::kIncremental;
     arc.centerOffsetFirst = incremental ? i : i - x0;

@@ -10,22 +10,6 @@ namespace {
 
 constexpr double kFullTurn = 2.0 * std::numbers::pi;  // radians
 
-struct PlaneIndex {
-  int first, second, linear;  // 0 X, 1 Y, 2 Z
-};
-
-PlaneIndex IndexOf(ArcPlane plane) {
-  switch (plane) {
-    case ArcPlane::kZX:
-      return {2, 0, 1};
-    case ArcPlane::kYZ:
-      return {1, 2, 0};
-    case ArcPlane::kXY:
-      break;
-  }
-  return {0, 1, 2};
-}
-
 // Angle swept from `from` to `to` about the centre in the given direction; a full turn
 // when they coincide.
 double Sweep(const Point3& from, const Point3& to, double cx, double cy, bool clockwise) {
@@ -39,16 +23,16 @@ double Sweep(const Point3& from, const Point3& to, double cx, double cy, bool cl
 }  // namespace
 
 void ForEachArcChord(const ArcMove& arc, const std::function<void(const Point3&)>& chordEnd) {
-  const PlaneIndex index = IndexOf(arc.plane);
+  const PlaneAxes axes = AxesOf(arc.plane);
   // In plane coordinates: x and y along the plane's first and second axis, z along its
   // linear axis.
-  const Point3 start{arc.from[index.first], arc.from[index.second], arc.from[index.linear]};
-  const Point3 end{arc.to[index.first], arc.to[index.second], arc.to[index.linear]};
+  const Point3 start{arc.from[axes.first], arc.from[axes.second], arc.from[axes.linear]};
+  const Point3 end{arc.to[axes.first], arc.to[axes.second], arc.to[axes.linear]};
   auto emit = [&](const Point3& p) {
     double xyz[3];
-    xyz[index.first] = p.x;
-    xyz[index.second] = p.y;
-    xyz[index.linear] = p.z;
+    xyz[axes.first] = p.x;
+    xyz[axes.second] = p.y;
+    xyz[axes.linear] = p.z;
     chordEnd(Point3{xyz[0], xyz[1], xyz[2]});
   };
   const double i = arc.centerOffsetFirst;

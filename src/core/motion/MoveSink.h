@@ -65,6 +65,23 @@ enum class ArcPlane : std::int32_t {
   kYZ = 19,  // G19: first axis Y, second Z, linear axis X
 };
 
+// Indices (0 X, 1 Y, 2 Z) of a plane's first, second and linear axis.
+struct PlaneAxes {
+  int first, second, linear;
+};
+
+inline PlaneAxes AxesOf(ArcPlane plane) {
+  switch (plane) {
+    case ArcPlane::kZX:
+      return {2, 0, 1};
+    case ArcPlane::kYZ:
+      return {1, 2, 0};
+    case ArcPlane::kXY:
+      break;
+  }
+  return {0, 1, 2};
+}
+
 // A circular (or helical) move; `from` and `to` are fully known.
 struct ArcMove {
   double from[3] = {0, 0, 0};  // X, Y, Z
