@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commands/StatusText.h"
+#include "dialog/QtText.h"
 
 namespace orvane::app {
 namespace {
@@ -13,8 +14,6 @@ namespace {
 // for a click, rare enough to cost the command nothing it would notice.
 constexpr qint64 kServeEveryMs = 25;
 constexpr int kSteps = 1000;  // resolution of the bar
-
-QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

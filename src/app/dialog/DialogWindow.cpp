@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "dialog/QtText.h"
+
 namespace orvane::app {
 namespace {
 
@@ -32,10 +34,6 @@ std::string CutToWholeCharacters(std::string text, std::size_t maxBytes) {
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
   text.resize(end);
   return text;
-}
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QRect ToQRect(const DialogRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }

@@ -5,15 +5,12 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "dialog/QtText.h"
 #include "dialog/Resources.h"
 #include "preview/ViewDisp.h"
 
 namespace orvane::app {
 namespace {
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A command shows the busy cursor while it works; a box that waits for the operator
 // shows the ordinary one.
