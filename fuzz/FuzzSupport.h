@@ -45,6 +45,20 @@ inline void WriteScratchFile(const std::string& path, const std::uint8_t* data, 
   std::fclose(file);
 }
 
+// A start job in the scratch folder, probed over the area (xStart, yStart) - (xEnd, yEnd)
+// with `xPoints` x `yPoints` points; its grid is for the target to fill.
+inline JobState MakeAreaJob(double xStart, double yStart, double xEnd, double yEnd, int xPoints,
+                            int yPoints) {
+  JobState job = MakeStartJob(ScratchDir());
+  job.xStart = xStart;
+  job.yStart = yStart;
+  job.xEnd = xEnd;
+  job.yEnd = yEnd;
+  job.xPoints = xPoints;
+  job.yPoints = yPoints;
+  return job;
+}
+
 // A job whose probe grid is filled as a probing run over its area would fill it: each
 // point at its grid position moved by `offset(i, j)`, at the height `surface(x, y)`.
 template <typename Offset, typename Surface>

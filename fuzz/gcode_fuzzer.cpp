@@ -18,13 +18,7 @@
 namespace {
 
 orvane::JobState MakeJob() {
-  orvane::JobState job = orvane::MakeStartJob(orvane::fuzz::ScratchDir());
-  job.xStart = -10;
-  job.yStart = -5;
-  job.xEnd = 50;
-  job.yEnd = 40;
-  job.xPoints = 8;
-  job.yPoints = 12;
+  orvane::JobState job = orvane::fuzz::MakeAreaJob(-10, -5, 50, 40, 8, 12);
   // Slightly off the grid, as measured points are.
   orvane::fuzz::FillProbeGrid(
       job,

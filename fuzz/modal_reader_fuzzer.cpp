@@ -16,13 +16,7 @@ namespace {
 using namespace orvane;
 
 JobState MakeJob() {
-  JobState job = MakeStartJob(fuzz::ScratchDir());
-  job.xStart = -10;
-  job.yStart = -5;
-  job.xEnd = 50;
-  job.yEnd = 40;
-  job.xPoints = 8;
-  job.yPoints = 12;
+  JobState job = fuzz::MakeAreaJob(-10, -5, 50, 40, 8, 12);
   fuzz::FillProbeGrid(job, fuzz::OnTheGrid,
                       [](double x, double y) { return 0.01 * x - 0.02 * y + 0.1 * std::sin(x); });
   job.mapZMax = 1.5;

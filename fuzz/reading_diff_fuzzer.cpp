@@ -17,13 +17,7 @@ namespace {
 using namespace orvane;
 
 JobState MakeJob() {
-  JobState job = MakeStartJob(fuzz::ScratchDir());
-  job.xStart = -10;
-  job.yStart = -5;
-  job.xEnd = 30;
-  job.yEnd = 25;
-  job.xPoints = 8;
-  job.yPoints = 8;
+  JobState job = fuzz::MakeAreaJob(-10, -5, 30, 25, 8, 8);
   fuzz::FillProbeGrid(job, fuzz::OnTheGrid,
                       [](double x, double y) { return 0.02 * x - 0.01 * y + 0.1 * std::cos(y); });
   job.mapZMax = 0.9;
