@@ -172,7 +172,6 @@ std::string ExtentLine(const JobState& job) {
   return line + "\n";
 }
 
-// Runs the command; true when it succeeded.
 // probes: the console log into scan.csv.
 bool ImportProbeLog(const CliOptions& options, const JobState& job, CliUi& ui,
                     const CliStreams& streams) {
@@ -194,6 +193,7 @@ bool ImportProbeLog(const CliOptions& options, const JobState& job, CliUi& ui,
   return true;
 }
 
+// Runs the command; true when it succeeded.
 bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
                     const CliStreams& streams) {
   if (options.command == Command::kProbes) return ImportProbeLog(options, job, ui, streams);
@@ -213,7 +213,7 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
   switch (options.command) {
     case Command::kScan:
       Print(streams.output, ExtentLine(job));
-      return !ui.messageShown();
+      return true;
     case Command::kMap:
       return MapCommand(job, ui) && !ui.messageShown();
     case Command::kProbes:
