@@ -19,6 +19,7 @@ namespace {
 
 orvane::JobState MakeJob() {
   orvane::JobState job = orvane::fuzz::MakeAreaJob(-10, -5, 50, 40, 8, 12);
+  job.modalReading = 0;  // the strict reading; modal_reader_fuzzer covers the other
   // Slightly off the grid, as measured points are.
   orvane::fuzz::FillProbeGrid(
       job,

@@ -118,10 +118,16 @@ std::string MakeAbsolute(const std::string& path) {
 
 // The job values: start values, SETTINGS.SAV, the point lists resolved as reading the
 // dialog's controls would, then the options.
-JobState MakeJob(const CliOptions& options) {
+JobState MakeJob(const CliOptions& options, const CliStreams& streams) {
   std::string dir = options.dir ? *options.dir : CurrentDirectory();
   JobState job = MakeStartJob(dir);
-  LoadSettings(job);
+  SettingsLoad load = LoadSettings(job);
+  // A choice given on the command line replaces what the file held anyway.
+  if (options.modal) load.readingDefaulted = false;
+  if (options.splitRule) load.splitDefaulted = false;
+  if (const std::string note = DefaultsRenewedNote(load); !note.empty()) {
+    Print(streams.errors, "note: " + note + " (--save)\n");
+  }
   for (auto [sel, points] : {std::pair{&job.xSel, &job.xPoints}, {&job.ySel, &job.yPoints}}) {
     if (*sel < 0 || *sel >= kPointListSize) *sel = 0;
     *points = PointCountForIndex(*sel);
@@ -249,7 +255,7 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     return kExitSuccess;
   }
 
-  JobState job = MakeJob(options);
+  JobState job = MakeJob(options, streams);
   CliUi ui(options, streams, MakeAbsolute(options.file));
   bool succeeded = RunCommandLine(options, job, ui, streams);
   std::error_code error;

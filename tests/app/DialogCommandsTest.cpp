@@ -292,6 +292,7 @@ TEST_F(DialogCommandsTest, RunThatCopiedMovesWarns) {
   services_.fileToChoose = program;
   services_.Answer(Question::kAdoptExtent, true);
   StartDialog();
+  Click(kModalCheck);  // the strict reading, which copies such moves
   Click(kAutoRunCheck);
   Click(kBrowseButton);
   TypeExampleJob();
@@ -363,7 +364,12 @@ TEST_F(DialogLocaleTest, MapAndRunWriteTheSameBytesUnderACommaDecimalLocale) {
   for (std::size_t i = 0; i < plain.size(); ++i) {
     SCOPED_TRACE(plain[i].first);
     EXPECT_FALSE(plain[i].second.empty());
-    EXPECT_EQ(german[i].second, plain[i].second);
+    // The compensated program's first line names the scan.csv of its own folder.
+    std::string germanBytes = german[i].second;
+    if (const std::size_t at = germanBytes.find("/de-locale/"); at != std::string::npos) {
+      germanBytes.replace(at, 11, "/c-locale/");
+    }
+    EXPECT_EQ(germanBytes, plain[i].second);
   }
   // The probing program also matches the worked example, so neither run wrote commas.
   EXPECT_EQ(german[0].second.substr(0, 16), "G53Z0\nL21\nG0X8.5");

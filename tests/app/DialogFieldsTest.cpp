@@ -164,7 +164,7 @@ TEST_F(DialogFieldsTest, SplitListChoosesTheSplitRule) {
   ASSERT_EQ(list->count(), 2);
   EXPECT_EQ(list->itemText(kSplitFixed), "Fixed (0.015 pieces)");
   EXPECT_EQ(list->itemText(kSplitSurface), "Surface (exact)");
-  EXPECT_EQ(list->currentIndex(), kSplitFixed);  // the start value
+  EXPECT_EQ(list->currentIndex(), kSplitSurface);  // the start value
 
   PickListEntry(kSplitList, kSplitSurface);
   EXPECT_EQ(dialog.job().splitRule, kSplitSurface);
@@ -244,6 +244,19 @@ TEST_F(DialogFieldsTest, SettingsFileFillsTheControlsAtStart) {
   EXPECT_EQ(List(kYPointsList)->currentText(), "4");
 }
 
+// Every save wrote MODL=0 and SPLT=0 before the version line, chosen or not.
+TEST_F(DialogFieldsTest, AnOlderSettingsFileStartsWithTheSafeDefaultsAndSaysSo) {
+  WriteFileBytes(File("SETTINGS.SAV"), "XSTR=10\nARUN=0\nMODL=0\nSPLT=0\n");
+  COrvaneDlg& dialog = StartDialog();
+  EXPECT_TRUE(dialog.IsChecked(kModalCheck));
+  EXPECT_EQ(List(kSplitList)->currentText(), "Surface (exact)");
+  EXPECT_EQ(Text(kXStartField), "10.0000");
+  EXPECT_EQ(Text(kStatusLine),
+            "SETTINGS.SAV is from an older Orvane: now reading programs as the controller does "
+            "and splitting feed moves where the surface changes plane, the safe defaults; the "
+            "next save keeps the choice");
+}
+
 TEST_F(DialogFieldsTest, AutoRunOtherThanZeroOrOneShowsCheckedAndStaysSet) {
   WriteFileBytes(File("SETTINGS.SAV"), "ARUN=5\n");
   COrvaneDlg& dialog = StartDialog();
@@ -262,8 +275,8 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
   TypeAndLeave(kYEndField, "35");
   PickListEntry(kXPointsList, 2);
   Click(kAutoRunCheck);
-  PickListEntry(kSplitList, kSplitSurface);
-  Click(kModalCheck);
+  PickListEntry(kSplitList, kSplitFixed);
+  Click(kModalCheck);  // ticked at start: the modal reading is the default
   Type(kXStartField, "12.5");  // not left before closing
 
   switch (GetParam()) {
@@ -282,7 +295,7 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
             "PDIR=" + folder() +
                 "\nXSEL=2\nYSEL=0\nXSTR=12.5000\nYSTR=0.0000\nXEND=0.0000\n"
                 "YEND=35.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=0\n"
-                "MODL=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\n");
+                "MODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=0\nSVER=2\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, DialogCloseTest,

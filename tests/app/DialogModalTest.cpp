@@ -39,6 +39,7 @@ TEST_F(DialogModalTest, BrowseOffersTheModalReadingAndTicksTheBoxOnYes) {
     WriteFileBytes(*services_.fileToChoose, kModalProgram);
     services_.answers[offer] = yes;
     COrvaneDlg& dialog = StartDialog();
+    if (Ticked()) Click(kModalCheck);  // the strict reading, chosen (and saved on close)
     ASSERT_FALSE(Ticked());
 
     Click(kBrowseButton);
@@ -58,7 +59,7 @@ TEST_F(DialogModalTest, TheBoxSetsTheReadingAndARefusalNamesItsLine) {
   services_.fileToChoose = File("shift.nc");
   WriteFileBytes(*services_.fileToChoose, "G0 X0 Y0 Z5\nG92 X0\n");
   COrvaneDlg& dialog = StartDialog();
-  Click(kModalCheck);
+  EXPECT_TRUE(Ticked());  // the modal reading is the default
   EXPECT_EQ(dialog.job().modalReading, 1);
 
   Click(kBrowseButton);

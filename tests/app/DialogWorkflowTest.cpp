@@ -71,9 +71,11 @@ class DialogWorkflowTest : public DialogFixture {
     DialogFixture::SetUp();
     WriteFileBytes(File("lid.nc"), kProgram);
     WriteFileBytes(File("scan.csv"), FlatResults());
-    // The area is the program's extent, so no command asks before it works.
+    // The area is the program's extent, so no command asks before it works. The strict
+    // reading and the fixed pieces make long programs slow enough to show progress.
     WriteFileBytes(File("SETTINGS.SAV"),
-                   "XSTR=0\nYSTR=0\nXEND=60\nYEND=40\nXSEL=0\nYSEL=0\nARUN=0\nPCAL=1\n");
+                   "XSTR=0\nYSTR=0\nXEND=60\nYEND=40\nXSEL=0\nYSEL=0\nARUN=0\nPCAL=1\n"
+                   "MODL=0\nSPLT=0\nSVER=2\n");
   }
 
   StandInPreview& Preview() { return dynamic_cast<StandInPreview&>(*dialog().preview()); }

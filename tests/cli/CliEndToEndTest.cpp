@@ -54,7 +54,8 @@ class CliTest : public ::testing::Test {
   }
 
   ProcessResult Run(std::vector<std::string> args) {
-    return testing::RunProcess(testing::CliPath(), args, dir_.path());
+    return testing::RunProcess(testing::CliPath(), testing::WithOriginalReading(std::move(args)),
+                               dir_.path());
   }
 
   // Every file below the folder with its bytes.
@@ -260,20 +261,25 @@ TEST_F(CliTest, SaveWritesTheSettingsEvenWhenTheCommandFailed) {
   EXPECT_EQ(settings, "PDIR=" + dir_.path() +
                           "\nXSEL=1\nYSEL=2\nXSTR=1.0000\nYSTR=2.0000\nXEND=3.0000\n"
                           "YEND=4.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\n"
-                          "ARUN=1\nMODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\n");
+                          "ARUN=1\nMODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nSVER=2\n");
 }
 
 // Over a flat surface the surface rule writes only the ends of the fixed rule's moves.
 TEST_F(CliTest, SplitRuleFromTheOptionOrTheSettings) {
   WriteFileBytes(dir_.File("scan.csv"), FlatScan());
-  auto runOutput = [this](std::vector<std::string> args) {
+  // The strict reading, the split rule from the option, the settings or the default.
+  std::string note;
+  auto runOutput = [this, &note](std::vector<std::string> args) {
+    args.insert(args.begin(), "--no-modal");
     args.insert(args.end(), {"--area", "0,0,20,10", "run", "part.nc"});
-    ProcessResult r = Run(args);
+    ProcessResult r = testing::RunProcess(testing::CliPath(), args, dir_.path());
     EXPECT_EQ(r.exitStatus, 0) << r.err;
+    note = r.err.substr(0, r.err.find("warning:"));  // the copied arc's warning aside
     return testing::SplitLines(ReadFileBytes(dir_.File("AutoRun/part_RUN.nc")));
   };
-  const std::vector<std::string> fixed = runOutput({});
-  const std::vector<std::string> surface = runOutput({"--split", "surface"});
+  const std::vector<std::string> fixed = runOutput({"--split", "fixed"});
+  const std::vector<std::string> surface = runOutput({});
+  EXPECT_EQ(surface, runOutput({"--split", "surface"}));
   // The arc's chords are one line each under both rules; the straight cuts are what differ.
   EXPECT_LT(surface.size() * 5, fixed.size());
   // The motion word and the coordinates: a feed rate goes on the first line of a move.
@@ -293,9 +299,19 @@ TEST_F(CliTest, SplitRuleFromTheOptionOrTheSettings) {
   }
   EXPECT_EQ(surface.back(), "M30");
 
-  WriteFileBytes(dir_.File("SETTINGS.SAV"), "SPLT=1\n");
+  WriteFileBytes(dir_.File("SETTINGS.SAV"), "SPLT=0\nSVER=2\n");
+  EXPECT_EQ(runOutput({}), fixed);
+  EXPECT_EQ(note, "");
+  EXPECT_EQ(runOutput({"--split", "surface"}), surface);
+  // A file from before the version line held SPLT=0 whatever the operator chose: the
+  // default holds, and the operator is told.
+  WriteFileBytes(dir_.File("SETTINGS.SAV"), "SPLT=0\n");
   EXPECT_EQ(runOutput({}), surface);
+  EXPECT_EQ(note,
+            "note: SETTINGS.SAV is from an older Orvane: now splitting feed moves where the surface "
+            "changes plane, the safe defaults; the next save keeps the choice (--save)\n");
   EXPECT_EQ(runOutput({"--split", "fixed"}), fixed);
+  EXPECT_EQ(note, "");
 }
 
 TEST_F(CliTest, ProgramFolderOptionAndRelativeFile) {

@@ -37,7 +37,8 @@ class CliFaultTest : public ::testing::Test {
   }
 
   ProcessResult Run(std::vector<std::string> args, testing::ProcessLimits limits = {}) {
-    return testing::RunProcess(testing::CliPath(), args, dir_.path(), limits);
+    return testing::RunProcess(testing::CliPath(), testing::WithOriginalReading(std::move(args)),
+                               dir_.path(), limits);
   }
 
   // Every file below the folder with its bytes, the preview's files left out.

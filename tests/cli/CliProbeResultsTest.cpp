@@ -40,10 +40,12 @@ class CliProbeResultsTest : public ::testing::Test {
   TempDir dir_;
 };
 
+// With the defaults: read as the controller reads it, every move reported.
 TEST_F(CliProbeResultsTest, TheExampleRuns) {
   ProcessResult r = Run({"run", "lid.nc"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err,
+            "30 moves compensated\n1 tool changes (the map assumes the same Z zero) (line 3)\n");
   EXPECT_TRUE(FileExists(dir_.File("AutoRun/lid_RUN.nc")));
 }
 
@@ -73,7 +75,7 @@ TEST_F(CliProbeResultsTest, ResultsInAnotherOrderAreRefused) {
 // The lid's results kept for the next job, a program elsewhere on the table with the same
 // point counts: its heights were extrapolated from the lid's corner without a word.
 TEST_F(CliProbeResultsTest, ResultsOfAnotherJobAreRefused) {
-  WriteFileBytes(dir_.File("other.nc"), "G0 X100 Y100 Z5\nG1 Z-1\nG1 X160 Y140\nG0 Z5\n");
+  WriteFileBytes(dir_.File("other.nc"), "G0 X100 Y100 Z5\nG1 Z-1 F100\nG1 X160 Y140\nG0 Z5\n");
   ProcessResult r = Run({"--area", "100,100,160,140", "run", "other.nc"});
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.err,

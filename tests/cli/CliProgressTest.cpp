@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CliApp.h"
+#include "CliPath.h"
 #include "CliOptions.h"
 #include "ProbeResultsFixture.h"
 #include "TerminalProgress.h"
@@ -49,8 +50,8 @@ class CliProgressTest : public ::testing::Test {
     streams.progress = terminal;
     streams.progressShowsAfter = std::chrono::milliseconds(0);
     // The area is not the program's extent: --yes answers the question that raises.
-    std::vector<std::string> all = {"-C",     dir_.path(), "--no-autorun", "--yes",
-                                    "--area", "0,0,20,10", "--points",     "4,4"};
+    std::vector<std::string> all = testing::WithOriginalReading(
+        {"-C", dir_.path(), "--no-autorun", "--yes", "--area", "0,0,20,10", "--points", "4,4"});
     all.insert(all.end(), args.begin(), args.end());
     Captured captured;
     captured.exitCode = cli::RunCli(all, streams);

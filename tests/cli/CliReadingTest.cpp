@@ -35,7 +35,8 @@ class CliReadingTest : public ::testing::Test {
     WriteFileBytes(dir_.File("part.nc"), program);
     WriteFileBytes(dir_.File("scan.csv"), GridScan(xStart, yStart, xEnd, yEnd, 4, 4, Probed));
     return testing::RunProcess(testing::CliPath(),
-                               {"--no-autorun", "--yes", "--area", area, command, "part.nc"},
+                               testing::WithOriginalReading(
+                                   {"--no-autorun", "--yes", "--area", area, command, "part.nc"}),
                                dir_.path());
   }
 

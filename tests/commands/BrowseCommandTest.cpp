@@ -18,9 +18,11 @@ using testing::FakeUi;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
-// One Browse of `program` from a fresh program folder; DRAWOG.TMP decoded afterwards.
+// One Browse of `program` from a fresh program folder, read the strict way unless a test
+// chooses otherwise; DRAWOG.TMP decoded afterwards.
 struct Scan {
   explicit Scan(const std::string& program) : job(MakeStartJob(dir.path())) {
+    job.modalReading = 0;
     WriteFileBytes(dir.File("PART.TAP"), program);
   }
 
@@ -286,6 +288,7 @@ TEST(BoundsScanTest, ScanRunsWhenTheDrawingCannotBeCreated) {
   TempDir dir;
   WriteFileBytes(dir.File("PART.TAP"), "G0 X0 Y0 Z0\nG1 X4 Y3\n");
   JobState job = MakeStartJob(dir.File("no-such-folder"));
+  job.modalReading = 0;
   FakeUi ui;
   SegmentWriter segments;
   EXPECT_TRUE(ScanProgramFile(dir.File("PART.TAP"), job, ui, segments));

@@ -120,11 +120,14 @@ struct JobOutputs {
   std::uint64_t uncompensatedMoves = 0;
 };
 
-// Browse (adopting the extent as the probe area), then the writer's part of Run.
+// Browse (adopting the extent as the probe area), then the writer's part of Run, read
+// the strict way and split into fixed pieces as the golden files were made.
 JobOutputs BrowseAndRun(const std::string& program) {
   TempDir dir;
   WriteFileBytes(dir.File("LID.TAP"), program);
   JobState job = MakeStartJob(dir.path());
+  job.modalReading = 0;
+  job.splitRule = kSplitFixed;
   FakeUi ui;
   ui.answers[Question::kAdoptExtent] = true;
   SegmentWriter segments;

@@ -14,7 +14,8 @@
 namespace orvane::testing {
 
 // A job whose probe area and G-code extent are both (0, 0) to (extent, extent), probed
-// on a regular grid of `points` × `points` at the heights of `surface`.
+// on a regular grid of `points` × `points` at the heights of `surface`; read the strict
+// way and split into fixed pieces unless a test chooses otherwise.
 inline JobState MakeSurfaceJob(const std::function<double(double, double)>& surface,
                                double extent = 10, int points = 4) {
   JobState job = MakeStartJob("");
@@ -23,6 +24,8 @@ inline JobState MakeSurfaceJob(const std::function<double(double, double)>& surf
   job.gcodeMin = {0, 0, 0};
   job.gcodeMax = {extent, extent, 0};
   job.xPoints = job.yPoints = points;
+  job.modalReading = 0;
+  job.splitRule = kSplitFixed;
   job.mapZMax = -1e300;
   for (int i = 0; i < points; ++i) {
     for (int j = 0; j < points; ++j) {

@@ -36,8 +36,52 @@ TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
             "PDIR=" + dir_.path() +
                 "\n"
                 "XSEL=0\nYSEL=0\nXSTR=0.0000\nYSTR=0.0000\nXEND=0.0000\nYEND=0.0000\n"
-                "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\nMODL=0\n"
-                "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=0\n");
+                "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\nMODL=1\n"
+                "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nSVER=2\n");
+}
+
+// Every save wrote MODL and SPLT before the version line existed, so a 0 there says
+// only that the operator never chose: such a file takes the safe defaults once; a file
+// with the version line keeps what it says.
+TEST_F(SettingsTest, ReadingAndSplitDefaultsReplaceTheChoicesOfAFileWithoutAVersion) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::int32_t modal;
+    std::int32_t split;
+    bool readingDefaulted;
+    bool splitDefaulted;
+  };
+  const Case cases[] = {
+      {"the original twelve lines", "XSTR=1\nPCAL=1\nARUN=1\n", 1, 1, false, false},
+      {"strict and fixed, no version", "MODL=0\nSPLT=0\n", 1, 1, true, true},
+      {"only the split, no version", "MODL=1\nSPLT=0\n", 1, 1, false, true},
+      {"strict and fixed, chosen", "MODL=0\nSPLT=0\nSVER=2\n", 0, 0, false, false},
+      {"version line first", "sver=2\nMODL=0\nSPLT=0\n", 0, 0, false, false},
+      {"older version number", "MODL=0\nSPLT=0\nSVER=1\n", 1, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(SettingsPath(job_), c.text);
+    JobState loaded = MakeStartJob(dir_.path());
+    const SettingsLoad load = LoadSettings(loaded);
+    EXPECT_TRUE(load.read);
+    EXPECT_EQ(loaded.modalReading, c.modal);
+    EXPECT_EQ(loaded.splitRule, c.split);
+    EXPECT_EQ(load.readingDefaulted, c.readingDefaulted);
+    EXPECT_EQ(load.splitDefaulted, c.splitDefaulted);
+    EXPECT_EQ(DefaultsRenewedNote(load).empty(), !c.readingDefaulted && !c.splitDefaulted);
+  }
+  // Saved again, the file holds the version line and the choice from then on.
+  JobState loaded = MakeStartJob(dir_.path());
+  WriteFileBytes(SettingsPath(job_), "MODL=0\nSPLT=0\n");
+  LoadSettings(loaded);
+  loaded.modalReading = 0;
+  ASSERT_TRUE(SaveSettings(loaded));
+  JobState again = MakeStartJob(dir_.path());
+  EXPECT_FALSE(LoadSettings(again).readingDefaulted);
+  EXPECT_EQ(again.modalReading, 0);
+  EXPECT_EQ(again.splitRule, kSplitSurface);
 }
 
 TEST_F(SettingsTest, MissingFileLeavesTheStartValues) {
@@ -85,7 +129,7 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   EXPECT_EQ(loaded.probeFeed, 120.25);
   EXPECT_EQ(loaded.probeUnits, 1);
   EXPECT_EQ(loaded.splitRule, kSplitSurface);
-  EXPECT_NE(first.find("\nPUNT=1\nSPLT=1\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("\nPUNT=1\nSPLT=1\nSVER=2\n"), std::string::npos) << first;
   ASSERT_TRUE(SaveSettings(loaded));
   EXPECT_EQ(ReadFileBytes(SettingsPath(loaded)), first);
 }

@@ -1,6 +1,7 @@
 // The worked example that the command tests share: a 4 x 4 grid over 10..40 by 5..35,
 // the probe 1.5 right of and 2 behind the spindle, calibration 1, the probe area the
-// G-code's extent (Z -1 to 0), outputs in the program folder itself.
+// G-code's extent (Z -1 to 0), outputs in the program folder itself. Read the strict way
+// and split into fixed pieces, the original behaviour whose figures these tests pin down.
 #pragma once
 
 #include <string>
@@ -22,6 +23,8 @@ inline JobState MakeLidJob(const std::string& programDir) {
   job.gcodeMin = {10, 5, -1};
   job.gcodeMax = {40, 35, 0};
   job.autoRun = 0;
+  job.modalReading = 0;
+  job.splitRule = kSplitFixed;
   return job;
 }
 

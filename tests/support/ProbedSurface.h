@@ -29,6 +29,8 @@ inline JobState MakeProbedJob(const ProbedSurface& surface) {
   job.gcodeMax = {surface.width, surface.depth, 0};
   job.xPoints = surface.nx;
   job.yPoints = surface.ny;
+  job.modalReading = 0;  // programs given as G0-G3 lines; tests choose the split rule
+  job.splitRule = kSplitFixed;
   std::mt19937 random(surface.seed);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   const double sx = surface.width / (surface.nx - 1);

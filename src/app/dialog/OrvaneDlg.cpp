@@ -233,10 +233,11 @@ bool COrvaneDlg::OnInitDialog() {
   if (!preview_->InitGL()) return false;
   new PreviewMouse(preview_->Widget(), view_, [this] { preview_->Invalidate(); });
 
-  LoadSettings(job_);
+  const SettingsLoad load = LoadSettings(job_);
   UpdateControls();
   ReadControls();
   startupComplete_ = true;
+  if (const std::string note = DefaultsRenewedNote(load); !note.empty()) ReportStatus(note);
   Item(kPathField)->setFocus();
   return true;
 }

@@ -62,7 +62,9 @@ struct JobState {
   std::int32_t ySel = 0;
   std::int32_t yPoints = 4;
   std::int32_t autoRun = 1;       // non-zero: outputs go to programDir/AutoRun
-  std::int32_t modalReading = 0;  // non-zero: programs are read as a controller reads them
+  // Non-zero: programs are read as a controller reads them (the default); 0 keeps the
+  // strict reading of G0-G3 lines only.
+  std::int32_t modalReading = 1;
   std::int32_t controller = 0;    // dialect of the probing program (ProbeController)
   // G38.2 probing: how far below the approach height the probe may travel, and how fast
   // (per minute), in the program's units. From the default approach height (3: clearance
@@ -74,7 +76,7 @@ struct JobState {
   double probeFeed = 10.0;
   // Units of a probing program for a program that states neither G20 nor G21.
   std::int32_t probeUnits = 0;  // ProbeUnits: 0 millimetres, 1 inches
-  std::int32_t splitRule = 0;   // how feed moves are cut: a SplitRule
+  std::int32_t splitRule = kSplitSurface;  // how feed moves are cut: a SplitRule
   ProbeGrid grid;
 };
 

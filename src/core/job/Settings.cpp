@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "text/Number.h"
@@ -60,7 +61,13 @@ std::string_view WithoutLineEnd(std::string_view text) {
   return text;
 }
 
-void ApplyLine(JobState& job, std::string_view line) {
+constexpr std::string_view kVersionPrefix = "SVER=";
+
+// Applies one line; returns the layout version when the line is the version line.
+std::optional<std::int32_t> ApplyLine(JobState& job, std::string_view line) {
+  if (StartsWithIgnoringCase(line, kVersionPrefix)) {
+    return ParseInteger(line.substr(kVersionPrefix.size()));
+  }
   for (const SettingKey& key : kKeys) {
     if (!StartsWithIgnoringCase(line, key.prefix)) continue;
     std::string_view value = line.substr(key.prefix.size());
@@ -71,8 +78,9 @@ void ApplyLine(JobState& job, std::string_view line) {
     } else {
       job.*key.number = ParseDecimal(value);
     }
-    return;
+    return std::nullopt;
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -81,11 +89,35 @@ std::string SettingsPath(const JobState& job) {
   return JoinPath(job.programDir, kSettingsFileName);
 }
 
-void LoadSettings(JobState& job) {
+SettingsLoad LoadSettings(JobState& job) {
+  SettingsLoad load;
   auto reader = TextLineReader::Open(SettingsPath(job));
-  if (!reader) return;
+  if (!reader) return load;
+  load.read = true;
+  std::int32_t version = 1;
   std::string line;
-  while (reader->ReadLine(line)) ApplyLine(job, line);
+  while (reader->ReadLine(line)) {
+    if (auto stated = ApplyLine(job, line)) version = *stated;
+  }
+  if (version < kSettingsVersion) {
+    // MODL=0 and SPLT=0 in such a file say only that nothing else was chosen then.
+    const JobState defaults;
+    load.readingDefaulted = job.modalReading != defaults.modalReading;
+    load.splitDefaulted = job.splitRule != defaults.splitRule;
+    job.modalReading = defaults.modalReading;
+    job.splitRule = defaults.splitRule;
+  }
+  return load;
+}
+
+std::string DefaultsRenewedNote(const SettingsLoad& load) {
+  if (!load.readingDefaulted && !load.splitDefaulted) return {};
+  std::string note = "SETTINGS.SAV is from an older Orvane: now ";
+  if (load.readingDefaulted) note += "reading programs as the controller does";
+  if (load.readingDefaulted && load.splitDefaulted) note += " and ";
+  if (load.splitDefaulted) note += "splitting feed moves where the surface changes plane";
+  note += ", the safe defaults; the next save keeps the choice";
+  return note;
 }
 
 std::string FormatSettings(const JobState& job) {
@@ -101,6 +133,9 @@ std::string FormatSettings(const JobState& job) {
     }
     text += '\n';
   }
+  text += kVersionPrefix;
+  AppendInteger(text, kSettingsVersion);
+  text += '\n';
   return text;
 }
 

@@ -1,8 +1,10 @@
 // SETTINGS.SAV: job values kept from one run to the next, one "KEY=value" line each, in
 // the program directory: the twelve original lines, then the choices added since (the
-// probing program's controller, depth, feed and units; the split rule).
+// probing program's controller, depth, feed and units; the split rule) and the version
+// of the file's layout.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -12,10 +14,27 @@ namespace orvane {
 
 std::string SettingsPath(const JobState& job);
 
+// The layout version written as "SVER=". Files without it were written before the modal
+// reading and the surface split became the defaults, and hold MODL=0 and SPLT=0 whether
+// the operator chose them or not (every save writes them).
+inline constexpr std::int32_t kSettingsVersion = 2;
+
+struct SettingsLoad {
+  bool read = false;  // the file was there and was read
+  // The file predates the version line and held the strict reading or the fixed split:
+  // the safe defaults replaced them once (the next save keeps the choice from then on).
+  bool readingDefaulted = false;
+  bool splitDefaulted = false;
+};
+
 // Reads the settings file into `job`. Keys are matched without regard to case, in any
 // order; the last line for a key wins and a missing key leaves its field alone. A
 // missing or unreadable file changes nothing.
-void LoadSettings(JobState& job);
+SettingsLoad LoadSettings(JobState& job);
+
+// What the operator is told when a file from before the version line had its reading or
+// split choice replaced by the safe defaults; empty when nothing was replaced.
+std::string DefaultsRenewedNote(const SettingsLoad& load);
 
 // Writes every line. The old file is replaced only once the new one was written
 // and closed without error; returns false (leaving it, with the system's reason in
