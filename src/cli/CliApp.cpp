@@ -229,7 +229,7 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
       const RunOutcome outcome = RunCommand(job, ui, segments);
       ui.EndWork();
       if (!outcome.succeeded || ui.messageShown()) return false;
-      Print(streams.errors, outcome.modalReport);
+      Print(streams.errors, outcome.report);
       return true;
     }
   }

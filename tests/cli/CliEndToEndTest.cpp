@@ -213,7 +213,9 @@ TEST_F(CliTest, RunWritesTheCompensatedProgramAndWarnsOfUncompensatedMoves) {
   WriteFileBytes(dir_.File("scan.csv"), FlatScan());
   ProcessResult r = Run({"--area", "0,0,20,10", "run", "part.nc"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.err, "warning: 1 moves copied without compensation (first at line 8)\n");
+  EXPECT_EQ(r.err,
+            "warning: 1 moves copied without compensation (first at line 8)\n"
+            "7 moves compensated\n1 moves copied without compensation (line 8)\n");
   std::string program = ReadFileBytes(dir_.File("AutoRun/part_RUN.nc"));
   EXPECT_NE(program.find("Z-0.750000 F100\n"), std::string::npos) << program;
   EXPECT_NE(program.find("\nX0\n"), std::string::npos);

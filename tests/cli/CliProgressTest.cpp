@@ -74,9 +74,10 @@ TEST_F(CliProgressTest, ATerminalSeesTheScanAndTheRunMoveAndThenAClearedLine) {
   EXPECT_NE(run.errors.find("\rScanning part.nc: "), std::string::npos);
   EXPECT_NE(run.errors.find("\rCompensating part.nc: "), std::string::npos);
   EXPECT_NE(run.errors.find("% (line "), std::string::npos);
-  // Wiped at the end: the last thing written is a carriage return after blanks.
-  ASSERT_FALSE(run.errors.empty());
-  EXPECT_EQ(run.errors.back(), '\r');
+  // Wiped before the report: a carriage return after blanks, then the report.
+  const std::string report = "20002 moves compensated\n";
+  ASSERT_TRUE(run.errors.ends_with("\r" + report)) << run.errors;
+  run.errors.resize(run.errors.size() - report.size());
   // Only the note of the question not asked stands on a line of its own.
   const std::size_t note = run.errors.find(kAdoptNotAsked);
   ASSERT_NE(note, std::string::npos) << run.errors;
@@ -90,7 +91,7 @@ TEST_F(CliProgressTest, NoProgressOffATerminalOrWithQuiet) {
     Captured run = terminal ? Run({"--quiet", "run", dir_.File("part.nc")}, true)
                             : Run({"run", dir_.File("part.nc")}, false);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errors, kAdoptNotAsked);
+    EXPECT_EQ(run.errors, std::string(kAdoptNotAsked) + "20002 moves compensated\n");
   }
   cli::ParseResult parsed = cli::ParseCommandLine({"-q", "scan", "a.nc"});
   EXPECT_TRUE(parsed.options.quiet);

@@ -73,7 +73,8 @@ TEST_F(CliReadingTest, NineLineProgramWithAModalArc) {
   EXPECT_EQ(r.err,
             "note: This program has 1 moves that the strict reading leaves uncompensated (first "
             "at line 6). Read it as modal G-code with --modal.\n"
-            "warning: 1 moves copied without compensation (first at line 6)\n");
+            "warning: 1 moves copied without compensation (first at line 6)\n"
+            "5 moves compensated\n1 moves copied without compensation (line 6)\n");
 
   const std::vector<std::string> lines = Output();
   auto copied = std::find(lines.begin(), lines.end(), "X0 Y0 I-5 J0");
@@ -96,7 +97,9 @@ TEST_F(CliReadingTest, ParameterIsCopiedAsWritten) {
   const std::string program = "G0 X0 Y0 Z5\nG1 Z#2 F100\nG1 X10 Y10\nG0 Z5\n";
   ProcessResult r = Run("run", program, "0,0,10,10", 0, 0, 10, 10);
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.err, "warning: 1 moves copied without compensation (first at line 2)\n");
+  EXPECT_EQ(r.err,
+            "warning: 1 moves copied without compensation (first at line 2)\n"
+            "3 moves compensated\n1 moves copied without compensation (line 2)\n");
   EXPECT_EQ(Output(), (std::vector<std::string>{
                           "G0 X0.000000 Y0.000000 Z5.250000",
                           "G1Z#2F100",

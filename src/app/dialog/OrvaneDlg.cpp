@@ -348,9 +348,14 @@ void COrvaneDlg::OnRun() {
   SetItemText(kStatusLine, "");
   progress_ = std::make_unique<CommandProgress>(
       this, QString::fromStdString("Compensating " + FileNameOf(PathText())), progressShowsAfter_);
-  const bool written = RunCommand(job_, *this, segments_.writer()).succeeded;
+  const RunOutcome outcome = RunCommand(job_, *this, segments_.writer());
   progress_.reset();
-  if (written) OnViewMode(ViewMode::kModified);
+  if (!outcome.succeeded) return;
+  // The whole report, below the status line's own text, where the pointer finds it.
+  if (QWidget* line = Item(kStatusLine)) {
+    line->setToolTip(QString::fromStdString(GetItemText(kStatusLine) + "\n\n" + outcome.report));
+  }
+  OnViewMode(ViewMode::kModified);
 }
 
 void COrvaneDlg::OnImportLog() {

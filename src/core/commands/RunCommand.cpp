@@ -176,16 +176,6 @@ RunOutcome CancelRun(CommandUi& ui, OutputFile& output, HeldSegmentFiles& held) 
   return {};
 }
 
-// "N moves copied without compensation (first at line L)"
-std::string CopiedMovesWarning(const CompensationReport& report) {
-  std::string warning;
-  AppendInteger(warning, static_cast<std::int64_t>(report.copied.count));
-  warning += " moves copied without compensation (first at line ";
-  AppendInteger(warning, report.copied.firstLines.front());
-  warning += ')';
-  return warning;
-}
-
 // Run's last steps: the program read the job's way and written compensated. A reading
 // that can refuse reads the whole program once before a byte is written, so that a
 // refused program leaves every earlier output as it was.
@@ -237,15 +227,14 @@ RunOutcome WriteRun(JobState& job, CommandUi& ui, SegmentWriter& segments, TextL
     return {};
   }
   // A program with moves that do not follow the surface must not look like a success.
-  if (report.copied.count > 0) ui.ShowWarning(CopiedMovesWarning(report));
+  if (const std::string warning = report.Warning(); !warning.empty()) ui.ShowWarning(warning);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
   ui.ReportStatus(RunStatus(ShownPath(job.programDir, target), output.linesWritten(),
-                            seconds.count(), report.copied.count));
+                            seconds.count(), report.sentUncompensated.count));
   RunOutcome outcome;
   outcome.succeeded = true;
-  outcome.uncompensatedMoves = report.copied.count;
-  if (report.copied.count > 0) outcome.firstUncompensatedLine = report.copied.firstLines.front();
-  if (reading == Reading::kModal) outcome.modalReport = report.Summary();
+  outcome.uncompensatedMoves = report.sentUncompensated.count;
+  outcome.report = report.Summary();
   return outcome;
 }
 

@@ -24,9 +24,9 @@ std::optional<Point3> ParseProbeResultLine(std::string_view line, std::string* p
 
 struct RunOutcome {
   bool succeeded = false;  // false: a message was shown, or the operator cancelled
+  // Lines that sent the machine somewhere without following the surface.
   std::uint64_t uncompensatedMoves = 0;
-  std::uint64_t firstUncompensatedLine = 0;  // text line of the first of them, from 1
-  std::string modalReport;                   // the modal reading's summary, one finding a line
+  std::string report;  // what was compensated, copied and why, one finding a line
 };
 
 // The Run command. Every result in scan.csv must be a number and lie within half a grid

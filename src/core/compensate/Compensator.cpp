@@ -34,6 +34,17 @@ void AppendKind(std::string& out, const CompensationReport::Kind& kind, std::str
   out += ")\n";
 }
 
+// "N WHAT (first at line L)\n", or nothing for a kind that did not occur.
+void AppendWarning(std::string& out, const CompensationReport::Kind& kind, std::string_view what) {
+  if (kind.count == 0) return;
+  AppendInteger(out, static_cast<std::int64_t>(kind.count));
+  out += ' ';
+  out += what;
+  out += " (first at line ";
+  AppendInteger(out, kind.firstLines.front());
+  out += ")\n";
+}
+
 }  // namespace
 
 void CompensationReport::Kind::Add(std::int64_t line) {
@@ -80,12 +91,27 @@ bool Compensator::WriteMarker(const SourceLine& line) {
   return percentFirst;
 }
 
+std::string CompensationReport::Warning() const {
+  std::string out;
+  AppendWarning(out, copied, "moves copied without compensation");
+  // The strict reading counts its G53 and G28 lines among the copied moves already.
+  if (sentUncompensated.count > copied.count) {
+    AppendWarning(out, machineCoordinates, "G53 moves copied unchanged, in machine coordinates");
+    AppendWarning(out, home, "G28/G30 moves copied unchanged, to a stored position");
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
 void Compensator::Note(const SourceLine& line) {
   if (line.notes & kNoteMachineCoordinates) report_.machineCoordinates.Add(line.number);
   if (line.notes & kNoteHome) report_.home.Add(line.number);
   if (line.notes & kNoteToolChange) report_.toolChange.Add(line.number);
   if (line.notes & kNoteToolLength) report_.toolLength.Add(line.number);
   if (line.notes & kNoteCopiedMove) report_.copied.Add(line.number);
+  if (line.notes & (kNoteCopiedMove | kNoteMachineCoordinates | kNoteHome)) {
+    report_.sentUncompensated.Add(line.number);
+  }
 }
 
 void Compensator::CheckInsideArea(const SourceLine& line, double x, double y) {

@@ -37,12 +37,19 @@ struct CompensationReport {
   // Moves that went out as written, not following the surface (the strict reading's
   // copied lines that name an axis, its arcs it cannot divide, its unreadable values).
   Kind copied;
+  // Every line that sent the machine somewhere without following the surface: the
+  // copied moves above and the G53, G28 and G30 lines, each line counted once.
+  Kind sentUncompensated;
   std::int64_t refusedLine = 0;  // 0: not refused
   std::string refusal;
 
   // The summary, one kind a line: "12 moves compensated", "2 G53 moves copied unchanged
   // (lines 4, 9)" ...
   std::string Summary() const;
+  // What the operator must be warned of, one kind a line: the moves sent out without
+  // following the surface ("2 moves copied without compensation (first at line 10)").
+  // Empty when every move followed it.
+  std::string Warning() const;
 };
 
 class Compensator : public MoveSink {
