@@ -68,17 +68,16 @@ int COrvaneApp::InitInstance(const Options& options) {
 
   QtDialogServices services;
   COrvaneDlg dialog(services);
-  if (dialog.OnInitDialog()) {
-    if (!options.file.isEmpty()) {
-      // Once the window shows, so that the scan's progress and question appear over it.
-      const std::string file = QFile::encodeName(options.file).toStdString();
-      QTimer::singleShot(0, &dialog, [&dialog, file, view = options.view] {
-        dialog.OpenProgramAtStart(file);
-        if (view) dialog.OnViewMode(*view);
-      });
-    } else if (options.view) {
-      dialog.OnViewMode(*options.view);
-    }
+  dialog.OnInitDialog();
+  if (!options.file.isEmpty()) {
+    // Once the window shows, so that the scan's progress and question appear over it.
+    const std::string file = QFile::encodeName(options.file).toStdString();
+    QTimer::singleShot(0, &dialog, [&dialog, file, view = options.view] {
+      dialog.OpenProgramAtStart(file);
+      if (view) dialog.OnViewMode(*view);
+    });
+  } else if (options.view) {
+    dialog.OnViewMode(*options.view);
   }
 
   int exitCode = 0;

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "dialog/Resources.h"
+#include "motion/MoveSink.h"
 #include "preview/SegmentFile.h"
 #include "support/DialogFixture.h"
 #include "support/TempDir.h"
@@ -303,6 +306,59 @@ TEST_F(DialogCommandsTest, RunThatCopiedMovesWarns) {
   EXPECT_EQ(services_.warnings,
             std::vector<std::string>{"2 moves copied without compensation (first at line 10)"});
   EXPECT_TRUE(FileExists(File("lid_RUN.tap")));
+}
+
+// Where no OpenGL context can be made the preview's area says so, and the rest of the
+// dialog is the same: the stored settings shown, Browse, Map and Run writing the same
+// files as with a preview, Exit saving the values shown.
+TEST_F(DialogCommandsTest, WithoutAPreviewTheSettingsShowAndTheCommandsWriteTheSameFiles) {
+  const std::string stored = "XSEL=0\nYSEL=0\nXSTR=10.0000\nYSTR=5.0000\nXEND=40.0000\n"
+                             "YEND=35.0000\nXOFF=1.5000\nYOFF=-2.0000\nPCLR=2.5000\n"
+                             "PCAL=0.2500\nARUN=0\nMODL=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\n"
+                             "PUNT=0\nSPLT=1\nSVER=2\n";
+  auto runJob = [&](const std::string& name, bool previewCanDraw) {
+    const std::string jobFolder = File(name);
+    std::filesystem::create_directory(jobFolder);
+    std::filesystem::current_path(jobFolder);
+    WriteFileBytes(jobFolder + "/lid.tap", kProgram);
+    WriteFileBytes(jobFolder + "/scan.csv", ScanResults());
+    WriteFileBytes(jobFolder + "/SETTINGS.SAV", "PDIR=" + jobFolder + "\n" + stored);
+    services_ = ScriptedServices();
+    services_.previewCanDraw = previewCanDraw;
+    services_.fileToChoose = jobFolder + "/lid.tap";
+    COrvaneDlg& dialog = StartDialog();
+    EXPECT_TRUE(dialog.startupComplete());
+    EXPECT_EQ(Text(kXStartField), "10.0000");
+    EXPECT_EQ(Text(kYEndField), "35.0000");
+    EXPECT_EQ(Text(kXOffsetField), "1.5000");
+    EXPECT_EQ(Text(kClearanceField), "2.5000");
+    EXPECT_EQ(Text(kCalibrationField), "0.2500");
+    EXPECT_EQ(Text(kTotalField), "16");
+    EXPECT_EQ(List(kSplitList)->currentText(), "Surface (exact)");
+    EXPECT_TRUE(dialog.IsChecked(kModalCheck));
+    EXPECT_FALSE(dialog.IsChecked(kAutoRunCheck));
+    Click(kBrowseButton);
+    Click(kMapButton);
+    Click(kRunButton);
+    EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
+    EXPECT_TRUE(services_.questions.empty());  // the stored area is the program's extent
+    Click(kExitButton);
+    std::map<std::string, std::string> files;
+    for (const char* file :
+         {"lid_MAP.tap", "lid_RUN.tap", "DRAWOG.TMP", "DRAWMD.TMP", "DRAWNG.TMP", "SETTINGS.SAV"}) {
+      files[file] = ReadFileBytes(jobFolder + "/" + file);
+    }
+    EXPECT_EQ(files["SETTINGS.SAV"], "PDIR=" + jobFolder + "\n" + stored);
+    files.erase("SETTINGS.SAV");
+    // The compensated program's first line names the scan.csv of its own folder.
+    std::string& run = files["lid_RUN.tap"];
+    EXPECT_EQ(run.rfind(std::string(kModalOutputMarker) + jobFolder + "/scan.csv)\n", 0), 0u);
+    run.erase(0, run.find('\n'));
+    return files;
+  };
+  const auto withPreview = runJob("with-preview", true);
+  const auto without = runJob("without-preview", false);
+  EXPECT_TRUE(without == withPreview);
 }
 
 // Map and Run under a comma-decimal locale, as a desktop session in Germany runs them,

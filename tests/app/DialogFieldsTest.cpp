@@ -312,22 +312,6 @@ INSTANTIATE_TEST_SUITE_P(EachWay, DialogCloseTest,
                            return "";
                          });
 
-TEST_F(DialogFieldsTest, FailedPreviewSetUpStopsStartUpAndKeepsTheStoredSettings) {
-  const std::string stored = "PDIR=/jobs\nXSTR=10\nXEND=40\n";
-  WriteFileBytes(File("SETTINGS.SAV"), stored);
-  services_.previewCanDraw = false;
-
-  COrvaneDlg& dialog = StartDialog();
-  EXPECT_FALSE(dialog.startupComplete());
-  EXPECT_EQ(Text(kXStartField), "");
-  EXPECT_EQ(Text(kTotalField), "");
-  EXPECT_EQ(List(kXPointsList)->currentIndex(), -1);
-  EXPECT_EQ(dialog.job().xStart, 0.0);  // the settings were not loaded
-
-  Click(kExitButton);
-  EXPECT_EQ(ReadFileBytes(File("SETTINGS.SAV")), stored);
-}
-
 TEST_F(DialogFieldsTest, ProgramFolderIsTheDirectoryStartedFrom) {
   const std::string other = File("other");
   std::filesystem::create_directory(other);

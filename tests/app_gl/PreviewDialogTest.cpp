@@ -222,11 +222,17 @@ TEST_F(PreviewDialogTest, TheDialogIsCentredOnTheScreen) {
 }
 
 // Where Qt has no OpenGL integration at all (some remote displays), the program used to
-// die at its first paint before any window showed.
+// die at its first paint before any window showed, and then to start with empty fields.
 TEST(ProgramWithoutOpenGLTest, ShowsTheDialogWithAnEmptyPreviewThatSaysWhy) {
   if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display";
   orvane::testing::TempDir folder;
   const std::string picture = folder.File("dialog.png");
+  const std::string stored = "PDIR=" + folder.path() +
+                             "\nXSEL=3\nYSEL=2\nXSTR=10.0000\nYSTR=5.0000\nXEND=40.0000\n"
+                             "YEND=35.0000\nXOFF=1.5000\nYOFF=-2.0000\nPCLR=2.5000\n"
+                             "PCAL=0.2500\nARUN=0\nMODL=0\nCTRL=2\nPDEP=4.5000\nPFED=12.0000\n"
+                             "PUNT=1\nSPLT=0\nSVER=2\n";
+  orvane::testing::WriteFileBytes(folder.File("SETTINGS.SAV"), stored);
   qputenv("QT_XCB_GL_INTEGRATION", "none");
   qputenv("QT_QPA_PLATFORM", "xcb");
   const orvane::testing::ProcessResult run =
@@ -237,9 +243,8 @@ TEST(ProgramWithoutOpenGLTest, ShowsTheDialogWithAnEmptyPreviewThatSaysWhy) {
   ASSERT_FALSE(shown.isNull()) << run.err;
   EXPECT_GE(shown.width(), 1000);  // the whole dialog
   EXPECT_NE(run.err.find("Cannot create platform OpenGL context"), std::string::npos) << run.err;
-  // Start-up stopped at the preview, as it does when the preview cannot draw: the stored
-  // settings were neither read nor overwritten.
-  EXPECT_FALSE(orvane::testing::FileExists(folder.File("SETTINGS.SAV")));
+  // The settings were read, shown and saved again on exit, every value as it was.
+  EXPECT_EQ(orvane::testing::ReadFileBytes(folder.File("SETTINGS.SAV")), stored);
 }
 
 TEST(ProgramCommandLineTest, OpensTheFileItIsGivenAndShowsItsToolpath) {

@@ -222,7 +222,7 @@ void COrvaneDlg::FillSplitList() {
   SetCurSel(kSplitList, -1);
 }
 
-bool COrvaneDlg::OnInitDialog() {
+void COrvaneDlg::OnInitDialog() {
   FillPointLists();
   FillSplitList();
   job_ = MakeStartJob(CurrentDirectory());
@@ -230,8 +230,11 @@ bool COrvaneDlg::OnInitDialog() {
   preview_ = services_.CreatePreview(this, segments_.data(), view_);
   FollowWindowSize();
   segments_.SetRepaintCallback([this] { preview_->Invalidate(); });
-  if (!preview_->InitGL()) return false;
-  new PreviewMouse(preview_->Widget(), view_, [this] { preview_->Invalidate(); });
+  // Without a preview (no OpenGL on this display) its area says why, and everything else
+  // works as with one: the settings are shown and saved, the commands write their files.
+  if (preview_->InitGL()) {
+    new PreviewMouse(preview_->Widget(), view_, [this] { preview_->Invalidate(); });
+  }
 
   const SettingsLoad load = LoadSettings(job_);
   UpdateControls();
@@ -239,7 +242,6 @@ bool COrvaneDlg::OnInitDialog() {
   startupComplete_ = true;
   if (const std::string note = DefaultsRenewedNote(load); !note.empty()) ReportStatus(note);
   Item(kPathField)->setFocus();
-  return true;
 }
 
 void COrvaneDlg::UpdateControls() {
@@ -434,7 +436,7 @@ void COrvaneDlg::done(int result) {
 void COrvaneDlg::OnDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  // After a start-up that stopped early the fields were never filled; saving them would
+  // A dialog closed before its start-up ran never filled its fields; saving them would
   // replace the stored settings with empty values.
   if (!startupComplete_) return;
   ReadControls();

@@ -41,9 +41,9 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   ~COrvaneDlg() override;
 
   // Start-up: the point lists, the program folder (the current directory), the start
-  // values, the preview, the settings, the controls. False, with the fields left empty,
-  // when the preview cannot draw; the settings are then neither loaded nor saved.
-  bool OnInitDialog();
+  // values, the preview (or, where it cannot draw, a note in its place), the settings,
+  // the controls.
+  void OnInitDialog();
 
   // Job to controls; the path field and the derived fields are left alone.
   void UpdateControls() override;
