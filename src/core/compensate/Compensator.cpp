@@ -66,10 +66,7 @@ std::string CompensationReport::Summary() const {
 
 Compensator::Compensator(OutputFile& output, const JobState& job, const HeightMap& heights,
                          SegmentWriter& segments, std::optional<std::string_view> surfaceFile)
-    : output_(output),
-      job_(job),
-      heights_(heights),
-      writer_(output, job, heights, segments) {
+    : output_(output), job_(job), heights_(heights), writer_(output, job, heights, segments) {
   if (!surfaceFile) return;
   marker_.assign(kModalOutputMarker);
   // A parenthesis in the name would end the comment early, a line break end the line.

@@ -575,20 +575,25 @@ std::string ModalReader::ReadCycle(const SourceLine& source, ModalState& next) {
   cycle.clear = toR ? r : level;
   cycle.firstTravel = travel > r ? travel : cycle.clear;
   if (dwells) cycle.dwell = next.cycleDwell;
+  double lastX = 0.0;
+  double lastY = 0.0;
+  LastHole(cycle, lastX, lastY);
+  const std::string tooLarge = "drilling cycle " + name + " reaches a coordinate too large";
+  for (double value : {r, bottom, cycle.firstTravel, lastX, lastY}) {
+    if (!std::isfinite(value)) return tooLarge;
+  }
   if (pecks) {
     cycle.peck = next.cyclePeck;
     if ((r - bottom) / *cycle.peck > kMostPecks) {
       return "drilling cycle " + name + " with more than " +
              LineText(static_cast<std::int64_t>(kMostPecks)) + " pecks a hole (Q)";
     }
+    // Where a peck is lost in the rounding of the depths, the pecks would never reach
+    // the bottom.
+    const double deepest = std::max(std::abs(r), std::abs(bottom));
+    if (deepest - *cycle.peck == deepest) return tooLarge;
     cycle.peckClearance =
         next.units == Units::kInch ? kPeckClearanceInch : kPeckClearanceInch * kMillimetresPerInch;
-  }
-  double lastX = 0.0;
-  double lastY = 0.0;
-  LastHole(cycle, lastX, lastY);
-  for (double value : {r, bottom, cycle.firstTravel, lastX, lastY}) {
-    if (!std::isfinite(value)) return "drilling cycle " + name + " reaches a coordinate too large";
   }
   cycle.carriedWords = carried_;
   cycle.trailingWords = trailing_;

@@ -3,8 +3,8 @@
 namespace orvane {
 namespace {
 
-bool SamePlace(const AxisPoint& a, double x, double y, double z) {
-  return a.x && a.y && a.z && *a.x == x && *a.y == y && *a.z == z;
+bool SamePlace(const AxisPoint& a, const AxisPoint& b) {
+  return a.AllKnown() && b.AllKnown() && *a.x == *b.x && *a.y == *b.y && *a.z == *b.z;
 }
 
 }  // namespace
@@ -14,7 +14,7 @@ void ForEachCycleMove(const DrillingCycle& cycle,
   AxisPoint at = cycle.from;
   // A rapid to where the tool stands already is left out.
   auto rapid = [&](CycleMoveKind kind, const AxisPoint& to) {
-    if (to.x && to.y && to.z && SamePlace(at, *to.x, *to.y, *to.z)) return;
+    if (SamePlace(at, to)) return;
     move({kind, to, 0.0});
     at = to;
   };
