@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 #include "compensate/Compensator.h"
 #include "gcode/ProgramReading.h"
+#include "motion/CycleMoves.h"
 #include "surface/HeightMap.h"
 
 namespace {
@@ -69,11 +70,20 @@ class CheckingSink : public MoveSink {
   }
   // The modal reading refuses what it cannot follow; it never copies a move.
   void CopiedMove(const SourceLine&, const LinearMove&) override { Check(false); }
-  void Hole(const SourceLine& line, const CycleHole& hole) override {
+  void Cycle(const SourceLine& line, const DrillingCycle& cycle) override {
     Event(line);
-    Check(hole.retractPlane >= hole.bottom);
-    Keep({hole.x, hole.y, hole.bottom});
-    Keep({hole.x, hole.y, hole.retractPlane});
+    CheckFinite(cycle.from);
+    Check(cycle.from.z.has_value() && cycle.repeats >= 1);
+    Check(cycle.retractPlane >= cycle.bottom && cycle.clear >= cycle.retractPlane &&
+          cycle.firstTravel >= cycle.retractPlane);
+    Check(!cycle.peck || *cycle.peck > 0.0);
+    const double pecks = cycle.peck ? (cycle.retractPlane - cycle.bottom) / *cycle.peck : 1.0;
+    nearWork_ = nearWork_ && cycle.repeats <= kMostTurns && pecks <= kMostTurns;
+    if (!nearWork_) return;
+    ForEachCycleMove(cycle, [&](const CycleMove& move) {
+      CheckFinite(move.to);
+      Keep(move.to);
+    });
   }
   void PassThrough(const SourceLine& line) override { Event(line); }
   void Refuse(std::int64_t lineNumber, std::string_view reason) override {

@@ -17,18 +17,9 @@ using testing::RecordingSink;
 // Reads `program` from the power-on state, with a feed rate in force unless `noFeed`, so
 // that the cases need no F word of their own.
 std::string Read(const std::string& program, bool noFeed = false) {
-  RecordingSink sink;
   ModalState powerOn;
   if (!noFeed) powerOn.feed = 100.0;
-  ModalReader reader(sink, powerOn);
-  std::size_t start = 0;
-  while (start < program.size()) {
-    std::size_t end = program.find('\n', start);
-    end = end == std::string::npos ? program.size() : end + 1;
-    if (!reader.ReadLine(std::string_view(program).substr(start, end - start))) break;
-    start = end;
-  }
-  return sink.text;
+  return testing::ReadModalEvents(program, powerOn);
 }
 
 struct Case {
@@ -71,15 +62,6 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
        "1 G0 1 1 1\n2 COPY machine\n3 G0 1 1 2\n4 G1 2 1 2\n"},
       {"G28 copied, every axis unknown", "G0 X1 Y1 Z1\nG28 Z5\nG0 X0 Y0 Z3\n",
        "1 G0 1 1 1\n2 COPY home\n3 G0 0 0 3\n"},
-      {"drilling cycle: each hole, sticky Z and R, G99, dwell",
-       "G0 X0 Y0 Z5\nG99 G82 X1 Y1 Z-2 R1 P0.5 F50\nX2\nG80\n",
-       "1 G0 0 0 5\n2 HOLE G82 1 1 Z -2 R 1 G99 P 0.5 [F50]\n3 HOLE G82 2 1 Z -2 R 1 G99 P 0.5\n"
-       "4 COPY\n"},
-      {"peck drilling keeps Q; the retract mode stays the controller's until stated",
-       "G0 X0 Y0 Z5\nG83 X1 Y2 Z-3 R1 Q1\nG98 X2\nG1 X3\n",
-       "1 G0 0 0 5\n2 HOLE G83 1 2 Z -3 R 1 Q 1\n3 HOLE G83 2 2 Z -3 R 1 G98 Q 1\n"
-       "REFUSED 4: feed move from a position that is not known yet (give X, Y and Z with G0 "
-       "first)\n"},
       {"tool change and tool length are reported, words kept",
        "T1 M6\nG43 H1 G0 X0 Y0 Z5 M8\nG49\n",
        "1 COPY tool\n2 G0 0 0 5 [G43 H1 M8] length\n3 COPY length\n"},
@@ -119,12 +101,6 @@ TEST(ModalReader, RefusesWhatItCannotFollowWithLineAndReason) {
        "with the work"},
       {"units after the first move", "G21 G0 X0 Y0 Z0\nG20\n",
        "a change of units after the first move (the probe map is in the program's units)"},
-      {"cycle in G91", "G0 X0 Y0 Z5\nG91 G81 X1 Z-1 R1\n",
-       "drilling cycle G81 in incremental distance mode (G91) is not supported"},
-      {"cycle with repeats", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1 L3\n",
-       "drilling cycle G81 with repeats (L) is not supported"},
-      {"tapping cycle", "G0 X0 Y0 Z5\nG84 X1 Z-1 R1\n", "canned cycle G84 is not supported"},
-      {"boring cycle", "G86 X1 Z-1 R1\n", "canned cycle G86 is not supported"},
       {"inverse time", "G93\n", "inverse time feed (G93) is not supported"},
       {"cutter compensation with a move", "G0 X0 Y0 Z0\nG41 D1\nG1 X5\n",
        "moves with cutter radius compensation (G41/G42) are not supported"},

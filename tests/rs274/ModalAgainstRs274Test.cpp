@@ -41,11 +41,6 @@ TEST(ModalAgainstRs274, EveryConstructFollowsTheInterpretersPath) {
        "G90\nG0 X0 Y0\nM2\n"},
       {"inch program",
        "G20 G90\nG0 X0 Y0 Z0.1\nG1 Z-0.02 F10\nX1 Y0.5\nG3 X0 Y0.5 R0.5\nG0 Z0.2\nM2\n"},
-      {"drilling cycles",
-       "G21 G90\nG0 X0 Y0 Z10\nG81 X5 Y5 Z-3 R2 F100\nX15\nG99 G82 X25 Y5 Z-4 R1 P0.2\n"
-       "G98 G83 X5 Y15 Z-6 R2 Q2\nG73 X15 Y15 Z-5 R2 Q1\nG85 X25 Y15 Z-3 R2\nG89 X5 Y25 Z-3 R2 "
-       "P0.5\n"
-       "G80\nG0 Z10\nM2\n"},
       {"G53 and G28 copied, axes given again",
        "G21\nG0 X5 Y5 Z5\nG1 Z-1 F100\nX10\nG53 G0 Z0\nG0 X20 Y5 Z3\nG1 Z-1\nG28 Z5\nG0 X0 Y0 "
        "Z5\nM2\n"},
@@ -54,6 +49,66 @@ TEST(ModalAgainstRs274, EveryConstructFollowsTheInterpretersPath) {
        "G49\nG0 Z5\nM2\n"},
       {"program wrapped in %", "%\nG21\nG0 X0 Y0 Z5\nG1 Z-1 F100\nX10\nG0 Z5\nM2\n%\n"},
       {"M30 on the last move", "G21\nG0 X0 Y0 Z5\nG1 Z-1 F100\nX10\nG0 Z5 M30\n"},
+  };
+  TempDir dir;
+  for (const ProgramCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File("program.ngc");
+    WriteFileBytes(path, c.program);
+    const ModalVerdict verdict = JudgeModalProgram(path, 20);
+    ASSERT_FALSE(verdict.refused) << verdict.refusal;
+    EXPECT_TRUE(verdict.inputRuns) << verdict.detail;
+    EXPECT_TRUE(verdict.outputRuns) << verdict.detail;
+    EXPECT_TRUE(verdict.followed) << verdict.detail;
+  }
+}
+
+// Drilling cycles are written as the moves the controller makes of them, each
+// compensated: the table holds the cases where those moves differ (levels, repeats,
+// distance modes, pecks, dwells, feed retracts). The retract mode is always stated:
+// without it rs274 retracts to R, the writer to the higher G98 level.
+TEST(ModalAgainstRs274, DrillingCyclesFollowTheInterpretersPath) {
+  ORVANE_REQUIRE_RS274();
+  const ProgramCase cases[] = {
+      // From a bug: each hole's R plane was raised by that hole's height, and the tool
+      // dropped to R below the work before the first hole and traversed through it.
+      {"G99 below R: rise first, traverse at R",
+       "G21 G90 G17 G94\nG0 Z5\nG0 X0 Y0\nG1 Z-0.8 F100\nG99 G81 X0 Y0 Z-1 R0.5\nX20\nG80\n"
+       "G0 Z5\nM2\n"},
+      {"G98 below R: rise where the tool stands, then across to the hole",
+       "G21 G90\nG0 X0 Y0 Z5\nG1 Z-0.8 F100\nG98 G81 X10 Y5 Z-1 R0.5\nX20\nG80\nG0 Z5\nM2\n"},
+      {"G98 returns to the level the cycle began at, R above it for a hole",
+       "G21 G90\nG0 X0 Y0 Z10\nG98 G81 X5 Y5 Z-3 R2 F100\nX15 R15\nX25 R2\nG80\nM2\n"},
+      {"G98 stated in the middle of a cycle: up to the first level on the way across",
+       "G21 G90\nG0 X0 Y0 Z10\nG99 G81 X5 Y5 Z-3 R2 F100\nG98 X15\nX25\nG80\nM2\n"},
+      {"another cycle keeps the first level; a motion mode between starts afresh",
+       "G21 G90\nG0 X0 Y0 Z10\nG99 G81 X5 Y5 Z-3 R2 F100\nG98 G82 X15 Z-3 R1 P0.2\n"
+       "G1 X20 Y10 Z4\nG98 G81 X25 Z-2 R1\nX30\nG80\nG0 Z10\nM2\n"},
+      {"repeats at one hole under G90",
+       "G21 G90\nG0 X0 Y0 Z10\nG98 G81 X5 Y5 Z-3 R2 L3 F100\nG99 X10 L2\nG80\nG0 Z10\nM2\n"},
+      {"repeats stepping under G91, R from the first level, Z from R",
+       "G21 G90\nG0 X0 Y0 Z10\nG91 G98 G81 X5 Y5 Z-3 R-8 L3 F100\nG99 X10 Y0 L2\nX-1 Z-1\n"
+       "X5 R-5\nG90 G80\nG0 Z10\nM2\n"},
+      {"G83 and G73 pecks in millimetres, the last one short",
+       "G21 G90\nG0 X0 Y0 Z10\nG98 G83 X5 Y5 Z-3.5 R1 Q1 F100\nG99 G73 X15 Z-2.2 R1 Q0.7\n"
+       "X25 Y10\nG80\nG0 Z10\nM2\n"},
+      {"G83 with a peck shorter than the controller's clearance",
+       "G21 G90\nG0 X0 Y0 Z1\nG98 G83 X0.5 Y0.5 Z-0.2 R0.1 Q0.1 F10\nG80\nM2\n"},
+      {"G83 and G73 pecks in inches",
+       "G20 G90\nG0 X0 Y0 Z1\nG98 G73 X0.5 Y0.5 Z-0.1 R0.1 Q0.07 F10\nG83 X1 Z-0.1 R0.1 "
+       "Q0.07\nG80\nG0 Z1\nM2\n"},
+      {"G82 and G89 dwell; G89 feeds out to the clearance level",
+       "G21 G90\nG0 X0 Y0 Z10\nG98 G82 X5 Y5 Z-3 R2 P0.5 F100\nX10\nG89 X15 Z-3 R2 P0.3\n"
+       "G99 X20\nG80\nG0 Z10\nM2\n"},
+      {"G85 feeds back out to R, under G98 and G99",
+       "G21 G90\nG0 X0 Y0 Z10\nG98 G85 X5 Y5 Z-3 R2 F100\nG99 X15\nX25 Y10\nG80\nG0 Z10\n"
+       "M2\n"},
+      {"a G0 without Z after a cycle starts from the last hole at its retract level",
+       "G21 G90\nG0 X0 Y0 Z10\nG99 G81 X5 Y5 Z-3 R2 F100\nX15\nG80\nG0 X25 Y10\nG1 Z-1\n"
+       "X30\nG0 Z10\nM2\n"},
+      {"words on a cycle line: feed, spindle, coolant; a stop after the hole",
+       "G21 G90\nG0 X0 Y0 Z10\nM3 S1000\nG98 G81 X5 Y5 Z-2 R1 F80 M8\nX10 M0\nG80 M9\n"
+       "G0 Z10\nM2\n"},
   };
   TempDir dir;
   for (const ProgramCase& c : cases) {

@@ -156,9 +156,9 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
               (!input[k].rapid && Distance(reached, input[k].to) <= tolerance))) {
         ++k;
       }
-      // A drilling cycle's next hole starts at the R plane raised by the surface at the
-      // hole before; the controller first moves vertically to the R plane raised here, a
-      // move the input makes with a length of zero.
+      // A rapid straight up where the tool stands, which the input makes with a length of
+      // zero: after a drilling cycle's feed out of a hole (G85, G89), from the surface's
+      // height there to the rapids'.
       const bool vertical = std::abs(piece.from.x - piece.to.x) <= kSamePoint &&
                             std::abs(piece.from.y - piece.to.y) <= kSamePoint &&
                             std::abs(piece.to.x - reached.x) <= kSamePoint &&
@@ -181,18 +181,7 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
       continue;
     }
     zGiven = true;
-    PathPoint bare{piece.to.x, piece.to.y, piece.to.z - height(piece.to.x, piece.to.y)};
-    // G85 and G89 under G98 feed back out to the start height, which was a rapid's, so
-    // raised by the highest probed height.
-    const bool vertical = std::abs(piece.from.x - piece.to.x) <= kSamePoint &&
-                          std::abs(piece.from.y - piece.to.y) <= kSamePoint;
-    const std::size_t here = nextReal(i);
-    for (std::size_t k : {here, here < input.size() ? nextReal(here + 1) : here}) {
-      if (vertical && k < input.size() && !input[k].rapid &&
-          Distance({piece.to.x, piece.to.y, piece.to.z - rapidOffset}, input[k].to) <= kSamePoint) {
-        bare.z = piece.to.z - rapidOffset;
-      }
-    }
+    const PathPoint bare{piece.to.x, piece.to.y, piece.to.z - height(piece.to.x, piece.to.y)};
     // Forward along the input's feed pieces until one holds the point; a whole input move
     // may only be passed once the output has reached its end.
     i = nextReal(i);

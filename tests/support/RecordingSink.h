@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gcode/ModalReader.h"
 #include "motion/MoveSink.h"
 #include "text/Number.h"
 
@@ -28,25 +29,40 @@ class RecordingSink : public MoveSink {
     }
     End(line, arc.carriedWords, arc.trailingWords);
   }
-  void Hole(const SourceLine& line, const CycleHole& hole) override {
-    Begin(line, "HOLE G");
-    AppendInteger(text, hole.cycle);
-    Number(hole.x);
-    Number(hole.y);
-    text += " Z";
-    Number(hole.bottom);
+  void Cycle(const SourceLine& line, const DrillingCycle& cycle) override {
+    Begin(line, "CYCLE G");
+    AppendInteger(text, cycle.cycle);
+    Number(cycle.x);
+    Number(cycle.y);
+    if (cycle.stepX != 0.0 || cycle.stepY != 0.0) {
+      text += " step";
+      Number(cycle.stepX);
+      Number(cycle.stepY);
+    }
+    if (cycle.repeats != 1) {
+      text += " L";
+      AppendInteger(text, cycle.repeats);
+    }
+    if (cycle.riseFirst) text += " rise";
+    text += " travel";
+    Number(cycle.firstTravel);
     text += " R";
-    Number(hole.retractPlane);
-    if (hole.retractToStart) text += *hole.retractToStart ? " G98" : " G99";
-    if (hole.dwell) {
+    Number(cycle.retractPlane);
+    text += " Z";
+    Number(cycle.bottom);
+    text += " clear";
+    Number(cycle.clear);
+    if (cycle.dwell) {
       text += " P";
-      Number(*hole.dwell);
+      Number(*cycle.dwell);
     }
-    if (hole.peck) {
+    if (cycle.peck) {
       text += " Q";
-      Number(*hole.peck);
+      Number(*cycle.peck);
+      text += " by";
+      Number(cycle.peckClearance);
     }
-    End(line, hole.carriedWords, hole.trailingWords);
+    End(line, cycle.carriedWords, cycle.trailingWords);
   }
   void PassThrough(const SourceLine& line) override {
     Begin(line, "COPY");
@@ -103,5 +119,20 @@ class RecordingSink : public MoveSink {
     text += s;
   }
 };
+
+// The events of the modal reading of `program`, from the state `start`, up to its
+// refusal.
+inline std::string ReadModalEvents(std::string_view program, const ModalState& start) {
+  RecordingSink sink;
+  ModalReader reader(sink, start);
+  std::size_t begin = 0;
+  while (begin < program.size()) {
+    std::size_t end = program.find('\n', begin);
+    end = end == std::string_view::npos ? program.size() : end + 1;
+    if (!reader.ReadLine(program.substr(begin, end - begin))) break;
+    begin = end;
+  }
+  return sink.text;
+}
 
 }  // namespace orvane::testing

@@ -157,7 +157,7 @@ class RefusalCheck : public MoveSink {
   void Rapid(const SourceLine&, const LinearMove&) override {}
   void Feed(const SourceLine&, const LinearMove&) override {}
   void Arc(const SourceLine&, const ArcMove&) override {}
-  void Hole(const SourceLine&, const CycleHole&) override {}
+  void Cycle(const SourceLine&, const DrillingCycle&) override {}
   void PassThrough(const SourceLine&) override {}
   void CopiedMove(const SourceLine&, const LinearMove&) override {}
   void Refuse(std::int64_t lineNumber, std::string_view why) override {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "motion/ArcChords.h"
+#include "motion/CycleMoves.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -18,6 +19,15 @@ void AppendWord(std::string& out, char letter, double value) {
   out += ' ';
   out += letter;
   AppendFixed(out, value, kDecimals);
+}
+
+// Up to kDecimals digits after the point, without the zeros that end them: a dwell's P
+// as a program writes it ("P0.5", "P2").
+void AppendShort(std::string& out, double value) {
+  std::string text = FormatFixed(value, kDecimals);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  out += text;
 }
 
 void AppendKind(std::string& out, const CompensationReport::Kind& kind, std::string_view what) {
@@ -67,11 +77,7 @@ std::string CompensationReport::Summary() const {
 
 Compensator::Compensator(OutputFile& output, const JobState& job, const HeightMap& heights,
                          SegmentWriter& segments, std::optional<std::string_view> surfaceFile)
-    : output_(output),
-      job_(job),
-      heights_(heights),
-      segments_(segments),
-      writer_(output, job, heights, segments) {
+    : output_(output), job_(job), heights_(heights), writer_(output, job, heights, segments) {
   if (!surfaceFile) return;
   marker_.assign(kModalOutputMarker);
   // A parenthesis in the name would end the comment early, a line break end the line.
@@ -182,32 +188,47 @@ void Compensator::Arc(const SourceLine& line, const ArcMove& arc) {
   EndCompensated(line, arc.trailingWords);
 }
 
-void Compensator::Hole(const SourceLine& line, const CycleHole& hole) {
+void Compensator::Cycle(const SourceLine& line, const DrillingCycle& cycle) {
   BeginCompensated(line);
-  CheckInsideArea(line, hole.x, hole.y);
-  const double height = heights_.InterpolateHeight(hole.x, hole.y);
-  const double bottom = hole.bottom + height;
-  const double retract = hole.retractPlane + height;
-  text_.assign("G");
-  AppendInteger(text_, hole.cycle);
-  AppendWord(text_, 'X', hole.x);
-  AppendWord(text_, 'Y', hole.y);
-  AppendWord(text_, 'Z', bottom);
-  AppendWord(text_, 'R', retract);
-  if (hole.retractToStart) text_ += *hole.retractToStart ? " G98" : " G99";
-  if (hole.dwell) AppendWord(text_, 'P', *hole.dwell);
-  if (hole.peck) AppendWord(text_, 'Q', *hole.peck);
-  text_.append(hole.carriedWords);
-  text_ += '\n';
-  output_.Write(text_);
-  segments_.WriteSegment(static_cast<float>(hole.x), static_cast<float>(hole.y),
-                         static_cast<float>(retract), static_cast<float>(hole.x),
-                         static_cast<float>(hole.y), static_cast<float>(bottom));
-
-  // Back at R, the tool stands at the raised R; back at its start, where it was written.
-  writer_.MoveTo({hole.x, hole.y, Known(hole.endZ)});
-  if (hole.endZ && *hole.endZ == hole.retractPlane) writer_.SetCompensatedZ(retract);
-  EndCompensated(line, hole.trailingWords);
+  writer_.MoveTo(ToPoint(cycle.from));
+  std::string_view words = cycle.carriedWords;
+  ForEachCycleMove(cycle, [&](const CycleMove& move) {
+    const Point3 to = ToPoint(move.to);
+    switch (move.kind) {
+      case CycleMoveKind::kRapid:
+        writer_.WriteStraight(true, to, words);
+        break;
+      case CycleMoveKind::kFeed:
+        CheckInsideArea(line, to.x, to.y);
+        writer_.WriteStraight(false, to, words);
+        break;
+      case CycleMoveKind::kRapidInHole: {
+        // Raised by the height at the hole, as its feeds are: the controller's distance
+        // to the depth a peck reached stays what it is, where the highest probed height
+        // would add air to cut through at every peck.
+        const double z = to.z + heights_.InterpolateHeight(to.x, to.y);
+        text_.assign("G0");
+        AppendWord(text_, 'X', to.x);
+        AppendWord(text_, 'Y', to.y);
+        AppendWord(text_, 'Z', z);
+        text_.append(words);
+        text_ += '\n';
+        output_.Write(text_);
+        writer_.MoveTo(to);
+        writer_.SetCompensatedZ(z);
+        break;
+      }
+      case CycleMoveKind::kDwell:
+        text_.assign("G4 P");
+        AppendShort(text_, move.seconds);
+        text_.append(words);
+        text_ += '\n';
+        output_.Write(text_);
+        break;
+    }
+    words = {};
+  });
+  EndCompensated(line, cycle.trailingWords);
 }
 
 void Compensator::Copy(const SourceLine& line) {

@@ -1,7 +1,6 @@
-// Writes the compensated program from a stream of moves: straight moves and arc chords
-// through the writer's piece making and Z rule, each hole of a drilling cycle as a block
-// of its own with Z and R raised by the surface there, every other line copied as it
-// stands. It keeps the report the operator reads afterwards.
+// Writes the compensated program from a stream of moves: straight moves, arc chords and
+// the moves a drilling cycle makes through the writer's piece making and Z rule, every
+// other line copied as it stands. It keeps the report the operator reads afterwards.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +61,7 @@ class Compensator : public MoveSink {
   void Rapid(const SourceLine& line, const LinearMove& move) override;
   void Feed(const SourceLine& line, const LinearMove& move) override;
   void Arc(const SourceLine& line, const ArcMove& arc) override;
-  void Hole(const SourceLine& line, const CycleHole& hole) override;
+  void Cycle(const SourceLine& line, const DrillingCycle& cycle) override;
   void PassThrough(const SourceLine& line) override;
   void CopiedMove(const SourceLine& line, const LinearMove& move) override;
   void Refuse(std::int64_t lineNumber, std::string_view reason) override;
@@ -89,7 +88,6 @@ class Compensator : public MoveSink {
   OutputFile& output_;
   const JobState& job_;
   const HeightMap& heights_;
-  SegmentWriter& segments_;
   CompensatedMoveWriter writer_;
   bool outputIncremental_ = false;  // the distance mode the output leaves the controller in
   bool outsideArea_ = false;        // the current move reached outside the probe area

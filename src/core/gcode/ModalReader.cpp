@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "motion/CycleMoves.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -15,6 +16,14 @@ namespace {
 constexpr double kRadiusAllowance = 0.005;
 constexpr double kRadiusRelativeAllowance = 0.001;
 constexpr double kQuarterTurn = std::numbers::pi / 2.0;  // radians
+// Bounds on what one drilling-cycle block may make, so that a slip of the pen (L99999,
+// Q0.0001) cannot write millions of lines.
+constexpr double kMostRepeats = 1000.0;  // L
+constexpr double kMostPecks = 1000.0;    // a hole's depth over Q
+// LinuxCNC's distance between the depth a peck reached and where G73 backs off to, or
+// where G83 comes back down to: a quarter of a millimetre, fixed in inches.
+constexpr double kPeckClearanceInch = 0.010;
+constexpr double kMillimetresPerInch = 25.4;
 
 // Modal groups of the G codes the reading knows; the values only tell groups apart.
 enum class Group {
@@ -250,16 +259,19 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
         next.motion = MotionMode::kArcCCW;
         break;
       default:
-        next.motion = MotionMode::kCycle;
-        if (next.cycle != *motion) {
-          // A new cycle starts without the words of the one before.
+        if (state_.motion != MotionMode::kCycle || state_.cycle != *motion) {
+          // A cycle that starts, or follows another one, takes none of the words before.
+          next.cycleBottom.reset();
+          next.cycleRetract.reset();
           next.cycleDwell.reset();
           next.cyclePeck.reset();
         }
+        next.motion = MotionMode::kCycle;
         next.cycle = *motion;
         break;
     }
   }
+  if (next.motion != MotionMode::kCycle) next.cycleInitialLevel.reset();
   for (std::size_t k = 0; k < block_.mCount; ++k) {
     if (block_.mCodes[k] == 20 || block_.mCodes[k] == 300) next.ended = true;
   }
@@ -307,6 +319,20 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
     return "I, J or K word without an arc to use it";
   }
   if (!arcMode && !cycleMode && block_.Has('R')) return "R word without an arc or cycle to use it";
+  if (cycleMode && !HasAxisWord(block_)) {
+    // The controller drills only where a block gives X, Y or Z, and stops on the words
+    // for a hole without one.
+    if (code(Group::kMotion)) {
+      return "drilling cycle " + CodeText('G', next.cycle) + " without X, Y or Z";
+    }
+    if (block_.mCount == 0) {
+      for (char letter : {'R', 'P', 'Q', 'L'}) {
+        if (block_.Has(letter)) {
+          return std::string(1, letter) + " word without a hole to use it (X, Y or Z)";
+        }
+      }
+    }
+  }
   // An arc with a centre or radius but no axis word is a full circle back to where it
   // starts ("G2 I5").
   const bool fullCircle =
@@ -476,47 +502,105 @@ std::string ModalReader::ReadArc(const SourceLine& source, ModalState& next) {
 
 std::string ModalReader::ReadCycle(const SourceLine& source, ModalState& next) {
   const std::string name = CodeText('G', next.cycle);
-  if (next.distance == DistanceMode::kIncremental) {
-    return "drilling cycle " + name + " in incremental distance mode (G91) is not supported";
-  }
-  if (block_.Has('L') && block_.Get('L') != 1.0) {
-    return "drilling cycle " + name + " with repeats (L) is not supported";
-  }
-  if ((!block_.Has('X') && !next.position.x) || (!block_.Has('Y') && !next.position.y)) {
-    return "drilling cycle at a position that is not known yet";
-  }
+  if (next.plane != ArcPlane::kXY) return "drilling cycle " + name + " outside the XY plane (G17)";
+  const bool dwells = next.cycle == 820 || next.cycle == 890;
+  const bool pecks = next.cycle == 730 || next.cycle == 830;
   if (block_.Has('Z')) next.cycleBottom = block_.Get('Z');
   if (block_.Has('R')) next.cycleRetract = block_.Get('R');
-  if (block_.Has('P')) next.cycleDwell = block_.Get('P');
-  if (block_.Has('Q')) next.cyclePeck = block_.Get('Q');
-  if (!next.cycleBottom || !next.cycleRetract) return "drilling cycle " + name + " without Z or R";
-  if (*next.cycleRetract < *next.cycleBottom) {
-    return "drilling cycle " + name + " with R below Z";
+  if (block_.Has('P')) {
+    if (!dwells) return "P word with drilling cycle " + name + ", which does not dwell";
+    if (block_.Get('P') < 0.0) return "drilling cycle " + name + " with a negative dwell (P)";
+    next.cycleDwell = block_.Get('P');
   }
-  if ((next.cycle == 830 || next.cycle == 730) && !(next.cyclePeck && *next.cyclePeck > 0.0)) {
+  if (block_.Has('Q')) {
+    if (!pecks) return "Q word with drilling cycle " + name + ", which does not peck";
+    next.cyclePeck = block_.Get('Q');
+  }
+  if (!next.cycleBottom || !next.cycleRetract) return "drilling cycle " + name + " without Z or R";
+  if (dwells && !next.cycleDwell) return "drilling cycle " + name + " without a dwell (P)";
+  if (pecks && !(next.cyclePeck && *next.cyclePeck > 0.0)) {
     return "drilling cycle " + name + " without a positive Q";
   }
-  CycleHole hole;
-  hole.cycle = next.cycle / 10;
-  hole.from = next.position;
-  hole.x = block_.Has('X') ? block_.Get('X') : *next.position.x;
-  hole.y = block_.Has('Y') ? block_.Get('Y') : *next.position.y;
-  hole.bottom = *next.cycleBottom;
-  hole.retractPlane = *next.cycleRetract;
-  hole.retractToStart = next.retractToStart;
-  if (next.cycle == 820 || next.cycle == 890) hole.dwell = next.cycleDwell;
-  if (next.cycle == 830 || next.cycle == 730) hole.peck = next.cyclePeck;
-  hole.carriedWords = carried_;
-  hole.trailingWords = trailing_;
-  if (next.retractToStart && !*next.retractToStart) {
-    hole.endZ = hole.retractPlane;
-  } else if (next.retractToStart && next.position.z) {
-    hole.endZ = std::max(*next.position.z, hole.retractPlane);
+  if (pecks && next.units == Units::kUnstated) {
+    return "peck drilling (" + name +
+           ") in a program that does not state its units (G20 or G21): the controller's "
+           "clearance between pecks depends on them";
   }
-  next.position = {hole.x, hole.y, hole.endZ};
+  DrillingCycle cycle;
+  if (block_.Has('L')) {
+    const double repeats = block_.Get('L');
+    if (repeats < 1.0 || repeats != std::floor(repeats) || repeats > kMostRepeats) {
+      return "drilling cycle repeats (L) must be a whole number from 1 to " +
+             LineText(static_cast<std::int64_t>(kMostRepeats));
+    }
+    cycle.repeats = static_cast<std::int64_t>(repeats);
+  }
+  const bool incremental = next.distance == DistanceMode::kIncremental;
+  if (!next.position.z) {
+    return "drilling cycle from a height that is not known yet (give Z with G0 first)";
+  }
+  if (incremental
+          ? !(next.position.x && next.position.y)
+          : (!block_.Has('X') && !next.position.x) || (!block_.Has('Y') && !next.position.y)) {
+    return "drilling cycle at a position that is not known yet";
+  }
+
+  // The levels as the controller works them out. Under G91, R counts from the level the
+  // cycles began at and Z from R; X and Y are a step each repeat makes.
+  const double z = *next.position.z;
+  if (!next.cycleInitialLevel) next.cycleInitialLevel = z;
+  double level = *next.cycleInitialLevel;
+  const double r = incremental ? *next.cycleRetract + level : *next.cycleRetract;
+  const double bottom = incremental ? r + *next.cycleBottom : *next.cycleBottom;
+  if (r < bottom) return "drilling cycle " + name + " with R below Z";
+  cycle.cycle = next.cycle / 10;
+  cycle.from = next.position;
+  if (incremental) {
+    cycle.x = *next.position.x;
+    cycle.y = *next.position.y;
+    cycle.stepX = block_.Has('X') ? block_.Get('X') : 0.0;
+    cycle.stepY = block_.Has('Y') ? block_.Get('Y') : 0.0;
+  } else {
+    cycle.x = block_.Has('X') ? block_.Get('X') : *next.position.x;
+    cycle.y = block_.Has('Y') ? block_.Get('Y') : *next.position.y;
+  }
+  cycle.retractPlane = r;
+  cycle.bottom = bottom;
+  cycle.riseFirst = level < r;
+  double travel = z;
+  if (cycle.riseFirst) level = travel = r;
+  // Without G98 or G99 the controller's own setting applies, which the program does not
+  // tell: G98's level is never below G99's, so the holes are left and reached there.
+  const bool toR = next.retractToStart.has_value() && !*next.retractToStart;
+  cycle.clear = toR ? r : level;
+  cycle.firstTravel = travel > r ? travel : cycle.clear;
+  if (dwells) cycle.dwell = next.cycleDwell;
+  double lastX = 0.0;
+  double lastY = 0.0;
+  LastHole(cycle, lastX, lastY);
+  const std::string tooLarge = "drilling cycle " + name + " reaches a coordinate too large";
+  for (double value : {r, bottom, cycle.firstTravel, lastX, lastY}) {
+    if (!std::isfinite(value)) return tooLarge;
+  }
+  if (pecks) {
+    cycle.peck = next.cyclePeck;
+    if ((r - bottom) / *cycle.peck > kMostPecks) {
+      return "drilling cycle " + name + " with more than " +
+             LineText(static_cast<std::int64_t>(kMostPecks)) + " pecks a hole (Q)";
+    }
+    // Where a peck is lost in the rounding of the depths, the pecks would never reach
+    // the bottom.
+    const double deepest = std::max(std::abs(r), std::abs(bottom));
+    if (deepest - *cycle.peck == deepest) return tooLarge;
+    cycle.peckClearance =
+        next.units == Units::kInch ? kPeckClearanceInch : kPeckClearanceInch * kMillimetresPerInch;
+  }
+  cycle.carriedWords = carried_;
+  cycle.trailingWords = trailing_;
+  next.position = {lastX, lastY, cycle.clear};
   next.hasMoved = true;
   state_ = next;
-  sink_.Hole(source, hole);
+  sink_.Cycle(source, cycle);
   return {};
 }
 

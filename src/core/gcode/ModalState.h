@@ -36,11 +36,15 @@ struct ModalState {
   // Group 10: G98 (true: back to the start Z), G99 (false: to the R plane); unset until
   // the program says, as the controller's own setting then applies.
   std::optional<bool> retractToStart;
-  // Drilling-cycle words, which stay in force for the following holes.
+  // Drilling-cycle words as written, which stay in force for the following blocks of
+  // the same cycle; a block that starts a cycle (or another one) must give them again.
   std::optional<double> cycleBottom;   // Z
   std::optional<double> cycleRetract;  // R
   std::optional<double> cycleDwell;    // P
   std::optional<double> cyclePeck;     // Q
+  // The Z at which the drilling cycles began: G98 returns there, and under G91 R counts
+  // from it. It holds from cycle to cycle until a motion mode that is no cycle.
+  std::optional<double> cycleInitialLevel;
 
   AxisPoint position;     // programmed position, absolute, the program's units
   bool hasMoved = false;  // a move was made: units and work offset are settled

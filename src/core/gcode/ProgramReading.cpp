@@ -14,7 +14,7 @@ class GapSink : public MoveSink {
   void Rapid(const SourceLine& line, const LinearMove&) override { Move(line); }
   void Feed(const SourceLine& line, const LinearMove&) override { Move(line); }
   void Arc(const SourceLine& line, const ArcMove&) override { Move(line); }
-  void Hole(const SourceLine& line, const CycleHole&) override { Move(line); }
+  void Cycle(const SourceLine& line, const DrillingCycle&) override { Move(line); }
   void PassThrough(const SourceLine&) override {}
   void CopiedMove(const SourceLine&, const LinearMove&) override {}
   void Refuse(std::int64_t, std::string_view) override {}

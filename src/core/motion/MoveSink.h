@@ -97,22 +97,35 @@ struct ArcMove {
   std::string_view trailingWords;
 };
 
-// One hole of a drilling cycle (G81, G82, G83, G73, G85, G89) in absolute distance mode.
-struct CycleHole {
+// One block of a drilling cycle (G73, G81, G82, G83, G85, G89) in the XY plane, every
+// level absolute in the program's units, as the controller works them out from the
+// block and its modal state. The moves it makes of them are in motion/CycleMoves.h.
+struct DrillingCycle {
   std::int32_t cycle = 81;  // the G number
-  AxisPoint from;           // the tool before the hole
-  double x = 0.0;           // the hole
+  AxisPoint from;           // the tool before the block; its Z is known
+  // Each repeat first steps by (stepX, stepY), then drills: under G90 (x, y) is the hole
+  // and the step is 0; under G91 (x, y) is where the tool stands and the step is the
+  // block's X and Y.
+  double x = 0.0;
   double y = 0.0;
-  double bottom = 0.0;        // Z
+  double stepX = 0.0;
+  double stepY = 0.0;
+  std::int64_t repeats = 1;  // L
+  // Below the R plane the tool first rises straight to it, where it stands.
+  bool riseFirst = false;
+  // The height of the traverse to the first hole: the tool's own when above R, else
+  // `clear`; each later hole is reached at `clear`. The tool then goes down to R.
+  double firstTravel = 0.0;
   double retractPlane = 0.0;  // R
-  // G98 (true: back to the start height, or R if higher), G99 (false: to R); unset when
-  // the program never said, and the controller's own setting applies.
-  std::optional<bool> retractToStart;
-  // Where the tool's Z stands after the hole; unknown when the retract mode or the
-  // start height is.
-  std::optional<double> endZ;
-  std::optional<double> dwell;  // P
-  std::optional<double> peck;   // Q
+  double bottom = 0.0;        // Z
+  // Where each hole ends: R (G99), or the height at which the cycle began when that is
+  // higher (G98).
+  double clear = 0.0;
+  std::optional<double> dwell;  // G82, G89: seconds at the bottom (P)
+  std::optional<double> peck;   // G73, G83: the depth of each peck (Q)
+  // G73 backs off by this after each peck, G83 goes back down to this above the depth
+  // reached; the controller's fixed distance in the program's units.
+  double peckClearance = 0.0;
   std::string_view carriedWords;
   std::string_view trailingWords;
 };
@@ -135,7 +148,7 @@ class MoveSink {
   virtual void Rapid(const SourceLine& line, const LinearMove& move) = 0;
   virtual void Feed(const SourceLine& line, const LinearMove& move) = 0;
   virtual void Arc(const SourceLine& line, const ArcMove& arc) = 0;
-  virtual void Hole(const SourceLine& line, const CycleHole& hole) = 0;
+  virtual void Cycle(const SourceLine& line, const DrillingCycle& cycle) = 0;
   // A line that moves nothing the reading must follow, or that is copied as written on
   // purpose (G53, G28, G30); `line.notes` says which.
   virtual void PassThrough(const SourceLine& line) = 0;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "motion/ArcChords.h"
+#include "motion/CycleMoves.h"
 
 namespace orvane {
 namespace {
@@ -49,12 +50,14 @@ void ToolpathExtent::Arc(const SourceLine&, const ArcMove& arc) {
   });
 }
 
-void ToolpathExtent::Hole(const SourceLine&, const CycleHole& hole) {
-  const Point3 top{hole.x, hole.y, hole.retractPlane};
-  const Point3 bottom{hole.x, hole.y, hole.bottom};
-  Extend(top);
-  Extend(bottom);
-  Piece(top, bottom);
+void ToolpathExtent::Cycle(const SourceLine&, const DrillingCycle& cycle) {
+  AxisPoint at = cycle.from;
+  ForEachCycleMove(cycle, [&](const CycleMove& move) {
+    Extend(move.to);
+    // Feed pieces are stored end first, as those of straight feed moves.
+    if (move.kind == CycleMoveKind::kFeed && at.AllKnown()) Piece(Known(move.to), Known(at));
+    at = move.to;
+  });
 }
 
 void ToolpathExtent::PassThrough(const SourceLine&) {}

@@ -19,7 +19,7 @@ class ToolpathExtent : public MoveSink {
   void Rapid(const SourceLine& line, const LinearMove& move) override;
   void Feed(const SourceLine& line, const LinearMove& move) override;
   void Arc(const SourceLine& line, const ArcMove& arc) override;
-  void Hole(const SourceLine& line, const CycleHole& hole) override;
+  void Cycle(const SourceLine& line, const DrillingCycle& cycle) override;
   void PassThrough(const SourceLine& line) override;
   void CopiedMove(const SourceLine& line, const LinearMove& move) override;
   void Refuse(std::int64_t lineNumber, std::string_view reason) override;

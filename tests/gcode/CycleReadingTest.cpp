@@ -1,0 +1,151 @@
+// Drilling cycles in the modal reading: the levels the reader works out for each block
+// as LinuxCNC's interpreter does (where the moves go is judged against rs274 in
+// tests/rs274), and the blocks it refuses with their line and reason.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/RecordingSink.h"
+#include "support/TextLines.h"
+
+namespace orvane {
+namespace {
+
+// From the power-on state with a feed rate in force.
+std::string Read(const std::string& program) {
+  ModalState powerOn;
+  powerOn.feed = 100.0;
+  return testing::ReadModalEvents(program, powerOn);
+}
+
+struct Case {
+  const char* name;
+  const char* program;
+  const char* events;
+};
+
+TEST(CycleReading, WorksOutEachBlocksLevelsAsTheController) {
+  const Case cases[] = {
+      {"below R the tool rises first; under G99 each hole ends at R",
+       "G0 X0 Y0 Z5\nG1 Z-0.8\nG99 G81 X0 Y0 Z-1 R0.5 F50\nX20\n",
+       "1 G0 0 0 5\n2 G1 0 0 -0.8\n"
+       "3 CYCLE G81 0 0 rise travel 0.5 R 0.5 Z -1 clear 0.5 [F50]\n"
+       // The level the cycle began at is still below R: the rise is asked again, and the
+       // tool is there already.
+       "4 CYCLE G81 20 0 rise travel 0.5 R 0.5 Z -1 clear 0.5\n"},
+      {"without G98 or G99 the holes end at the level the cycle began, the higher one",
+       "G0 X0 Y0 Z10\nG81 X5 Y5 Z-3 R2\nG99 X6\nG98 X7\n",
+       "1 G0 0 0 10\n2 CYCLE G81 5 5 travel 10 R 2 Z -3 clear 10\n"
+       "3 CYCLE G81 6 5 travel 10 R 2 Z -3 clear 2\n"
+       // Under G98 again the tool goes up to the first level on its way across.
+       "4 CYCLE G81 7 5 travel 10 R 2 Z -3 clear 10\n"},
+      {"another cycle keeps the first level; a motion mode between forgets it",
+       "G0 X0 Y0 Z10\nG99 G81 X5 Y5 Z-3 R2\nG98 G82 X7 Z-3 R1 P1\nG1 X8 Z4\n"
+       "G99 G81 X9 Z-3 R2\nG98 X10\n",
+       "1 G0 0 0 10\n2 CYCLE G81 5 5 travel 10 R 2 Z -3 clear 2\n"
+       "3 CYCLE G82 7 5 travel 2 R 1 Z -3 clear 10 P 1\n4 G1 8 5 4\n"
+       "5 CYCLE G81 9 5 travel 4 R 2 Z -3 clear 2\n"
+       "6 CYCLE G81 10 5 travel 4 R 2 Z -3 clear 4\n"},
+      {"under G91 R counts from the first level, Z from R, and X, Y step each repeat",
+       "G0 X0 Y0 Z10\nG91 G98 G81 X5 Y5 Z-3 R-8 L3\nX-1 Z-1\nG90 G0 Z20\n",
+       "1 G0 0 0 10\n2 CYCLE G81 0 0 step 5 5 L3 travel 10 R 2 Z -1 clear 10 inc\n"
+       "3 CYCLE G81 15 15 step -1 0 travel 10 R 2 Z 1 clear 10 inc\n4 G0 14 15 20\n"},
+      {"repeats at one place under G90", "G0 X0 Y0 Z10\nG98 G81 X5 Y5 Z-3 R2 L4\nG0 Z20\n",
+       "1 G0 0 0 10\n2 CYCLE G81 5 5 L4 travel 10 R 2 Z -3 clear 10\n3 G0 5 5 20\n"},
+      {"Z, R, P and Q stay for the same cycle; the peck clearance is in the program's units",
+       "G21 G0 X0 Y0 Z5\nG99 G83 X1 Y2 Z-3 R1 Q1\nY3\nG20 G82 X1 Z-1 R1 P0.5\nX2\n",
+       "1 G0 0 0 5 [G21]\n2 CYCLE G83 1 2 travel 5 R 1 Z -3 clear 1 Q 1 by 0.254\n"
+       "3 CYCLE G83 1 3 travel 1 R 1 Z -3 clear 1 Q 1 by 0.254\n"
+       "REFUSED 4: a change of units after the first move (the probe map is in the program's "
+       "units)\n"},
+      {"inch pecks", "G20 G0 X0 Y0 Z1\nG98 G73 X0.5 Y0.5 Z-0.1 R0.1 Q0.07\n",
+       "1 G0 0 0 1 [G20]\n2 CYCLE G73 0.5 0.5 travel 1 R 0.1 Z -0.1 clear 1 Q 0.07 by 0.01\n"},
+      {"after a cycle the tool is known at the last hole's clearance level",
+       "G0 X0 Y0 Z5\nG98 G81 X1 Y2 Z-3 R1 M8\nG80\nG0 X4\nG1 X3\n",
+       "1 G0 0 0 5\n2 CYCLE G81 1 2 travel 5 R 1 Z -3 clear 5 [M8]\n3 COPY\n4 G0 4 2 5\n"
+       "5 G1 3 2 5\n"},
+      {"a block without a hole sets words only", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nG99 F20\nX2\n",
+       "1 G0 0 0 5\n2 CYCLE G81 1 0 travel 5 R 1 Z -1 clear 5\n3 COPY\n"
+       "4 CYCLE G81 2 0 travel 5 R 1 Z -1 clear 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Read(c.program), c.events) << c.program;
+  }
+}
+
+TEST(CycleReading, RefusesWhatTheControllerRefusesOrTheWriterCannotFollow) {
+  const Case cases[] = {
+      {"tapping", "G0 X0 Y0 Z5\nG84 X1 Z-1 R1\n", "canned cycle G84 is not supported"},
+      {"left-hand tapping", "G0 X0 Y0 Z5\nG74 X1 Z-1 R1\n", "canned cycle G74 is not supported"},
+      {"boring with a spindle stop", "G21\nG86 X1 Z-1 R1 P1\n",
+       "canned cycle G86 is not supported"},
+      {"back boring", "G0 X0 Y0 Z5\nG87 X1 Z-1 R1 I1 J1 K1\n", "canned cycle G87 is not supported"},
+      {"boring with a manual retract", "G0 X0 Y0 Z5\nG88 X1 Z-1 R1 P1\n",
+       "canned cycle G88 is not supported"},
+      {"outside the XY plane", "G0 X0 Y0 Z5\nG18 G81 X1 Y-1 R1\n",
+       "drilling cycle G81 outside the XY plane (G17)"},
+      {"a new cycle needs its own R", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nG82 X2 Z-1 P1\n",
+       "drilling cycle G82 without Z or R"},
+      {"after another motion mode, a cycle needs Z again",
+       "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nG0 X2\nG81 X3 R1\n", "drilling cycle G81 without Z or R"},
+      {"R below Z", "G0 X0 Y0 Z5\nG81 X1 Z1 R0\n", "drilling cycle G81 with R below Z"},
+      {"R below Z under G91", "G0 X0 Y0 Z5\nG91 G81 X1 Z1 R-2\n",
+       "drilling cycle G81 with R below Z"},
+      {"G82 without a dwell", "G0 X0 Y0 Z5\nG82 X1 Z-1 R1\n",
+       "drilling cycle G82 without a dwell (P)"},
+      {"a new G89 takes no dwell from G82", "G0 X0 Y0 Z5\nG82 X1 Z-1 R1 P1\nG89 X2 Z-1 R1\n",
+       "drilling cycle G89 without a dwell (P)"},
+      {"a negative dwell", "G0 X0 Y0 Z5\nG82 X1 Z-1 R1 P-1\n",
+       "drilling cycle G82 with a negative dwell (P)"},
+      {"a dwell on a cycle without one", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1 P1\n",
+       "P word with drilling cycle G81, which does not dwell"},
+      {"a peck depth on a cycle without pecks", "G0 X0 Y0 Z5\nG85 X1 Z-1 R1 Q1\n",
+       "Q word with drilling cycle G85, which does not peck"},
+      {"a new G83 takes no Q from G73", "G21\nG0 X0 Y0 Z5\nG73 X1 Z-1 R1 Q1\nG83 X2 Z-1 R1\n",
+       "drilling cycle G83 without a positive Q"},
+      {"a peck depth of zero", "G21\nG0 X0 Y0 Z5\nG83 X1 Z-1 R1 Q0\n",
+       "drilling cycle G83 without a positive Q"},
+      {"pecks in a program that does not state its units", "G0 X0 Y0 Z5\nG73 X1 Z-1 R1 Q0.5\n",
+       "peck drilling (G73) in a program that does not state its units (G20 or G21): the "
+       "controller's clearance between pecks depends on them"},
+      {"a peck depth far too small", "G21\nG0 X0 Y0 Z5\nG83 X1 Z-10 R1 Q0.01\n",
+       "drilling cycle G83 with more than 1000 pecks a hole (Q)"},
+      {"no repeats", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1 L0\n",
+       "drilling cycle repeats (L) must be a whole number from 1 to 1000"},
+      {"part of a repeat", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1 L2.5\n",
+       "drilling cycle repeats (L) must be a whole number from 1 to 1000"},
+      {"too many repeats", "G0 X0 Y0 Z5\nG91 G81 X1 Z-1 R1 L1001\n",
+       "drilling cycle repeats (L) must be a whole number from 1 to 1000"},
+      {"steps beyond any machine", "G0 X0 Y0 Z5\nG91 G81 X1E308 Z-1 R1 L2\n",
+       "drilling cycle G81 reaches a coordinate too large"},
+      {"pecks lost in the rounding of depths that far away",
+       "G21\nG0 X0 Y0 Z1E17\nG83 X1 Z99999999999999000 R1E17 Q1\n",
+       "drilling cycle G83 reaches a coordinate too large"},
+      {"from a height not known", "G0 X0 Y0\nG81 X1 Z-1 R1\n",
+       "drilling cycle from a height that is not known yet (give Z with G0 first)"},
+      {"after G28, the height is not known", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nG28\nX2\n",
+       "drilling cycle from a height that is not known yet (give Z with G0 first)"},
+      {"under G91 from a place not known", "G0 Z5\nG91 G81 X1 Z-1 R1\n",
+       "drilling cycle at a position that is not known yet"},
+      {"under G90 at a place not known", "G0 Z5\nG81 X1 Z-1 R1\n",
+       "drilling cycle at a position that is not known yet"},
+      {"a cycle code without a hole", "G0 X0 Y0 Z5\nG81\n", "drilling cycle G81 without X, Y or Z"},
+      {"R alone in a cycle", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nR2\n",
+       "R word without a hole to use it (X, Y or Z)"},
+      {"L alone in a cycle", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nL2\n",
+       "L word without a hole to use it (X, Y or Z)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string events = Read(c.program);
+    // The refusal is the last event, on the program's last line.
+    const std::string expected =
+        "REFUSED " + std::to_string(testing::SplitLines(c.program).size()) + ": " + c.events + "\n";
+    ASSERT_GE(events.size(), expected.size()) << events;
+    EXPECT_EQ(events.substr(events.size() - expected.size()), expected) << events;
+  }
+}
+
+}  // namespace
+}  // namespace orvane
