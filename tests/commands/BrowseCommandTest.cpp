@@ -103,9 +103,10 @@ TEST(BoundsScanTest, CommentsAreNotReadAsCoordinates) {
 TEST(BoundsScanTest, ArcBeforeThePositionIsKnownIsNotDrawnButMovesThePosition) {
   Scan scan("G0 X1 Y1\nG2 X5 Y5 Z-3 I1 J0\nG0 Z0\nG1 X6\n");
   ASSERT_TRUE(scan.Run());
-  // The writer copies the arc, and the machine ends at (5, 5): the next piece starts
-  // there, not at (1, 1), and the extent holds the Y it cuts at.
-  ExpectExtent(scan.job, {1, 1, 0}, {6, 5, 0});
+  // The writer copies the arc, and the machine ends at (5, 5, -3): the next piece starts
+  // there, not at (1, 1), and the extent holds that end point whole (its Z used to be
+  // left out, as no later move kept it).
+  ExpectExtent(scan.job, {1, 1, -3}, {6, 5, 0});
   ASSERT_EQ(scan.drawing.records.size(), 1u);
   ExpectRecord(scan.drawing.records[0], {6, 5, 0, 5, 5, 0});
 }
@@ -123,7 +124,7 @@ TEST(BoundsScanTest, CopiedLinesLeaveTheAxesTheyNameUnknown) {
       {"motion word second", "G90 G1 X0 Y0"},
       {"plane word first", "G17 G2 X0 Y0 I-5 J0"},
       {"return to the reference point", "G28"},
-      {"second reference point", "G91 G30 Z0"},
+      {"second reference point", "G91 G30 Z0\nG90"},
       {"parameter", "G1 X#1 Y0"},
       {"expression", "G1 X[10-10]"},
   };

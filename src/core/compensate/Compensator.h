@@ -35,7 +35,8 @@ struct CompensationReport {
   Kind toolLength;                // G43/G49
   Kind beyondProbedArea;          // moves that reach outside the probe area (clamped)
   // Moves that went out as written, not following the surface (the strict reading's
-  // copied lines that name an axis, its arcs it cannot divide, its unreadable values).
+  // copied lines that name an axis, its arcs it cannot divide, its unreadable values,
+  // its cuts written without Z).
   Kind copied;
   std::int64_t refusedLine = 0;  // 0: not refused
   std::string refusal;
