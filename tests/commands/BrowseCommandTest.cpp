@@ -144,6 +144,21 @@ TEST(BoundsScanTest, CopiedLinesLeaveTheAxesTheyNameUnknown) {
   }
 }
 
+// A program the strict reading would misread is refused at Browse as at Run: the refusal
+// is shown, and the extent of the lines before it, no program's, is not offered as the
+// probe area.
+TEST(BoundsScanTest, StrictRefusalIsShownAndItsExtentIsNotOffered) {
+  Scan scan("G0 X0 Y0 Z5\nG1 Z-1 F100\nG1 X10 Y10\nG91\nG1 X20\nG1 Y20\n");
+  scan.job.modalReading = 0;
+  ASSERT_TRUE(scan.Run());
+  EXPECT_EQ(scan.ui.messages,
+            std::vector<std::string>{"LINE 5: G1 under G91 (set at line 4): the strict reading "
+                                     "reads every move as absolute; read this program with the "
+                                     "modal reading"});
+  EXPECT_TRUE(scan.ui.questions.empty());
+  ExpectExtent(scan.job, {0, 0, -1}, {10, 10, 5});
+}
+
 TEST(BoundsScanTest, TinyArcFarFromItsCentreIsOnePiece) {
   // dxf2gcode_stretching_cat_arcs.ngc, line 203: as a full turn it reported an extent of
   // 9 m for a part of 94 mm.
