@@ -11,23 +11,12 @@ namespace {
 // reading compensates a program that uses it.
 constexpr std::string_view kUseModalReading = "read this program with the modal reading";
 
-// Calls `word(letter, value)` for each word outside comments whose letter is followed
-// by a number; a letter followed by a parameter or an expression ("G#1") is skipped.
-template <typename WordFn>
-void ForEachWord(std::string_view text, WordFn&& word) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (std::size_t comment = CommentLength(text.substr(pos))) {
-      pos += comment;
-      continue;
-    }
-    const char letter = text[pos++];
-    if (letter < 'A' || letter > 'Z') continue;
-    const std::size_t length = DecimalNumberLength(text.substr(pos));
-    if (length > 0) word(letter, ParseDecimal(text.substr(pos, length)));
-    pos += length;
-  }
-}
+// Tenths beyond any G code the reading follows (G99.9 is 999).
+constexpr double kLargestCode = 10000.0;
+
+// Most lines are moves: only the numbers after G and L are read, every other word's
+// number is stepped over.
+bool IsReadLetter(char letter) { return letter == 'G' || letter == 'L'; }
 
 std::string_view MotionWord(MotionKind kind) {
   switch (kind) {
@@ -74,17 +63,29 @@ std::string AtLine(std::int64_t line) {
 void StrictAssumptions::See(std::string_view compactText, std::int64_t lineNumber) {
   machineCoordinates_ = false;
   if (compactText.find('G') == std::string_view::npos) return;
+  gCodes_.clear();
   // G10 sets an offset only with L2 or L20, wherever the L stands on the line.
   double lWord = kUnset;
-  ForEachWord(compactText, [&](char letter, double value) {
-    if (letter == 'L' && !IsKnown(lWord)) lWord = value;
-  });
-  ForEachWord(compactText, [&](char letter, double value) {
-    if (letter != 'G') return;
-    const double tenths = std::round(value * 10.0);
-    if (std::abs(tenths) > 10000.0) return;  // no G code the reading knows
-    SeeG(static_cast<CodeTenths>(tenths), lWord, lineNumber);
-  });
+  std::size_t pos = 0;
+  while (pos < compactText.size()) {
+    if (std::size_t comment = CommentLength(compactText.substr(pos))) {
+      pos += comment;
+      continue;
+    }
+    const char letter = compactText[pos++];
+    // A letter followed by a parameter or an expression ("G#1") gives no number.
+    const std::size_t length = DecimalNumberLength(compactText.substr(pos));
+    if (length > 0 && IsReadLetter(letter)) {
+      const double value = ParseDecimal(compactText.substr(pos, length));
+      if (letter == 'L' && !IsKnown(lWord)) lWord = value;
+      const double tenths = std::round(value * 10.0);
+      if (letter == 'G' && std::abs(tenths) <= kLargestCode) {
+        gCodes_.push_back(static_cast<CodeTenths>(tenths));
+      }
+    }
+    pos += length;
+  }
+  for (const CodeTenths code : gCodes_) SeeG(code, lWord, lineNumber);
 }
 
 void StrictAssumptions::SeeG(CodeTenths code, double lWord, std::int64_t lineNumber) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gcode/Block.h"
 #include "gcode/GCodeLine.h"
@@ -50,6 +51,7 @@ class StrictAssumptions {
   std::string offset_;
   std::int64_t offsetLine_ = 0;
   bool machineCoordinates_ = false;  // G53 on the line last seen
+  std::vector<CodeTenths> gCodes_;   // the G codes of the line being seen
 
   // The units and work coordinate system in force at the first move, and its line.
   bool settled_ = false;

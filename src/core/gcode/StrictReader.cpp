@@ -77,17 +77,27 @@ void StrictReader::Copy(SourceLine& source, bool x, bool y, bool z) {
   if (z) position_.z = kUnset;
 }
 
-std::string StrictReader::CheckAssumptions(std::int64_t lineNumber) {
+std::string StrictReader::CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber) {
   // Codes are read as a controller reads them, blanks or not ("G 91" is G91); so is the
   // motion word, so that the writer and Browse's scan refuse at the same line.
-  compact_.assign(text_);
-  compact_.erase(std::remove_if(compact_.begin(), compact_.end(),
-                                [](char c) { return c == ' ' || c == '\t'; }),
-                 compact_.end());
-  assumptions_.See(compact_, lineNumber);
-  const MotionKind kind = ClassifyMotion(compact_);
-  if (kind == MotionKind::kOther || !Moves(compact_, kind)) return {};
-  return assumptions_.CheckMove(kind, lineNumber);
+  std::string_view compact = text_;
+  if (text_.find_first_of(" \t") != std::string::npos) {
+    compact_.assign(text_);
+    compact_.erase(std::remove_if(compact_.begin(), compact_.end(),
+                                  [](char c) { return c == ' ' || c == '\t'; }),
+                   compact_.end());
+    compact = compact_;
+  }
+  assumptions_.See(compact, lineNumber);
+  const MotionKind kind = ClassifyMotion(compact);
+  if (kind == MotionKind::kOther) return {};
+  // The line's own words when the reading found its motion word too, else read here.
+  const bool moves = line.kind != MotionKind::kOther
+                         ? IsKnown(line.x) || IsKnown(line.y) || IsKnown(line.z) ||
+                               (kind != MotionKind::kRapid && kind != MotionKind::kFeed &&
+                                (IsKnown(line.i) || IsKnown(line.j)))
+                         : Moves(compact, kind);
+  return moves ? assumptions_.CheckMove(kind, lineNumber) : std::string();
 }
 
 bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
@@ -96,7 +106,7 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
   if (spaces_ == MotionWordSpaces::kRemoved) StripLinePrefix(text_, true);
   GCodeLine line;
   ReadGCodeLine(text_, line);
-  if (const std::string misread = CheckAssumptions(lineNumber); !misread.empty()) {
+  if (const std::string misread = CheckAssumptions(line, lineNumber); !misread.empty()) {
     sink_.Refuse(lineNumber, misread);
     refused_ = true;
     return false;

@@ -35,7 +35,7 @@ class StrictReader {
 
  private:
   // Why the line last read would be misread; empty when it would not.
-  std::string CheckAssumptions(std::int64_t lineNumber);
+  std::string CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber);
   void ReadLinear(const SourceLine& source, const GCodeLine& line);
   void ReadArc(SourceLine& source, const GCodeLine& line);
   // The line goes out as written; the axes it names are unknown from here on.
@@ -48,7 +48,7 @@ class StrictReader {
   Point3 position_{kUnset, kUnset, kUnset};  // the program's tool after the lines so far
   std::string text_;                         // the line, cleaned up in place
   std::string carried_;                      // its words besides motion word and coordinates
-  std::string compact_;                      // the line without blanks, for its codes
+  std::string compact_;                      // the line without blanks, when it had some
   StrictAssumptions assumptions_;
   bool refused_ = false;
 };
