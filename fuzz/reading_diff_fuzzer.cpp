@@ -23,8 +23,9 @@ using namespace orvane;
 // An arc end this close to its start, and not on it, is a full circle to the modal
 // reading (up to half a unit of the last decimal written, never more than 0.0005 mm) or
 // refused by it as ambiguous (closer than the chord error, 0.0005), and an arc between
-// the two points to the strict reading.
-constexpr double kNearStart = 0.0005;
+// the two points to the strict reading. A little more than 0.0005, so that an end written
+// 0.0005 away is left out however the subtraction rounds.
+constexpr double kNearStart = 0.0005 + 1e-9;
 
 JobState MakeJob() {
   JobState job = fuzz::MakeAreaJob(-10, -5, 30, 25, 8, 8);
