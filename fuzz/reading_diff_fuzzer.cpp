@@ -1,9 +1,13 @@
 // Both readings on programs inside the strict subset must write the same bytes: the
 // input's bytes choose a program of G0-G3 lines with explicit motion words, X, Y, Z, I,
-// J and F words, and lines that move nothing; the modal output, after its marker line,
-// must equal the strict output byte for byte.
+// J and F words, and lines that move nothing (among them codes in the state the strict
+// reading assumes, G91 undone before the next move, straight moves under G18); the modal
+// output, after its marker line, must equal the strict output byte for byte. The strict
+// reading refuses nothing in the subset. Left out: arcs whose end lies within rounding of
+// their start without being it, where the readings part ways by design.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +19,13 @@
 namespace {
 
 using namespace orvane;
+
+// An arc end this close to its start, and not on it, is a full circle to the modal
+// reading (up to half a unit of the last decimal written, never more than 0.0005 mm) or
+// refused by it as ambiguous (closer than the chord error, 0.0005), and an arc between
+// the two points to the strict reading. A little more than 0.0005, so that an end written
+// 0.0005 away is left out however the subtraction rounds.
+constexpr double kNearStart = 0.0005 + 1e-9;
 
 JobState MakeJob() {
   JobState job = fuzz::MakeAreaJob(-10, -5, 30, 25, 8, 8);
@@ -43,24 +54,40 @@ class ByteSource {
   std::size_t at_ = 0;
 };
 
-void AppendNumber(std::string& program, char letter, double value) {
+// `value` as the readings see it once written with `decimals`.
+double Written(double value, int decimals) { return ParseDecimal(FormatFixed(value, decimals)); }
+
+// Appends " X1.234" and returns the value the readings read from it.
+double AppendNumber(std::string& program, char letter, double value, int decimals = 3) {
   program += ' ';
   program += letter;
-  AppendFixed(program, value, 3);
+  AppendFixed(program, value, decimals);
+  return Written(value, decimals);
 }
+
+// Lines that move nothing; those that change a code change it back before a move.
+constexpr const char* kStillLines[] = {"M3 S1000\n", "(NOTE)\n", "G90 G17 G91.1 G94 G40\n",
+                                       "G91\nG90\n"};
+constexpr unsigned kStillChoices = sizeof(kStillLines) / sizeof(kStillLines[0]);
 
 std::string MakeProgram(ByteSource& bytes) {
   std::string program = "G0";
-  double x = bytes.Coordinate(), y = bytes.Coordinate(), z = bytes.Coordinate() / 10.0;
-  AppendNumber(program, 'X', x);
-  AppendNumber(program, 'Y', y);
-  AppendNumber(program, 'Z', z);
+  double x = AppendNumber(program, 'X', bytes.Coordinate());
+  double y = AppendNumber(program, 'Y', bytes.Coordinate());
+  double z = AppendNumber(program, 'Z', bytes.Coordinate() / 10.0);
   // A feed rate from the start: the modal reading refuses a cut without one.
   program += " F300\n";
+  bool planeXZ = false;  // G18 in force: straight moves only until G17
   for (int line = 0; line < 24 && !bytes.Done(); ++line) {
     const unsigned choice = bytes.Next() % 8U;
     if (choice == 0) {
-      program += bytes.Next() % 2 == 0 ? "M3 S1000\n" : "(NOTE)\n";
+      const unsigned still = bytes.Next() % (kStillChoices + 1);
+      if (still < kStillChoices) {
+        program += kStillLines[still];
+      } else if (!planeXZ) {
+        program += "G18\n";
+        planeXZ = true;
+      }
       continue;
     }
     if (choice <= 4) {
@@ -69,30 +96,45 @@ std::string MakeProgram(ByteSource& bytes) {
       unsigned given = bytes.Next();
       if ((given & 7U) == 0) given |= 1U;
       program += choice <= 2 ? "G0" : "G1";
-      if (given & 1U) AppendNumber(program, 'X', x = bytes.Coordinate());
-      if (given & 2U) AppendNumber(program, 'Y', y = bytes.Coordinate());
-      if (given & 4U) AppendNumber(program, 'Z', z = bytes.Coordinate() / 10.0);
+      if (given & 1U) x = AppendNumber(program, 'X', bytes.Coordinate());
+      if (given & 2U) y = AppendNumber(program, 'Y', bytes.Coordinate());
+      if (given & 4U) z = AppendNumber(program, 'Z', bytes.Coordinate() / 10.0);
       if (given & 8U) program += " F300";
       program += '\n';
       continue;
     }
-    // An arc about a centre near the start, ending on its circle (to three decimals).
+    // An arc about a centre near the start, ending on its circle (to three decimals), or
+    // ending a few ten-thousandths along X from its start.
     const double i = (static_cast<double>(bytes.Next()) - 128.0) / 16.0;
     const double j = (static_cast<double>(bytes.Next()) - 128.0) / 16.0;
-    const double cx = x + i, cy = y + j;
-    const double radius = std::hypot(i, j);
-    const double angle = static_cast<double>(bytes.Next()) / 256.0 * 6.283185307179586;
-    const double endX = std::round((cx + radius * std::cos(angle)) * 1000.0) / 1000.0;
-    const double endY = std::round((cy + radius * std::sin(angle)) * 1000.0) / 1000.0;
+    const unsigned shape = bytes.Next();
+    double endX = 0.0;
+    double endY = 0.0;
+    int decimals = 3;
+    if (shape % 4U == 0) {
+      decimals = 4;
+      endX = Written(x + static_cast<double>(shape / 4U % 10U) / 10000.0, decimals);
+      endY = Written(y, decimals);
+    } else {
+      const double radius = std::hypot(i, j);
+      const double angle = static_cast<double>(bytes.Next()) / 256.0 * 6.283185307179586;
+      endX = Written(x + i + radius * std::cos(angle), decimals);
+      endY = Written(y + j + radius * std::sin(angle), decimals);
+    }
+    const unsigned helix = bytes.Next();
+    const double gap = std::hypot(endX - x, endY - y);
+    if (gap > 0.0 && gap <= kNearStart) continue;
+    if (planeXZ) {
+      program += "G17\n";
+      planeXZ = false;
+    }
     program += choice <= 6 ? "G2" : "G3";
-    AppendNumber(program, 'X', endX);
-    AppendNumber(program, 'Y', endY);
-    if (bytes.Next() & 1U) AppendNumber(program, 'Z', z = bytes.Coordinate() / 10.0);
+    x = AppendNumber(program, 'X', endX, decimals);
+    y = AppendNumber(program, 'Y', endY, decimals);
+    if (helix & 1U) z = AppendNumber(program, 'Z', bytes.Coordinate() / 10.0);
     AppendNumber(program, 'I', i);
     AppendNumber(program, 'J', j);
     program += '\n';
-    x = endX;
-    y = endY;
   }
   return program;
 }
@@ -124,9 +166,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto input = TextLineReader::Open(kProgram);
     OutputFile output;
     if (!input || !output.Open(modal != 0 ? kModal : kStrict)) std::abort();
+    const CompensationReport report = WriteCompensatedGCode(*input, output, job, heights, segments);
+    if (report.refusedLine != 0 && modal == 0) {
+      std::fprintf(stderr, "program:\n%s\nthe strict reading refused line %lld: %s\n",
+                   program.c_str(), static_cast<long long>(report.refusedLine),
+                   report.refusal.c_str());
+      std::abort();
+    }
     // The modal reading refuses what a controller stops on (an arc of radius 0, ...);
     // such programs are outside what both readings must agree on.
-    if (WriteCompensatedGCode(*input, output, job, heights, segments).refusedLine != 0) return 0;
+    if (report.refusedLine != 0) return 0;
     if (!output.Commit()) std::abort();
   }
   const std::string strict = ReadAll(kStrict);

@@ -86,8 +86,14 @@ TEST_F(CliModalTest, RefusalNamesTheLineWritesNothingAndKeepsTheEarlierOutput) {
     EXPECT_EQ(Output(), "earlier output\n");
     EXPECT_FALSE(testing::FileExists(dir_.File("AutoRun/part_MAP.nc")));
   }
-  // The strict reading copies the same line, as it always did.
-  EXPECT_EQ(Run(program, {"--no-modal", "--area", "0,0,20,10", "--yes", "run"}).exitStatus, 0);
+  // The strict reading refuses the move after it, for its own reason.
+  const ProcessResult strict = Run(program, {"--no-modal", "--area", "0,0,20,10", "--yes", "run"});
+  EXPECT_EQ(strict.exitStatus, 1);
+  EXPECT_EQ(strict.err,
+            "orvane-cli: LINE 4: G1 under G92 (set at line 3): the strict reading reads every move "
+            "in the coordinates the surface was probed in; neither reading compensates a program "
+            "that shifts them\n");
+  EXPECT_EQ(Output(), "earlier output\n");
 }
 
 TEST_F(CliModalTest, RefusesItsOwnOutputAndRemembersTheMode) {

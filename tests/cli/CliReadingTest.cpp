@@ -97,9 +97,10 @@ TEST_F(CliReadingTest, ParameterIsCopiedAsWritten) {
   const std::string program = "G0 X0 Y0 Z5\nG1 Z#2 F100\nG1 X10 Y10\nG0 Z5\n";
   ProcessResult r = Run("run", program, "0,0,10,10", 0, 0, 10, 10);
   ASSERT_EQ(r.exitStatus, 0) << r.err;
+  // The cut after it, at the depth only the controller knows, is counted too.
   EXPECT_EQ(r.err,
-            "warning: 1 moves copied without compensation (first at line 2)\n"
-            "3 moves compensated\n1 moves copied without compensation (line 2)\n");
+            "warning: 2 moves copied without compensation (first at line 2)\n"
+            "2 moves compensated\n2 moves copied without compensation (lines 2, 3)\n");
   EXPECT_EQ(Output(), (std::vector<std::string>{
                           "G0 X0.000000 Y0.000000 Z5.250000",
                           "G1Z#2F100",

@@ -105,9 +105,10 @@ TEST(BoundsScanTest, CommentsAreNotReadAsCoordinates) {
 TEST(BoundsScanTest, ArcBeforeThePositionIsKnownIsNotDrawnButMovesThePosition) {
   Scan scan("G0 X1 Y1\nG2 X5 Y5 Z-3 I1 J0\nG0 Z0\nG1 X6\n");
   ASSERT_TRUE(scan.Run());
-  // The writer copies the arc, and the machine ends at (5, 5): the next piece starts
-  // there, not at (1, 1), and the extent holds the Y it cuts at.
-  ExpectExtent(scan.job, {1, 1, 0}, {6, 5, 0});
+  // The writer copies the arc, and the machine ends at (5, 5, -3): the next piece starts
+  // there, not at (1, 1), and the extent holds that end point whole (its Z used to be
+  // left out, as no later move kept it).
+  ExpectExtent(scan.job, {1, 1, -3}, {6, 5, 0});
   ASSERT_EQ(scan.drawing.records.size(), 1u);
   ExpectRecord(scan.drawing.records[0], {6, 5, 0, 5, 5, 0});
 }
@@ -125,7 +126,7 @@ TEST(BoundsScanTest, CopiedLinesLeaveTheAxesTheyNameUnknown) {
       {"motion word second", "G90 G1 X0 Y0"},
       {"plane word first", "G17 G2 X0 Y0 I-5 J0"},
       {"return to the reference point", "G28"},
-      {"second reference point", "G91 G30 Z0"},
+      {"second reference point", "G91 G30 Z0\nG90"},
       {"parameter", "G1 X#1 Y0"},
       {"expression", "G1 X[10-10]"},
   };
@@ -143,6 +144,21 @@ TEST(BoundsScanTest, CopiedLinesLeaveTheAxesTheyNameUnknown) {
       EXPECT_TRUE(records[k].y1 < 10 && records[k].y2 < 10) << "piece " << k << " reaches Y10";
     }
   }
+}
+
+// A program the strict reading would misread is refused at Browse as at Run: the refusal
+// is shown, and the extent of the lines before it, no program's, is not offered as the
+// probe area.
+TEST(BoundsScanTest, StrictRefusalIsShownAndItsExtentIsNotOffered) {
+  Scan scan("G0 X0 Y0 Z5\nG1 Z-1 F100\nG1 X10 Y10\nG91\nG1 X20\nG1 Y20\n");
+  scan.job.modalReading = 0;
+  ASSERT_TRUE(scan.Run());
+  EXPECT_EQ(scan.ui.messages,
+            std::vector<std::string>{"LINE 5: G1 under G91 (set at line 4): the strict reading "
+                                     "reads every move as absolute; read this program with the "
+                                     "modal reading"});
+  EXPECT_TRUE(scan.ui.questions.empty());
+  ExpectExtent(scan.job, {0, 0, -1}, {10, 10, 5});
 }
 
 TEST(BoundsScanTest, TinyArcFarFromItsCentreIsOnePiece) {

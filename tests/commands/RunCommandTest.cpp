@@ -449,6 +449,25 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
   EXPECT_EQ(clean.report, "4 moves compensated\n");
 }
 
+// The strict reading refuses a program it would misread before a byte is written, as the
+// modal reading does: the earlier program stays, and the refusal names the line.
+TEST_F(RunCommandTest, StrictRefusalWritesNothing) {
+  WriteScan(ResultLines(16));
+  WriteFileBytes(Output(), kOldRunProgram);
+  WriteFileBytes(Input(), "G0 X10 Y5 Z1\nG1 Z-1 F100\nG1 G91 X30 Y30\nG0 Z0\n");
+  job.modalReading = 0;
+
+  const RunOutcome outcome = RunCommand(job, ui, segments);
+
+  EXPECT_FALSE(outcome.succeeded);
+  EXPECT_EQ(ui.messages,
+            std::vector<std::string>{"LINE 3: G1 under G91 (set at line 3): the strict reading "
+                                     "reads every move as absolute; read this program with the "
+                                     "modal reading"});
+  EXPECT_TRUE(ui.warnings.empty());
+  EXPECT_EQ(ReadFileBytes(Output()), kOldRunProgram);
+}
+
 // Cancel pressed during the writing: no "_RUN" program, and every earlier file, the
 // probe points included, stays byte for byte.
 TEST_F(RunCommandTest, CancelledRunWritesNothingAndKeepsEveryEarlierFile) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -182,16 +183,17 @@ TEST(CompensatedWriterTest, CopiedLinesLeaveTheAxesTheyNameUnknown) {
       {"block number and an axis word", "N10 X5", "G1 Y10", "G1 Y10.000000 Z0.200000"},
       {"tool length offset", "G43 Z15 H1", "G1 X10", "G1 X10.000000 Y0.000000"},
       {"return to the reference point", "G28", "G1 X10", "G1 X10.000000"},
-      {"incremental return", "G91 G28 Z0", "G1 X10 Y5", "G1 X10.000000 Y5.000000"},
+      {"incremental return", "G91 G28 Z0\nG90", "G1 X10 Y5", "G1 X10.000000 Y5.000000"},
       {"second reference point", "G30", "G1 X10", "G1 X10.000000"},
   };
   const JobState job = MakeSurfaceJob(Flat);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriterRun run = RunWriter(std::string("G0 X0 Y0 Z0\n") + c.copied + "\n" + c.next + "\n", job);
+    const std::string copied = c.copied;
+    WriterRun run = RunWriter("G0 X0 Y0 Z0\n" + copied + "\n" + c.next + "\n", job);
     const std::vector<std::string> lines = Lines(run.output);
-    ASSERT_EQ(lines.size(), 3u) << run.output;
-    EXPECT_EQ(lines[2], c.nextOut);
+    ASSERT_EQ(lines.size(), 3u + std::count(copied.begin(), copied.end(), '\n')) << run.output;
+    EXPECT_EQ(lines.back(), c.nextOut);
     // No piece starts from where the machine no longer stands.
     EXPECT_TRUE(run.drawing.records.empty());
   }
@@ -219,7 +221,9 @@ TEST(CompensatedWriterTest, ArcWithoutCentreIsCopiedAndMovesThePosition) {
 }
 
 // An arc whose start is not fully known used to be left out of the output, and the
-// machine skipped that part of the cut. It is copied as written instead.
+// machine skipped that part of the cut. It is copied as written instead, and the machine
+// ends at the point its words give, Z included: the cut after it follows the surface
+// from there (its Z used to stay unknown, and that cut went out at depth, without Z).
 TEST(CompensatedWriterTest, ArcThatCannotBeDividedIsCopied) {
   struct Case {
     const char* name;
@@ -227,10 +231,10 @@ TEST(CompensatedWriterTest, ArcThatCannotBeDividedIsCopied) {
     const char* output;
   };
   const Case cases[] = {
-      {"Z unknown", "G0 X0 Y0\nG2 X10 Y0 Z-1 I5 J0 F80\nG1 X20\n",
+      {"Z unknown", "G0 X0 Y0\nG2 X10 Y0 Z-1 I5 J0 F80\nG1 X10.01\n",
        "G0 X0.000000 Y0.000000\n"
        "G2X10Y0Z-1I5J0F80\n"
-       "G1 X20.000000 Y0.000000\n"},
+       "G1 X10.010000 Y0.000000 Z-0.800000\n"},
       {"only Y unknown", "G0 X0 Z1\nG3 X1 Y1 I1\nG1 Z0\n",
        "G0 X0.000000 Z1.200000\n"
        "G3X1Y1I1\n"
@@ -291,7 +295,8 @@ TEST(CompensatedWriterTest, FirstUncompensatedLineCountsTextLines) {
   EXPECT_EQ(run.result.copied.firstLines, (std::vector<std::int64_t>{4, 6}));
 }
 
-// "G1 Z#2" was read as Z0 and went out as a cut to the surface at Z0.
+// "G1 Z#2" was read as Z0 and went out as a cut to the surface at Z0. The cut after it
+// goes out without Z, at the depth only the controller knows, and is counted too.
 TEST(CompensatedWriterTest, ParameterIsCopiedAndItsAxisBecomesUnknown) {
   WriterRun run = RunWriter("G0 X0 Y0 Z1\nG1 Z#2 F100\nG1 X10\nG1 Z-1\n", MakeSurfaceJob(Flat));
   EXPECT_EQ(run.output,
@@ -299,7 +304,8 @@ TEST(CompensatedWriterTest, ParameterIsCopiedAndItsAxisBecomesUnknown) {
             "G1Z#2F100\n"
             "G1 X10.000000 Y0.000000\n"
             "G1 X10.000000 Y0.000000 Z-0.800000\n");
-  EXPECT_EQ(run.result.copied.count, 1u);
+  EXPECT_EQ(run.result.copied.count, 2u);
+  EXPECT_EQ(run.result.copied.firstLines, (std::vector<std::int64_t>{2, 3}));
   EXPECT_TRUE(run.drawing.records.empty());
 }
 

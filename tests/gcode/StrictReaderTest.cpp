@@ -42,16 +42,186 @@ TEST(StrictReader, ReportsTheMovesOfG0ToG3LinesAndCopiesTheRest) {
        "G0 X0 Y0 Z0\nX5 Y5\nG1 X1\n", "1 G0 0 0 0\n2 COPY copied\n3 G1 1 ? 0\n"},
       {"a line naming no axis is copied without notice", "G0 X0 Y0 Z0\nM3 S100\n",
        "1 G0 0 0 0\n2 COPY\n"},
-      {"a parameter is a value only the controller knows", "G0 X0 Y0 Z0\nG1 Z#2\nG1 X1\n",
-       "1 G0 0 0 0\n2 COPY copied\n3 G1 1 0 ?\n"},
+      {"a parameter is a value only the controller knows; the cut after it goes out without Z",
+       "G0 X0 Y0 Z0\nG1 Z#2\nG1 X1\n", "1 G0 0 0 0\n2 COPY copied\n3 G1 1 0 ? copied\n"},
       {"an arc without a centre goes out as written and the tool ends at its end",
        "G0 X0 Y0 Z0\nG2 X10 Y0\nG1 X11\n", "1 G0 0 0 0\n2 COPY MOVE 10 0 0 copied\n3 G1 11 0 0\n"},
-      {"an arc from a start not fully known, the same", "G0 X0 Y0\nG2 X2 Y0 Z-1 I1\n",
-       "1 G0 0 0 ?\n2 COPY MOVE 2 0 ? copied\n"},
       {"G28 leaves every axis unknown", "G0 X1 Y1 Z1\nG28\nG1 X2\n",
-       "1 G0 1 1 1\n2 COPY home\n3 G1 2 ? ?\n"},
+       "1 G0 1 1 1\n2 COPY home\n3 G1 2 ? ? copied\n"},
       {"a motion word with a blank inside is no motion word here", "G0 X0 Y0 Z0\nG 1 X5\n",
        "1 G0 0 0 0\n2 COPY copied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Read(c.program), c.events);
+  }
+}
+
+// A move the reading copies still ends where its words say, Z included; a cut while Z is
+// unknown goes out without Z, at whatever depth the machine is, and is counted with the
+// copied moves.
+TEST(StrictReader, CopiedMovesEndAtTheirWordsAndCutsWithoutZAreCounted) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* events;
+  };
+  const Case cases[] = {
+      // The arc's Z used to stay unknown: the "G1 X5" after it went out without Z, at
+      // depth -1, uncompensated and not counted.
+      {"an arc from a start whose Z is unknown ends at its Z", "G0 X2\nG2 X4 Y0 I1 Z-1\nG1 X5\n",
+       "1 G0 2 ? ?\n2 COPY MOVE 4 0 -1 copied\n3 G1 5 0 -1\n"},
+      {"an arc from a start whose X and Y are unknown, the same",
+       "G0 Z1\nG3 X1 Y1 Z-0.5 I1\nG1 X2\n",
+       "1 G0 ? ? 1\n2 COPY MOVE 1 1 -0.5 copied\n3 G1 2 1 -0.5\n"},
+      {"cuts after a copied Z go out without Z and are counted",
+       "G0 X0 Y0 Z1\nZ-1\nG1 X5 F100\nG1 Y5\n",
+       "1 G0 0 0 1\n2 COPY copied\n3 G1 5 0 ? [F100] copied\n4 G1 5 5 ? copied\n"},
+      {"a rapid keeps the height the machine is at", "G0 X0 Y0 Z1\nZ-1\nG0 X5\n",
+       "1 G0 0 0 1\n2 COPY copied\n3 G0 5 0 ?\n"},
+      {"a motion word that moves nothing is no cut", "G28\nG1 F100\n",
+       "1 COPY home\n2 G1 ? ? ? [F100]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Read(c.program), c.events);
+  }
+}
+
+// The refusal a program's events end with; empty when there is none. Nothing may follow
+// it.
+std::string Refusal(const std::string& program) {
+  const std::string events = Read(program);
+  const std::size_t at = events.find("REFUSED ");
+  return at == std::string::npos ? std::string() : events.substr(at);
+}
+
+const std::string kModal = "; read this program with the modal reading\n";
+
+// Every code that changes what a G0-G3 line means, wherever it stands: the first line it
+// would misread refuses the program, naming the code and the line that set it.
+TEST(StrictReader, RefusesTheMoveItWouldMisread) {
+  struct Case {
+    const char* name;
+    const char* program;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      // Written as absolute moves, this program ran off thousands of millimetres.
+      {"G91 on a line of its own", "G21 G90\nG0 X0 Y0 Z5\nG91\nG1 X20\nG1 Y20\n",
+       "REFUSED 4: G1 under G91 (set at line 3): the strict reading reads every move as "
+       "absolute" +
+           kModal},
+      {"G91 on the motion line", "G0 X0 Y0 Z5\nG1 G91 X5 F100\n",
+       "REFUSED 2: G1 under G91 (set at line 2): the strict reading reads every move as "
+       "absolute" +
+           kModal},
+      {"G91 on a copied line, with a blank inside", "G0 X0 Y0 Z5\nG 91 G0 X5\nG0 Y5\n",
+       "REFUSED 3: G0 under G91 (set at line 2): the strict reading reads every move as "
+       "absolute" +
+           kModal},
+      {"an arc under G18; the straight cut before it is read as it is",
+       "G0 X0 Y0 Z0\nG18\nG1 Z-1 F100\nG2 X2 Z-1 I1 K0\n",
+       "REFUSED 4: G2 under G18 (set at line 2): the strict reading reads every arc in the XY "
+       "plane (G17)" +
+           kModal},
+      {"G19 on the arc's line", "G0 X0 Y0 Z0\nG3 G19 Y2 Z0 J1 K0\n",
+       "REFUSED 2: G3 under G19 (set at line 2): the strict reading reads every arc in the XY "
+       "plane (G17)" +
+           kModal},
+      {"absolute arc centres", "G0 X0 Y0 Z0\nG90.1\nG2 X2 Y0 I1 J0\n",
+       "REFUSED 3: G2 under G90.1 (set at line 2): the strict reading reads every arc centre "
+       "(I, J) as relative to the arc's start" +
+           kModal},
+      {"other units after the first move", "G21\nG0 X0 Y0 Z5\nG20\nG1 X1 F10\n",
+       "REFUSED 4: G1 under G20 (set at line 3): the strict reading reads every move in the "
+       "units of the first move (line 2)" +
+           kModal},
+      {"units first stated after the first move", "G0 X0 Y0 Z5\nG21\nG1 X1 F10\n",
+       "REFUSED 3: G1 under G21 (set at line 2): the strict reading reads every move in the "
+       "units of the first move (line 1)" +
+           kModal},
+      {"G92 shifts the coordinates", "G0 X0 Y0 Z5\nG92 X0 Y0\nG1 Z-1 F100\n",
+       "REFUSED 3: G1 under G92 (set at line 2): the strict reading reads every move in the "
+       "coordinates the surface was probed in; neither reading compensates a program that "
+       "shifts them\n"},
+      {"G92.1 before the first move", "G92.1\nG0 X0 Y0 Z5\n",
+       "REFUSED 2: G0 under G92.1 (set at line 1): the strict reading reads every move in the "
+       "coordinates the surface was probed in; neither reading compensates a program that "
+       "shifts them\n"},
+      {"G52", "G0 X0 Y0 Z5\nG52 X10\nG0 X1\n",
+       "REFUSED 3: G0 under G52 (set at line 2): the strict reading reads every move in the "
+       "coordinates the surface was probed in; neither reading compensates a program that "
+       "shifts them\n"},
+      {"G10 L2", "G10 L2 P1 X5\nG0 X0 Y0 Z5\n",
+       "REFUSED 2: G0 under G10 L2 (set at line 1): the strict reading reads every move in the "
+       "coordinates the surface was probed in; neither reading compensates a program that "
+       "shifts them\n"},
+      {"G10 L20, its L first", "L20 G10 P0 Z1\nG0 X0 Y0 Z5\n",
+       "REFUSED 2: G0 under G10 L20 (set at line 1): the strict reading reads every move in "
+       "the coordinates the surface was probed in; neither reading compensates a program that "
+       "shifts them\n"},
+      {"another work coordinate system after the first move", "G54\nG0 X0 Y0 Z5\nG55\nG0 X1\n",
+       "REFUSED 4: G0 under G55 (set at line 3): the strict reading reads every move in the "
+       "work coordinate system of the first move (line 2); neither reading compensates a "
+       "program that changes it\n"},
+      {"rotation", "G68 X0 Y0 R30\nG0 X1 Y1 Z5\n",
+       "REFUSED 2: G0 under G68 (set at line 1): the strict reading reads every move "
+       "unrotated; neither reading compensates a rotated program\n"},
+      {"inverse-time feed; a rapid under it is read as it is",
+       "G0 X0 Y0 Z0\nG93\nG0 X1\nG1 X2 F10\n",
+       "REFUSED 4: G1 under G93 (set at line 2): the strict reading reads every feed rate as "
+       "units per minute; neither reading compensates inverse-time feed rates\n"},
+      {"cutter radius compensation", "G0 X0 Y0 Z0\nG41 D1\nG1 X5 F100\n",
+       "REFUSED 3: G1 under G41 (set at line 2): the strict reading reads every move as the "
+       "path of the tool's centre; neither reading compensates moves under cutter radius "
+       "compensation\n"},
+      {"dynamic cutter radius compensation on the motion line",
+       "G0 X0 Y0 Z0\nG1 G42.1 D0.5 X5 F100\n",
+       "REFUSED 2: G1 under G42.1 (set at line 2): the strict reading reads every move as the "
+       "path of the tool's centre; neither reading compensates moves under cutter radius "
+       "compensation\n"},
+      // Read as an XY move in program coordinates, and the next rapid dropped to its Z.
+      {"G53 on the motion line", "G0 X0 Y0 Z5\nG0 G53 Z0\nG0 X1\n",
+       "REFUSED 2: G0 with G53: the strict reading reads every move in program coordinates" +
+           kModal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Refusal(c.program), c.refusal);
+  }
+}
+
+// Codes in the state the reading assumes, changes undone before the next move, and
+// changes that no move of theirs would be misread by.
+TEST(StrictReader, TakesProgramsWhoseMovesMeanWhatItReads) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* events;
+  };
+  const Case cases[] = {
+      {"G28 G91 Z0, then G90 before the next move",
+       "G21 G90\nG28 G91 Z0\nG90\nG0 X0 Y0 Z5\nG1 Z-1 F100\n",
+       "1 COPY\n2 COPY home copied\n3 COPY\n4 G0 0 0 5\n5 G1 0 0 -1 [F100]\n"},
+      {"G90 on the motion line ends G91", "G91\nG0 G90 X0 Y0 Z5\n", "1 COPY\n2 G0 0 0 5 [G90]\n"},
+      {"under G91, a motion word that moves nothing", "G0 X0 Y0 Z5\nG91\nG1 F100\nG90\nG1 X1\n",
+       "1 G0 0 0 5\n2 COPY\n3 G1 0 0 5 [F100]\n4 COPY\n5 G1 1 0 5\n"},
+      {"straight moves under G18, the arc back under G17",
+       "G0 X0 Y0 Z0\nG18\nG1 X1 F100\nG17\nG2 X3 Y0 I1\n",
+       "1 G0 0 0 0\n2 COPY\n3 G1 1 0 0 [F100]\n4 COPY\n5 G2 3 0 0 C 2 0\n"},
+      {"units and work system settled at the first move, stated again after it",
+       "G20\nG21 G55\nG0 X0 Y0 Z1\nG21 G55\nG1 X1 F10\n",
+       "1 COPY\n2 COPY\n3 G0 0 0 1\n4 COPY\n5 G1 1 0 1 [F10]\n"},
+      {"G53 leading its line is copied, as it always was", "G0 X0 Y0 Z5\nG53 G0 Z0\nG0 X1\n",
+       "1 G0 0 0 5\n2 COPY copied\n3 G0 1 0 ?\n"},
+      {"rapids under G93, cuts per revolution (G95)",
+       "G0 X0 Y0 Z0\nG93\nG0 X1\nG94\nG95\nG1 X2 F0.1\n",
+       "1 G0 0 0 0\n2 COPY\n3 G0 1 0 0\n4 COPY\n5 COPY\n6 G1 2 0 0 [F0.1]\n"},
+      {"the tool table (G10 L1) and codes as assumed",
+       "G10 L1 P1 Z2\nG40 G69 G94 G91.1 G17\nG0 X0 Y0 Z0\n", "1 COPY copied\n2 COPY\n3 G0 0 0 0\n"},
+      {"codes in comments are not read", "G0 X0 Y0 Z0 (G91)\nG1 X1 F100 ; G18 G92\n",
+       "1 G0 0 0 0\n2 G1 1 0 0 [F100]\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -49,6 +49,10 @@ JobState MakeSurfaceOver(const Point3& low, const Point3& high) {
 }  // namespace
 
 ModalVerdict JudgeModalProgram(const std::string& path, int seconds) {
+  return JudgeProgram(path, Reading::kModal, seconds);
+}
+
+ModalVerdict JudgeProgram(const std::string& path, Reading reading, int seconds) {
   ModalVerdict verdict;
   const std::string programPath = std::filesystem::absolute(path).string();
   TempDir dir;
@@ -60,7 +64,7 @@ ModalVerdict JudgeModalProgram(const std::string& path, int seconds) {
   JobState scanJob = MakeStartJob(dir.path());
   SegmentWriter segments;
   ToolpathExtent extent(segments);
-  ReadProgram(*input, Reading::kModal, extent);
+  ReadProgram(*input, reading, extent);
   if (extent.refusedLine() != 0) {
     verdict.refused = true;
     verdict.refusal = "LINE " + std::to_string(extent.refusedLine()) + ": " + extent.refusal();
@@ -80,8 +84,11 @@ ModalVerdict JudgeModalProgram(const std::string& path, int seconds) {
     OutputFile output;
     output.Open(outputPath);
     segments.BeginSegmentFile(dir.File("DRAWNG.TMP"));
-    Compensator compensator(output, job, heights, segments, "synthetic surface");
-    ReadProgram(*input, Reading::kModal, compensator);
+    const bool modal = reading == Reading::kModal;
+    Compensator compensator(
+        output, job, heights, segments,
+        modal ? std::optional<std::string_view>("synthetic surface") : std::nullopt);
+    ReadProgram(*input, reading, compensator);
     compensator.Finish();
     output.Commit();
     const CompensationReport& report = compensator.report();

@@ -1,8 +1,10 @@
-// Compensates a program with the modal reading over a synthetic, non-flat surface laid
-// over its extent, and judges the output against the input with LinuxCNC's rs274.
+// Compensates a program with the modal reading (or the strict one) over a synthetic, non-flat
+// surface laid over its extent, and judges the output against the input with LinuxCNC's rs274.
 #pragma once
 
 #include <string>
+
+#include "gcode/ProgramReading.h"
 
 namespace orvane::testing {
 
@@ -18,5 +20,8 @@ struct ModalVerdict {
 
 // `seconds` bounds each rs274 run.
 ModalVerdict JudgeModalProgram(const std::string& programPath, int seconds = 60);
+
+// The same with either reading.
+ModalVerdict JudgeProgram(const std::string& programPath, Reading reading, int seconds = 60);
 
 }  // namespace orvane::testing

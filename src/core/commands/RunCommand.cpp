@@ -176,29 +176,27 @@ RunOutcome CancelRun(CommandUi& ui, OutputFile& output, HeldSegmentFiles& held) 
   return {};
 }
 
-// Run's last steps: the program read the job's way and written compensated. A reading
-// that can refuse reads the whole program once before a byte is written, so that a
+// Run's last steps: the program read the job's way and written compensated. Either
+// reading may refuse: the whole program is read once before a byte is written, so that a
 // refused program leaves every earlier output as it was.
 RunOutcome WriteRun(JobState& job, CommandUi& ui, SegmentWriter& segments, TextLineReader& input,
                     OutputFile& output, HeldSegmentFiles& held, const std::string& target,
                     std::chrono::steady_clock::time_point started) {
   input.SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
   const Reading reading = ReadingOf(job.modalReading);
-  if (CanRefuse(reading)) {
-    RefusalCheck check;
-    const bool accepted = ReadProgram(input, reading, check);
-    if (input.Cancelled()) return CancelRun(ui, output, held);
-    if (!accepted) {
-      output.Discard();
-      ui.ShowRefusal(check.line, check.reason);
-      return {};
-    }
-    if (!input.Rewind()) {
-      output.Discard();
-      ui.ShowMessage(
-          WithReason(messages::kFileCreationFailed, "the program could not be read again"));
-      return {};
-    }
+  RefusalCheck check;
+  const bool accepted = ReadProgram(input, reading, check);
+  if (input.Cancelled()) return CancelRun(ui, output, held);
+  if (!accepted) {
+    output.Discard();
+    ui.ShowRefusal(check.line, check.reason);
+    return {};
+  }
+  if (!input.Rewind()) {
+    output.Discard();
+    ui.ShowMessage(
+        WithReason(messages::kFileCreationFailed, "the program could not be read again"));
+    return {};
   }
 
   segments.BeginSegmentFile(JoinPath(job.programDir, kModifiedSegmentFile));

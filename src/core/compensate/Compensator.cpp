@@ -135,7 +135,9 @@ void Compensator::CheckInsideArea(const SourceLine& line, double x, double y) {
 void Compensator::BeginCompensated(const SourceLine& line) {
   WriteMarker(line);
   Note(line);
-  ++report_.compensated;
+  // A cut written without its depth (the strict reading's, after a copied Z) is counted
+  // with the copied moves.
+  if ((line.notes & kNoteCopiedMove) == 0) ++report_.compensated;
   outsideArea_ = false;
   if (outputIncremental_) {
     output_.Write("G90\n");

@@ -34,7 +34,8 @@ struct CompensationReport {
   Kind toolLength;                // G43/G49
   Kind beyondProbedArea;          // moves that reach outside the probe area (clamped)
   // Moves that went out as written, not following the surface (the strict reading's
-  // copied lines that name an axis, its arcs it cannot divide, its unreadable values).
+  // copied lines that name an axis, its arcs it cannot divide, its unreadable values,
+  // its cuts written without Z).
   Kind copied;
   // Every line that sent the machine somewhere without following the surface: the
   // copied moves above and the G53, G28 and G30 lines, each line counted once.

@@ -36,8 +36,7 @@ class GapSink : public MoveSink {
 
 bool ReadProgram(TextLineReader& input, Reading reading, MoveSink& sink, MotionWordSpaces spaces) {
   if (reading == Reading::kModal) return ReadModalProgram(input, sink);
-  ReadStrictProgram(input, sink, spaces);
-  return true;
+  return ReadStrictProgram(input, sink, spaces);
 }
 
 StrictReadingGap FindStrictReadingGap(TextLineReader& input) {

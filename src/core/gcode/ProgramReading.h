@@ -18,9 +18,6 @@ inline Reading ReadingOf(std::int32_t modalReading) {
   return modalReading != 0 ? Reading::kModal : Reading::kStrict;
 }
 
-// Only the modal reading refuses programs; the strict one copies what it cannot follow.
-inline bool CanRefuse(Reading reading) { return reading == Reading::kModal; }
-
 // Reads `input` to its end, or to a refusal. True when the whole program was read.
 // `spaces` applies to the strict reading only.
 bool ReadProgram(TextLineReader& input, Reading reading, MoveSink& sink,

@@ -1,5 +1,6 @@
 #include "gcode/StrictReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gcode/CopiedLine.h"
@@ -47,6 +48,15 @@ void CollectCarriedWords(std::string_view text, std::string& words) {
   }
 }
 
+// True when a G0-G3 line moves the tool: it names an axis, or, for an arc, a centre ("G2
+// I5" is a full circle).
+bool Moves(std::string_view compactText, MotionKind kind) {
+  if (AxesNamed(compactText).Any()) return true;
+  const bool arc = kind == MotionKind::kArcCW || kind == MotionKind::kArcCCW;
+  return arc && (ReadLetterValue(compactText, 'I') != kUnset ||
+                 ReadLetterValue(compactText, 'J') != kUnset);
+}
+
 }  // namespace
 
 AxisPoint StrictReader::Position() const {
@@ -67,11 +77,40 @@ void StrictReader::Copy(SourceLine& source, bool x, bool y, bool z) {
   if (z) position_.z = kUnset;
 }
 
-void StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
+std::string StrictReader::CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber) {
+  // Codes are read as a controller reads them, blanks or not ("G 91" is G91); so is the
+  // motion word, so that the writer and Browse's scan refuse at the same line.
+  std::string_view compact = text_;
+  if (text_.find_first_of(" \t") != std::string::npos) {
+    compact_.assign(text_);
+    compact_.erase(std::remove_if(compact_.begin(), compact_.end(),
+                                  [](char c) { return c == ' ' || c == '\t'; }),
+                   compact_.end());
+    compact = compact_;
+  }
+  assumptions_.See(compact, lineNumber);
+  const MotionKind kind = ClassifyMotion(compact);
+  if (kind == MotionKind::kOther) return {};
+  // The line's own words when the reading found its motion word too, else read here.
+  const bool moves = line.kind != MotionKind::kOther
+                         ? IsKnown(line.x) || IsKnown(line.y) || IsKnown(line.z) ||
+                               (kind != MotionKind::kRapid && kind != MotionKind::kFeed &&
+                                (IsKnown(line.i) || IsKnown(line.j)))
+                         : Moves(compact, kind);
+  return moves ? assumptions_.CheckMove(kind, lineNumber) : std::string();
+}
+
+bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
+  if (refused_) return false;
   text_.assign(raw);
   if (spaces_ == MotionWordSpaces::kRemoved) StripLinePrefix(text_, true);
   GCodeLine line;
   ReadGCodeLine(text_, line);
+  if (const std::string misread = CheckAssumptions(line, lineNumber); !misread.empty()) {
+    sink_.Refuse(lineNumber, misread);
+    refused_ = true;
+    return false;
+  }
   SourceLine source{lineNumber, text_};
   // The machine goes to a stored position, whatever else the line says.
   const bool home = GoesToStoredPosition(text_);
@@ -87,6 +126,12 @@ void StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     Copy(source, IsKnown(line.x), IsKnown(line.y), IsKnown(line.z));
   } else {
     CollectCarriedWords(text_, carried_);
+    // A cut along X or Y whose depth is unknown goes out without Z, at whatever depth a
+    // copied line left the tool: it does not follow the surface, and the operator is told.
+    if (line.kind == MotionKind::kFeed && (IsKnown(line.x) || IsKnown(line.y)) &&
+        !IsKnown(line.z) && !IsKnown(position_.z)) {
+      source.notes |= kNoteCopiedMove;
+    }
     if (!IsKnown(line.x)) line.x = position_.x;
     if (!IsKnown(line.y)) line.y = position_.y;
     if (!IsKnown(line.z)) line.z = position_.z;
@@ -97,6 +142,7 @@ void StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     }
   }
   if (home) position_ = {kUnset, kUnset, kUnset};
+  return true;
 }
 
 void StrictReader::ReadLinear(const SourceLine& source, const GCodeLine& line) {
@@ -112,15 +158,13 @@ void StrictReader::ReadLinear(const SourceLine& source, const GCodeLine& line) {
   TakeKnown(line);
 }
 
-void StrictReader::ReadArc(SourceLine& source, GCodeLine& line) {
+void StrictReader::ReadArc(SourceLine& source, const GCodeLine& line) {
   const AxisPoint from = Position();
-  // A Z given while the start's is unknown stays unknown: the arc cannot be followed.
-  if (IsKnown(line.z) && !IsKnown(position_.z)) line.z = kUnset;
   const bool hasCentre = IsKnown(line.i) || IsKnown(line.j);
   const bool known = from.AllKnown() && IsKnown(line.x) && IsKnown(line.y) && IsKnown(line.z);
   if (!hasCentre || !known) {
     // It still reaches the machine, as written, and the machine ends at its end point:
-    // the position moves to the coordinates it gives.
+    // the position moves to the coordinates it gives, Z included.
     source.notes |= kNoteCopiedMove;
     LinearMove move;
     move.from = from;
@@ -144,10 +188,13 @@ void StrictReader::ReadArc(SourceLine& source, GCodeLine& line) {
   TakeKnown(line);
 }
 
-void ReadStrictProgram(TextLineReader& input, MoveSink& sink, MotionWordSpaces spaces) {
+bool ReadStrictProgram(TextLineReader& input, MoveSink& sink, MotionWordSpaces spaces) {
   StrictReader reader(sink, spaces);
   std::string line;
-  while (input.ReadLine(line)) reader.ReadLine(line, input.LineNumber());
+  while (input.ReadLine(line)) {
+    if (!reader.ReadLine(line, input.LineNumber())) return false;
+  }
+  return true;
 }
 
 }  // namespace orvane

@@ -2,7 +2,9 @@
 // only X, Y, Z, I and J are read (arcs in the XY plane, I and J relative to the start).
 // Every other line goes out as written. A copied line that names X, Y or Z leaves those
 // axes unknown (every axis after G28 or G30), so that no later move is split from a
-// point the machine has left.
+// point the machine has left. A G0-G3 line that moves while a code has changed what the
+// reading assumes of it (StrictAssumptions: G91, G18, G20/G21, G92, ...) refuses the
+// program.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "gcode/GCodeLine.h"
+#include "gcode/StrictAssumptions.h"
 #include "geom/Point3.h"
 #include "motion/MoveSink.h"
 #include "text/TextLineReader.h"
@@ -26,12 +29,15 @@ class StrictReader {
   explicit StrictReader(MoveSink& sink, MotionWordSpaces spaces = MotionWordSpaces::kKept)
       : sink_(sink), spaces_(spaces) {}
 
-  // Reads one line of the program, `lineNumber` its text line from 1.
-  void ReadLine(std::string_view raw, std::int64_t lineNumber);
+  // Reads one line of the program, `lineNumber` its text line from 1. False once the
+  // program is refused (the sink was told; nothing follows).
+  bool ReadLine(std::string_view raw, std::int64_t lineNumber);
 
  private:
+  // Why the line last read would be misread; empty when it would not.
+  std::string CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber);
   void ReadLinear(const SourceLine& source, const GCodeLine& line);
-  void ReadArc(SourceLine& source, GCodeLine& line);
+  void ReadArc(SourceLine& source, const GCodeLine& line);
   // The line goes out as written; the axes it names are unknown from here on.
   void Copy(SourceLine& source, bool x, bool y, bool z);
   void TakeKnown(const GCodeLine& line);
@@ -42,10 +48,14 @@ class StrictReader {
   Point3 position_{kUnset, kUnset, kUnset};  // the program's tool after the lines so far
   std::string text_;                         // the line, cleaned up in place
   std::string carried_;                      // its words besides motion word and coordinates
+  std::string compact_;                      // the line without blanks, when it had some
+  StrictAssumptions assumptions_;
+  bool refused_ = false;
 };
 
-// Reads `input` to its end the strict way. The strict reading refuses nothing.
-void ReadStrictProgram(TextLineReader& input, MoveSink& sink,
+// Reads `input` to its end the strict way, or to a refusal. True when the whole program
+// was read.
+bool ReadStrictProgram(TextLineReader& input, MoveSink& sink,
                        MotionWordSpaces spaces = MotionWordSpaces::kKept);
 
 }  // namespace orvane

@@ -30,7 +30,8 @@ enum LineNote : std::uint32_t {
   kNoteToolChange = 1U << 2,          // M6 or T: the map assumes the same Z zero
   kNoteToolLength = 1U << 3,          // G43/G49: the same
   // A line that may move the machine but goes out as written, not following the
-  // surface (the strict reading's copied moves): the operator is warned.
+  // surface (the strict reading's copied moves), or a cut that goes out without its Z
+  // (the strict reading's, while Z is unknown): the operator is warned.
   kNoteCopiedMove = 1U << 4,
 };
 

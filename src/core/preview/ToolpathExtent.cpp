@@ -63,11 +63,10 @@ void ToolpathExtent::Cycle(const SourceLine&, const DrillingCycle& cycle) {
 void ToolpathExtent::PassThrough(const SourceLine&) {}
 
 void ToolpathExtent::CopiedMove(const SourceLine&, const LinearMove& move) {
-  // Where the machine goes is known only with both ends; it is drawn straight.
-  if (!move.from.AllKnown() || !move.to.AllKnown()) return;
-  Extend(move.from);
+  // The machine reaches the end point the line gives, whatever the reading knows of the
+  // start; the move is drawn, straight, only with both ends known.
   Extend(move.to);
-  Piece(Known(move.from), Known(move.to));
+  if (move.from.AllKnown() && move.to.AllKnown()) Piece(Known(move.from), Known(move.to));
 }
 
 void ToolpathExtent::Refuse(std::int64_t lineNumber, std::string_view reason) {

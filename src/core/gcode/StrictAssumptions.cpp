@@ -1,0 +1,220 @@
+#include "gcode/StrictAssumptions.h"
+
+#include <cmath>
+
+#include "text/Number.h"
+
+namespace orvane {
+namespace {
+
+// What the operator can do about a refusal: the modal reading follows the code, or no
+// reading compensates a program that uses it.
+constexpr std::string_view kUseModalReading = "read this program with the modal reading";
+
+// Tenths beyond any G code the reading follows (G99.9 is 999).
+constexpr double kLargestCode = 10000.0;
+
+// Most lines are moves: only the numbers after G and L are read, every other word's
+// number is stepped over.
+bool IsReadLetter(char letter) { return letter == 'G' || letter == 'L'; }
+
+std::string_view MotionWord(MotionKind kind) {
+  switch (kind) {
+    case MotionKind::kRapid:
+      return "G0";
+    case MotionKind::kFeed:
+      return "G1";
+    case MotionKind::kArcCW:
+      return "G2";
+    case MotionKind::kArcCCW:
+      return "G3";
+    case MotionKind::kOther:
+      break;
+  }
+  return "G?";
+}
+
+// "G1 under G91 (set at line 4): the strict reading reads every move as absolute; read
+// this program with the modal reading"
+std::string Misread(MotionKind kind, std::string_view code, std::int64_t setAt,
+                    std::string_view assumption, std::string_view remedy) {
+  std::string text(MotionWord(kind));
+  text += " under ";
+  text += code;
+  text += " (set at line ";
+  AppendInteger(text, setAt);
+  text += "): the strict reading ";
+  text += assumption;
+  text += "; ";
+  text += remedy;
+  return text;
+}
+
+// " (line 3)"
+std::string AtLine(std::int64_t line) {
+  std::string text = " (line ";
+  AppendInteger(text, line);
+  text += ')';
+  return text;
+}
+
+}  // namespace
+
+void StrictAssumptions::See(std::string_view compactText, std::int64_t lineNumber) {
+  machineCoordinates_ = false;
+  if (compactText.find('G') == std::string_view::npos) return;
+  gCodes_.clear();
+  // G10 sets an offset only with L2 or L20, wherever the L stands on the line.
+  double lWord = kUnset;
+  std::size_t pos = 0;
+  while (pos < compactText.size()) {
+    if (std::size_t comment = CommentLength(compactText.substr(pos))) {
+      pos += comment;
+      continue;
+    }
+    const char letter = compactText[pos++];
+    // A letter followed by a parameter or an expression ("G#1") gives no number.
+    const std::size_t length = DecimalNumberLength(compactText.substr(pos));
+    if (length > 0 && IsReadLetter(letter)) {
+      const double value = ParseDecimal(compactText.substr(pos, length));
+      if (letter == 'L' && !IsKnown(lWord)) lWord = value;
+      const double tenths = std::round(value * 10.0);
+      if (letter == 'G' && std::abs(tenths) <= kLargestCode) {
+        gCodes_.push_back(static_cast<CodeTenths>(tenths));
+      }
+    }
+    pos += length;
+  }
+  for (const CodeTenths code : gCodes_) SeeG(code, lWord, lineNumber);
+}
+
+void StrictAssumptions::SeeG(CodeTenths code, double lWord, std::int64_t lineNumber) {
+  const InForce set{code, lineNumber};
+  auto setOffset = [&](std::string name) {
+    if (!offset_.empty()) return;
+    offset_ = std::move(name);
+    offsetLine_ = lineNumber;
+  };
+  switch (code) {
+    case 900:
+    case 910:
+      distance_ = set;
+      break;
+    case 170:
+    case 180:
+    case 190:
+      plane_ = set;
+      break;
+    case 901:
+    case 911:
+      arcCentre_ = set;
+      break;
+    case 200:
+    case 210:
+      units_ = set;
+      break;
+    case 540:
+    case 550:
+    case 560:
+    case 570:
+    case 580:
+    case 590:
+    case 591:
+    case 592:
+    case 593:
+      workSystem_ = set;
+      break;
+    case 680:
+    case 690:
+      rotation_ = set;
+      break;
+    case 930:
+    case 940:
+    case 950:
+      feedMode_ = set;
+      break;
+    case 400:
+    case 410:
+    case 411:
+    case 420:
+    case 421:
+      cutter_ = set;
+      break;
+    case 530:
+      machineCoordinates_ = true;
+      break;
+    case 520:
+    case 920:
+    case 921:
+    case 922:
+    case 923:
+      setOffset(CodeText('G', code));
+      break;
+    case 100:
+      if (lWord == 2.0 || lWord == 20.0) setOffset(lWord == 2.0 ? "G10 L2" : "G10 L20");
+      break;
+    default:
+      break;
+  }
+}
+
+std::string StrictAssumptions::CheckMove(MotionKind kind, std::int64_t lineNumber) {
+  if (!settled_) {
+    settled_ = true;
+    settledUnits_ = units_;
+    settledWorkSystem_ = workSystem_;
+    firstMoveLine_ = lineNumber;
+  }
+  const bool arc = kind == MotionKind::kArcCW || kind == MotionKind::kArcCCW;
+  if (machineCoordinates_) {
+    std::string text(MotionWord(kind));
+    text += " with G53: the strict reading reads every move in program coordinates; ";
+    text += kUseModalReading;
+    return text;
+  }
+  if (distance_.code != 900) {
+    return Misread(kind, "G91", distance_.line, "reads every move as absolute", kUseModalReading);
+  }
+  if (arc && plane_.code != 170) {
+    return Misread(kind, CodeText('G', plane_.code), plane_.line,
+                   "reads every arc in the XY plane (G17)", kUseModalReading);
+  }
+  if (arc && arcCentre_.code != 911) {
+    return Misread(kind, "G90.1", arcCentre_.line,
+                   "reads every arc centre (I, J) as relative to the arc's start",
+                   kUseModalReading);
+  }
+  if (units_.code != settledUnits_.code) {
+    return Misread(kind, CodeText('G', units_.code), units_.line,
+                   "reads every move in the units of the first move" + AtLine(firstMoveLine_),
+                   kUseModalReading);
+  }
+  if (workSystem_.code != settledWorkSystem_.code) {
+    return Misread(
+        kind, CodeText('G', workSystem_.code), workSystem_.line,
+        "reads every move in the work coordinate system of the first move" + AtLine(firstMoveLine_),
+        "neither reading compensates a program that changes it");
+  }
+  if (!offset_.empty()) {
+    return Misread(kind, offset_, offsetLine_,
+                   "reads every move in the coordinates the surface was probed in",
+                   "neither reading compensates a program that shifts them");
+  }
+  if (rotation_.code != 690) {
+    return Misread(kind, "G68", rotation_.line, "reads every move unrotated",
+                   "neither reading compensates a rotated program");
+  }
+  // A rapid has no feed rate to misread.
+  if (kind != MotionKind::kRapid && feedMode_.code == 930) {
+    return Misread(kind, "G93", feedMode_.line, "reads every feed rate as units per minute",
+                   "neither reading compensates inverse-time feed rates");
+  }
+  if (cutter_.code != 400) {
+    return Misread(kind, CodeText('G', cutter_.code), cutter_.line,
+                   "reads every move as the path of the tool's centre",
+                   "neither reading compensates moves under cutter radius compensation");
+  }
+  return {};
+}
+
+}  // namespace orvane

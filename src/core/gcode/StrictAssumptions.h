@@ -1,0 +1,63 @@
+// What the strict reading takes as fixed for a whole program, and the codes that change
+// it. The strict reading reads every G0-G3 line as an absolute move in the XY plane, its
+// arc centre (I, J) relative to the start, in the units and work coordinate system of
+// the first move, with no offset, rotation or cutter radius compensation set by the
+// program and feed rates per minute. A code that changes one of these, wherever it
+// stands (a line of its own, a copied line, the motion line itself), is followed here,
+// so that the reading refuses the move it would misread instead of writing it wrong.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gcode/Block.h"
+#include "gcode/GCodeLine.h"
+
+namespace orvane {
+
+class StrictAssumptions {
+ public:
+  // Takes note of the codes on one line, `compactText` cleaned up (upper case, block
+  // number dropped) with every blank removed; comments are skipped here.
+  void See(std::string_view compactText, std::int64_t lineNumber);
+
+  // Why a G0-G3 line of `kind` that moves the tool (the line last seen) would be
+  // misread; empty when it would not. The first such line settles the units and the
+  // work coordinate system the program's moves are read in.
+  std::string CheckMove(MotionKind kind, std::int64_t lineNumber);
+
+ private:
+  // A modal code in force and the line that set it; line 0 when it is the state the
+  // reading assumes from the start.
+  struct InForce {
+    CodeTenths code = 0;
+    std::int64_t line = 0;
+  };
+
+  void SeeG(CodeTenths code, double lWord, std::int64_t lineNumber);
+
+  InForce distance_{900};    // G90 assumed; G91
+  InForce plane_{170};       // G17 assumed; G18, G19
+  InForce arcCentre_{911};   // G91.1 assumed; G90.1
+  InForce units_{0};         // G20, G21; 0 until the program states one
+  InForce workSystem_{540};  // G54 assumed; G55 ... G59.3
+  InForce rotation_{690};    // G69 assumed; G68
+  InForce feedMode_{940};    // G94 assumed (G95 as well); G93
+  InForce cutter_{400};      // G40 assumed; G41, G42, G41.1, G42.1
+  // The first offset the program sets (G92 and its variants, G52, G10 L2/L20): from then
+  // on no move is read in the coordinates the surface was probed in.
+  std::string offset_;
+  std::int64_t offsetLine_ = 0;
+  bool machineCoordinates_ = false;  // G53 on the line last seen
+  std::vector<CodeTenths> gCodes_;   // the G codes of the line being seen
+
+  // The units and work coordinate system in force at the first move, and its line.
+  bool settled_ = false;
+  InForce settledUnits_;
+  InForce settledWorkSystem_;
+  std::int64_t firstMoveLine_ = 0;
+};
+
+}  // namespace orvane
