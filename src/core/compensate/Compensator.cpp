@@ -51,6 +51,22 @@ std::string CompensationReport::Summary() const {
   AppendKind(out, toolLength, "tool length offsets (the map assumes the same Z zero)");
   AppendKind(out, beyondProbedArea, "moves beyond the probed area, heights clamped");
   AppendKind(out, copied, "moves copied without compensation");
+  AppendKind(out, otherPlaneWords,
+             "arc words of another plane (K0 on a G17 arc, J0 on G18, I0 on G19) ignored, as "
+             "grbl does");
+  AppendKind(out, grblCommands,
+             "grbl system commands copied ($H and $J= leave the position unknown)");
+  AppendKind(out, noFeedRate,
+             "feed move with no feed rate in force: the controller stops there unless one is set");
+  AppendKind(out, zAloneUnknownXY,
+             "feed moves along Z alone before X and Y are known, raised by the highest probed "
+             "height");
+  AppendKind(out, zeroRadiusArcs,
+             "arcs of radius 0 kept where the tool stands: they move nowhere (LinuxCNC refuses "
+             "them)");
+  AppendKind(out, nestedComments,
+             "comments holding parentheses read as one comment, copied as written (LinuxCNC "
+             "refuses such lines)");
   return out;
 }
 
@@ -86,6 +102,12 @@ void Compensator::Note(const SourceLine& line) {
   if (line.notes & kNoteToolChange) report_.toolChange.Add(line.number);
   if (line.notes & kNoteToolLength) report_.toolLength.Add(line.number);
   if (line.notes & kNoteCopiedMove) report_.copied.Add(line.number);
+  if (line.notes & kNoteOtherPlaneWord) report_.otherPlaneWords.Add(line.number);
+  if (line.notes & kNoteGrblCommand) report_.grblCommands.Add(line.number);
+  if (line.notes & kNoteNoFeedRate) report_.noFeedRate.Add(line.number);
+  if (line.notes & kNoteZAloneUnknownXY) report_.zAloneUnknownXY.Add(line.number);
+  if (line.notes & kNoteZeroRadiusArc) report_.zeroRadiusArcs.Add(line.number);
+  if (line.notes & kNoteNestedComment) report_.nestedComments.Add(line.number);
 }
 
 void Compensator::CheckInsideArea(const SourceLine& line, double x, double y) {

@@ -37,6 +37,13 @@ struct CompensationReport {
   // Moves that went out as written, not following the surface (the strict reading's
   // copied lines that name an axis, its arcs it cannot divide, its unreadable values).
   Kind copied;
+  // What the modal reading takes as the controllers run it.
+  Kind otherPlaneWords;          // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
+  Kind grblCommands;             // $H, $X ... copied
+  Kind noFeedRate;               // the first feed move with no feed rate in force
+  Kind zAloneUnknownXY;          // feeds along Z alone before X and Y are known
+  Kind zeroRadiusArcs;           // arcs of radius 0 back to their start
+  Kind nestedComments;           // comments holding parentheses
   std::int64_t refusedLine = 0;  // 0: not refused
   std::string refusal;
 

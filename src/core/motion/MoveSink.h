@@ -26,12 +26,19 @@ struct AxisPoint {
 enum LineNote : std::uint32_t {
   kNoteNone = 0,
   kNoteMachineCoordinates = 1U << 0,  // G53: copied, its axes unknown afterwards
-  kNoteHome = 1U << 1,                // G28/G30: copied, every axis unknown afterwards
+  kNoteHome = 1U << 1,                // G28/G30: copied, the machine goes to a stored position
   kNoteToolChange = 1U << 2,          // M6 or T: the map assumes the same Z zero
   kNoteToolLength = 1U << 3,          // G43/G49: the same
   // A line that may move the machine but goes out as written, not following the
   // surface (the strict reading's copied moves): the operator is warned.
   kNoteCopiedMove = 1U << 4,
+  // What the modal reading takes as a controller runs it, each reported to the operator:
+  kNoteOtherPlaneWord = 1U << 5,   // a zero arc word of another plane (K0 on G17), ignored
+  kNoteGrblCommand = 1U << 6,      // a grbl system command line ($H, $X ...), copied
+  kNoteNoFeedRate = 1U << 7,       // the first feed move with no feed rate in force
+  kNoteZAloneUnknownXY = 1U << 8,  // a feed along Z alone before X and Y are known
+  kNoteZeroRadiusArc = 1U << 9,    // an arc of radius 0 back to its start: it moves nowhere
+  kNoteNestedComment = 1U << 10,   // a comment holding parentheses, read as one comment
 };
 
 // What every event carries about its source line.
