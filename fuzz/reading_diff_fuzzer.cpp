@@ -76,9 +76,14 @@ std::string MakeProgram(ByteSource& bytes) {
       program += '\n';
       continue;
     }
-    // An arc about a centre near the start, ending on its circle (to three decimals).
+    // An arc about a centre near the start, ending on its circle (to three decimals): its
+    // end is its start or at least 0.001 from it, never within the chord tolerance, where
+    // the modal reading refuses an end it cannot tell from the start. An arc of radius 0,
+    // which the modal reading keeps in place and the strict one writes as a chord, is
+    // outside the subset.
     const double i = (static_cast<double>(bytes.Next()) - 128.0) / 16.0;
     const double j = (static_cast<double>(bytes.Next()) - 128.0) / 16.0;
+    if (i == 0.0 && j == 0.0) continue;
     const double cx = x + i, cy = y + j;
     const double radius = std::hypot(i, j);
     const double angle = static_cast<double>(bytes.Next()) / 256.0 * 6.283185307179586;

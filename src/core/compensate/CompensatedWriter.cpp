@@ -109,11 +109,9 @@ void CompensatedMoveWriter::WriteLinearMove(bool rapid, const Point3& to, bool n
     if (IsKnown(y)) AppendCoordinate('Y', y);
     double writtenZ = kUnset;
     if (IsKnown(z)) {
-      // Where X or Y is not known, no surface height applies: a move there clears the
-      // highest probed point, as a rapid does.
-      const double offset = rapid || !IsKnown(x) || !IsKnown(y) ? rapidOffset_
-                            : surface != nullptr                ? surface[k - 1].height
-                                                                : heights_.InterpolateHeight(x, y);
+      const double offset = rapid                ? rapidOffset_
+                            : surface != nullptr ? surface[k - 1].height
+                                                 : heights_.InterpolateHeight(x, y);
       writtenZ = z + offset;
       AppendCoordinate('Z', writtenZ);
       lastWrittenZ = writtenZ;

@@ -1,8 +1,8 @@
 // The compensated writer's moves, one at a time: a feed move cut into pieces of at most
 // about 0.015 (or, as the job's split rule asks, where the surface changes plane), an arc
 // chord as one piece, and every Z written with the surface height under it added (the
-// highest probed height for rapid moves and where X or Y is not known). It sees heights and moves
-// only: what the program says is for the reading to tell it.
+// highest probed height for rapid moves). It sees heights and moves only: what the
+// program says is for the reading to tell it.
 #pragma once
 
 #include <cstdint>

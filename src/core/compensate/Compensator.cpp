@@ -163,7 +163,26 @@ void Compensator::Rapid(const SourceLine& line, const LinearMove& move) {
 }
 
 void Compensator::Feed(const SourceLine& line, const LinearMove& move) {
+  if (line.notes & kNoteZAloneUnknownXY) {
+    ClearingFeed(line, move);
+    return;
+  }
   Straight(line, move, false);
+}
+
+// No surface height applies where X and Y are not known: the move clears the highest
+// probed point, as a rapid does, and keeps its G1.
+void Compensator::ClearingFeed(const SourceLine& line, const LinearMove& move) {
+  BeginCompensated(line);
+  const double z = *move.to.z + job_.mapZMax;
+  text_.assign("G1");
+  AppendWord(text_, 'Z', z);
+  text_.append(move.carriedWords);
+  text_ += '\n';
+  output_.Write(text_);
+  writer_.MoveTo(ToPoint(move.to));
+  writer_.SetCompensatedZ(z);
+  EndCompensated(line, move.trailingWords);
 }
 
 void Compensator::Arc(const SourceLine& line, const ArcMove& arc) {

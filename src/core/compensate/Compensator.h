@@ -79,6 +79,8 @@ class Compensator : public MoveSink {
   // A line as it stands.
   void Copy(const SourceLine& line);
   void Straight(const SourceLine& line, const LinearMove& move, bool rapid);
+  // A feed along Z alone before X and Y are known.
+  void ClearingFeed(const SourceLine& line, const LinearMove& move);
   // Compensated moves are written absolute: "G90" first when the controller is in G91.
   void BeginCompensated(const SourceLine& line);
   // Words that act after the move, then "G91" again when the program is in it.

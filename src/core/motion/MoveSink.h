@@ -144,7 +144,7 @@ class MoveSink {
   virtual void Arc(const SourceLine& line, const ArcMove& arc) = 0;
   virtual void Hole(const SourceLine& line, const CycleHole& hole) = 0;
   // A line that moves nothing the reading must follow, or that is copied as written on
-  // purpose (G53, G28, G30); `line.notes` says which.
+  // purpose (G53, G28, G30, grbl's $H, an arc of radius 0); `line.notes` says which.
   virtual void PassThrough(const SourceLine& line) = 0;
   // A move the reading follows but cannot compensate (the strict reading's arc without
   // a centre, or from a position not fully known): it goes out as written, and the tool
