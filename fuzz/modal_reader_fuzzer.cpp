@@ -55,8 +55,13 @@ class CheckingSink : public MoveSink {
     Event(line);
     CheckFinite(move.from);
     CheckFinite(move.to);
-    Check(move.to.AllKnown());
-    Check(move.from.x && move.from.y);
+    if (line.notes & kNoteZAloneUnknownXY) {
+      // Along Z alone where X and Y are not known, only to the work's top or above.
+      Check(move.to.z && *move.to.z >= 0.0 && move.to.x == move.from.x && move.to.y == move.from.y);
+    } else {
+      Check(move.to.AllKnown());
+      Check(move.from.x && move.from.y);
+    }
     Keep(move.to);
   }
   void Arc(const SourceLine& line, const ArcMove& arc) override {

@@ -104,9 +104,12 @@ std::string MakeProgram(ByteSource& bytes) {
       continue;
     }
     // An arc about a centre near the start, ending on its circle (to three decimals), or
-    // ending a few ten-thousandths along X from its start.
+    // ending a few ten-thousandths along X from its start. An arc of radius 0, which the
+    // modal reading keeps in place and the strict one writes as a chord, is outside the
+    // subset.
     const double i = (static_cast<double>(bytes.Next()) - 128.0) / 16.0;
     const double j = (static_cast<double>(bytes.Next()) - 128.0) / 16.0;
+    if (i == 0.0 && j == 0.0) continue;
     const unsigned shape = bytes.Next();
     double endX = 0.0;
     double endY = 0.0;

@@ -312,10 +312,11 @@ TEST_F(DialogCommandsTest, RunThatCopiedMovesWarns) {
 // dialog is the same: the stored settings shown, Browse, Map and Run writing the same
 // files as with a preview, Exit saving the values shown.
 TEST_F(DialogCommandsTest, WithoutAPreviewTheSettingsShowAndTheCommandsWriteTheSameFiles) {
-  const std::string stored = "XSEL=0\nYSEL=0\nXSTR=10.0000\nYSTR=5.0000\nXEND=40.0000\n"
-                             "YEND=35.0000\nXOFF=1.5000\nYOFF=-2.0000\nPCLR=2.5000\n"
-                             "PCAL=0.2500\nARUN=0\nMODL=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\n"
-                             "PUNT=0\nSPLT=1\nSVER=2\n";
+  const std::string stored =
+      "XSEL=0\nYSEL=0\nXSTR=10.0000\nYSTR=5.0000\nXEND=40.0000\n"
+      "YEND=35.0000\nXOFF=1.5000\nYOFF=-2.0000\nPCLR=2.5000\n"
+      "PCAL=0.2500\nARUN=0\nMODL=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\n"
+      "PUNT=0\nSPLT=1\nSVER=2\n";
   auto runJob = [&](const std::string& name, bool previewCanDraw) {
     const std::string jobFolder = File(name);
     std::filesystem::create_directory(jobFolder);

@@ -276,7 +276,7 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
   PickListEntry(kXPointsList, 2);
   Click(kAutoRunCheck);
   PickListEntry(kSplitList, kSplitFixed);
-  Click(kModalCheck);  // ticked at start: the modal reading is the default
+  Click(kModalCheck);          // ticked at start: the modal reading is the default
   Type(kXStartField, "12.5");  // not left before closing
 
   switch (GetParam()) {

@@ -260,10 +260,11 @@ TEST_F(CliTest, SaveWritesTheSettingsEvenWhenTheCommandFailed) {
       {"--save", "--area", "1,2,3,4", "--points", "8,12", "--split", "surface", "run", "part.nc"});
   EXPECT_EQ(r.exitStatus, 1);
   std::string settings = ReadFileBytes(dir_.File("SETTINGS.SAV"));
-  EXPECT_EQ(settings, "PDIR=" + dir_.path() +
-                          "\nXSEL=1\nYSEL=2\nXSTR=1.0000\nYSTR=2.0000\nXEND=3.0000\n"
-                          "YEND=4.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\n"
-                          "ARUN=1\nMODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nSVER=2\n");
+  EXPECT_EQ(settings,
+            "PDIR=" + dir_.path() +
+                "\nXSEL=1\nYSEL=2\nXSTR=1.0000\nYSTR=2.0000\nXEND=3.0000\n"
+                "YEND=4.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\n"
+                "ARUN=1\nMODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nSVER=2\n");
 }
 
 // Over a flat surface the surface rule writes only the ends of the fixed rule's moves.
@@ -309,9 +310,10 @@ TEST_F(CliTest, SplitRuleFromTheOptionOrTheSettings) {
   // default holds, and the operator is told.
   WriteFileBytes(dir_.File("SETTINGS.SAV"), "SPLT=0\n");
   EXPECT_EQ(runOutput({}), surface);
-  EXPECT_EQ(note,
-            "note: SETTINGS.SAV is from an older Orvane: now splitting feed moves where the surface "
-            "changes plane, the safe defaults; the next save keeps the choice (--save)\n");
+  EXPECT_EQ(
+      note,
+      "note: SETTINGS.SAV is from an older Orvane: now splitting feed moves where the surface "
+      "changes plane, the safe defaults; the next save keeps the choice (--save)\n");
   EXPECT_EQ(runOutput({"--split", "fixed"}), fixed);
   EXPECT_EQ(note, "");
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "CliApp.h"
-#include "CliPath.h"
 #include "CliOptions.h"
+#include "CliPath.h"
 #include "ProbeResultsFixture.h"
 #include "TerminalProgress.h"
 #include "support/TempDir.h"

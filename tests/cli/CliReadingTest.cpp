@@ -34,10 +34,10 @@ class CliReadingTest : public ::testing::Test {
                     double xStart, double yStart, double xEnd, double yEnd) {
     WriteFileBytes(dir_.File("part.nc"), program);
     WriteFileBytes(dir_.File("scan.csv"), GridScan(xStart, yStart, xEnd, yEnd, 4, 4, Probed));
-    return testing::RunProcess(testing::CliPath(),
-                               testing::WithOriginalReading(
-                                   {"--no-autorun", "--yes", "--area", area, command, "part.nc"}),
-                               dir_.path());
+    return testing::RunProcess(
+        testing::CliPath(),
+        testing::WithOriginalReading({"--no-autorun", "--yes", "--area", area, command, "part.nc"}),
+        dir_.path());
   }
 
   std::vector<std::string> Output() const {

@@ -30,10 +30,10 @@ class CliStrictTest : public ::testing::Test {
 
   ProcessResult Run(const std::string& program, const char* command) {
     WriteFileBytes(dir_.File("part.nc"), program);
-    return testing::RunProcess(testing::CliPath(),
-                               testing::WithOriginalReading(
-                                   {"--area", "0,0,20,10", "--yes", command, "part.nc"}),
-                               dir_.path());
+    return testing::RunProcess(
+        testing::CliPath(),
+        testing::WithOriginalReading({"--area", "0,0,20,10", "--yes", command, "part.nc"}),
+        dir_.path());
   }
 
   std::string Output() { return ReadFileBytes(dir_.File("AutoRun/part_RUN.nc")); }

@@ -90,6 +90,22 @@ TEST(CompensatedWriterTest, FeedFollowsTheSurfaceAndRapidsClearItsHighestPoint) 
   ExpectRecord(run.drawing.records[1], {0, 0, -1, 0.005F, 0, -0.99995F});
 }
 
+// The modal reading's feed along Z alone before X and Y are known ("G1 Z5 F1500", a
+// retract some senders' examples start with): no height under it is known, so it clears
+// the highest probed point, and stays a feed move.
+TEST(CompensatedWriterTest, ModalFeedAlongZBeforeXAndYClearsTheHighestPoint) {
+  JobState job = MakeSurfaceJob([](double x, double) { return 0.01 * x; });
+  job.modalReading = 1;
+  WriterRun run = RunWriter("G1 Z5 F1500\nG0 X2 Y0\nG1 Z-1\n", job);
+  const std::string output = run.output.substr(run.output.find('\n') + 1);  // the marker
+  EXPECT_EQ(output,
+            "G1 Z5.100000 F1500\n"
+            "G0 X2.000000 Y0.000000 Z5.100000\n"
+            "G1 X2.000000 Y0.000000 Z-0.980000\n");
+  EXPECT_EQ(run.result.zAloneUnknownXY.count, 1u);
+  EXPECT_EQ(run.result.zAloneUnknownXY.firstLines, (std::vector<std::int64_t>{1}));
+}
+
 TEST(CompensatedWriterTest, UnknownCoordinatesAreLeftOut) {
   WriterRun run = RunWriter("G1 F300\nG0 Z5\nG1 X1\nG1 Y2 Z0\n", MakeSurfaceJob(Flat));
   EXPECT_EQ(run.output,

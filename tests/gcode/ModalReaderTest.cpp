@@ -60,12 +60,41 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
        "G21 G54\nG0 X0 Y0 Z1\nG21\n", "1 COPY\n2 G0 0 0 1\n3 COPY\n"},
       {"G53 copied, its axes unknown until given again", "G0 X1 Y1 Z1\nG53 G0 Z0\nG0 Z2\nG1 X2\n",
        "1 G0 1 1 1\n2 COPY machine\n3 G0 1 1 2\n4 G1 2 1 2\n"},
-      {"G28 copied, every axis unknown", "G0 X1 Y1 Z1\nG28 Z5\nG0 X0 Y0 Z3\n",
-       "1 G0 1 1 1\n2 COPY home\n3 G0 0 0 3\n"},
+      {"G28 copied, every axis unknown", "G0 X1 Y1 Z1\nG28\nG0 Z3\n",
+       "1 G0 1 1 1\n2 COPY home\n3 G0 ? ? 3\n"},
+      {"G28 with an axis word homes that axis alone", "G0 X1 Y1 Z1\nG28 Z5\nG1 Z-1\n",
+       "1 G0 1 1 1\n2 COPY home\n3 G1 1 1 -1\n"},
+      {"a copied G10 tool-table line leaves the axes it names unknown",
+       "G0 X1 Y1 Z1\nG10 L1 P1 Z2\nG0 X2\n", "1 G0 1 1 1\n2 COPY\n3 G0 2 1 ?\n"},
+      {"G4, G28.1 and G30.1 leave the axis words to the motion mode; M0 acts after",
+       "G0 X0 Y0 Z0\nG1 Z-1\nG4 P0.5 X20\nG1 Y5 G4 P0.2\nM0 G4 P1 X0\nG28.1 Y0\nG0 G30.1 "
+       "Z1\nG4 P1\n",
+       "1 G0 0 0 0\n2 G1 0 0 -1\n3 G1 20 0 -1 [G4 P0.5]\n4 G1 20 5 -1 [G4 P0.2]\n"
+       "5 G1 0 5 -1 [G4 P1] then[M0]\n6 G1 0 0 -1 [G28.1]\n7 G0 0 0 1 [G30.1]\n8 COPY\n"},
+      {"grbl system commands copied; homing and jogging leave every axis unknown",
+       "$X\nG0 X1 Y1 Z1\n$h\nG0 Z5\n$J=G91 X10 F100\n$G (modes)\n",
+       "1 COPY grbl\n2 G0 1 1 1\n3 COPY grbl\n4 G0 ? ? 5\n5 COPY grbl\n6 COPY grbl\n"},
+      {"a zero arc word of another plane is ignored", "G0 X0 Y0 Z0\nG2 X10 Y0 I5 K0\n",
+       "1 G0 0 0 0\n2 G2 10 0 0 C 5 0 other-plane-word\n"},
+      {"an end within the program's rounding of its start makes a full circle",
+       "G21 G0 X0.1 Y10 Z0\nG91 G1 X0.2\nG90 G3 X0.3 I5 J0\nG18 G2 Z0 X0.3 K1 P2\n",
+       "1 G0 0.1 10 0 [G21]\n2 G1 0.3 10 0 inc\n3 G3 0.3 10 0 C 5.3 10\n"
+       "4 G2 0.3 10 0 C 1 0.3 ZX P2 [G18]\n"},
+      {"a feed along Z alone above the work's top before X and Y are known",
+       "G1 Z5\nG0 X1 Y1\nG1 Z0\n", "1 G1 ? ? 5 z-alone\n2 G0 1 1 5\n3 G1 1 1 0\n"},
+      {"an arc of radius 0 back to its start: copied, or kept in place when it gives Z",
+       "G0 X1 Y1 Z0\nG2 I0 J0\nG3 X1 Y1 Z0 I0 J0\nG91 G2 X0 Z0 I0 J0\n",
+       "1 G0 1 1 0\n2 COPY zero-radius\n3 G1 1 1 0 zero-radius\n4 COPY inc zero-radius\n"},
+      {"comments holding parentheses are read as one comment",
+       "(Drill 0.5mm (R))\nG0 X1 (cut (a) (b)) \n",
+       "1 COPY nested-comment\n2 G0 1 ? ? [(cut (a) (b))] nested-comment\n"},
+      {"after the program's end, lines that move nothing are copied",
+       "%\nG0 X0 Y0 Z5\n%\nM5\n(end)\n$H\nG0 X#1\n",
+       "1 COPY\n2 G0 0 0 5\n3 COPY\n4 COPY\n5 COPY\n6 COPY\n7 COPY\n"},
       {"tool change and tool length are reported, words kept",
        "T1 M6\nG43 H1 G0 X0 Y0 Z5 M8\nG49\n",
        "1 COPY tool\n2 G0 0 0 5 [G43 H1 M8] length\n3 COPY length\n"},
-      {"stop words act after the move", "G0 X0 Y0 Z5\nG0 Z10 M30\nG1 X99\n",
+      {"stop words act after the move", "G0 X0 Y0 Z5\nG0 Z10 M30\nM5\n",
        "1 G0 0 0 5\n2 G0 0 0 10 then[M30]\n3 COPY\n"},
       {"comments, blank lines, % and a block number alone", "%\n(setup)\n\nN5\n; end\n",
        "1 COPY\n2 COPY\n3 COPY\n4 COPY\n5 COPY\n"},
@@ -82,8 +111,9 @@ TEST(ModalReader, RefusesWhatItCannotFollowWithLineAndReason) {
        "feed move from a position that is not known yet (give X, Y and Z with G0 first)"},
       {"feed after G28 before the axes are given again", "G0 X0 Y0 Z0\nG28\nG1 X1\n",
        "feed move from a position that is not known yet (give X, Y and Z with G0 first)"},
-      {"Z feed before X and Y are known", "G1 Z-1\n",
-       "feed move from a position that is not known yet (give X, Y and Z with G0 first)"},
+      {"Z feed below Z 0 before X and Y are known", "G0 Z5\nG1 Z-1\n",
+       "feed move from a position that is not known yet (give X, Y and Z with G0 first): a cut "
+       "below Z 0 where X and Y are not known"},
       {"feed along X and Z from an unknown Z", "G0 X0 Y0\nG1 X1 Z-1\n",
        "feed move from a position that is not known yet (give X, Y and Z with G0 first)"},
       {"incremental move from unknown", "G91 G0 X5\n",
@@ -131,6 +161,50 @@ TEST(ModalReader, RefusesWhatItCannotFollowWithLineAndReason) {
        "I, J or K word without an arc to use it"},
       {"already compensated", "(ORVANE MODAL COMPENSATED OVER scan.csv)\n",
        "this program was already compensated by Orvane (its first line says so)"},
+      {"a move after M2", "G0 X0 Y0 Z5\nM2\n\nX5\n",
+       "move after the end of the program (M2 at line 2): grbl runs what a sender keeps "
+       "streaming, and would cut it uncompensated; remove the lines after the end"},
+      {"a full circle after M30", "G0 X0 Y0 Z5\nG2 X2 I1 M30\nI1\n",
+       "move after the end of the program (M30 at line 2): grbl runs what a sender keeps "
+       "streaming, and would cut it uncompensated; remove the lines after the end"},
+      {"a move after the closing %", "%\nG0 X0 Y0 Z5\n%\nG0 Z1\n",
+       "move after the end of the program (% at line 3): grbl runs what a sender keeps "
+       "streaming, and would cut it uncompensated; remove the lines after the end"},
+      {"G4 on an arc's line", "G0 X0 Y0 Z0\nG2 X10 I5\nG4 P2 X0 I-5\n",
+       "G4 on an arc's line: its P would be both the dwell and the arc's turns"},
+      {"G4 with axis words during a drilling cycle", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nG4 P1 X2\n",
+       "G4 with axis words while a drilling cycle is in force"},
+      {"G28 with a motion code and axis words", "G0 G28 X1\n",
+       "a motion code and G28 share the axis words"},
+      {"G10 with an L it does not know", "G10 L3 P1 Z1\n",
+       "G10 without L0, L1, L10, L11 (tool table), L2 or L20"},
+      {"an arc end beyond the program's rounding, within the chord tolerance",
+       "G21 G0 X0.1000 Y10 Z0\nG3 X0.1003 I5 J0\n",
+       "arc ending 0.0003 from its start: beyond the program's rounding (0.00005) but within the "
+       "chord tolerance (0.0005), it may be meant as a full circle or as a short arc; give its "
+       "end as its start for a full circle"},
+      {"the same in inches, where the rounding allowed is smaller",
+       "G20 G0 X0.1000 Y1 Z0\nG3 X0.1001 I1\n",
+       "arc ending 0.0001 from its start: beyond the program's rounding (0.00002) but within the "
+       "chord tolerance (0.0005), it may be meant as a full circle or as a short arc; give its "
+       "end as its start for a full circle"},
+      {"an R arc back to its start by rounding", "G0 X0.1 Y0 Z0\nG91 G1 X0.2\nG90 G2 X0.3 R5\n",
+       "R arc whose end point is its start point (within the program's rounding: give a full "
+       "circle's centre with I and J)"},
+      {"an arc of radius 0 that moves along Z", "G0 X1 Y1 Z0\nG2 X1 Y1 Z-1 I0 J0\n",
+       "arc of radius 0 (its centre is its start point) that moves along Z alone: write it as G1"},
+      {"an arc of radius 0 in G18 that moves along Y", "G0 X1 Y1 Z0\nG18 G2 Y2 I0 K0\n",
+       "arc of radius 0 (its centre is its start point) that moves along Y alone: write it as G1"},
+      {"a grbl command that writes a setting", "$100=250\n",
+       "grbl command $100=250 is not supported (only $H, $J=, $X, $$, $#, $G, $I, $N, $C and $SLP "
+       "are copied)"},
+      {"a grbl reset", "$RST=*\n",
+       "grbl command $RST=* is not supported (only $H, $J=, $X, $$, $#, $G, $I, $N, $C and $SLP "
+       "are copied)"},
+      {"a comment holding parentheses with words after it", "(a (b)) G0 X1\n",
+       "comment holding parentheses, followed by more words"},
+      {"words between comments, one holding parentheses", "(a (b)) G0 X1 (c)\n",
+       "comment holding parentheses, followed by more words"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,11 +218,12 @@ TEST(ModalReader, RefusesWhatItCannotFollowWithLineAndReason) {
   }
 }
 
-TEST(ModalReader, RefusesACutWithoutAFeedRate) {
-  EXPECT_EQ(Read("G0 X0 Y0 Z5\nG1 Z-1\n", /*noFeed=*/true),
-            "1 G0 0 0 5\nREFUSED 2: feed move without a feed rate (F)\n");
+TEST(ModalReader, ReportsTheFirstCutWithoutAFeedRate) {
+  // The controller stops there unless the operator has set one: said once, not per move.
+  EXPECT_EQ(Read("G0 X0 Y0 Z5\nG1 Z-1\nX1\nG2 X2 R0.5\n", /*noFeed=*/true),
+            "1 G0 0 0 5\n2 G1 0 0 -1 no-feed-rate\n3 G1 1 0 -1\n4 G2 2 0 -1 C 1.5 0\n");
   EXPECT_EQ(Read("G0 X0 Y0 Z5\nG1 Z-1 F0\n", /*noFeed=*/true),
-            "1 G0 0 0 5\nREFUSED 2: feed move without a feed rate (F)\n");
+            "1 G0 0 0 5\n2 G1 0 0 -1 [F0] no-feed-rate\n");
   EXPECT_EQ(Read("F50\nG0 X0 Y0 Z5\nG1 Z-1\n", /*noFeed=*/true),
             "1 COPY\n2 G0 0 0 5\n3 G1 0 0 -1\n");
 }

@@ -46,13 +46,27 @@ JobState MakeSurfaceOver(const Point3& low, const Point3& high) {
   return job;
 }
 
-}  // namespace
-
-ModalVerdict JudgeModalProgram(const std::string& path, int seconds) {
-  return JudgeProgram(path, Reading::kModal, seconds);
+// The program at `path` as rs274 is to read it: itself, or a copy in `dir` with the edits
+// made.
+std::string EditedForRs274(const std::string& path, const std::vector<Rs274Edit>& edits,
+                           const TempDir& dir, const std::string& name) {
+  if (edits.empty()) return path;
+  std::string program = ReadFileBytes(path);
+  for (const Rs274Edit& edit : edits) program = edit(program);
+  const std::string edited = dir.File(name);
+  WriteFileBytes(edited, program);
+  return edited;
 }
 
-ModalVerdict JudgeProgram(const std::string& path, Reading reading, int seconds) {
+}  // namespace
+
+ModalVerdict JudgeModalProgram(const std::string& path, int seconds,
+                               const std::vector<Rs274Edit>& forRs274) {
+  return JudgeProgram(path, Reading::kModal, seconds, forRs274);
+}
+
+ModalVerdict JudgeProgram(const std::string& path, Reading reading, int seconds,
+                          const std::vector<Rs274Edit>& forRs274) {
   ModalVerdict verdict;
   const std::string programPath = std::filesystem::absolute(path).string();
   TempDir dir;
@@ -95,8 +109,10 @@ ModalVerdict JudgeProgram(const std::string& path, Reading reading, int seconds)
     verdict.report = report.Summary();
     const bool copiedRapids = report.machineCoordinates.count + report.home.count > 0;
 
-    const Rs274Result in = RunRs274(programPath, seconds);
-    const Rs274Result out = RunRs274(outputPath, seconds);
+    const Rs274Result in =
+        RunRs274(EditedForRs274(programPath, forRs274, dir, "IN_RS274.ngc"), seconds);
+    const Rs274Result out =
+        RunRs274(EditedForRs274(outputPath, forRs274, dir, "OUT_RS274.ngc"), seconds);
     verdict.inputRuns = in.finished;
     verdict.outputRuns = out.finished;
     if (!in.finished) verdict.detail = "rs274 on the input: " + in.errors;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "gcode/ProgramReading.h"
+#include "support/Rs274Edits.h"
 
 namespace orvane::testing {
 
@@ -18,10 +20,13 @@ struct ModalVerdict {
   std::string report;       // the reading's summary
 };
 
-// `seconds` bounds each rs274 run.
-ModalVerdict JudgeModalProgram(const std::string& programPath, int seconds = 60);
+// `seconds` bounds each rs274 run. `forRs274` is applied, in order, to the input and to
+// the output alike before rs274 reads them (never to what the reading reads).
+ModalVerdict JudgeModalProgram(const std::string& programPath, int seconds = 60,
+                               const std::vector<Rs274Edit>& forRs274 = {});
 
 // The same with either reading.
-ModalVerdict JudgeProgram(const std::string& programPath, Reading reading, int seconds = 60);
+ModalVerdict JudgeProgram(const std::string& programPath, Reading reading, int seconds = 60,
+                          const std::vector<Rs274Edit>& forRs274 = {});
 
 }  // namespace orvane::testing

@@ -133,6 +133,7 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
   PathPoint reached;        // the input's path point the output has reached, surface taken off
   std::size_t matched = i;  // the input piece that holds `reached`
   bool zGiven = false;      // the input has moved in Z: rs274's Z 0 is no longer assumed
+  bool xyGiven = false;     // likewise in X or Y
   for (const PathPiece& piece : output) {
     if (IsZeroLength(piece)) continue;
     ++result.outputMoves;
@@ -175,13 +176,25 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
                                      Text(input[real].to));
       }
       zGiven = zGiven || input[k].from.z != 0.0 || input[k].to.z != 0.0;
+      xyGiven = xyGiven || input[k].to.x != 0.0 || input[k].to.y != 0.0;
       reached = input[k].to;
       i = k + 1;
       matched = nextReal(i);
       continue;
     }
     zGiven = true;
-    const PathPoint bare{piece.to.x, piece.to.y, piece.to.z - height(piece.to.x, piece.to.y)};
+    PathPoint bare{piece.to.x, piece.to.y, piece.to.z - height(piece.to.x, piece.to.y)};
+    // A feed along Z before the program gave X and Y (rs274 assumes 0, 0) has no surface
+    // under it: it may clear the highest probed point instead, as a rapid does.
+    const bool beforeXY = !xyGiven && piece.from.x == 0.0 && piece.from.y == 0.0 &&
+                          piece.to.x == 0.0 && piece.to.y == 0.0;
+    if (const std::size_t here = nextReal(i); beforeXY && here < input.size()) {
+      const PathPoint raised{piece.to.x, piece.to.y, piece.to.z - rapidOffset};
+      if (DistanceToPiece(bare, input[here]) > tolerance &&
+          DistanceToPiece(raised, input[here]) <= tolerance) {
+        bare = raised;
+      }
+    }
     // Forward along the input's feed pieces until one holds the point; a whole input move
     // may only be passed once the output has reached its end.
     i = nextReal(i);
@@ -219,6 +232,7 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
       return fail(piece, "its chord departs from the input's path by " + std::to_string(nearest));
     }
     reached = bare;
+    xyGiven = xyGiven || bare.x != 0.0 || bare.y != 0.0;
     matched = i;
   }
   for (std::size_t k = i; k < input.size(); ++k) {

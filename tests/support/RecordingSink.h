@@ -107,6 +107,12 @@ class RecordingSink : public MoveSink {
     if (line.notes & kNoteToolChange) text += " tool";
     if (line.notes & kNoteToolLength) text += " length";
     if (line.notes & kNoteCopiedMove) text += " copied";
+    if (line.notes & kNoteOtherPlaneWord) text += " other-plane-word";
+    if (line.notes & kNoteGrblCommand) text += " grbl";
+    if (line.notes & kNoteNoFeedRate) text += " no-feed-rate";
+    if (line.notes & kNoteZAloneUnknownXY) text += " z-alone";
+    if (line.notes & kNoteZeroRadiusArc) text += " zero-radius";
+    if (line.notes & kNoteNestedComment) text += " nested-comment";
     text += '\n';
   }
   // Shortest form that tells values apart in tests: up to 4 decimals, zeros trimmed.

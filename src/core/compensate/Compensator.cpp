@@ -72,6 +72,22 @@ std::string CompensationReport::Summary() const {
   AppendKind(out, toolLength, "tool length offsets (the map assumes the same Z zero)");
   AppendKind(out, beyondProbedArea, "moves beyond the probed area, heights clamped");
   AppendKind(out, copied, "moves copied without compensation");
+  AppendKind(out, otherPlaneWords,
+             "arc words of another plane (K0 on a G17 arc, J0 on G18, I0 on G19) ignored, as "
+             "grbl does");
+  AppendKind(out, grblCommands,
+             "grbl system commands copied ($H and $J= leave the position unknown)");
+  AppendKind(out, noFeedRate,
+             "feed move with no feed rate in force: the controller stops there unless one is set");
+  AppendKind(out, zAloneUnknownXY,
+             "feed moves along Z alone before X and Y are known, raised by the highest probed "
+             "height");
+  AppendKind(out, zeroRadiusArcs,
+             "arcs of radius 0 kept where the tool stands: they move nowhere (LinuxCNC refuses "
+             "them)");
+  AppendKind(out, nestedComments,
+             "comments holding parentheses read as one comment, copied as written (LinuxCNC "
+             "refuses such lines)");
   return out;
 }
 
@@ -118,6 +134,12 @@ void Compensator::Note(const SourceLine& line) {
   if (line.notes & (kNoteCopiedMove | kNoteMachineCoordinates | kNoteHome)) {
     report_.sentUncompensated.Add(line.number);
   }
+  if (line.notes & kNoteOtherPlaneWord) report_.otherPlaneWords.Add(line.number);
+  if (line.notes & kNoteGrblCommand) report_.grblCommands.Add(line.number);
+  if (line.notes & kNoteNoFeedRate) report_.noFeedRate.Add(line.number);
+  if (line.notes & kNoteZAloneUnknownXY) report_.zAloneUnknownXY.Add(line.number);
+  if (line.notes & kNoteZeroRadiusArc) report_.zeroRadiusArcs.Add(line.number);
+  if (line.notes & kNoteNestedComment) report_.nestedComments.Add(line.number);
 }
 
 void Compensator::CheckInsideArea(const SourceLine& line, double x, double y) {
@@ -175,7 +197,26 @@ void Compensator::Rapid(const SourceLine& line, const LinearMove& move) {
 }
 
 void Compensator::Feed(const SourceLine& line, const LinearMove& move) {
+  if (line.notes & kNoteZAloneUnknownXY) {
+    ClearingFeed(line, move);
+    return;
+  }
   Straight(line, move, false);
+}
+
+// No surface height applies where X and Y are not known: the move clears the highest
+// probed point, as a rapid does, and keeps its G1.
+void Compensator::ClearingFeed(const SourceLine& line, const LinearMove& move) {
+  BeginCompensated(line);
+  const double z = *move.to.z + job_.mapZMax;
+  text_.assign("G1");
+  AppendWord(text_, 'Z', z);
+  text_.append(move.carriedWords);
+  text_ += '\n';
+  output_.Write(text_);
+  writer_.MoveTo(ToPoint(move.to));
+  writer_.SetCompensatedZ(z);
+  EndCompensated(line, move.trailingWords);
 }
 
 void Compensator::Arc(const SourceLine& line, const ArcMove& arc) {

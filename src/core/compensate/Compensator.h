@@ -40,6 +40,13 @@ struct CompensationReport {
   // Every line that sent the machine somewhere without following the surface: the
   // copied moves above and the G53, G28 and G30 lines, each line counted once.
   Kind sentUncompensated;
+  // What the modal reading takes as the controllers run it.
+  Kind otherPlaneWords;          // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
+  Kind grblCommands;             // $H, $X ... copied
+  Kind noFeedRate;               // the first feed move with no feed rate in force
+  Kind zAloneUnknownXY;          // feeds along Z alone before X and Y are known
+  Kind zeroRadiusArcs;           // arcs of radius 0 back to their start
+  Kind nestedComments;           // comments holding parentheses
   std::int64_t refusedLine = 0;  // 0: not refused
   std::string refusal;
 
@@ -79,6 +86,8 @@ class Compensator : public MoveSink {
   // A line as it stands.
   void Copy(const SourceLine& line);
   void Straight(const SourceLine& line, const LinearMove& move, bool rapid);
+  // A feed along Z alone before X and Y are known.
+  void ClearingFeed(const SourceLine& line, const LinearMove& move);
   // Compensated moves are written absolute: "G90" first when the controller is in G91.
   void BeginCompensated(const SourceLine& line);
   // Words that act after the move, then "G91" again when the program is in it.

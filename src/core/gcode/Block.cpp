@@ -1,5 +1,6 @@
 #include "gcode/Block.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "text/Number.h"
@@ -56,6 +57,21 @@ std::optional<CodeTenths> ToTenths(double number) {
   return static_cast<CodeTenths>(rounded);
 }
 
+// True when `text`, read with its parentheses paired, has more than blanks outside them.
+bool HasWordsOutsidePairs(std::string_view text) {
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      depth = std::max(0, depth - 1);
+    } else if (depth == 0 && c != ' ' && c != '\t') {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Splits `raw` into `block.words` and `block.comments`. Returns a refusal reason for
 // text a controller would not read.
 std::optional<std::string> Clean(std::string_view raw, Block& block) {
@@ -70,8 +86,19 @@ std::optional<std::string> Clean(std::string_view raw, Block& block) {
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
       ++pos;
     } else if (c == '(') {
-      const std::size_t close = raw.find(')', pos);
+      std::size_t close = raw.find(')', pos);
       if (close == std::string_view::npos) return std::string("comment without its closing )");
+      if (raw.find('(', pos + 1) < close) {
+        // Parentheses inside a comment: it ends at the line's last ")". Only where nothing
+        // but blanks follows, and no words stand outside it when its parentheses are
+        // paired, can that be where its writer meant it to end.
+        close = raw.rfind(')');
+        if (raw.find_first_not_of(" \t\r\n", close + 1) != std::string_view::npos ||
+            HasWordsOutsidePairs(raw.substr(pos, close + 1 - pos))) {
+          return std::string("comment holding parentheses, followed by more words");
+        }
+        block.nestedComment = true;
+      }
       block.comments += ' ';
       block.comments.append(raw.substr(pos, close + 1 - pos));
       pos = close + 1;
@@ -88,6 +115,42 @@ std::optional<std::string> Clean(std::string_view raw, Block& block) {
     }
   }
   return std::nullopt;
+}
+
+// Digits after the point of a number as written ("1.250" has 3).
+int DecimalsOf(std::string_view number) {
+  const std::size_t point = number.find('.');
+  if (point == std::string_view::npos) return 0;
+  int digits = 0;
+  for (std::size_t k = point + 1; k < number.size() && number[k] >= '0' && number[k] <= '9'; ++k) {
+    ++digits;
+  }
+  return digits;
+}
+
+bool IsCoordinateLetter(char letter) {
+  return letter == 'X' || letter == 'Y' || letter == 'Z' || letter == 'I' || letter == 'J' ||
+         letter == 'K' || letter == 'R';
+}
+
+// A grbl system command, `command` the cleaned line after its "$". grbl reads these
+// whole; only those that report, switch a mode or move as the operator asked are taken,
+// not those that change grbl's settings or stored lines.
+std::optional<std::string> ReadGrblCommand(std::string_view command, Block& block) {
+  if (command == "H" || command.starts_with("J=")) {
+    block.grbl = GrblCommand::kPositionLost;
+    return std::nullopt;
+  }
+  for (std::string_view taken : {"X", "$", "#", "G", "I", "N", "C", "SLP"}) {
+    if (command == taken) {
+      block.grbl = GrblCommand::kNoMotion;
+      return std::nullopt;
+    }
+  }
+  constexpr std::size_t kShown = 12;  // characters of the command in the reason
+  return "grbl command $" + std::string(command.substr(0, kShown)) +
+         (command.size() > kShown ? "..." : "") +
+         " is not supported (only $H, $J=, $X, $$, $#, $G, $I, $N, $C and $SLP are copied)";
 }
 
 }  // namespace
@@ -113,7 +176,11 @@ std::optional<std::string> LexBlock(std::string_view raw, Block& block) {
   block.mCount = 0;
   block.words.clear();
   block.comments.clear();
+  block.nestedComment = false;
+  block.grbl = GrblCommand::kNone;
+  block.decimals = 0;
   if (auto refusal = Clean(raw, block)) return refusal;
+  if (block.words.starts_with('$')) return ReadGrblCommand(block.words.substr(1), block);
   // A line of only "%" marks the start or end of a program file.
   if (block.words == "%") {
     block.words.clear();
@@ -139,6 +206,9 @@ std::optional<std::string> LexBlock(std::string_view raw, Block& block) {
     if (length == 0) return std::string("word ") + letter + " has no number";
     const double number = ParseDecimal(rest.substr(0, length));
     if (!std::isfinite(number)) return std::string("word ") + letter + " is too large";
+    if (IsCoordinateLetter(letter)) {
+      block.decimals = std::max(block.decimals, DecimalsOf(rest.substr(0, length)));
+    }
     pos += 1 + length;
 
     if (letter == 'G' || letter == 'M') {

@@ -5,7 +5,8 @@
 // The cleaning step drops blanks and tabs everywhere (a controller reads "G 1 X 5" as
 // "G1X5"), takes comments out whole ("(...)" and ";" to the end) and upper-cases the
 // rest. The word reader then may assume: only upper-case letters, each followed by a
-// signed decimal number, no blanks, no comments.
+// signed decimal number, no blanks, no comments. A grbl system command ("$H") is not
+// read into words: the block says which kind of command it is.
 #pragma once
 
 #include <array>
@@ -19,6 +20,13 @@ namespace orvane {
 // G and M numbers are kept in tenths: G1 is 10, G91.1 is 911, G59.3 is 593.
 using CodeTenths = std::int32_t;
 
+// A grbl system command line, which a sender passes to grbl and no G-code reader reads.
+enum class GrblCommand : std::int32_t {
+  kNone,          // not a "$" line
+  kNoMotion,      // $X, $$, $#, $G, $I, $N, $C, $SLP: they report or switch, nothing moves
+  kPositionLost,  // $H (homing) and $J= (jogging): every axis is unknown afterwards
+};
+
 struct Block {
   static constexpr std::size_t kMaxCodes = 16;  // G or M words on one line
 
@@ -31,6 +39,13 @@ struct Block {
   std::size_t mCount = 0;
   std::string words;     // the cleaned words, upper case, no blanks, no comments
   std::string comments;  // each comment as written, with a leading space
+  // A comment holding parentheses ("(Drill 0.5mm (R))"), read as one comment up to the
+  // line's last ")".
+  bool nestedComment = false;
+  GrblCommand grbl = GrblCommand::kNone;
+  // The most digits after the point in the block's coordinates (X Y Z I J K R): how
+  // finely the program writes them.
+  int decimals = 0;
 
   bool Has(char letter) const { return (given >> (letter - 'A')) & 1U; }
   double Get(char letter) const { return value[static_cast<std::size_t>(letter - 'A')]; }

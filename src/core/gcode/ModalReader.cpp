@@ -24,6 +24,15 @@ constexpr double kMostPecks = 1000.0;    // a hole's depth over Q
 // where G83 comes back down to: a quarter of a millimetre, fixed in inches.
 constexpr double kPeckClearanceInch = 0.010;
 constexpr double kMillimetresPerInch = 25.4;
+// The chord error the arcs are divided with (geom/ArcDivision): an arc ending closer than
+// this to its start, but beyond the program's rounding, could be meant either as a full
+// circle or as a short arc.
+constexpr double kChordTolerance = 0.0005;
+// How far an arc's end may lie from its start, at most, and still be its start rounded as
+// the program writes numbers: in millimetres, and in inches (also when the units are not
+// stated, as it keeps below both).
+constexpr double kMostRoundingMillimetre = 0.0005;
+constexpr double kMostRoundingInch = 0.00002;
 
 // Modal groups of the G codes the reading knows; the values only tell groups apart.
 enum class Group {
@@ -152,6 +161,34 @@ std::string LineText(std::int64_t number) {
   return text;
 }
 
+// A small distance with the digits that tell it apart: "0.0003", "0.00002".
+std::string DistanceText(double value) {
+  std::string text = FormatFixed(value, 6);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// Half a unit of the last decimal the program writes, within the largest allowance.
+double RoundingAllowance(int decimals, Units units) {
+  const double halfUnit = 0.5 * std::pow(10.0, -decimals);
+  return std::min(halfUnit,
+                  units == Units::kMillimetre ? kMostRoundingMillimetre : kMostRoundingInch);
+}
+
+// The axes a copied line names are unknown after it; a return to home without axis
+// words moves them all.
+void ForgetNamedAxes(const Block& block, AxisPoint& position, bool noneMeansAll) {
+  const bool all = noneMeansAll && !HasAxisWord(block);
+  if (all || block.Has('X')) position.x.reset();
+  if (all || block.Has('Y')) position.y.reset();
+  if (all || block.Has('Z')) position.z.reset();
+}
+
+bool GivesArcWords(const Block& block) {
+  return block.Has('I') || block.Has('J') || block.Has('K') || block.Has('R');
+}
+
 }  // namespace
 
 bool ModalReader::ReadLine(std::string_view raw, bool cut) {
@@ -161,13 +198,23 @@ bool ModalReader::ReadLine(std::string_view raw, bool cut) {
   source.number = lineNumber_;
   source.text = raw;
   source.incrementalAfter = state_.distance == DistanceMode::kIncremental;
+  std::string refusal;
   if (state_.ended) {
-    // The controller stops at the program's end; what follows is copied unread.
+    // The controller stops at the program's end; what follows is copied unread, unless
+    // it would move the machine.
+    refusal = MoveAfterEnd(raw);
+    if (refusal.empty()) {
+      sink_.PassThrough(source);
+      return true;
+    }
+  } else if (percentFirst_ && IsPercentLine(raw)) {
+    // A program that opens with "%" ends at the next one.
+    state_.ended = true;
+    state_.endLine = lineNumber_;
+    state_.endCode = 0;
     sink_.PassThrough(source);
     return true;
-  }
-  std::string refusal;
-  if (cut) {
+  } else if (cut) {
     refusal = "line longer than 255 characters";
   } else if ((lineNumber_ == 1 || (lineNumber_ == 2 && percentFirst_)) &&
              raw.starts_with(kModalOutputMarker)) {
@@ -183,9 +230,36 @@ bool ModalReader::ReadLine(std::string_view raw, bool cut) {
   return false;
 }
 
+std::string ModalReader::MoveAfterEnd(std::string_view raw) {
+  // A line no controller reads moves nothing either.
+  if (LexBlock(raw, block_) || block_.grbl != GrblCommand::kNone) return {};
+  bool arcMode = state_.motion == MotionMode::kArcCW || state_.motion == MotionMode::kArcCCW;
+  for (std::size_t k = 0; k < block_.gCount; ++k) {
+    const CodeTenths g = block_.gCodes[k];
+    if (g == 0 || g == 10 || g == 800 || IsDrillingCycle(g)) arcMode = false;
+    if (g == 20 || g == 30) arcMode = true;
+  }
+  if (!HasAxisWord(block_) && !(arcMode && GivesArcWords(block_))) return {};
+  std::string reason = "move after the end of the program (";
+  reason += state_.endCode == 0 ? std::string("%") : CodeText('M', state_.endCode);
+  reason += " at line " + LineText(state_.endLine) +
+            "): grbl runs what a sender keeps streaming, and would cut it uncompensated; "
+            "remove the lines after the end";
+  return reason;
+}
+
 std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   if (auto refusal = LexBlock(lineIn.text, block_)) return *refusal;
   SourceLine source = lineIn;
+  if (block_.grbl != GrblCommand::kNone) {
+    // A sender passes it to grbl; homing and jogging leave the tool anywhere.
+    source.notes |= kNoteGrblCommand;
+    if (block_.grbl == GrblCommand::kPositionLost) state_.position = AxisPoint{};
+    sink_.PassThrough(source);
+    return {};
+  }
+  if (block_.nestedComment) source.notes |= kNoteNestedComment;
+  decimals_ = std::max(decimals_, block_.decimals);
   if (block_.IsEmpty()) {
     sink_.PassThrough(source);
     return {};
@@ -273,12 +347,20 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   }
   if (next.motion != MotionMode::kCycle) next.cycleInitialLevel.reset();
   for (std::size_t k = 0; k < block_.mCount; ++k) {
-    if (block_.mCodes[k] == 20 || block_.mCodes[k] == 300) next.ended = true;
+    if (block_.mCodes[k] == 20 || block_.mCodes[k] == 300) {
+      next.ended = true;
+      next.endLine = source.number;
+      next.endCode = block_.mCodes[k];
+    }
   }
   source.incrementalAfter = next.distance == DistanceMode::kIncremental;
 
-  // Stage 4: the non-modal codes, which take the axis words for themselves.
-  if (auto nonModal = code(Group::kNonModal)) {
+  // Stage 4: the non-modal codes. Those that take the axis words for themselves are
+  // copied; G4, G28.1 and G30.1 take none, and a controller moves on the line's axis
+  // words in the motion mode in force ("G4 P0.5 X20" dwells, then cuts to X20).
+  const std::optional<CodeTenths> nonModal = code(Group::kNonModal);
+  const bool movesThrough = nonModal && (*nonModal == 40 || *nonModal == 281 || *nonModal == 301);
+  if (nonModal && !movesThrough) {
     switch (*nonModal) {
       case 530: {
         if (next.motion != MotionMode::kRapid && next.motion != MotionMode::kFeed) {
@@ -286,26 +368,33 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
         }
         source.notes |= kNoteMachineCoordinates;
         // Machine coordinates are not the work's: the axes moved are unknown after it.
-        if (block_.Has('X')) next.position.x.reset();
-        if (block_.Has('Y')) next.position.y.reset();
-        if (block_.Has('Z')) next.position.z.reset();
+        ForgetNamedAxes(block_, next.position, false);
         break;
       }
       case 280:
       case 300:
+        // Only the axes named go by the intermediate point to home; without any, all go.
         source.notes |= kNoteHome;
-        next.position = AxisPoint{};
+        ForgetNamedAxes(block_, next.position, true);
         break;
-      case 100:
-        if (block_.Has('L') && (block_.Get('L') == 2.0 || block_.Get('L') == 20.0)) {
+      case 100: {
+        const double l = block_.Has('L') ? block_.Get('L') : -1.0;
+        if (l == 2.0 || l == 20.0) {
           return "G10 L2/L20 sets a work offset: the probe map would no longer line up with the "
                  "work";
         }
+        if (l != 0.0 && l != 1.0 && l != 10.0 && l != 11.0) {
+          return "G10 without L0, L1, L10, L11 (tool table), L2 or L20";
+        }
+        // The tool table's values move nothing, but a copied line never leaves a
+        // position it names behind.
+        ForgetNamedAxes(block_, next.position, false);
         break;
-      default:  // G4, G28.1, G30.1: nothing moves
+      }
+      default:
         break;
     }
-    if (code(Group::kMotion) && HasAxisWord(block_) && *nonModal != 40 && *nonModal != 530) {
+    if (code(Group::kMotion) && HasAxisWord(block_) && *nonModal != 530) {
       return "a motion code and " + CodeText('G', *nonModal) + " share the axis words";
     }
     state_ = next;
@@ -335,20 +424,28 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   }
   // An arc with a centre or radius but no axis word is a full circle back to where it
   // starts ("G2 I5").
-  const bool fullCircle =
-      arcMode && (block_.Has('I') || block_.Has('J') || block_.Has('K') || block_.Has('R'));
+  const bool fullCircle = arcMode && GivesArcWords(block_);
   if (!HasAxisWord(block_) && !fullCircle) {
     state_ = next;
     sink_.PassThrough(source);
     return {};
   }
+  if (movesThrough) {
+    const std::string name = CodeText('G', *nonModal);
+    if (cycleMode) return name + " with axis words while a drilling cycle is in force";
+    if (*nonModal == 40 && arcMode) {
+      return "G4 on an arc's line: its P would be both the dwell and the arc's turns";
+    }
+  }
   if (next.cutterCompensation) {
     return "moves with cutter radius compensation (G41/G42) are not supported";
   }
-  // A controller stops on a cut without a feed rate rather than guess one.
+  // A controller stops on a cut without a feed rate rather than guess one; the first is
+  // reported, as the operator must set one before running the program.
   if (next.motion != MotionMode::kRapid && next.motion != MotionMode::kNone &&
-      !(next.feed && *next.feed > 0.0)) {
-    return "feed move without a feed rate (F)";
+      !(next.feed && *next.feed > 0.0) && !noFeedRateNoted_) {
+    source.notes |= kNoteNoFeedRate;
+    noFeedRateNoted_ = true;
   }
   std::string refusal;
   switch (next.motion) {
@@ -393,14 +490,24 @@ std::string ModalReader::Target(const ModalState& next, AxisPoint& target) const
   return {};
 }
 
-std::string ModalReader::ReadLinear(const SourceLine& source, ModalState& next, bool rapid) {
+std::string ModalReader::ReadLinear(const SourceLine& sourceIn, ModalState& next, bool rapid) {
+  SourceLine source = sourceIn;
   LinearMove move;
   move.from = next.position;
   if (std::string refusal = Target(next, move.to); !refusal.empty()) return refusal;
-  // A plunge or retract at a known X, Y needs no start height: it is vertical there.
-  const bool alongZ = move.from.x && move.from.y && !block_.Has('X') && !block_.Has('Y');
-  if (!rapid && !move.from.AllKnown() && !(alongZ && move.to.z)) {
-    return "feed move from a position that is not known yet (give X, Y and Z with G0 first)";
+  const bool alongZ = !block_.Has('X') && !block_.Has('Y') && move.to.z;
+  const bool placeKnown = move.from.x && move.from.y;
+  if (!rapid && !move.from.AllKnown()) {
+    const std::string unknown =
+        "feed move from a position that is not known yet (give X, Y and Z with G0 first)";
+    // A plunge or retract at a known X, Y needs no start height: it is vertical there.
+    if (!alongZ) return unknown;
+    if (!placeKnown) {
+      // Where X and Y are not known, only a move that stays above the work's top (Z 0,
+      // as the probing program assumes) is safe: it clears the highest probed point.
+      if (*move.to.z < 0.0) return unknown + ": a cut below Z 0 where X and Y are not known";
+      source.notes |= kNoteZAloneUnknownXY;
+    }
   }
   move.carriedWords = carried_;
   move.trailingWords = trailing_;
@@ -415,8 +522,9 @@ std::string ModalReader::ReadLinear(const SourceLine& source, ModalState& next, 
   return {};
 }
 
-std::string ModalReader::ReadArc(const SourceLine& source, ModalState& next) {
+std::string ModalReader::ReadArc(const SourceLine& sourceIn, ModalState& next) {
   if (!next.position.AllKnown()) return "arc from a position that is not known yet";
+  SourceLine source = sourceIn;
   AxisPoint target;
   if (std::string refusal = Target(next, target); !refusal.empty()) return refusal;
   ArcMove arc;
@@ -438,15 +546,30 @@ std::string ModalReader::ReadArc(const SourceLine& source, ModalState& next) {
   const double y1 = arc.to[axes.second];
 
   if (block_.Has(linearOffset)) {
-    return std::string(1, linearOffset) + " word on an arc in the G" +
-           LineText(static_cast<std::int64_t>(next.plane)) + " plane";
+    if (block_.Get(linearOffset) != 0.0) {
+      return std::string(1, linearOffset) + " word on an arc in the G" +
+             LineText(static_cast<std::int64_t>(next.plane)) + " plane";
+    }
+    // grbl ignores a zero offset along the third axis, which some posts write on every arc.
+    source.notes |= kNoteOtherPlaneWord;
   }
+  // An end that is the start as the program rounds its numbers makes a full circle
+  // (after G91 steps, 0.1 + 0.2 is not 0.3); one a little farther off, but closer than
+  // the chord tolerance, could be meant either way.
+  const double allowance = RoundingAllowance(decimals_, next.units);
+  const double endGap = std::hypot(x1 - x0, y1 - y0);
+  const bool endIsStart = endGap <= allowance;
   const bool hasOffset = block_.Has(firstOffset) || block_.Has(secondOffset);
   if (block_.Has('R')) {
     if (hasOffset) return "arc with both a radius (R) and a centre (I, J, K)";
     const double radius = block_.Get('R');
-    const double halfLength = std::hypot(x1 - x0, y1 - y0) / 2.0;
+    const double halfLength = endGap / 2.0;
     if (halfLength == 0.0) return "R arc whose end point is its start point";
+    // Its centre would stand wherever the rounding error points.
+    if (endIsStart) {
+      return "R arc whose end point is its start point (within the program's rounding: give a "
+             "full circle's centre with I and J)";
+    }
     const double r = std::abs(radius);
     if (halfLength - r > kRadiusAllowance && halfLength - r > kRadiusRelativeAllowance * r) {
       return "arc radius too small to reach the end point";
@@ -463,6 +586,13 @@ std::string ModalReader::ReadArc(const SourceLine& source, ModalState& next) {
     arc.centerOffsetSecond = midY + distance * std::sin(normal) - y0;
   } else {
     if (!hasOffset) return "arc without a centre (I, J, K) or a radius (R)";
+    if (!endIsStart && endGap < kChordTolerance) {
+      return "arc ending " + DistanceText(endGap) +
+             " from its start: beyond the program's rounding (" + DistanceText(allowance) +
+             ") but within the chord tolerance (" + DistanceText(kChordTolerance) +
+             "), it may be meant as a full circle or as a short arc; give its end as its start "
+             "for a full circle";
+    }
     const double i = block_.Has(firstOffset) ? block_.Get(firstOffset) : 0.0;
     const double j = block_.Has(secondOffset) ? block_.Get(secondOffset) : 0.0;
     // G91.1 gives the offset itself, which is kept exact; G90.1 the centre.
@@ -482,7 +612,21 @@ std::string ModalReader::ReadArc(const SourceLine& source, ModalState& next) {
       AppendFixed(reason, r1, 4);
       return reason + ")";
     }
-    if (r0 == 0.0) return "arc of radius 0 (its centre is its start point)";
+    if (r0 <= allowance) {
+      if (!endIsStart) return "arc of radius 0 (its centre is its start point)";
+      const char linearLetter = static_cast<char>('X' + axes.linear);
+      if (std::abs(arc.to[axes.linear] - arc.from[axes.linear]) > allowance) {
+        return "arc of radius 0 (its centre is its start point) that moves along " +
+               std::string(1, linearLetter) + " alone: write it as G1";
+      }
+      source.notes |= kNoteZeroRadiusArc;
+      return ZeroRadiusArc(source, next, target);
+    }
+  }
+  if (endIsStart) {
+    // A full circle: back to the start exactly, the rounding left out.
+    arc.to[axes.first] = x0;
+    arc.to[axes.second] = y0;
   }
   if (block_.Has('P')) {
     const double turns = block_.Get('P');
@@ -497,6 +641,27 @@ std::string ModalReader::ReadArc(const SourceLine& source, ModalState& next) {
   next.hasMoved = true;
   state_ = next;
   sink_.Arc(source, arc);
+  return {};
+}
+
+std::string ModalReader::ZeroRadiusArc(const SourceLine& source, ModalState& next,
+                                       const AxisPoint& target) {
+  const AxisPoint from = next.position;
+  next.position = target;
+  next.hasMoved = true;
+  state_ = next;
+  // Copied, the line moves nowhere in X and Y; but an absolute Z would go out without
+  // the surface, so such a line is written as a move to where the tool stands.
+  if (!block_.Has('Z') || next.distance == DistanceMode::kIncremental) {
+    sink_.PassThrough(source);
+    return {};
+  }
+  LinearMove stay;
+  stay.from = from;
+  stay.to = target;
+  stay.carriedWords = carried_;
+  stay.trailingWords = trailing_;
+  sink_.Feed(source, stay);
   return {};
 }
 

@@ -32,6 +32,10 @@ class ModalReader {
   std::string ReadBlock(const SourceLine& source);
   std::string ReadLinear(const SourceLine& source, ModalState& next, bool rapid);
   std::string ReadArc(const SourceLine& source, ModalState& next);
+  // An arc of radius 0 back to its start: it moves nowhere.
+  std::string ZeroRadiusArc(const SourceLine& source, ModalState& next, const AxisPoint& target);
+  // Why the line after the program's end must not be sent, or empty.
+  std::string MoveAfterEnd(std::string_view raw);
   std::string ReadCycle(const SourceLine& source, ModalState& next);
   // The absolute target of the block's axis words from `next`'s distance mode.
   std::string Target(const ModalState& next, AxisPoint& target) const;
@@ -44,6 +48,8 @@ class ModalReader {
   std::int64_t lineNumber_ = 0;
   bool refused_ = false;
   bool percentFirst_ = false;  // the program opens with a "%" line
+  int decimals_ = 0;           // the most decimals the program's coordinates had so far
+  bool noFeedRateNoted_ = false;
   std::string carried_;
   std::string trailing_;
 };

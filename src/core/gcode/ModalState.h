@@ -48,7 +48,10 @@ struct ModalState {
 
   AxisPoint position;     // programmed position, absolute, the program's units
   bool hasMoved = false;  // a move was made: units and work offset are settled
-  bool ended = false;     // M2 or M30 was read: the controller reads no further
+  bool ended = false;     // M2, M30 or the closing "%" was read: the controller reads no further
+  // Where the program ended: the line, and the M word (20, 300) or 0 for a closing "%".
+  std::int64_t endLine = 0;
+  CodeTenths endCode = 0;
 };
 
 }  // namespace orvane

@@ -61,11 +61,11 @@ struct JobState {
   std::int32_t xPoints = 4;       // probe points along X
   std::int32_t ySel = 0;
   std::int32_t yPoints = 4;
-  std::int32_t autoRun = 1;       // non-zero: outputs go to programDir/AutoRun
+  std::int32_t autoRun = 1;  // non-zero: outputs go to programDir/AutoRun
   // Non-zero: programs are read as a controller reads them (the default); 0 keeps the
   // strict reading of G0-G3 lines only.
   std::int32_t modalReading = 1;
-  std::int32_t controller = 0;    // dialect of the probing program (ProbeController)
+  std::int32_t controller = 0;  // dialect of the probing program (ProbeController)
   // G38.2 probing: how far below the approach height the probe may travel, and how fast
   // (per minute), in the program's units. From the default approach height (3: clearance
   // 2 plus calibration 1) a depth of 4 reaches 1 below the work's zero, enough for a
@@ -75,7 +75,7 @@ struct JobState {
   double probeDepth = 4.0;
   double probeFeed = 10.0;
   // Units of a probing program for a program that states neither G20 nor G21.
-  std::int32_t probeUnits = 0;  // ProbeUnits: 0 millimetres, 1 inches
+  std::int32_t probeUnits = 0;             // ProbeUnits: 0 millimetres, 1 inches
   std::int32_t splitRule = kSplitSurface;  // how feed moves are cut: a SplitRule
   ProbeGrid grid;
 };

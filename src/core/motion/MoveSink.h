@@ -26,13 +26,20 @@ struct AxisPoint {
 enum LineNote : std::uint32_t {
   kNoteNone = 0,
   kNoteMachineCoordinates = 1U << 0,  // G53: copied, its axes unknown afterwards
-  kNoteHome = 1U << 1,                // G28/G30: copied, every axis unknown afterwards
+  kNoteHome = 1U << 1,                // G28/G30: copied, the machine goes to a stored position
   kNoteToolChange = 1U << 2,          // M6 or T: the map assumes the same Z zero
   kNoteToolLength = 1U << 3,          // G43/G49: the same
   // A line that may move the machine but goes out as written, not following the
   // surface (the strict reading's copied moves), or a cut that goes out without its Z
   // (the strict reading's, while Z is unknown): the operator is warned.
   kNoteCopiedMove = 1U << 4,
+  // What the modal reading takes as a controller runs it, each reported to the operator:
+  kNoteOtherPlaneWord = 1U << 5,   // a zero arc word of another plane (K0 on G17), ignored
+  kNoteGrblCommand = 1U << 6,      // a grbl system command line ($H, $X ...), copied
+  kNoteNoFeedRate = 1U << 7,       // the first feed move with no feed rate in force
+  kNoteZAloneUnknownXY = 1U << 8,  // a feed along Z alone before X and Y are known
+  kNoteZeroRadiusArc = 1U << 9,    // an arc of radius 0 back to its start: it moves nowhere
+  kNoteNestedComment = 1U << 10,   // a comment holding parentheses, read as one comment
 };
 
 // What every event carries about its source line.
@@ -151,7 +158,7 @@ class MoveSink {
   virtual void Arc(const SourceLine& line, const ArcMove& arc) = 0;
   virtual void Cycle(const SourceLine& line, const DrillingCycle& cycle) = 0;
   // A line that moves nothing the reading must follow, or that is copied as written on
-  // purpose (G53, G28, G30); `line.notes` says which.
+  // purpose (G53, G28, G30, grbl's $H, an arc of radius 0); `line.notes` says which.
   virtual void PassThrough(const SourceLine& line) = 0;
   // A move the reading follows but cannot compensate (the strict reading's arc without
   // a centre, or from a position not fully known): it goes out as written, and the tool
