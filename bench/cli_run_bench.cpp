@@ -1,7 +1,7 @@
 // orvane-cli run end to end on a large generated program over a 200 x 200 probe grid:
 // output lines per second, peak memory for a program and for one ten times larger, the
-// throughput job with each split rule, and the floor: only formatting and writing the
-// same number of output lines.
+// throughput job with the defaults and with the original strict reading and fixed split,
+// and the floor: only reading the numbers in and formatting and writing the numbers out.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,9 +13,11 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "text/Number.h"
 #include "text/OutputFile.h"
+#include "text/TextLineReader.h"
 
 namespace {
 
@@ -106,13 +108,24 @@ struct RunFigures {
   std::uintmax_t outputLines = 0;
 };
 
-RunFigures RunCli(const Workspace& ws, const fs::path& program, const char* split = "fixed",
-                  bool modal = false) {
+// The options that choose the original way: the strict reading, the fixed split.
+const std::vector<std::string> kStrictFixed = {"--no-modal", "--split", "fixed"};
+
+// orvane-cli run of `program`, with `options` (none: the defaults).
+RunFigures RunCli(const Workspace& ws, const fs::path& program,
+                  const std::vector<std::string>& options = kStrictFixed) {
+  std::vector<std::string> args = {"orvane-cli", "-C", ws.dir.string(), "--yes", "--quiet"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.insert(args.end(), {"run", program.string()});
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
-    execl(ORVANE_CLI_PATH, "orvane-cli", "-C", ws.dir.c_str(), "--yes", "--split", split,
-          modal ? "--modal" : "--no-modal", "run", program.c_str(), static_cast<char*>(nullptr));
+    // The report on standard error is not what is measured.
+    if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    execv(ORVANE_CLI_PATH, argv.data());
     _exit(127);
   }
   int status = 0;
@@ -153,21 +166,68 @@ BENCHMARK(BM_CliRun)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-// The throughput job, 300 passes of 100 over the 200 x 200 grid, with each split rule
-// (0 fixed, 1 surface).
+// The floor of a run that writes `lines` output lines: read scan.csv and the program and
+// parse their numbers, format and write three numbers a line, nothing else computed.
+double FloorSeconds(const Workspace& ws, const fs::path& program, std::uintmax_t lines) {
+  const auto start = std::chrono::steady_clock::now();
+  double sum = 0.0;
+  for (const fs::path& input : {ws.dir / "scan.csv", program}) {
+    auto reader = orvane::TextLineReader::Open(input.string());
+    if (!reader) return 0.0;
+    std::string line;
+    while (reader->ReadLine(line)) {
+      for (std::size_t at = 0; at < line.size(); ++at) {
+        std::size_t length = 0;
+        const char c = line[at];
+        if ((c >= '0' && c <= '9') || c == '-') {
+          sum += orvane::ParseDecimal(std::string_view(line).substr(at), &length);
+          at += length;
+        }
+      }
+    }
+  }
+  orvane::OutputFile out;
+  if (!out.Open((ws.dir / "floor.nc").string())) return 0.0;
+  std::string text;
+  for (std::uintmax_t k = 0; k < lines; ++k) {
+    const double t = static_cast<double>(k) / static_cast<double>(lines);
+    text.assign("G1 X");
+    orvane::AppendFixed(text, 100 * t + sum * 1e-300, 6);
+    text += " Y";
+    orvane::AppendFixed(text, 37.5 + t, 6);
+    text += " Z";
+    orvane::AppendFixed(text, -0.5 + 0.1 * t, 6);
+    text += '\n';
+    out.Write(text);
+  }
+  if (!out.Commit()) return 0.0;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The throughput job, 300 passes of 100 over the 200 x 200 grid: 0 with the defaults (the
+// modal reading, the surface split), measured against its floor in the same iteration;
+// 1 with the original strict reading and fixed split.
 void BM_ThroughputJob(benchmark::State& state) {
   Workspace& ws = Shared();
   fs::path program = ws.WriteProgram(static_cast<int>(state.range(0)));
-  const char* split = state.range(1) == 0 ? "fixed" : "surface";
+  const bool defaults = state.range(1) == 0;
   RunFigures figures;
+  double floorSeconds = 0.0;
+  double runSeconds = 0.0;
   for (auto _ : state) {
-    figures = RunCli(ws, program, split);
+    figures = RunCli(ws, program, defaults ? std::vector<std::string>{} : kStrictFixed);
     state.SetIterationTime(figures.seconds);
+    runSeconds += figures.seconds;
+    if (defaults) floorSeconds += FloorSeconds(ws, program, figures.outputLines);
   }
   if (figures.outputLines == 0) state.SkipWithError("orvane-cli run failed");
-  state.SetLabel(split);
+  state.SetLabel(defaults ? "defaults" : "strict-fixed");
   state.counters["output_lines"] = static_cast<double>(figures.outputLines);
   state.counters["peak_MiB"] = figures.peakKiB / 1024.0;
+  if (defaults && floorSeconds > 0.0) {
+    state.counters["floor_ms"] = 1000.0 * floorSeconds / static_cast<double>(state.iterations());
+    state.counters["times_floor"] = runSeconds / floorSeconds;
+  }
 }
 BENCHMARK(BM_ThroughputJob)
     ->Args({300, 0})
@@ -186,7 +246,7 @@ void BM_CliRunReading(benchmark::State& state) {
                                        : ws.WriteStraightProgram(passes, /*modalMotion=*/modal);
   RunFigures figures;
   for (auto _ : state) {
-    figures = RunCli(ws, program, "fixed", modal);
+    figures = RunCli(ws, program, {modal ? "--modal" : "--no-modal", "--split", "fixed"});
     state.SetIterationTime(figures.seconds);
   }
   if (figures.outputLines == 0) state.SkipWithError("orvane-cli run failed");

@@ -1,7 +1,8 @@
 // The core's Browse scan and compensated writer over every sample program written by
 // CAM software (../shared/samples/gcode), each over a 200 x 200 probe grid laid over its
 // own extent: output lines per second for real programs, with their arcs, comments and
-// block numbers, with each split rule.
+// block numbers, with the defaults (the modal reading, the surface split) and with the
+// original strict reading and fixed split.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -59,10 +60,20 @@ void ProbeOverExtent(JobState& job) {
   }
 }
 
-void BM_Sample(benchmark::State& state, const fs::path& program, orvane::SplitRule rule) {
+// How a program is read and where its feed moves are cut.
+struct Way {
+  const char* name;
+  std::int32_t modalReading;
+  orvane::SplitRule rule;
+};
+constexpr Way kWays[] = {{"/defaults", 1, orvane::kSplitSurface},
+                         {"/strict-fixed", 0, orvane::kSplitFixed}};
+
+void BM_Sample(benchmark::State& state, const fs::path& program, Way way) {
   Scratch scratch;
   auto job = std::make_unique<JobState>(orvane::MakeStartJob(scratch.dir.string()));
-  job->splitRule = rule;
+  job->splitRule = way.rule;
+  job->modalReading = way.modalReading;
   QuietUi ui;
   orvane::SegmentWriter segments;
   if (!orvane::ScanProgramFile(program.string(), *job, ui, segments)) {
@@ -81,8 +92,15 @@ void BM_Sample(benchmark::State& state, const fs::path& program, orvane::SplitRu
       return;
     }
     segments.BeginSegmentFile((scratch.dir / "DRAWNG.TMP").string());
-    orvane::WriteCompensatedGCode(*input, out, *job, heights, segments);
+    const orvane::CompensationReport report =
+        orvane::WriteCompensatedGCode(*input, out, *job, heights, segments);
     segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);
+    if (report.refusedLine != 0) {
+      state.SkipWithError(
+          ("refused at line " + std::to_string(report.refusedLine) + ": " + report.refusal)
+              .c_str());
+      return;
+    }
     if (!out.Commit()) state.SkipWithError("cannot write");
     lines = 0;
     auto written = orvane::TextLineReader::Open(output);
@@ -104,10 +122,9 @@ int main(int argc, char** argv) {
   }
   std::sort(samples.begin(), samples.end());
   for (const fs::path& sample : samples) {
-    for (auto [rule, name] :
-         {std::pair{orvane::kSplitFixed, "/fixed"}, {orvane::kSplitSurface, "/surface"}}) {
-      benchmark::RegisterBenchmark((sample.filename().string() + name).c_str(), BM_Sample, sample,
-                                   rule)
+    for (const Way& way : kWays) {
+      benchmark::RegisterBenchmark((sample.filename().string() + way.name).c_str(), BM_Sample,
+                                   sample, way)
           ->Unit(benchmark::kMillisecond);
     }
   }
