@@ -176,8 +176,6 @@ TEST_F(G38MapCommandTest, RefusalsNameWhatRefusedThem) {
        "Probe Feed must be above 0 (it is -5.0000)."},
       {"depth not a number", "G21\n", [nan](JobState& j, std::string&) { j.probeDepth = nan; },
        "Probe Depth must be above 0 (it is not a number)."},
-      {"two units", "G21\nG0 X1\nG20\n", [](JobState&, std::string&) {},
-       "The program states two units: G21 on line 1 and G20 on line 3."},
       {"program unreadable", "G21\n", [&gone](JobState&, std::string& path) { path = gone; },
        "Cannot read the program for its units (G20/G21): " + gone + ": No such file or directory"},
       {"no controller of that number", "G21\n", [](JobState& j, std::string&) { j.controller = 7; },

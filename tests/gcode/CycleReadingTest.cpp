@@ -52,12 +52,17 @@ TEST(CycleReading, WorksOutEachBlocksLevelsAsTheController) {
        "3 CYCLE G81 15 15 step -1 0 travel 10 R 2 Z 1 clear 10 inc\n4 G0 14 15 20\n"},
       {"repeats at one place under G90", "G0 X0 Y0 Z10\nG98 G81 X5 Y5 Z-3 R2 L4\nG0 Z20\n",
        "1 G0 0 0 10\n2 CYCLE G81 5 5 L4 travel 10 R 2 Z -3 clear 10\n3 G0 5 5 20\n"},
-      {"Z, R, P and Q stay for the same cycle; the peck clearance is in the program's units",
+      {"Z, R, P and Q stay for the same cycle; the peck clearance is in the program's units; "
+       "a new cycle in inches is told in the millimetres of the first moves",
        "G21 G0 X0 Y0 Z5\nG99 G83 X1 Y2 Z-3 R1 Q1\nY3\nG20 G82 X1 Z-1 R1 P0.5\nX2\n",
        "1 G0 0 0 5 [G21]\n2 CYCLE G83 1 2 travel 5 R 1 Z -3 clear 1 Q 1 by 0.254\n"
        "3 CYCLE G83 1 3 travel 1 R 1 Z -3 clear 1 Q 1 by 0.254\n"
-       "REFUSED 4: a change of units after the first move (the probe map is in the program's "
-       "units)\n"},
+       "4 CYCLE G82 25.4 3 travel 25.4 R 25.4 Z -25.4 clear 25.4 P 0.5 [G20]\n"
+       "5 CYCLE G82 50.8 3 travel 25.4 R 25.4 Z -25.4 clear 25.4 P 0.5\n"},
+      {"no change of units in the middle of a cycle",
+       "G21 G0 X0 Y0 Z5\nG99 G81 X1 Y2 Z-3 R1\nG20 X2\n",
+       "1 G0 0 0 5 [G21]\n2 CYCLE G81 1 2 travel 5 R 1 Z -3 clear 1\n"
+       "REFUSED 3: a change of units during a drilling cycle (end the cycle with G80 first)\n"},
       {"inch pecks", "G20 G0 X0 Y0 Z1\nG98 G73 X0.5 Y0.5 Z-0.1 R0.1 Q0.07\n",
        "1 G0 0 0 1 [G20]\n2 CYCLE G73 0.5 0.5 travel 1 R 0.1 Z -0.1 clear 1 Q 0.07 by 0.01\n"},
       {"after a cycle the tool is known at the last hole's clearance level",

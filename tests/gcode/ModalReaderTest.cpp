@@ -129,8 +129,9 @@ TEST(ModalReader, RefusesWhatItCannotFollowWithLineAndReason) {
       {"work offset after the first move", "G54 G0 X0 Y0 Z0\nG55\n",
        "a change of work offset after the first move: the probe map would no longer line up "
        "with the work"},
-      {"units after the first move", "G21 G0 X0 Y0 Z0\nG20\n",
-       "a change of units after the first move (the probe map is in the program's units)"},
+      {"units first stated after the first move", "G0 X0 Y0 Z0\nG20\n",
+       "units stated after the first move: the moves before it are in the controller's own "
+       "units, which the probe map cannot know (state G20 or G21 before the first move)"},
       {"inverse time", "G93\n", "inverse time feed (G93) is not supported"},
       {"cutter compensation with a move", "G0 X0 Y0 Z0\nG41 D1\nG1 X5\n",
        "moves with cutter radius compensation (G41/G42) are not supported"},

@@ -61,24 +61,21 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string
     return std::nullopt;
   }
   G38ProbeSetup setup;
-  if (stated->conflicting) {
-    reason = "The program states two units: ";
-    reason += UnitsWord(stated->first->units);
-    reason += " on line ";
-    AppendInteger(reason, stated->first->line);
-    reason += " and ";
-    reason += UnitsWord(stated->conflicting->units);
-    reason += " on line ";
-    AppendInteger(reason, stated->conflicting->line);
-    reason += '.';
-    return std::nullopt;
-  }
+  // A program that changes units later is probed in its first ones; Run looks each move's
+  // height up in them (the strict reading refuses such a program at the scan).
   if (stated->first) {
     setup.units = stated->first->units;
     setup.unitsReason = "the program's own ";
     setup.unitsReason += UnitsWord(setup.units);
     setup.unitsReason += " on line ";
     AppendInteger(setup.unitsReason, stated->first->line);
+    if (stated->conflicting) {
+      setup.unitsReason += "; its ";
+      setup.unitsReason += UnitsWord(stated->conflicting->units);
+      setup.unitsReason += " on line ";
+      AppendInteger(setup.unitsReason, stated->conflicting->line);
+      setup.unitsReason += " is converted";
+    }
   } else if (job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kMillimetres) ||
              job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches)) {
     setup.units = static_cast<ProbeUnits>(job.probeUnits);

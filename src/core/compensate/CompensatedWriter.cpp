@@ -61,7 +61,7 @@ void CompensatedMoveWriter::WriteChord(const Point3& to, std::string_view words)
 void CompensatedMoveWriter::AppendCoordinate(char letter, double value) {
   out_ += ' ';
   out_ += letter;
-  AppendFixed(out_, value, kDecimals);
+  AppendFixed(out_, value * outputScale_, kDecimals);
 }
 
 // Writes a straight move as one or more output lines, cut into equal feed pieces unless

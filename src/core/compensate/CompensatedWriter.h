@@ -38,6 +38,9 @@ class CompensatedMoveWriter {
   void WriteStraight(bool rapid, const Point3& to, std::string_view words);
   // One chord of an arc: a single feed piece (cut only by the surface rule).
   void WriteChord(const Point3& to, std::string_view words);
+  // Coordinates are given in the probe map's units and written multiplied by `scale`, to
+  // be in the units in force at the line (1 unless the program changed units).
+  void SetOutputScale(double scale) { outputScale_ = scale; }
 
  private:
   // The programmed X, Y, Z where the tool stands, and the Z last written (programmed Z
@@ -60,6 +63,7 @@ class CompensatedMoveWriter {
   SurfaceSplitter splitter_;
   ToolPosition position_;
   std::string out_;  // the output line being built
+  double outputScale_ = 1.0;
 };
 
 }  // namespace orvane

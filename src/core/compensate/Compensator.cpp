@@ -88,6 +88,9 @@ std::string CompensationReport::Summary() const {
   AppendKind(out, nestedComments,
              "comments holding parentheses read as one comment, copied as written (LinuxCNC "
              "refuses such lines)");
+  AppendKind(out, unitsChanges,
+             "changes of units: heights looked up in the probe map's units, each move written "
+             "in the units in force at its line");
   return out;
 }
 
@@ -140,6 +143,7 @@ void Compensator::Note(const SourceLine& line) {
   if (line.notes & kNoteZAloneUnknownXY) report_.zAloneUnknownXY.Add(line.number);
   if (line.notes & kNoteZeroRadiusArc) report_.zeroRadiusArcs.Add(line.number);
   if (line.notes & kNoteNestedComment) report_.nestedComments.Add(line.number);
+  if (line.notes & kNoteUnitsChange) report_.unitsChanges.Add(line.number);
 }
 
 void Compensator::CheckInsideArea(const SourceLine& line, double x, double y) {
@@ -156,6 +160,8 @@ void Compensator::CheckInsideArea(const SourceLine& line, double x, double y) {
 
 void Compensator::BeginCompensated(const SourceLine& line) {
   WriteMarker(line);
+  outputScale_ = line.outputScale;
+  writer_.SetOutputScale(line.outputScale);
   Note(line);
   // A cut written without its depth (the strict reading's, after a copied Z) is counted
   // with the copied moves.
@@ -210,7 +216,7 @@ void Compensator::ClearingFeed(const SourceLine& line, const LinearMove& move) {
   BeginCompensated(line);
   const double z = *move.to.z + job_.mapZMax;
   text_.assign("G1");
-  AppendWord(text_, 'Z', z);
+  AppendWord(text_, 'Z', z * outputScale_);
   text_.append(move.carriedWords);
   text_ += '\n';
   output_.Write(text_);
@@ -251,9 +257,9 @@ void Compensator::Cycle(const SourceLine& line, const DrillingCycle& cycle) {
         // would add air to cut through at every peck.
         const double z = to.z + heights_.InterpolateHeight(to.x, to.y);
         text_.assign("G0");
-        AppendWord(text_, 'X', to.x);
-        AppendWord(text_, 'Y', to.y);
-        AppendWord(text_, 'Z', z);
+        AppendWord(text_, 'X', to.x * outputScale_);
+        AppendWord(text_, 'Y', to.y * outputScale_);
+        AppendWord(text_, 'Z', z * outputScale_);
         text_.append(words);
         text_ += '\n';
         output_.Write(text_);

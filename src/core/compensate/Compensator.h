@@ -47,6 +47,7 @@ struct CompensationReport {
   Kind zAloneUnknownXY;          // feeds along Z alone before X and Y are known
   Kind zeroRadiusArcs;           // arcs of radius 0 back to their start
   Kind nestedComments;           // comments holding parentheses
+  Kind unitsChanges;             // G20/G21 after the first move
   std::int64_t refusedLine = 0;  // 0: not refused
   std::string refusal;
 
@@ -101,6 +102,7 @@ class Compensator : public MoveSink {
   CompensatedMoveWriter writer_;
   bool outputIncremental_ = false;  // the distance mode the output leaves the controller in
   bool outsideArea_ = false;        // the current move reached outside the probe area
+  double outputScale_ = 1.0;        // the current line's numbers into its units in force
   std::string text_;
   std::string marker_;  // the first line, until written; empty without one
   CompensationReport report_;

@@ -23,7 +23,6 @@ constexpr double kMostPecks = 1000.0;    // a hole's depth over Q
 // LinuxCNC's distance between the depth a peck reached and where G73 backs off to, or
 // where G83 comes back down to: a quarter of a millimetre, fixed in inches.
 constexpr double kPeckClearanceInch = 0.010;
-constexpr double kMillimetresPerInch = 25.4;
 // The chord error the arcs are divided with (geom/ArcDivision): an arc ending closer than
 // this to its start, but beyond the program's rounding, could be meant either as a full
 // circle or as a short arc.
@@ -170,6 +169,12 @@ std::string DistanceText(double value) {
 }
 
 // Half a unit of the last decimal the program writes, within the largest allowance.
+// The factor from lengths in `from` to lengths in `to`; 1 when either is not stated.
+double ToMapUnits(Units from, Units to) {
+  if (from == to || from == Units::kUnstated || to == Units::kUnstated) return 1.0;
+  return from == Units::kInch ? kMillimetresPerInch : 1.0 / kMillimetresPerInch;
+}
+
 double RoundingAllowance(int decimals, Units units) {
   const double halfUnit = 0.5 * std::pow(10.0, -decimals);
   return std::min(halfUnit,
@@ -302,10 +307,29 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   if (auto units = code(Group::kUnits)) {
     const Units asked = *units == 200 ? Units::kInch : Units::kMillimetre;
     if (next.hasMoved && asked != next.units) {
-      return "a change of units after the first move (the probe map is in the program's units)";
+      if (next.units == Units::kUnstated) {
+        return "units stated after the first move: the moves before it are in the controller's "
+               "own units, which the probe map cannot know (state G20 or G21 before the first "
+               "move)";
+      }
+      const bool cycleEnds = code(Group::kCancelCycle) || code(Group::kMotion);
+      if (next.motion == MotionMode::kCycle && !cycleEnds) {
+        return "a change of units during a drilling cycle (end the cycle with G80 first)";
+      }
+      // The controller reads the numbers that follow in the new units, the tool where it
+      // stands.
+      const double factor = ToMapUnits(next.units, asked);
+      for (std::optional<double>* axis : {&next.position.x, &next.position.y, &next.position.z}) {
+        if (*axis) **axis *= factor;
+      }
+      source.notes |= kNoteUnitsChange;
     }
     next.units = asked;
   }
+  // Until the first move the probe map takes the program's units; after it, each move is
+  // told in the units of the first one.
+  if (!state_.hasMoved) mapUnits_ = next.units;
+  units_.SetToMap(ToMapUnits(next.units, mapUnits_));
   if (auto offset = code(Group::kWorkOffset)) {
     if (next.hasMoved && *offset != next.workOffset) {
       return "a change of work offset after the first move: the probe map would no longer line "

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "gcode/Block.h"
+#include "gcode/MapUnitsSink.h"
 #include "gcode/ModalState.h"
 #include "motion/MoveSink.h"
 #include "text/TextLineReader.h"
@@ -18,7 +19,10 @@ class ModalReader {
  public:
   // `start` is the state before the first line: the power-on state unless a caller
   // knows better (a controller set up with a feed rate, say).
-  explicit ModalReader(MoveSink& sink, const ModalState& start = {}) : sink_(sink), state_(start) {}
+  explicit ModalReader(MoveSink& sink, const ModalState& start = {})
+      : units_(sink), sink_(units_), state_(start) {}
+  ModalReader(const ModalReader&) = delete;
+  ModalReader& operator=(const ModalReader&) = delete;
 
   // Reads the next line of the program. `cut` is true when the line reader had to cut
   // a longer text line. False once the program was refused (the sink was told).
@@ -42,7 +46,9 @@ class ModalReader {
   // The words of the block that the move does not consume.
   void CollectWords(bool arc, bool cycle);
 
+  MapUnitsSink units_;  // the moves in the units of the program's first ones
   MoveSink& sink_;
+  Units mapUnits_ = Units::kUnstated;  // the units of the first move, the probe map's
   ModalState state_;
   Block block_;
   std::int64_t lineNumber_ = 0;

@@ -40,6 +40,7 @@ enum LineNote : std::uint32_t {
   kNoteZAloneUnknownXY = 1U << 8,  // a feed along Z alone before X and Y are known
   kNoteZeroRadiusArc = 1U << 9,    // an arc of radius 0 back to its start: it moves nowhere
   kNoteNestedComment = 1U << 10,   // a comment holding parentheses, read as one comment
+  kNoteUnitsChange = 1U << 11,     // G20/G21 after the first move: later moves convert
 };
 
 // What every event carries about its source line.
@@ -53,6 +54,10 @@ struct SourceLine {
   // done: compensated moves are written absolute, so the writer switches back after
   // them.
   bool incrementalAfter = false;
+  // Moves are told in the probe map's units; the numbers written for this line are
+  // multiplied by this to be in the units in force there (1 unless the program changed
+  // its units part-way).
+  double outputScale = 1.0;
 };
 
 // A straight move at rapid or feed rate. `from` is where the tool stands; `to` has

@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "gcode/ProgramUnits.h"
+#include "geom/Inch.h"
 #include "surface/ProbeWalk.h"
 #include "text/Number.h"
 
 namespace orvane {
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
 constexpr int kShownDecimals = 4;
 
 // One "[NAME:a,b,c...]" report of the log with its line number.

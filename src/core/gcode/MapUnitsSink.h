@@ -1,0 +1,45 @@
+// Moves in the probe map's units. A program may change units part-way (G20 after G21):
+// the controller then reads the following numbers in the new units, while the probe map
+// stays in the units the probing program used, those of the program's first moves. This
+// stage scales every move's coordinates into the map's units before the stages after the
+// reading see them, and tells the writer, line by line, how to write its numbers in the
+// units in force there.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "geom/Inch.h"
+#include "motion/MoveSink.h"
+
+namespace orvane {
+
+class MapUnitsSink : public MoveSink {
+ public:
+  explicit MapUnitsSink(MoveSink& target) : target_(target) {}
+
+  // The units in force, as a factor to the map's units: 1, 25.4 (inches in a
+  // millimetre map) or 1 / 25.4.
+  void SetToMap(double toMap) { toMap_ = toMap; }
+  double toMap() const { return toMap_; }
+
+  void Rapid(const SourceLine& line, const LinearMove& move) override;
+  void Feed(const SourceLine& line, const LinearMove& move) override;
+  void Arc(const SourceLine& line, const ArcMove& arc) override;
+  void Cycle(const SourceLine& line, const DrillingCycle& cycle) override;
+  void PassThrough(const SourceLine& line) override { target_.PassThrough(line); }
+  void CopiedMove(const SourceLine& line, const LinearMove& move) override;
+  void Refuse(std::int64_t lineNumber, std::string_view reason) override {
+    target_.Refuse(lineNumber, reason);
+  }
+
+ private:
+  SourceLine Scaled(const SourceLine& line) const;
+  LinearMove Scaled(const LinearMove& move) const;
+  AxisPoint Scaled(const AxisPoint& point) const;
+
+  MoveSink& target_;
+  double toMap_ = 1.0;
+};
+
+}  // namespace orvane
