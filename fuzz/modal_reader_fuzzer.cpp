@@ -55,7 +55,7 @@ class CheckingSink : public MoveSink {
     Event(line);
     CheckFinite(move.from);
     CheckFinite(move.to);
-    if (line.notes & kNoteZAloneUnknownXY) {
+    if (line.notes & kNoteClearingFeed) {
       // Along Z alone where X and Y are not known, only to the work's top or above.
       Check(move.to.z && *move.to.z >= 0.0 && move.to.x == move.from.x && move.to.y == move.from.y);
     } else {

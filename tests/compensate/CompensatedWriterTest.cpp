@@ -102,8 +102,8 @@ TEST(CompensatedWriterTest, ModalFeedAlongZBeforeXAndYClearsTheHighestPoint) {
             "G1 Z5.100000 F1500\n"
             "G0 X2.000000 Y0.000000 Z5.100000\n"
             "G1 X2.000000 Y0.000000 Z-0.980000\n");
-  EXPECT_EQ(run.result.zAloneUnknownXY.count, 1u);
-  EXPECT_EQ(run.result.zAloneUnknownXY.firstLines, (std::vector<std::int64_t>{1}));
+  EXPECT_EQ(run.result.clearingFeeds.count, 1u);
+  EXPECT_EQ(run.result.clearingFeeds.firstLines, (std::vector<std::int64_t>{1}));
 }
 
 TEST(CompensatedWriterTest, UnknownCoordinatesAreLeftOut) {

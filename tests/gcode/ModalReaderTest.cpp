@@ -81,7 +81,9 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
        "1 G0 0.1 10 0 [G21]\n2 G1 0.3 10 0 inc\n3 G3 0.3 10 0 C 5.3 10\n"
        "4 G2 0.3 10 0 C 1 0.3 ZX P2 [G18]\n"},
       {"a feed along Z alone above the work's top before X and Y are known",
-       "G1 Z5\nG0 X1 Y1\nG1 Z0\n", "1 G1 ? ? 5 z-alone\n2 G0 1 1 5\n3 G1 1 1 0\n"},
+       "G1 Z5\nG0 X1 Y1\nG1 Z0\n", "1 G1 ? ? 5 clearing\n2 G0 1 1 5\n3 G1 1 1 0\n"},
+      {"a feed across above the work's top from a place not known, from a known height",
+       "G1 Z5\nG1 X3 Y4\nG1 Z0\n", "1 G1 ? ? 5 clearing\n2 G1 3 4 5 clearing\n3 G1 3 4 0\n"},
       {"an arc of radius 0 back to its start: copied, or kept in place when it gives Z",
        "G0 X1 Y1 Z0\nG2 I0 J0\nG3 X1 Y1 Z0 I0 J0\nG91 G2 X0 Z0 I0 J0\n",
        "1 G0 1 1 0\n2 COPY zero-radius\n3 G1 1 1 0 zero-radius\n4 COPY inc zero-radius\n"},

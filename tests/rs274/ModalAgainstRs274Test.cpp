@@ -17,6 +17,23 @@ struct ProgramCase {
   const char* program;
 };
 
+// Each program compensated, both it and its output read to their ends by rs274, and the
+// output following the input's path.
+template <std::size_t N>
+void ExpectEachFollows(const ProgramCase (&cases)[N]) {
+  TempDir dir;
+  for (const ProgramCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File("program.ngc");
+    WriteFileBytes(path, c.program);
+    const ModalVerdict verdict = JudgeModalProgram(path, 20);
+    ASSERT_FALSE(verdict.refused) << verdict.refusal;
+    EXPECT_TRUE(verdict.inputRuns) << verdict.detail;
+    EXPECT_TRUE(verdict.outputRuns) << verdict.detail;
+    EXPECT_TRUE(verdict.followed) << verdict.detail;
+  }
+}
+
 TEST(ModalAgainstRs274, EveryConstructFollowsTheInterpretersPath) {
   ORVANE_REQUIRE_RS274();
   const ProgramCase cases[] = {
@@ -50,17 +67,7 @@ TEST(ModalAgainstRs274, EveryConstructFollowsTheInterpretersPath) {
       {"program wrapped in %", "%\nG21\nG0 X0 Y0 Z5\nG1 Z-1 F100\nX10\nG0 Z5\nM2\n%\n"},
       {"M30 on the last move", "G21\nG0 X0 Y0 Z5\nG1 Z-1 F100\nX10\nG0 Z5 M30\n"},
   };
-  TempDir dir;
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = dir.File("program.ngc");
-    WriteFileBytes(path, c.program);
-    const ModalVerdict verdict = JudgeModalProgram(path, 20);
-    ASSERT_FALSE(verdict.refused) << verdict.refusal;
-    EXPECT_TRUE(verdict.inputRuns) << verdict.detail;
-    EXPECT_TRUE(verdict.outputRuns) << verdict.detail;
-    EXPECT_TRUE(verdict.followed) << verdict.detail;
-  }
+  ExpectEachFollows(cases);
 }
 
 // Drilling cycles are written as the moves the controller makes of them, each
@@ -110,17 +117,7 @@ TEST(ModalAgainstRs274, DrillingCyclesFollowTheInterpretersPath) {
        "G21 G90\nG0 X0 Y0 Z10\nM3 S1000\nG98 G81 X5 Y5 Z-2 R1 F80 M8\nX10 M0\nG80 M9\n"
        "G0 Z10\nM2\n"},
   };
-  TempDir dir;
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = dir.File("program.ngc");
-    WriteFileBytes(path, c.program);
-    const ModalVerdict verdict = JudgeModalProgram(path, 20);
-    ASSERT_FALSE(verdict.refused) << verdict.refusal;
-    EXPECT_TRUE(verdict.inputRuns) << verdict.detail;
-    EXPECT_TRUE(verdict.outputRuns) << verdict.detail;
-    EXPECT_TRUE(verdict.followed) << verdict.detail;
-  }
+  ExpectEachFollows(cases);
 }
 
 // A line of pieces from (0, 0, 0): rapid to (0, 0, 5), feed to (0, 0, -1), feed to (10, 0, -1).

@@ -173,8 +173,19 @@ TEST(ModalEdgesAgainstRs274, EachProgramHasItsOutcome) {
       {"a retract along Z before X and Y are known",
        "G21 G90\nG1 Z5 F1500\nG0 X10 Y10\nG1 Z-1 F100\nX20\nG0 Z5\nM2\n",
        nullptr,
-       "1 feed moves along Z alone before X and Y are known, raised by the highest probed height "
-       "(line 2)",
+       "1 feed moves above the work's top from a place not known yet, raised by the highest "
+       "probed height as rapids are (line 2)",
+       {}},
+      {"a retract, then a feed across above the work, before X and Y are known",
+       "G21 G90\nG1 Z5 F1500\nG1 X10 Y10\nG1 Z-1 F100\nX20\nG0 Z5\nM2\n",
+       nullptr,
+       "2 feed moves above the work's top from a place not known yet, raised by the highest "
+       "probed height as rapids are (lines 2, 3)",
+       {}},
+      {"a feed across from a place not known at a height not known",
+       "G21 G90\nG1 X10 Y10 F1500\nG1 Z-1\nM2\n",
+       "LINE 2: feed move from a position that is not known yet (give X, Y and Z with G0 first)",
+       nullptr,
        {}},
       {"a cut along Z below 0 before X and Y are known",
        "G21 G90\nG0 Z5\nG1 Z-1 F100\nM2\n",

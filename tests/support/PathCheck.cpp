@@ -184,15 +184,17 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
     }
     zGiven = true;
     PathPoint bare{piece.to.x, piece.to.y, piece.to.z - height(piece.to.x, piece.to.y)};
-    // A feed along Z before the program gave X and Y (rs274 assumes 0, 0) has no surface
-    // under it: it may clear the highest probed point instead, as a rapid does.
-    const bool beforeXY = !xyGiven && piece.from.x == 0.0 && piece.from.y == 0.0 &&
-                          piece.to.x == 0.0 && piece.to.y == 0.0;
-    if (const std::size_t here = nextReal(i); beforeXY && here < input.size()) {
+    // A feed from where rs274 assumes the tool before the program gave X and Y (0, 0) has
+    // no known surface under it: it may clear the highest probed point instead, as a
+    // rapid does.
+    const bool beforeXY = !xyGiven && piece.from.x == 0.0 && piece.from.y == 0.0;
+    const std::size_t here = nextReal(i);
+    for (std::size_t k : {here, here < input.size() ? nextReal(here + 1) : here}) {
       const PathPoint raised{piece.to.x, piece.to.y, piece.to.z - rapidOffset};
-      if (DistanceToPiece(bare, input[here]) > tolerance &&
-          DistanceToPiece(raised, input[here]) <= tolerance) {
+      if (beforeXY && k < input.size() && DistanceToPiece(bare, input[k]) > tolerance &&
+          DistanceToPiece(raised, input[k]) <= tolerance) {
         bare = raised;
+        break;
       }
     }
     // Forward along the input's feed pieces until one holds the point; a whole input move

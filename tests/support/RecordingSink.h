@@ -110,7 +110,7 @@ class RecordingSink : public MoveSink {
     if (line.notes & kNoteOtherPlaneWord) text += " other-plane-word";
     if (line.notes & kNoteGrblCommand) text += " grbl";
     if (line.notes & kNoteNoFeedRate) text += " no-feed-rate";
-    if (line.notes & kNoteZAloneUnknownXY) text += " z-alone";
+    if (line.notes & kNoteClearingFeed) text += " clearing";
     if (line.notes & kNoteZeroRadiusArc) text += " zero-radius";
     if (line.notes & kNoteNestedComment) text += " nested-comment";
     text += '\n';

@@ -79,9 +79,9 @@ std::string CompensationReport::Summary() const {
              "grbl system commands copied ($H and $J= leave the position unknown)");
   AppendKind(out, noFeedRate,
              "feed move with no feed rate in force: the controller stops there unless one is set");
-  AppendKind(out, zAloneUnknownXY,
-             "feed moves along Z alone before X and Y are known, raised by the highest probed "
-             "height");
+  AppendKind(out, clearingFeeds,
+             "feed moves above the work's top from a place not known yet, raised by the highest "
+             "probed height as rapids are");
   AppendKind(out, zeroRadiusArcs,
              "arcs of radius 0 kept where the tool stands: they move nowhere (LinuxCNC refuses "
              "them)");
@@ -140,7 +140,7 @@ void Compensator::Note(const SourceLine& line) {
   if (line.notes & kNoteOtherPlaneWord) report_.otherPlaneWords.Add(line.number);
   if (line.notes & kNoteGrblCommand) report_.grblCommands.Add(line.number);
   if (line.notes & kNoteNoFeedRate) report_.noFeedRate.Add(line.number);
-  if (line.notes & kNoteZAloneUnknownXY) report_.zAloneUnknownXY.Add(line.number);
+  if (line.notes & kNoteClearingFeed) report_.clearingFeeds.Add(line.number);
   if (line.notes & kNoteZeroRadiusArc) report_.zeroRadiusArcs.Add(line.number);
   if (line.notes & kNoteNestedComment) report_.nestedComments.Add(line.number);
   if (line.notes & kNoteUnitsChange) report_.unitsChanges.Add(line.number);
@@ -203,19 +203,21 @@ void Compensator::Rapid(const SourceLine& line, const LinearMove& move) {
 }
 
 void Compensator::Feed(const SourceLine& line, const LinearMove& move) {
-  if (line.notes & kNoteZAloneUnknownXY) {
+  if (line.notes & kNoteClearingFeed) {
     ClearingFeed(line, move);
     return;
   }
   Straight(line, move, false);
 }
 
-// No surface height applies where X and Y are not known: the move clears the highest
+// No surface height applies to a move from a place not known: it clears the highest
 // probed point, as a rapid does, and keeps its G1.
 void Compensator::ClearingFeed(const SourceLine& line, const LinearMove& move) {
   BeginCompensated(line);
   const double z = *move.to.z + job_.mapZMax;
   text_.assign("G1");
+  if (move.to.x) AppendWord(text_, 'X', *move.to.x * outputScale_);
+  if (move.to.y) AppendWord(text_, 'Y', *move.to.y * outputScale_);
   AppendWord(text_, 'Z', z * outputScale_);
   text_.append(move.carriedWords);
   text_ += '\n';

@@ -44,7 +44,7 @@ struct CompensationReport {
   Kind otherPlaneWords;          // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
   Kind grblCommands;             // $H, $X ... copied
   Kind noFeedRate;               // the first feed move with no feed rate in force
-  Kind zAloneUnknownXY;          // feeds along Z alone before X and Y are known
+  Kind clearingFeeds;            // feeds above the work's top from a place not known yet
   Kind zeroRadiusArcs;           // arcs of radius 0 back to their start
   Kind nestedComments;           // comments holding parentheses
   Kind unitsChanges;             // G20/G21 after the first move
@@ -87,7 +87,7 @@ class Compensator : public MoveSink {
   // A line as it stands.
   void Copy(const SourceLine& line);
   void Straight(const SourceLine& line, const LinearMove& move, bool rapid);
-  // A feed along Z alone before X and Y are known.
+  // A feed above the work's top from a place not known yet.
   void ClearingFeed(const SourceLine& line, const LinearMove& move);
   // Compensated moves are written absolute: "G90" first when the controller is in G91.
   void BeginCompensated(const SourceLine& line);

@@ -55,9 +55,9 @@ void MapUnitsSink::Cycle(const SourceLine& line, const DrillingCycle& cycle) {
   if (toMap_ == 1.0) return target_.Cycle(line, cycle);
   DrillingCycle scaled = cycle;
   scaled.from = Scaled(cycle.from);
-  for (double* length : {&scaled.x, &scaled.y, &scaled.stepX, &scaled.stepY, &scaled.firstTravel,
-                         &scaled.retractPlane, &scaled.bottom, &scaled.clear,
-                         &scaled.peckClearance}) {
+  for (double* length :
+       {&scaled.x, &scaled.y, &scaled.stepX, &scaled.stepY, &scaled.firstTravel,
+        &scaled.retractPlane, &scaled.bottom, &scaled.clear, &scaled.peckClearance}) {
     *length *= toMap_;
   }
   if (scaled.peck) *scaled.peck *= toMap_;

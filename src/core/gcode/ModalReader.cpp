@@ -521,17 +521,21 @@ std::string ModalReader::ReadLinear(const SourceLine& sourceIn, ModalState& next
   if (std::string refusal = Target(next, move.to); !refusal.empty()) return refusal;
   const bool alongZ = !block_.Has('X') && !block_.Has('Y') && move.to.z;
   const bool placeKnown = move.from.x && move.from.y;
-  if (!rapid && !move.from.AllKnown()) {
+  if (!rapid && !move.from.AllKnown() && !(alongZ && placeKnown)) {
+    // (A plunge or retract at a known X, Y needs no start height: it is vertical there.)
+    // From a place not known, only a move that stays above the work's top (Z 0, as the
+    // probing program assumes) is safe: it clears the highest probed point, as a rapid
+    // does. Along Z alone the tool rises or sinks where it stands; across, it must start
+    // at a known height too.
     const std::string unknown =
         "feed move from a position that is not known yet (give X, Y and Z with G0 first)";
-    // A plunge or retract at a known X, Y needs no start height: it is vertical there.
-    if (!alongZ) return unknown;
-    if (!placeKnown) {
-      // Where X and Y are not known, only a move that stays above the work's top (Z 0,
-      // as the probing program assumes) is safe: it clears the highest probed point.
-      if (*move.to.z < 0.0) return unknown + ": a cut below Z 0 where X and Y are not known";
-      source.notes |= kNoteZAloneUnknownXY;
+    if (alongZ && *move.to.z < 0.0) {
+      return unknown + ": a cut below Z 0 where X and Y are not known";
     }
+    const bool staysAbove =
+        alongZ || (move.from.z && *move.from.z >= 0.0 && move.to.z && *move.to.z >= 0.0);
+    if (!staysAbove) return unknown;
+    source.notes |= kNoteClearingFeed;
   }
   move.carriedWords = carried_;
   move.trailingWords = trailing_;
