@@ -63,8 +63,8 @@ TEST(UnitsChangeTest, MovesAfterAChangeFollowTheSurfaceInTheMapsUnitsAndAreWritt
     for (const std::vector<double>& p : MotionInMillimetres(mixed.output)) {
       const double depth = p[2] - Tilted(p[0], p[1]);
       const bool cut = std::abs(depth + 1.0) < 2e-5 || std::abs(depth + 0.5) < 2e-5;
-      const bool rapid = std::abs(p[2] - rapidHeight - 5.0) < 2e-5 ||
-                         std::abs(p[2] - rapidHeight - 5.08) < 2e-5;
+      const bool rapid =
+          std::abs(p[2] - rapidHeight - 5.0) < 2e-5 || std::abs(p[2] - rapidHeight - 5.08) < 2e-5;
       EXPECT_TRUE(cut || rapid) << p[0] << " " << p[1] << " " << p[2];
     }
     // With the fixed pieces, line for line the same as the program in millimetres.

@@ -34,13 +34,13 @@ enum LineNote : std::uint32_t {
   // (the strict reading's, while Z is unknown): the operator is warned.
   kNoteCopiedMove = 1U << 4,
   // What the modal reading takes as a controller runs it, each reported to the operator:
-  kNoteOtherPlaneWord = 1U << 5,   // a zero arc word of another plane (K0 on G17), ignored
-  kNoteGrblCommand = 1U << 6,      // a grbl system command line ($H, $X ...), copied
-  kNoteNoFeedRate = 1U << 7,       // the first feed move with no feed rate in force
-  kNoteClearingFeed = 1U << 8,     // a feed above the work's top from a place not known yet
-  kNoteZeroRadiusArc = 1U << 9,    // an arc of radius 0 back to its start: it moves nowhere
-  kNoteNestedComment = 1U << 10,   // a comment holding parentheses, read as one comment
-  kNoteUnitsChange = 1U << 11,     // G20/G21 after the first move: later moves convert
+  kNoteOtherPlaneWord = 1U << 5,  // a zero arc word of another plane (K0 on G17), ignored
+  kNoteGrblCommand = 1U << 6,     // a grbl system command line ($H, $X ...), copied
+  kNoteNoFeedRate = 1U << 7,      // the first feed move with no feed rate in force
+  kNoteClearingFeed = 1U << 8,    // a feed above the work's top from a place not known yet
+  kNoteZeroRadiusArc = 1U << 9,   // an arc of radius 0 back to its start: it moves nowhere
+  kNoteNestedComment = 1U << 10,  // a comment holding parentheses, read as one comment
+  kNoteUnitsChange = 1U << 11,    // G20/G21 after the first move: later moves convert
 };
 
 // What every event carries about its source line.
