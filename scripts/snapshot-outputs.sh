@@ -52,10 +52,19 @@ with open(sys.argv[1], "w") as out:
 EOF
 }
 
-# Hashes every file under DIR except the inputs, named relative to DIR.
+# Hashes every file under DIR except the inputs, named relative to DIR. The modal
+# reading's programs name their scan.csv, here in a folder whose name changes from one
+# use of the script to the next: that name is taken out first.
 hash_outputs() {
   (cd "$1" && find . -type f ! -name scan.csv ! -name SETTINGS.SAV ! -name 'input.*' \
-    ! -name messages | sort | xargs -r sha256sum)
+    ! -name messages | sort | while read -r file; do
+    if [[ $file == *.TMP ]]; then
+      hash=$(sha256sum <"$file")
+    else
+      hash=$(sed "s|$scratch|SCRATCH|g" "$file" | sha256sum)
+    fi
+    echo "${hash%% *} $file"
+  done)
 }
 
 programs=()
@@ -93,7 +102,7 @@ for program in "${programs[@]}"; do
     status=0
     "$cli" -C "$work" --yes --quiet "${options[@]}" run "$work/input.$extension" \
       >"$work/messages" 2>&1 || status=$?
-    sed -i -E 's/, [0-9]+\.[0-9] s/, T s/' "$work/messages"
+    sed -i -E "s/, [0-9]+\.[0-9] s/, T s/; s|$scratch|SCRATCH|g" "$work/messages"
     echo "$name $mode exit $status messages $(sha256sum <"$work/messages" | cut -c1-16)"
     hash_outputs "$work" | while read -r hash file; do
       echo "$name $mode ${file#./} ${hash:0:16}"

@@ -41,6 +41,11 @@ bool AngleTakesUpperTriangle(float theta) {
   return static_cast<double>(degrees) >= kDiagonalDegrees;
 }
 
+// Within this share of a direction's length from the dividing ray, its side is left to
+// the angle itself: far above the rounding of either way (about 1e-16), so that outside
+// it the side of the ray and the angle always agree.
+constexpr double kDividingRayMargin = 1e-12;
+
 signed char ClampSide(double value, double clamped) {
   if (value < clamped) return -1;
   return value > clamped ? 1 : 0;
@@ -49,7 +54,11 @@ signed char ClampSide(double value, double clamped) {
 }  // namespace
 
 HeightMap::HeightMap(const JobState& job)
-    : job_(job), columns_(CandidateCount(job.xPoints)), rows_(CandidateCount(job.yPoints)) {
+    : job_(job),
+      columns_(CandidateCount(job.xPoints)),
+      rows_(CandidateCount(job.yPoints)),
+      dividingCos_(std::cos(TriangleDividingAngle())),
+      dividingSin_(std::sin(TriangleDividingAngle())) {
   if (rows_ == 0) columns_ = 0;
   const auto columns = static_cast<std::size_t>(columns_);
   const auto rows = static_cast<std::size_t>(rows_);
@@ -101,6 +110,27 @@ HeightMap::HeightMap(const JobState& job)
   }
 }
 
+// The answer of AngleTakesUpperTriangle for the angle of (dx, dy), mostly without the
+// angle, which costs more than the rest of the lookup: a direction clearly on one side of
+// the dividing ray, in the quarter where the ray lies, takes that side's triangle, and
+// one clearly pointing down or left of the quarter (an angle from 90 degrees up, or one
+// below 0 that the full turn lifts above 45) takes the upper one. Near the ray and along
+// the axes, where rounding and signed zeros decide, the angle is computed as always.
+[[gnu::always_inline]] inline bool HeightMap::DirectionTakesUpperTriangle(double dx,
+                                                                          double dy) const {
+  if (dx > 0 && dy > 0) {
+    const double across = dy * dividingCos_ - dx * dividingSin_;  // length x sin(angle - ray)
+    const double margin = kDividingRayMargin * (dx + dy);
+    if (across > margin) return true;
+    if (across < -margin) return false;
+  } else if (dy > 0 && dx < 0) {
+    return true;
+  } else if (dy < 0 && (dx <= 0 || -dy > kDividingRayMargin * dx)) {
+    return true;
+  }
+  return AngleTakesUpperTriangle(static_cast<float>(std::atan2(dy, dx)));
+}
+
 // The lookup's two steps, on a point already clamped into the area: which plane, then
 // its height. Kept inline: every compensated point goes through both.
 [[gnu::always_inline]] inline SurfacePlane HeightMap::PlaneAtClamped(double cx, double cy) const {
@@ -116,7 +146,7 @@ HeightMap::HeightMap(const JobState& job)
     plane.row = LastMatch(rowSuffix, rows_, cy);
   }
   const Point3& p1 = LowCorner(plane);
-  plane.upper = AngleTakesUpperTriangle(static_cast<float>(std::atan2(cy - p1.y, cx - p1.x)));
+  plane.upper = DirectionTakesUpperTriangle(cx - p1.x, cy - p1.y);
   return plane;
 }
 

@@ -70,12 +70,17 @@ class HeightMap {
  private:
   SurfacePlane PlaneAtClamped(double cx, double cy) const;
   double HeightOnPlaneClamped(const SurfacePlane& plane, double cx, double cy) const;
+  // The triangle the lookup takes for the direction (dx, dy) from the low corner.
+  bool DirectionTakesUpperTriangle(double dx, double dy) const;
 
   const JobState& job_;
   // Candidate cells: columns 0 .. xPoints-2 and rows 0 .. yPoints-2, the last column and
   // row only serving as neighbours.
   int columns_ = 0;
   int rows_ = 0;
+  // The direction of TriangleDividingAngle.
+  double dividingCos_ = 1.0;
+  double dividingSin_ = 0.0;
   // Per column i: the smallest X (and Y) among its candidate rows, taken over columns i
   // and after. A NaN grid value never matches, so it takes no part; NaN marks "none".
   std::vector<double> columnMinXSuffix_;
