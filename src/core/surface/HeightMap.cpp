@@ -21,14 +21,6 @@ double MinOfKnown(double a, double b) {
   return b < a ? b : a;  // a NaN b fails the comparison
 }
 
-// Largest index i with value >= suffixMin[i], or -1. The comparison holds for a leading
-// run of indices: suffix minima never fall, and NaN ("none") only ends the table.
-int LastMatch(const double* suffixMin, int count, double value) {
-  const double* end = std::partition_point(suffixMin, suffixMin + count,
-                                           [value](double least) { return value >= least; });
-  return static_cast<int>(end - suffixMin) - 1;
-}
-
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 int CandidateCount(int points) { return std::clamp(points - 1, 0, ProbeGrid::kMaxPoints - 1); }
@@ -62,44 +54,44 @@ HeightMap::HeightMap(const JobState& job)
   if (rows_ == 0) columns_ = 0;
   const auto columns = static_cast<std::size_t>(columns_);
   const auto rows = static_cast<std::size_t>(rows_);
-  columnMinXSuffix_.assign(columns, kNone);
-  columnMinYSuffix_.assign(columns, kNone);
-  rowMinYSuffix_.assign(columns * rows, kNone);
+  std::vector<double> columnMinXSuffix(columns, kNone);
+  std::vector<double> columnMinYSuffix(columns, kNone);
+  std::vector<std::vector<double>> rowMinYSuffix(columns, std::vector<double>(rows, kNone));
   for (int i = columns_ - 1; i >= 0; --i) {
-    double* rowSuffix = rowMinYSuffix_.data() + static_cast<std::size_t>(i) * rows;
+    const auto column = static_cast<std::size_t>(i);
+    std::vector<double>& rowSuffix = rowMinYSuffix[column];
     double minX = kNone;
     double minY = kNone;
     for (int j = rows_ - 1; j >= 0; --j) {
       const Point3& point = job.grid.at(i, j);
       minX = MinOfKnown(minX, point.x);
       minY = MinOfKnown(minY, point.y);
-      rowSuffix[j] = minY;
+      rowSuffix[static_cast<std::size_t>(j)] = minY;
     }
-    const auto column = static_cast<std::size_t>(i);
     if (column + 1 < columns) {
-      minX = MinOfKnown(minX, columnMinXSuffix_[column + 1]);
-      minY = MinOfKnown(minY, columnMinYSuffix_[column + 1]);
+      minX = MinOfKnown(minX, columnMinXSuffix[column + 1]);
+      minY = MinOfKnown(minY, columnMinYSuffix[column + 1]);
     }
-    columnMinXSuffix_[column] = minX;
-    columnMinYSuffix_[column] = minY;
+    columnMinXSuffix[column] = minX;
+    columnMinYSuffix[column] = minY;
   }
 
   // The column is the last whose suffix minimum is not above cx (column 0 below them
   // all), so it changes only at the minima of columns 1 and after.
   for (int i = 1; i < columns_; ++i) {
-    const double x = columnMinXSuffix_[static_cast<std::size_t>(i)];
+    const double x = columnMinXSuffix[static_cast<std::size_t>(i)];
     if (std::isfinite(x)) columnBoundaries_.push_back(x);
   }
   // The row is found in the column whose Y minima cy reaches last; it changes where that
   // column changes and, within the Y range of one column, at that column's row minima.
   for (int i = 0; i < columns_; ++i) {
     const auto column = static_cast<std::size_t>(i);
-    const double low = columnMinYSuffix_[column];
+    const double low = columnMinYSuffix[column];
     if (std::isnan(low)) break;  // no grid value in this column or after
-    double high = column + 1 < columns ? columnMinYSuffix_[column + 1] : kNone;
+    double high = column + 1 < columns ? columnMinYSuffix[column + 1] : kNone;
     if (std::isnan(high)) high = std::numeric_limits<double>::infinity();
     if (std::isfinite(low)) rowBoundaries_.push_back(low);
-    const double* rowSuffix = rowMinYSuffix_.data() + column * rows;
+    const std::vector<double>& rowSuffix = rowMinYSuffix[column];
     for (std::size_t j = 1; j < rows; ++j) {
       if (rowSuffix[j] > low && rowSuffix[j] < high) rowBoundaries_.push_back(rowSuffix[j]);
     }
@@ -108,6 +100,11 @@ HeightMap::HeightMap(const JobState& job)
     std::sort(boundaries->begin(), boundaries->end());
     boundaries->erase(std::unique(boundaries->begin(), boundaries->end()), boundaries->end());
   }
+
+  columnByX_ = LastReachedSearch(std::move(columnMinXSuffix));
+  columnByY_ = LastReachedSearch(std::move(columnMinYSuffix));
+  rowByY_.reserve(columns);
+  for (std::vector<double>& rowSuffix : rowMinYSuffix) rowByY_.emplace_back(std::move(rowSuffix));
 }
 
 // The answer of AngleTakesUpperTriangle for the angle of (dx, dy), mostly without the
@@ -138,13 +135,9 @@ HeightMap::HeightMap(const JobState& job)
   // point, in column-then-row order, not above cy, which lies in the last column that
   // holds one.
   SurfacePlane plane;
-  plane.column = std::max(0, LastMatch(columnMinXSuffix_.data(), columns_, cx));
-  const int yColumn = LastMatch(columnMinYSuffix_.data(), columns_, cy);
-  if (yColumn >= 0) {
-    const double* rowSuffix =
-        rowMinYSuffix_.data() + static_cast<std::size_t>(yColumn) * static_cast<std::size_t>(rows_);
-    plane.row = LastMatch(rowSuffix, rows_, cy);
-  }
+  plane.column = std::max(0, columnByX_.Find(cx));
+  const int yColumn = columnByY_.Find(cy);
+  if (yColumn >= 0) plane.row = rowByY_[static_cast<std::size_t>(yColumn)].Find(cy);
   const Point3& p1 = LowCorner(plane);
   plane.upper = DirectionTakesUpperTriangle(cx - p1.x, cy - p1.y);
   return plane;
