@@ -150,7 +150,7 @@ TEST(HeightMapTest, TriangleChoiceNearTheDividingRayAndTheAxes) {
             const double angle = direction + sign * offset * std::max(1.0, std::abs(direction));
             const double x = cornerShift + r * std::cos(angle);
             const double y = cornerShift + r * std::sin(angle);
-            SCOPED_TRACE(testing::Message()
+            SCOPED_TRACE(::testing::Message()
                          << "corner " << cornerShift << ", angle " << angle << ", r " << r);
             EXPECT_EQ(std::bit_cast<std::uint64_t>(map.InterpolateHeight(x, y)),
                       std::bit_cast<std::uint64_t>(InterpolateHeightByScan(job, x, y)));
