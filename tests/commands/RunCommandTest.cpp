@@ -275,6 +275,10 @@ TEST_F(RunCommandTest, UnusableResultsChangeNothing) {
          job.yPoints = 8;
        },
        "CSV File Error.\n" + scanPath + ": 16 result lines, but 4 x 8 points need 32"},
+      // A wrong count says more than any line: it is told first.
+      {"a line of no numbers among seventeen",
+       [this] { WriteScan(WithLine(5, "a,b,c\n") + ResultLines(1)); },
+       "CSV File Error.\n" + scanPath + ": 17 result lines, but 4 x 4 points need 16"},
       // Counts the point lists never give; the file matches them but the grid cannot.
       {"more rows than the grid holds",
        [this] {

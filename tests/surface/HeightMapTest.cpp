@@ -130,6 +130,37 @@ TEST(HeightMapTest, TriangleDividingAngleIsWhereTheChoiceFlips) {
   }
 }
 
+// Around the dividing ray and along the axes the triangle is chosen by the angle itself;
+// a little farther by the side of the ray. Both give the plain scan's height bit for bit,
+// from a low corner on the area's corner and from one inside it (directions all round).
+TEST(HeightMapTest, TriangleChoiceNearTheDividingRayAndTheAxes) {
+  const double ray = HeightMap::TriangleDividingAngle();
+  const double directions[] = {ray, 0.0, std::numbers::pi / 2, std::numbers::pi,
+                               -std::numbers::pi / 2};
+  const double offsets[] = {0.0, 1e-16, 1e-15, 1e-13, 1e-12, 3e-12, 1e-11, 1e-9, 1e-6};
+  for (const double cornerShift : {0.0, 1.0}) {
+    JobState job = RaisedCornerJob();
+    job.grid.at(0, 0).x = cornerShift;
+    job.grid.at(0, 0).y = cornerShift;
+    const HeightMap map(job);
+    for (const double direction : directions) {
+      for (const double offset : offsets) {
+        for (const double sign : {-1.0, 1.0}) {
+          for (const double r : {0.5, 0.9}) {
+            const double angle = direction + sign * offset * std::max(1.0, std::abs(direction));
+            const double x = cornerShift + r * std::cos(angle);
+            const double y = cornerShift + r * std::sin(angle);
+            SCOPED_TRACE(::testing::Message()
+                         << "corner " << cornerShift << ", angle " << angle << ", r " << r);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(map.InterpolateHeight(x, y)),
+                      std::bit_cast<std::uint64_t>(InterpolateHeightByScan(job, x, y)));
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(HeightMapTest, NoPlaneGivesTheLowCornerHeight) {
   struct Case {
     const char* name;

@@ -68,8 +68,10 @@ std::string CheckProbedPoint(const JobState& job, const GridSpacing& spacing, st
 }
 
 // Steps 1 to 5 of Run: scan.csv into the grid, walked in the probing program's
-// serpentine order. Every line is checked before the grid is touched. False once a
-// message was shown.
+// serpentine order. Every line is checked before the grid is touched. The file is read
+// once: each line is checked as it comes, and the first line that fails is reported only
+// when the count of lines is right (a wrong count says more). False once a message was
+// shown.
 bool ReadProbeResults(JobState& job, CommandUi& ui) {
   const std::string path = JoinPath(job.programDir, kScanFileName);
   std::error_code error;
@@ -82,38 +84,39 @@ bool ReadProbeResults(JobState& job, CommandUi& ui) {
     ui.ShowMessage(WithReason(messages::kCsvFileError, reason));
     return false;
   };
-  std::string line;
-  std::int64_t count = 0;
-  while (ReadResultLine(*scan, line)) ++count;
   if (!FitsGrid(job.xPoints) || !FitsGrid(job.yPoints)) {
     return csvError("the grid holds at most 200 x 200 points, not " + std::to_string(job.xPoints) +
                     " x " + std::to_string(job.yPoints));
   }
   const std::int64_t expected = std::int64_t{job.xPoints} * job.yPoints;
+  const GridSpacing spacing = ProbeGridSpacing(job);
+  std::vector<Point3> points;
+  points.reserve(static_cast<std::size_t>(expected));
+  std::string firstProblem;  // "line N: why", for the first line that is not its result
+  std::string line;
+  std::int64_t count = 0;
+  for (; ReadResultLine(*scan, line); ++count) {
+    // Past a failed line, or past the lines the grid needs, only the count matters.
+    if (!firstProblem.empty() || count >= expected) continue;
+    std::string problem;
+    const std::optional<Point3> result = ParseProbeResultLine(line, &problem);
+    if (result) {
+      const Point3 point{job.xOffset + result->x, job.yOffset + result->y,
+                         result->z - job.probeCalibration};
+      problem = CheckProbedPoint(job, spacing, count, point);
+      if (problem.empty()) {
+        points.push_back(point);
+        continue;
+      }
+    }
+    firstProblem = "line " + std::to_string(scan->LineNumber()) + ": " + problem;
+  }
   if (count != expected) {
     return csvError(path + ": " + std::to_string(count) + " result lines, but " +
                     std::to_string(job.xPoints) + " x " + std::to_string(job.yPoints) +
                     " points need " + std::to_string(expected));
   }
-  if (!scan->Rewind()) return csvError(path + ": cannot be read again");
-
-  const GridSpacing spacing = ProbeGridSpacing(job);
-  std::vector<Point3> points;
-  points.reserve(static_cast<std::size_t>(count));
-  for (std::int64_t k = 0; k < count && ReadResultLine(*scan, line); ++k) {
-    std::string problem;
-    const std::optional<Point3> result = ParseProbeResultLine(line, &problem);
-    const std::string where = "line " + std::to_string(scan->LineNumber()) + ": ";
-    if (!result) return csvError(where + problem);
-    const Point3 point{job.xOffset + result->x, job.yOffset + result->y,
-                       result->z - job.probeCalibration};
-    problem = CheckProbedPoint(job, spacing, k, point);
-    if (!problem.empty()) return csvError(where + problem);
-    points.push_back(point);
-  }
-  if (static_cast<std::int64_t>(points.size()) != count) {
-    return csvError(path + ": changed while it was read");
-  }
+  if (!firstProblem.empty()) return csvError(firstProblem);
 
   job.grid.Clear();
   for (std::int64_t k = 0; k < count; ++k) {

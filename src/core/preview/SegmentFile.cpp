@@ -15,6 +15,10 @@ namespace {
 static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559,
               "segment files hold IEEE-754 single-precision values");
 
+// Records gathered before they go to the file: one write for many spares the file's
+// per-call cost, which for 24-byte records outweighs the copying.
+constexpr std::size_t kPendingBytes = 64 * 1024;
+
 void PutFloat(unsigned char* out, float value) {
   std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
   for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
@@ -45,7 +49,13 @@ SegmentWriter::~SegmentWriter() {
   ReleaseFinished(true);
 }
 
+void SegmentWriter::WritePending() {
+  if (file_ && !pending_.empty()) file_->Write(pending_);
+  pending_.clear();
+}
+
 void SegmentWriter::Close() {
+  WritePending();
   if (!file_) return;
   if (holding_) {
     waiting_.push_back(std::move(file_));
@@ -67,12 +77,14 @@ void SegmentWriter::BeginSegmentFile(const std::string& path) {
 void SegmentWriter::WriteSegment(float x1, float y1, float z1, float x2, float y2, float z2) {
   if (!file_) return;
   auto bytes = Encode({x1, y1, z1, x2, y2, z2});
-  file_->Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  pending_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (pending_.size() >= kPendingBytes) WritePending();
 }
 
 void SegmentWriter::FinishSegmentFile(float minX, float minY, float minZ, float maxX, float maxY,
                                       float maxZ) {
   if (!file_) return;
+  WritePending();
   if (file_->SeekTo(0)) {
     auto bytes = Encode({minX, minY, minZ, maxX, maxY, maxZ});
     file_->Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
@@ -80,7 +92,10 @@ void SegmentWriter::FinishSegmentFile(float minX, float minY, float minZ, float 
   Close();
 }
 
-void SegmentWriter::DiscardSegmentFile() { file_.reset(); }
+void SegmentWriter::DiscardSegmentFile() {
+  pending_.clear();
+  file_.reset();
+}
 
 void SegmentWriter::HoldFinished() { holding_ = true; }
 

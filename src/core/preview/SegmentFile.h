@@ -63,8 +63,11 @@ class SegmentWriter {
  private:
   // Closes the file being written and puts it in place (or in the waiting list).
   void Close();
+  // Writes the records gathered in pending_ to the file.
+  void WritePending();
 
   std::unique_ptr<OutputFile> file_;  // null when no file is being written
+  std::string pending_;               // records not yet written to file_
   bool holding_ = false;
   std::vector<std::unique_ptr<OutputFile>> waiting_;
 };

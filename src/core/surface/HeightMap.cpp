@@ -21,14 +21,6 @@ double MinOfKnown(double a, double b) {
   return b < a ? b : a;  // a NaN b fails the comparison
 }
 
-// Largest index i with value >= suffixMin[i], or -1. The comparison holds for a leading
-// run of indices: suffix minima never fall, and NaN ("none") only ends the table.
-int LastMatch(const double* suffixMin, int count, double value) {
-  const double* end = std::partition_point(suffixMin, suffixMin + count,
-                                           [value](double least) { return value >= least; });
-  return static_cast<int>(end - suffixMin) - 1;
-}
-
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 int CandidateCount(int points) { return std::clamp(points - 1, 0, ProbeGrid::kMaxPoints - 1); }
@@ -41,6 +33,11 @@ bool AngleTakesUpperTriangle(float theta) {
   return static_cast<double>(degrees) >= kDiagonalDegrees;
 }
 
+// Within this share of a direction's length from the dividing ray, its side is left to
+// the angle itself: far above the rounding of either way (about 1e-16), so that outside
+// it the side of the ray and the angle always agree.
+constexpr double kDividingRayMargin = 1e-12;
+
 signed char ClampSide(double value, double clamped) {
   if (value < clamped) return -1;
   return value > clamped ? 1 : 0;
@@ -49,48 +46,52 @@ signed char ClampSide(double value, double clamped) {
 }  // namespace
 
 HeightMap::HeightMap(const JobState& job)
-    : job_(job), columns_(CandidateCount(job.xPoints)), rows_(CandidateCount(job.yPoints)) {
+    : job_(job),
+      columns_(CandidateCount(job.xPoints)),
+      rows_(CandidateCount(job.yPoints)),
+      dividingCos_(std::cos(TriangleDividingAngle())),
+      dividingSin_(std::sin(TriangleDividingAngle())) {
   if (rows_ == 0) columns_ = 0;
   const auto columns = static_cast<std::size_t>(columns_);
   const auto rows = static_cast<std::size_t>(rows_);
-  columnMinXSuffix_.assign(columns, kNone);
-  columnMinYSuffix_.assign(columns, kNone);
-  rowMinYSuffix_.assign(columns * rows, kNone);
+  std::vector<double> columnMinXSuffix(columns, kNone);
+  std::vector<double> columnMinYSuffix(columns, kNone);
+  std::vector<std::vector<double>> rowMinYSuffix(columns, std::vector<double>(rows, kNone));
   for (int i = columns_ - 1; i >= 0; --i) {
-    double* rowSuffix = rowMinYSuffix_.data() + static_cast<std::size_t>(i) * rows;
+    const auto column = static_cast<std::size_t>(i);
+    std::vector<double>& rowSuffix = rowMinYSuffix[column];
     double minX = kNone;
     double minY = kNone;
     for (int j = rows_ - 1; j >= 0; --j) {
       const Point3& point = job.grid.at(i, j);
       minX = MinOfKnown(minX, point.x);
       minY = MinOfKnown(minY, point.y);
-      rowSuffix[j] = minY;
+      rowSuffix[static_cast<std::size_t>(j)] = minY;
     }
-    const auto column = static_cast<std::size_t>(i);
     if (column + 1 < columns) {
-      minX = MinOfKnown(minX, columnMinXSuffix_[column + 1]);
-      minY = MinOfKnown(minY, columnMinYSuffix_[column + 1]);
+      minX = MinOfKnown(minX, columnMinXSuffix[column + 1]);
+      minY = MinOfKnown(minY, columnMinYSuffix[column + 1]);
     }
-    columnMinXSuffix_[column] = minX;
-    columnMinYSuffix_[column] = minY;
+    columnMinXSuffix[column] = minX;
+    columnMinYSuffix[column] = minY;
   }
 
   // The column is the last whose suffix minimum is not above cx (column 0 below them
   // all), so it changes only at the minima of columns 1 and after.
   for (int i = 1; i < columns_; ++i) {
-    const double x = columnMinXSuffix_[static_cast<std::size_t>(i)];
+    const double x = columnMinXSuffix[static_cast<std::size_t>(i)];
     if (std::isfinite(x)) columnBoundaries_.push_back(x);
   }
   // The row is found in the column whose Y minima cy reaches last; it changes where that
   // column changes and, within the Y range of one column, at that column's row minima.
   for (int i = 0; i < columns_; ++i) {
     const auto column = static_cast<std::size_t>(i);
-    const double low = columnMinYSuffix_[column];
+    const double low = columnMinYSuffix[column];
     if (std::isnan(low)) break;  // no grid value in this column or after
-    double high = column + 1 < columns ? columnMinYSuffix_[column + 1] : kNone;
+    double high = column + 1 < columns ? columnMinYSuffix[column + 1] : kNone;
     if (std::isnan(high)) high = std::numeric_limits<double>::infinity();
     if (std::isfinite(low)) rowBoundaries_.push_back(low);
-    const double* rowSuffix = rowMinYSuffix_.data() + column * rows;
+    const std::vector<double>& rowSuffix = rowMinYSuffix[column];
     for (std::size_t j = 1; j < rows; ++j) {
       if (rowSuffix[j] > low && rowSuffix[j] < high) rowBoundaries_.push_back(rowSuffix[j]);
     }
@@ -99,6 +100,32 @@ HeightMap::HeightMap(const JobState& job)
     std::sort(boundaries->begin(), boundaries->end());
     boundaries->erase(std::unique(boundaries->begin(), boundaries->end()), boundaries->end());
   }
+
+  columnByX_ = LastReachedSearch(std::move(columnMinXSuffix));
+  columnByY_ = LastReachedSearch(std::move(columnMinYSuffix));
+  rowByY_.reserve(columns);
+  for (std::vector<double>& rowSuffix : rowMinYSuffix) rowByY_.emplace_back(std::move(rowSuffix));
+}
+
+// The answer of AngleTakesUpperTriangle for the angle of (dx, dy), mostly without the
+// angle, which costs more than the rest of the lookup: a direction clearly on one side of
+// the dividing ray, in the quarter where the ray lies, takes that side's triangle, and
+// one clearly pointing down or left of the quarter (an angle from 90 degrees up, or one
+// below 0 that the full turn lifts above 45) takes the upper one. Near the ray and along
+// the axes, where rounding and signed zeros decide, the angle is computed as always.
+[[gnu::always_inline]] inline bool HeightMap::DirectionTakesUpperTriangle(double dx,
+                                                                          double dy) const {
+  if (dx > 0 && dy > 0) {
+    const double across = dy * dividingCos_ - dx * dividingSin_;  // length x sin(angle - ray)
+    const double margin = kDividingRayMargin * (dx + dy);
+    if (across > margin) return true;
+    if (across < -margin) return false;
+  } else if (dy > 0 && dx < 0) {
+    return true;
+  } else if (dy < 0 && (dx <= 0 || -dy > kDividingRayMargin * dx)) {
+    return true;
+  }
+  return AngleTakesUpperTriangle(static_cast<float>(std::atan2(dy, dx)));
 }
 
 // The lookup's two steps, on a point already clamped into the area: which plane, then
@@ -108,15 +135,11 @@ HeightMap::HeightMap(const JobState& job)
   // point, in column-then-row order, not above cy, which lies in the last column that
   // holds one.
   SurfacePlane plane;
-  plane.column = std::max(0, LastMatch(columnMinXSuffix_.data(), columns_, cx));
-  const int yColumn = LastMatch(columnMinYSuffix_.data(), columns_, cy);
-  if (yColumn >= 0) {
-    const double* rowSuffix =
-        rowMinYSuffix_.data() + static_cast<std::size_t>(yColumn) * static_cast<std::size_t>(rows_);
-    plane.row = LastMatch(rowSuffix, rows_, cy);
-  }
+  plane.column = std::max(0, columnByX_.Find(cx));
+  const int yColumn = columnByY_.Find(cy);
+  if (yColumn >= 0) plane.row = rowByY_[static_cast<std::size_t>(yColumn)].Find(cy);
   const Point3& p1 = LowCorner(plane);
-  plane.upper = AngleTakesUpperTriangle(static_cast<float>(std::atan2(cy - p1.y, cx - p1.x)));
+  plane.upper = DirectionTakesUpperTriangle(cx - p1.x, cy - p1.y);
   return plane;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "job/JobState.h"
+#include "surface/LastReachedSearch.h"
 
 namespace orvane {
 
@@ -70,18 +71,24 @@ class HeightMap {
  private:
   SurfacePlane PlaneAtClamped(double cx, double cy) const;
   double HeightOnPlaneClamped(const SurfacePlane& plane, double cx, double cy) const;
+  // The triangle the lookup takes for the direction (dx, dy) from the low corner.
+  bool DirectionTakesUpperTriangle(double dx, double dy) const;
 
   const JobState& job_;
   // Candidate cells: columns 0 .. xPoints-2 and rows 0 .. yPoints-2, the last column and
   // row only serving as neighbours.
   int columns_ = 0;
   int rows_ = 0;
-  // Per column i: the smallest X (and Y) among its candidate rows, taken over columns i
-  // and after. A NaN grid value never matches, so it takes no part; NaN marks "none".
-  std::vector<double> columnMinXSuffix_;
-  std::vector<double> columnMinYSuffix_;
-  // Per column, per row j: the smallest Y over rows j and after (columns_ x rows_).
-  std::vector<double> rowMinYSuffix_;
+  // The direction of TriangleDividingAngle.
+  double dividingCos_ = 1.0;
+  double dividingSin_ = 0.0;
+  // Over the entries per column i: the smallest X (and Y) among its candidate rows, taken
+  // over columns i and after. A NaN grid value never matches, so it takes no part; NaN
+  // marks "none".
+  LastReachedSearch columnByX_;
+  LastReachedSearch columnByY_;
+  // Per column, over the entries per row j: the smallest Y over rows j and after.
+  std::vector<LastReachedSearch> rowByY_;
   std::vector<double> columnBoundaries_;
   std::vector<double> rowBoundaries_;
 };
