@@ -131,6 +131,11 @@ TEST(ModalReader, RefusesWhatItCannotFollowWithLineAndReason) {
       {"work offset after the first move", "G54 G0 X0 Y0 Z0\nG55\n",
        "a change of work offset after the first move: the probe map would no longer line up "
        "with the work"},
+      // From the fuzzer: a coordinate that a units change makes overflow.
+      {"a position too large in the new units", "G20 G0 X1e307 Y0 Z0\nG21\n",
+       "a coordinate too large in the new units"},
+      {"a move too large in the first moves' units", "G21 G0 X0 Y0 Z0\nG20\nG0 X1e307\n",
+       "a coordinate too large once converted to the units of the program's first moves"},
       {"units first stated after the first move", "G0 X0 Y0 Z0\nG20\n",
        "units stated after the first move: the moves before it are in the controller's own "
        "units, which the probe map cannot know (state G20 or G21 before the first move)"},

@@ -6,8 +6,11 @@
 // units in force there.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "geom/Inch.h"
 #include "motion/MoveSink.h"
@@ -22,6 +25,9 @@ class MapUnitsSink : public MoveSink {
   // millimetre map) or 1 / 25.4.
   void SetToMap(double toMap) { toMap_ = toMap; }
   double toMap() const { return toMap_; }
+  // True once a move's coordinates overflowed in the conversion; that move was not passed
+  // on, and the reading must refuse its line. Clears the flag.
+  bool TakeTooLarge() { return std::exchange(tooLarge_, false); }
 
   void Rapid(const SourceLine& line, const LinearMove& move) override;
   void Feed(const SourceLine& line, const LinearMove& move) override;
@@ -37,9 +43,13 @@ class MapUnitsSink : public MoveSink {
   SourceLine Scaled(const SourceLine& line) const;
   LinearMove Scaled(const LinearMove& move) const;
   AxisPoint Scaled(const AxisPoint& point) const;
+  // False, and the flag set, when a converted coordinate is not a finite number.
+  bool Finite(std::initializer_list<double> values);
+  bool Finite(const AxisPoint& point);
 
   MoveSink& target_;
   double toMap_ = 1.0;
+  bool tooLarge_ = false;
 };
 
 }  // namespace orvane

@@ -226,6 +226,9 @@ bool ModalReader::ReadLine(std::string_view raw, bool cut) {
     refusal = "this program was already compensated by Orvane (its first line says so)";
   } else {
     refusal = ReadBlock(source);
+    if (refusal.empty() && units_.TakeTooLarge()) {
+      refusal = "a coordinate too large once converted to the units of the program's first moves";
+    }
   }
   if (lineNumber_ == 1) percentFirst_ = IsPercentLine(raw);
   if (refusal.empty()) return true;
@@ -321,6 +324,7 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
       const double factor = ToMapUnits(next.units, asked);
       for (std::optional<double>* axis : {&next.position.x, &next.position.y, &next.position.z}) {
         if (*axis) **axis *= factor;
+        if (*axis && !std::isfinite(**axis)) return "a coordinate too large in the new units";
       }
       source.notes |= kNoteUnitsChange;
     }
