@@ -48,7 +48,8 @@ JobState MakeSurfaceOver(const Point3& low, const Point3& high) {
 
 }  // namespace
 
-ModalVerdict JudgeModalProgram(const std::string& path, int seconds) {
+ModalVerdict JudgeModalProgram(const std::string& path, int seconds, SplitRule split,
+                               const std::string& outputCopy) {
   ModalVerdict verdict;
   const std::string programPath = std::filesystem::absolute(path).string();
   TempDir dir;
@@ -72,7 +73,8 @@ ModalVerdict JudgeModalProgram(const std::string& path, int seconds) {
        {&scanJob.gcodeMin.x, &scanJob.gcodeMin.y, &scanJob.gcodeMax.x, &scanJob.gcodeMax.y}) {
     if (std::abs(*bound) >= kUnset) *bound = 0.0;
   }
-  const JobState job = MakeSurfaceOver(scanJob.gcodeMin, scanJob.gcodeMax);
+  JobState job = MakeSurfaceOver(scanJob.gcodeMin, scanJob.gcodeMax);
+  job.splitRule = split;
   const HeightMap heights(job);
   const std::string outputPath = dir.File("OUT.ngc");
   {
@@ -84,6 +86,7 @@ ModalVerdict JudgeModalProgram(const std::string& path, int seconds) {
     ReadProgram(*input, Reading::kModal, compensator);
     compensator.Finish();
     output.Commit();
+    if (!outputCopy.empty()) WriteFileBytes(outputCopy, ReadFileBytes(outputPath));
     const CompensationReport& report = compensator.report();
     verdict.report = report.Summary();
     const bool copiedRapids = report.machineCoordinates.count + report.home.count > 0;

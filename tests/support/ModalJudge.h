@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "job/JobState.h"
+
 namespace orvane::testing {
 
 struct ModalVerdict {
@@ -16,7 +18,9 @@ struct ModalVerdict {
   std::string report;       // the reading's summary
 };
 
-// `seconds` bounds each rs274 run.
-ModalVerdict JudgeModalProgram(const std::string& programPath, int seconds = 60);
+// `seconds` bounds each rs274 run; `split` is where feed moves are cut; the output is
+// kept as `outputCopy` when one is named.
+ModalVerdict JudgeModalProgram(const std::string& programPath, int seconds = 60,
+                               SplitRule split = kSplitFixed, const std::string& outputCopy = {});
 
 }  // namespace orvane::testing
