@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <numbers>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace orvane::testing {
@@ -103,15 +104,27 @@ class ProgramWriter {
     bottom_ = centred ? -height_ / 2 : 0.0;
     feed_ = Mm(Uniform(100.0, 2000.0));
     // As written, so that the tool is known to be at the safe height after a G0 to it.
-    safeZ_ = std::strtod(Number(Mm(Uniform(kLowestSafeZ, kHighestSafeZ))).c_str(), nullptr);
+    safeZ_ = ValueOf(Number(Mm(Uniform(kLowestSafeZ, kHighestSafeZ))));
   }
 
-  // The text of `value` in the program's style.
+  // The value rs274 reads from a number this writer wrote (".5" is 0.5).
+  static double ValueOf(std::string_view text) {
+    std::string full(text);
+    if (full.starts_with('.')) full.insert(0, "0");
+    if (full.starts_with("-.")) full.insert(1, "0");
+    double value = 0.0;
+    std::from_chars(full.data(), full.data() + full.size(), value);
+    return value;
+  }
+
+  // The text of `value` in the program's style (never through the locale).
   std::string Number(double value) const {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals_, value);
-    std::string text = buffer;
-    if (std::strtod(text.c_str(), nullptr) == 0.0 && text.front() == '-') text.erase(0, 1);
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals_)
+            .ptr;
+    std::string text(buffer, end);
+    if (ValueOf(text) == 0.0 && text.front() == '-') text.erase(0, 1);
     if (digits_ != DigitStyle::kFixed) {
       const std::size_t last = text.find_last_not_of('0');
       text.erase(last + 1);
@@ -129,12 +142,12 @@ class ProgramWriter {
   double Word(std::vector<std::string>& words, char letter, double value) const {
     const std::string text = Number(value);
     words.push_back(letter + text);
-    return std::strtod(text.c_str(), nullptr);
+    return ValueOf(text);
   }
 
   static std::string Integer(char letter, long value) { return letter + std::to_string(value); }
 
-  void Emit(const std::vector<std::string>& words, bool allowComment = true) {
+  void Emit(const std::vector<std::string>& words) {
     std::string line;
     if (numbered_ && (numberEveryLine_ || Chance(0.3))) {
       line = "N" + std::to_string(blockNumber_);
@@ -153,7 +166,7 @@ class ProgramWriter {
     if (lower) {
       for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    if (allowComment && Chance(commentRate_)) {
+    if (Chance(commentRate_)) {
       static constexpr std::array kRemarks{"(rough)",
                                            "(finish pass)",
                                            "(contour)",
