@@ -1,9 +1,10 @@
-// The programs the randomized judge (tools/judge_random.cpp) found failing, each cut
-// down by hand to the smallest that shows its fault, kept in data/programs/random/ with
-// the outcome expected beside it in NAME.expect: "follows" (compensated, and the path
-// follows rs274's), or "follows or refused" (a refusal naming the line is right too).
-// A line "wrong today: WHAT" marks a fault not yet mended: the program must still come
-// out wrong, so that the mend is seen and the line taken out with it.
+// The programs the randomized judge (tools/judge_random.cpp) found failing, in the
+// reading or in the path check itself, each cut down by hand to the smallest that shows
+// its fault, kept in data/programs/random/ with the outcome expected beside it in
+// NAME.expect: "follows" (compensated, and the path follows rs274's), or "follows or
+// refused" (a refusal naming the line is right too). A line "wrong today: WHAT" marks a
+// fault not yet mended: the program must still come out wrong, so that the mend is seen
+// and the line taken out with it. Other lines are notes.
 #include <gtest/gtest.h>
 
 #include <algorithm>

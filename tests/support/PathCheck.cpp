@@ -183,14 +183,23 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
     zGiven = true;
     PathPoint bare{piece.to.x, piece.to.y, piece.to.z - height(piece.to.x, piece.to.y)};
     // G85 and G89 under G98 feed back out to the start height, which was a rapid's, so
-    // raised by the highest probed height.
+    // raised by the highest probed height. Only where the surface height does not fit:
+    // a Z move that rises by the highest height less the one here is no such retract.
     const bool vertical = std::abs(piece.from.x - piece.to.x) <= kSamePoint &&
                           std::abs(piece.from.y - piece.to.y) <= kSamePoint;
     const std::size_t here = nextReal(i);
-    for (std::size_t k : {here, here < input.size() ? nextReal(here + 1) : here}) {
-      if (vertical && k < input.size() && !input[k].rapid &&
-          Distance({piece.to.x, piece.to.y, piece.to.z - rapidOffset}, input[k].to) <= kSamePoint) {
-        bare.z = piece.to.z - rapidOffset;
+    const std::size_t after = here < input.size() ? nextReal(here + 1) : here;
+    auto onFeed = [&](const PathPoint& p, std::size_t k) {
+      return k < input.size() && !input[k].rapid &&
+             DistanceToPiece(p, input[k]) <= tolerance + input[k].slack;
+    };
+    if (vertical && !onFeed(bare, here) && !onFeed(bare, after)) {
+      for (std::size_t k : {here, after}) {
+        if (k < input.size() && !input[k].rapid &&
+            Distance({piece.to.x, piece.to.y, piece.to.z - rapidOffset}, input[k].to) <=
+                kSamePoint) {
+          bare.z = piece.to.z - rapidOffset;
+        }
       }
     }
     // Forward along the input's feed pieces until one holds the point; a whole input move
