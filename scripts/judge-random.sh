@@ -15,6 +15,9 @@ seconds=${1:?usage: scripts/judge-random.sh SECONDS [FIRST_SEED] [BUILD_DIR]}
 first=${2:-$(date +%s)000}
 build=${3:-build/headless}
 
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_GUI=OFF >/dev/null
+fi
 cmake --build "$build" --target judge_random >/dev/null
 out=build/judge-random
 mkdir -p "$out"
