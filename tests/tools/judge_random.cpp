@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
   std::map<std::string, int> refusals;
   std::map<std::string, std::uint64_t> firstRefusedSeed;
   std::vector<Failure> failures;
-  std::vector<std::uint64_t> knownPassed;
+  std::vector<std::uint64_t> knownMended;  // listed as failing, now followed or refused
   const auto start = std::chrono::steady_clock::now();
   auto elapsed = [&start] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -194,13 +194,14 @@ int main(int argc, char** argv) {
       ++refused;
       const std::string kind = ReasonKind(verdict.refusal);
       if (refusals[kind]++ == 0) firstRefusedSeed[kind] = seed;
+      if (known.contains(seed)) knownMended.push_back(seed);
       if (!options.quiet) {
         std::printf("seed %llu: refused: %s\n", static_cast<unsigned long long>(seed),
                     verdict.refusal.c_str());
       }
     } else if (verdict.outputRuns && verdict.followed) {
       ++accepted;
-      if (known.contains(seed)) knownPassed.push_back(seed);
+      if (known.contains(seed)) knownMended.push_back(seed);
       if (!options.quiet) {
         std::printf("seed %llu: follows (%s)\n", static_cast<unsigned long long>(seed),
                     verdict.detail.c_str());
@@ -252,9 +253,9 @@ int main(int argc, char** argv) {
                 failure.known.empty() ? "" : (" (known: " + failure.known + ")").c_str(),
                 failure.detail.c_str(), failure.kept.c_str());
   }
-  for (std::uint64_t passed : knownPassed) {
-    std::printf("seed %llu follows now: take it off the known failures\n",
-                static_cast<unsigned long long>(passed));
+  for (std::uint64_t mended : knownMended) {
+    std::printf("seed %llu no longer fails: take it off the known failures\n",
+                static_cast<unsigned long long>(mended));
   }
   if (generated > 0 && notValid == generated) {
     std::printf("no program was judged: the generator writes programs rs274 stops on\n");
