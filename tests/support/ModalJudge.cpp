@@ -62,11 +62,13 @@ std::string EditedForRs274(const std::string& path, const std::vector<Rs274Edit>
 
 ModalVerdict JudgeModalProgram(const std::string& path, int seconds,
                                const std::vector<Rs274Edit>& forRs274) {
-  return JudgeProgram(path, Reading::kModal, seconds, forRs274);
+  JudgeOptions options;
+  options.forRs274 = forRs274;
+  return JudgeProgram(path, seconds, options);
 }
 
-ModalVerdict JudgeProgram(const std::string& path, Reading reading, int seconds,
-                          const std::vector<Rs274Edit>& forRs274) {
+ModalVerdict JudgeProgram(const std::string& path, int seconds, const JudgeOptions& options) {
+  const Reading reading = options.reading;
   ModalVerdict verdict;
   const std::string programPath = std::filesystem::absolute(path).string();
   TempDir dir;
@@ -90,7 +92,8 @@ ModalVerdict JudgeProgram(const std::string& path, Reading reading, int seconds,
        {&scanJob.gcodeMin.x, &scanJob.gcodeMin.y, &scanJob.gcodeMax.x, &scanJob.gcodeMax.y}) {
     if (std::abs(*bound) >= kUnset) *bound = 0.0;
   }
-  const JobState job = MakeSurfaceOver(scanJob.gcodeMin, scanJob.gcodeMax);
+  JobState job = MakeSurfaceOver(scanJob.gcodeMin, scanJob.gcodeMax);
+  job.splitRule = options.split;
   const HeightMap heights(job);
   const std::string outputPath = dir.File("OUT.ngc");
   {
@@ -105,14 +108,17 @@ ModalVerdict JudgeProgram(const std::string& path, Reading reading, int seconds,
     ReadProgram(*input, reading, compensator);
     compensator.Finish();
     output.Commit();
+    if (!options.outputCopy.empty()) {
+      WriteFileBytes(options.outputCopy, ReadFileBytes(outputPath));
+    }
     const CompensationReport& report = compensator.report();
     verdict.report = report.Summary();
     const bool copiedRapids = report.machineCoordinates.count + report.home.count > 0;
 
     const Rs274Result in =
-        RunRs274(EditedForRs274(programPath, forRs274, dir, "IN_RS274.ngc"), seconds);
+        RunRs274(EditedForRs274(programPath, options.forRs274, dir, "IN_RS274.ngc"), seconds);
     const Rs274Result out =
-        RunRs274(EditedForRs274(outputPath, forRs274, dir, "OUT_RS274.ngc"), seconds);
+        RunRs274(EditedForRs274(outputPath, options.forRs274, dir, "OUT_RS274.ngc"), seconds);
     verdict.inputRuns = in.finished;
     verdict.outputRuns = out.finished;
     if (!in.finished) verdict.detail = "rs274 on the input: " + in.errors;

@@ -8,6 +8,8 @@
 #include "gcode/ProgramReading.h"
 #include "support/Rs274Edits.h"
 
+#include "job/JobState.h"
+
 namespace orvane::testing {
 
 struct ModalVerdict {
@@ -20,13 +22,21 @@ struct ModalVerdict {
   std::string report;       // the reading's summary
 };
 
-// `seconds` bounds each rs274 run. `forRs274` is applied, in order, to the input and to
-// the output alike before rs274 reads them (never to what the reading reads).
+// How a program is judged: the reading and the split it is compensated with, what is done
+// to the input and the output alike before rs274 reads them (never to what the reading
+// reads), and where a copy of the output is kept (none when empty).
+struct JudgeOptions {
+  Reading reading = Reading::kModal;
+  SplitRule split = kSplitSurface;
+  std::vector<Rs274Edit> forRs274;
+  std::string outputCopy;
+};
+
+// `seconds` bounds each rs274 run.
+ModalVerdict JudgeProgram(const std::string& programPath, int seconds, const JudgeOptions& options);
+
+// The modal reading and the surface split, the defaults.
 ModalVerdict JudgeModalProgram(const std::string& programPath, int seconds = 60,
                                const std::vector<Rs274Edit>& forRs274 = {});
-
-// The same with either reading.
-ModalVerdict JudgeProgram(const std::string& programPath, Reading reading, int seconds = 60,
-                          const std::vector<Rs274Edit>& forRs274 = {});
 
 }  // namespace orvane::testing

@@ -206,10 +206,16 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
       if (in.rapid) return fail(piece, "a feed where the input has a rapid to " + Text(in.to));
       const std::size_t next = nextReal(i + 1);
       if (DistanceToPiece(bare, in) <= tolerance + in.slack) {
-        // Where the path doubles back, a point near the turn lies on both pieces: once
-        // the output has reached this piece's end, it belongs to the next.
-        const bool onNext = next < input.size() && !input[next].rapid &&
-                            DistanceToPiece(bare, input[next]) <= tolerance + input[next].slack;
+        // Where the path doubles back, a point near the turn lies on this piece and on
+        // the next move (on any of its pieces: an arc's first may be shorter than the
+        // output's step): once the output has reached this piece's end, it belongs to
+        // the next move.
+        bool onNext = false;
+        for (std::size_t k = next;
+             k < input.size() && !input[k].rapid && input[k].move == input[next].move && !onNext;
+             k = nextReal(k + 1)) {
+          onNext = DistanceToPiece(bare, input[k]) <= tolerance + input[k].slack;
+        }
         if (!onNext || Distance(reached, in.to) > tolerance) break;
         i = next;
         continue;

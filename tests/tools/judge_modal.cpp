@@ -1,5 +1,7 @@
 // Judges programs read the modal way against LinuxCNC's rs274, one table row each:
-//   judge_modal [--seconds N] PROGRAM...
+//   judge_modal [--seconds N] [--split fixed|surface] [--outputs DIR] PROGRAM...
+// With --outputs, each program's compensated output is kept in DIR, NAME.ngc as
+// NAME.out.ngc.
 // Exit status 1 when a compensated program does not follow its input.
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,8 @@
 
 int main(int argc, char** argv) {
   int seconds = 60;
+  orvane::SplitRule split = orvane::kSplitSurface;  // the default, as orvane-cli has it
+  std::string outputs;
   int failures = 0;
   std::printf("| program | reading | rs274 input / output | check |\n|---|---|---|---|\n");
   for (int k = 1; k < argc; ++k) {
@@ -17,8 +21,20 @@ int main(int argc, char** argv) {
       seconds = std::atoi(argv[++k]);
       continue;
     }
+    if (arg == "--split" && k + 1 < argc) {
+      split = std::string(argv[++k]) == "surface" ? orvane::kSplitSurface : orvane::kSplitFixed;
+      continue;
+    }
+    if (arg == "--outputs" && k + 1 < argc) {
+      outputs = argv[++k];
+      continue;
+    }
     const std::string name = arg.substr(arg.find_last_of('/') + 1);
-    const orvane::testing::ModalVerdict v = orvane::testing::JudgeModalProgram(arg, seconds);
+    orvane::testing::JudgeOptions judged;
+    judged.split = split;
+    if (!outputs.empty())
+      judged.outputCopy = outputs + "/" + name.substr(0, name.rfind('.')) + ".out.ngc";
+    const orvane::testing::ModalVerdict v = orvane::testing::JudgeProgram(arg, seconds, judged);
     if (v.refused) {
       std::printf("| %s | refused (%s) | - | - |\n", name.c_str(), v.refusal.c_str());
     } else {
