@@ -56,8 +56,11 @@ class CheckingSink : public MoveSink {
     CheckFinite(move.from);
     CheckFinite(move.to);
     if (line.notes & kNoteClearingFeed) {
-      // Along Z alone where X and Y are not known, only to the work's top or above.
-      Check(move.to.z && *move.to.z >= 0.0 && move.to.x == move.from.x && move.to.y == move.from.y);
+      // From a place not known, only at the work's top or above: along Z alone, or across
+      // from a known height.
+      const bool alongZ = move.to.x == move.from.x && move.to.y == move.from.y;
+      const bool fromAbove = move.from.z && *move.from.z >= 0.0;
+      Check(move.to.z && *move.to.z >= 0.0 && (alongZ || fromAbove));
     } else {
       Check(move.to.AllKnown());
       Check(move.from.x && move.from.y);
