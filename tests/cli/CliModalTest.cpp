@@ -2,38 +2,24 @@
 // refusals that write nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "ProbeResultsFixture.h"
-#include "support/RunProcess.h"
-#include "support/TempDir.h"
+#include "ProgramFixture.h"
 
 namespace orvane {
 namespace {
 
-using testing::FlatScan;
 using testing::ProcessResult;
 using testing::ReadFileBytes;
-using testing::TempDir;
 using testing::WriteFileBytes;
 
-class CliModalTest : public ::testing::Test {
+class CliModalTest : public testing::ProgramFixture {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directory(dir_.File("AutoRun"));
-    WriteFileBytes(dir_.File("scan.csv"), FlatScan());  // 0.25 everywhere
-  }
-
   ProcessResult Run(const std::string& program, std::vector<std::string> args) {
-    WriteFileBytes(dir_.File("part.nc"), program);
-    args.push_back("part.nc");
-    return testing::RunProcess(ORVANE_CLI_PATH, args, dir_.path());
+    return RunProgram(program, std::move(args));
   }
-
-  std::string Output() { return ReadFileBytes(dir_.File("AutoRun/part_RUN.nc")); }
-
-  TempDir dir_;
 };
 
 TEST_F(CliModalTest, WritesAG91SectionAbsoluteAndReportsWhatItCopied) {

@@ -3,42 +3,24 @@
 // programs it still takes that it once got wrong.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "CliPath.h"
-#include "ProbeResultsFixture.h"
-#include "support/RunProcess.h"
-#include "support/TempDir.h"
+#include "ProgramFixture.h"
 
 namespace orvane {
 namespace {
 
-using testing::FlatScan;
 using testing::ProcessResult;
 using testing::ReadFileBytes;
-using testing::TempDir;
 using testing::WriteFileBytes;
 
-class CliStrictTest : public ::testing::Test {
+class CliStrictTest : public testing::ProgramFixture {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directory(dir_.File("AutoRun"));
-    WriteFileBytes(dir_.File("scan.csv"), FlatScan());  // 0.25 everywhere
-  }
-
   ProcessResult Run(const std::string& program, const char* command) {
-    WriteFileBytes(dir_.File("part.nc"), program);
-    return testing::RunProcess(
-        testing::CliPath(),
-        testing::WithOriginalReading({"--area", "0,0,20,10", "--yes", command, "part.nc"}),
-        dir_.path());
+    return RunProgram(program,
+                      testing::WithOriginalReading({"--area", "0,0,20,10", "--yes", command}));
   }
-
-  std::string Output() { return ReadFileBytes(dir_.File("AutoRun/part_RUN.nc")); }
-
-  TempDir dir_;
 };
 
 TEST_F(CliStrictTest, RefusesTheMoveItWouldMisreadAndWritesNothing) {
