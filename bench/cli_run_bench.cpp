@@ -166,6 +166,23 @@ BENCHMARK(BM_CliRun)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// `lines` lines of "G1 X Y Z" with six decimals, as the compensated program writes them;
+// `shift` is added to the first number.
+void WriteFeedLines(orvane::OutputFile& out, std::uintmax_t lines, double shift) {
+  std::string text;
+  for (std::uintmax_t k = 0; k < lines; ++k) {
+    const double t = static_cast<double>(k) / static_cast<double>(lines);
+    text.assign("G1 X");
+    orvane::AppendFixed(text, 100 * t + shift, 6);
+    text += " Y";
+    orvane::AppendFixed(text, 37.5 + t, 6);
+    text += " Z";
+    orvane::AppendFixed(text, -0.5 + 0.1 * t, 6);
+    text += '\n';
+    out.Write(text);
+  }
+}
+
 // The floor of a run that writes `lines` output lines: read scan.csv and the program and
 // parse their numbers, format and write three numbers a line, nothing else computed.
 double FloorSeconds(const Workspace& ws, const fs::path& program, std::uintmax_t lines) {
@@ -188,18 +205,8 @@ double FloorSeconds(const Workspace& ws, const fs::path& program, std::uintmax_t
   }
   orvane::OutputFile out;
   if (!out.Open((ws.dir / "floor.nc").string())) return 0.0;
-  std::string text;
-  for (std::uintmax_t k = 0; k < lines; ++k) {
-    const double t = static_cast<double>(k) / static_cast<double>(lines);
-    text.assign("G1 X");
-    orvane::AppendFixed(text, 100 * t + sum * 1e-300, 6);
-    text += " Y";
-    orvane::AppendFixed(text, 37.5 + t, 6);
-    text += " Z";
-    orvane::AppendFixed(text, -0.5 + 0.1 * t, 6);
-    text += '\n';
-    out.Write(text);
-  }
+  // The numbers read in join the first one written, so that no reading is optimised away.
+  WriteFeedLines(out, lines, sum * 1e-300);
   if (!out.Commit()) return 0.0;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -268,18 +275,7 @@ void BM_FormatAndWriteOnly(benchmark::State& state) {
   for (auto _ : state) {
     orvane::OutputFile out;
     if (!out.Open((ws.dir / "floor.nc").string())) state.SkipWithError("cannot write");
-    std::string line;
-    for (std::int64_t k = 0; k < lines; ++k) {
-      double t = static_cast<double>(k) / static_cast<double>(lines);
-      line.assign("G1 X");
-      orvane::AppendFixed(line, 100 * t, 6);
-      line += " Y";
-      orvane::AppendFixed(line, 37.5 + t, 6);
-      line += " Z";
-      orvane::AppendFixed(line, -0.5 + 0.1 * t, 6);
-      line += '\n';
-      out.Write(line);
-    }
+    WriteFeedLines(out, static_cast<std::uintmax_t>(lines), 0.0);
     if (!out.Commit()) state.SkipWithError("cannot write");
   }
   state.counters["lines_per_s"] =
