@@ -310,11 +310,17 @@ TEST_P(HeightMapMatchesScan, BitForBit) {
   for (int trial = 0; trial < 3; ++trial) {
     JobState job = MakeGrid(c, random);
     HeightMap map(job);
+    // Carried from point to point as a move's lookups carry it: right for near points,
+    // stale for far ones, and never a different answer.
+    PlaneHint hint;
     for (auto [x, y] : MakePoints(c, job, random)) {
       double fast = map.InterpolateHeight(x, y);
       double scan = InterpolateHeightByScan(job, x, y);
       ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(scan))
           << "trial " << trial << " at (" << x << ", " << y << "): " << fast << " vs " << scan;
+      const double hinted = map.InterpolateHeight(x, y, hint);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(hinted), std::bit_cast<std::uint64_t>(scan))
+          << "hinted, trial " << trial << " at (" << x << ", " << y << ")";
     }
   }
 }
@@ -328,11 +334,13 @@ TEST_P(HeightMapMatchesScan, CellChangesOnlyAtItsBoundaries) {
   for (int trial = 0; trial < 2; ++trial) {
     JobState job = MakeGrid(c, random);
     HeightMap map(job);
+    PlaneHint hint;
     for (auto [x, y] : MakePoints(c, job, random)) {
       const SurfacePlane plane = map.PlaneAt(x, y);
       const testing::ScannedCell cell = testing::FindCellByScan(job, x, y);
       ASSERT_EQ(plane.column, cell.column) << "at (" << x << ", " << y << ")";
       ASSERT_EQ(plane.row, cell.row) << "at (" << x << ", " << y << ")";
+      ASSERT_EQ(map.PlaneAt(x, y, hint), plane) << "hinted, at (" << x << ", " << y << ")";
     }
     std::uniform_real_distribution<double> anyX(std::min(c.xStart, c.xEnd) - 5,
                                                 std::max(c.xStart, c.xEnd) + 5);

@@ -130,14 +130,19 @@ HeightMap::HeightMap(const JobState& job)
 
 // The lookup's two steps, on a point already clamped into the area: which plane, then
 // its height. Kept inline: every compensated point goes through both.
-[[gnu::always_inline]] inline SurfacePlane HeightMap::PlaneAtClamped(double cx, double cy) const {
+[[gnu::always_inline]] inline SurfacePlane HeightMap::PlaneAtClamped(double cx, double cy,
+                                                                     PlaneHint& hint) const {
   // The cell: X from the last column holding any point not right of cx; Y from the last
   // point, in column-then-row order, not above cy, which lies in the last column that
   // holds one.
   SurfacePlane plane;
-  plane.column = std::max(0, columnByX_.Find(cx));
-  const int yColumn = columnByY_.Find(cy);
-  if (yColumn >= 0) plane.row = rowByY_[static_cast<std::size_t>(yColumn)].Find(cy);
+  hint.column = columnByX_.Find(cx, hint.column);
+  plane.column = std::max(0, hint.column);
+  hint.yColumn = columnByY_.Find(cy, hint.yColumn);
+  if (hint.yColumn >= 0) {
+    hint.row = rowByY_[static_cast<std::size_t>(hint.yColumn)].Find(cy, hint.row);
+    plane.row = hint.row;
+  }
   const Point3& p1 = LowCorner(plane);
   plane.upper = DirectionTakesUpperTriangle(cx - p1.x, cy - p1.y);
   return plane;
@@ -171,15 +176,25 @@ HeightMap::HeightMap(const JobState& job)
 }
 
 double HeightMap::InterpolateHeight(double x, double y) const {
+  PlaneHint none;
+  return InterpolateHeight(x, y, none);
+}
+
+double HeightMap::InterpolateHeight(double x, double y, PlaneHint& hint) const {
   const double cx = ClampX(x);
   const double cy = ClampY(y);
-  return HeightOnPlaneClamped(PlaneAtClamped(cx, cy), cx, cy);
+  return HeightOnPlaneClamped(PlaneAtClamped(cx, cy, hint), cx, cy);
 }
 
 SurfacePlane HeightMap::PlaneAt(double x, double y) const {
+  PlaneHint none;
+  return PlaneAt(x, y, none);
+}
+
+SurfacePlane HeightMap::PlaneAt(double x, double y, PlaneHint& hint) const {
   const double cx = ClampX(x);
   const double cy = ClampY(y);
-  SurfacePlane plane = PlaneAtClamped(cx, cy);
+  SurfacePlane plane = PlaneAtClamped(cx, cy, hint);
   plane.xSide = ClampSide(x, cx);
   plane.ySide = ClampSide(y, cy);
   return plane;

@@ -27,6 +27,15 @@ struct SurfacePlane {
   friend bool operator==(const SurfacePlane&, const SurfacePlane&) = default;
 };
 
+// The searches' answers for an earlier point. Points looked up one after another along a
+// move mostly fall in the cell of the one before; given its answers, the lookup checks
+// them first and searches only when they no longer hold. The result is the same.
+struct PlaneHint {
+  int column = -1;   // the search in X
+  int yColumn = -1;  // the search for the column whose rows the Y search reads
+  int row = -1;      // the search in Y
+};
+
 // Lookup tables for InterpolateHeight built once from the filled probe grid. They answer
 // the cell search (the last grid point, scanning columns then rows, whose X, and whose
 // Y, is not above the point) by binary search instead of visiting every cell. Build a
@@ -39,9 +48,13 @@ class HeightMap {
   // Height of the surface at (x, y); a point outside the probe area takes the height at
   // the point clamped into it, each axis by itself. Only X and Y are read.
   double InterpolateHeight(double x, double y) const;
+  // The same height, the searches starting from `hint` (see PlaneHint).
+  double InterpolateHeight(double x, double y, PlaneHint& hint) const;
 
   // The plane InterpolateHeight uses at (x, y).
   SurfacePlane PlaneAt(double x, double y) const;
+  // The same plane, the searches starting from `hint`, which takes this point's answers.
+  SurfacePlane PlaneAt(double x, double y, PlaneHint& hint) const;
   // The height of `plane` at (x, y) clamped into the area, computed as InterpolateHeight
   // computes it: for the plane of the point itself the two agree bit for bit.
   double HeightOnPlane(const SurfacePlane& plane, double x, double y) const;
@@ -69,7 +82,7 @@ class HeightMap {
   static double TriangleDividingAngle();
 
  private:
-  SurfacePlane PlaneAtClamped(double cx, double cy) const;
+  SurfacePlane PlaneAtClamped(double cx, double cy, PlaneHint& hint) const;
   double HeightOnPlaneClamped(const SurfacePlane& plane, double cx, double cy) const;
   // The triangle the lookup takes for the direction (dx, dy) from the low corner.
   bool DirectionTakesUpperTriangle(double dx, double dy) const;

@@ -19,10 +19,26 @@ class LastReachedSearch {
   // The largest index i with value >= entries[i], or -1 when there is none: the answer of
   // a binary search over the whole table, for every value, NaN included.
   int Find(double value) const;
+  // The same answer, found at once when it is `hint` (an earlier answer, for a value
+  // close to this one) or a neighbour of it: a few comparisons instead of a search.
+  int Find(double value, int hint) const {
+    if (IsAnswer(value, hint)) return hint;
+    if (IsAnswer(value, hint + 1)) return hint + 1;
+    if (IsAnswer(value, hint - 1)) return hint - 1;
+    return Find(value);
+  }
 
   const std::vector<double>& entries() const { return entries_; }
 
  private:
+  // Whether `index` is the answer for `value`: the value reaches that entry and not the
+  // next. Any index may be asked.
+  bool IsAnswer(double value, int index) const {
+    const auto size = static_cast<int>(entries_.size());
+    return index >= -1 && index < size &&
+           (index < 0 || value >= entries_[static_cast<std::size_t>(index)]) &&
+           (index + 1 == size || !(value >= entries_[static_cast<std::size_t>(index) + 1]));
+  }
   // Mark m stands at this value, computed the same way whenever it is needed.
   double MarkValue(std::size_t m) const {
     return firstMark_ + markSpacing_ * static_cast<double>(m);

@@ -34,7 +34,7 @@ const std::vector<SurfacePoint>& SurfaceSplitter::Split(const Point3& from, doub
   // Along Z alone the height stays; a move whose length overflows (coordinates no
   // machine reaches) has no places between its ends to cut at.
   if ((dx_ == 0 && dy_ == 0) || !std::isfinite(dx_) || !std::isfinite(dy_) || !std::isfinite(dz_)) {
-    points_.push_back({to.x, to.y, to.z, heights_.InterpolateHeight(to.x, to.y)});
+    points_.push_back({to.x, to.y, to.z, heights_.InterpolateHeight(to.x, to.y, hint_)});
     return points_;
   }
   // Near t = 1 a step of t moves the point by about the machine epsilon of t times the
@@ -226,7 +226,7 @@ void SurfaceSplitter::EmitVertices(double fromWrittenZ) {
                 heights_.HeightOnPlane(crossing.after, XAt(crossing.t), YAt(crossing.t)));
   }
   const SurfacePlane& last = crossings_.empty() ? planes_.front() : crossings_.back().after;
-  addCrossing(1, last, heights_.InterpolateHeight(to_.x, to_.y));
+  addCrossing(1, last, heights_.InterpolateHeight(to_.x, to_.y, hint_));
 }
 
 // Leaves out every vertex that the straight line from the last kept one to the next one

@@ -45,7 +45,7 @@ class SurfaceSplitter {
   // The point at `t` along the move and its plane.
   double XAt(double t) const { return from_.x + dx_ * t; }
   double YAt(double t) const { return from_.y + dy_ * t; }
-  SurfacePlane PlaneAt(double t) const { return heights_.PlaneAt(XAt(t), YAt(t)); }
+  SurfacePlane PlaneAt(double t) { return heights_.PlaneAt(XAt(t), YAt(t), hint_); }
 
   void CollectCellCandidates();
   void AddTriangleCandidates();
@@ -64,6 +64,7 @@ class SurfaceSplitter {
   double dz_ = 0.0;
   double resolution_ = 0.0;  // steps of t below this do not move the point
   bool startWritten_ = false;
+  PlaneHint hint_;  // the lookup's answers for the last point looked up
   // Scratch, kept between calls to spare allocations.
   std::vector<double> candidates_;  // places along the move where the plane may change
   std::vector<double> extra_;
