@@ -1,0 +1,36 @@
+// A picture of the probed surface that any browser shows: each grid cell filled with
+// the colour of its height, the grid points, the suspect points ringed, the program's
+// outline, and a legend with the lowest and highest height.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "job/JobState.h"
+#include "surface/SuspectPoints.h"
+
+namespace orvane {
+
+// The program's extent in X and Y.
+struct PlanOutline {
+  double minX = 0.0;
+  double minY = 0.0;
+  double maxX = 0.0;
+  double maxY = 0.0;
+};
+
+struct HeightMapPicture {
+  const ProbeGrid* grid = nullptr;
+  int columns = 0;
+  int rows = 0;
+  std::span<const SuspectPoint> suspects;
+  std::optional<PlanOutline> outline;
+  std::string_view unitName;  // "mm" or "in", after the legend's heights
+};
+
+// The SVG document. Cells with a corner that is not finite are left out.
+std::string HeightMapSvg(const HeightMapPicture& picture);
+
+}  // namespace orvane

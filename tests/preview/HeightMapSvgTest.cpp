@@ -1,0 +1,106 @@
+// The height map picture: a well-formed SVG with one coloured cell per grid cell, the
+// legend's heights, and the suspect points ringed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "job/JobState.h"
+#include "preview/HeightColours.h"
+#include "preview/HeightMapSvg.h"
+
+namespace orvane {
+namespace {
+
+int Count(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Every element opened is closed, in order; the document has one root.
+bool IsWellFormed(const std::string& svg) {
+  std::vector<std::string> open;
+  const std::regex tag(R"(<(/?)([A-Za-z][A-Za-z0-9]*)[^>]*?(/?)>)");
+  int roots = 0;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tag); it != std::sregex_iterator();
+       ++it) {
+    const std::smatch& m = *it;
+    if (m[1] == "/") {
+      if (open.empty() || open.back() != m[2]) return false;
+      open.pop_back();
+    } else if (m[3] != "/") {
+      if (open.empty()) ++roots;
+      open.push_back(m[2]);
+    }
+  }
+  return open.empty() && roots == 1;
+}
+
+TEST(HeightMapSvgTest, OneCellPerGridCellTheLegendAndTheSuspects) {
+  ProbeGrid grid;
+  constexpr int kColumns = 6;
+  constexpr int kRows = 4;
+  for (int c = 0; c < kColumns; ++c) {
+    for (int r = 0; r < kRows; ++r) grid.at(c, r) = {2.0 * c, 3.0 * r, 0.01 * c - 0.02 * r};
+  }
+  const std::vector<SuspectPoint> suspects = {{{2, 1, grid.at(2, 1)}, 0.4}};
+  HeightMapPicture picture;
+  picture.grid = &grid;
+  picture.columns = kColumns;
+  picture.rows = kRows;
+  picture.suspects = suspects;
+  picture.outline = PlanOutline{1, 1, 9, 8};
+  picture.unitName = "mm";
+  const std::string svg = HeightMapSvg(picture);
+
+  EXPECT_TRUE(IsWellFormed(svg)) << svg;
+  EXPECT_EQ(Count(svg, "<polygon "), (kColumns - 1) * (kRows - 1));
+  EXPECT_EQ(Count(svg, "<circle "), kColumns * kRows + 1);
+  EXPECT_NE(svg.find(">0.0500 mm</text>"), std::string::npos);   // highest: (5, 0)
+  EXPECT_NE(svg.find(">-0.0600 mm</text>"), std::string::npos);  // lowest: (0, 3)
+  EXPECT_NE(svg.find("id=\"outline\""), std::string::npos);
+  // The cells next to the highest and the lowest point take colours from the map's two
+  // ends: the highest cell is nearer yellow than any other.
+  const std::string top =
+      HexColour(HeightColour(HeightFraction((0.04 + 0.05 + 0.03 + 0.02) / 4, -0.06, 0.05)));
+  EXPECT_EQ(Count(svg, "fill=\"" + top + "\""), 1);
+}
+
+TEST(HeightMapSvgTest, CellsWithAMissingCornerAreLeftOut) {
+  ProbeGrid grid;
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) grid.at(c, r) = {1.0 * c, 1.0 * r, 0.0};
+  }
+  grid.at(1, 1).z = std::nan("");
+  HeightMapPicture picture;
+  picture.grid = &grid;
+  picture.columns = 3;
+  picture.rows = 3;
+  picture.unitName = "in";
+  const std::string svg = HeightMapSvg(picture);
+  EXPECT_TRUE(IsWellFormed(svg));
+  EXPECT_EQ(Count(svg, "<polygon "), 0);  // every cell has the middle point as a corner
+  EXPECT_EQ(Count(svg, "<circle "), 8);
+}
+
+TEST(HeightColoursTest, EndsAndMiddleOfTheMap) {
+  EXPECT_EQ(HexColour(HeightColour(0.0)), "#440154");
+  EXPECT_EQ(HexColour(HeightColour(1.0)), "#fde725");
+  EXPECT_EQ(HexColour(HeightColour(0.5)), "#21908d");
+  EXPECT_EQ(HeightColour(-3.0), HeightColour(0.0));
+  EXPECT_EQ(HeightColour(7.0), HeightColour(1.0));
+  EXPECT_EQ(HexColour(HeightColour(std::nan(""))), "#808080");
+  EXPECT_DOUBLE_EQ(HeightFraction(2.0, 2.0, 2.0), 0.5);
+  // Lightness rises along the map: each stop's green channel above the one before.
+  for (int k = 1; k <= 8; ++k) {
+    EXPECT_GT(HeightColour(k / 8.0).green, HeightColour((k - 1) / 8.0).green);
+  }
+}
+
+}  // namespace
+}  // namespace orvane
