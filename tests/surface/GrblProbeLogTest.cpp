@@ -120,6 +120,60 @@ TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
   EXPECT_NEAR(results->front().z, 0.012 / 25.4, 1e-9);
 }
 
+// The log as it stands after an alarm and a second, good run; with the work offset
+// changed after "$#" in the ways a sender's console shows it.
+TEST_F(GrblProbeLogTest, TakesTheLastCompleteRunWithTheOffsetInForceThen) {
+  const std::string sample = SampleLog();
+  // The first run stops at its sixth probe (log line 73) with an alarm, before the reset.
+  const std::size_t sixth = sample.find("[PRB:-181.500,-123.000,-40.060:1]");
+  const std::string failedRun = sample.substr(0, sixth) +
+                                "[PRB:-181.500,-123.000,-42.000:0]\r\nALARM:4\r\n"
+                                "[MSG:Reset to continue]\r\n";
+  const std::string afterAlarm = failedRun + sample;  // the sample begins with grbl's banner
+  struct Case {
+    const char* name;
+    std::string log;
+    std::vector<std::string> notes;  // the first ones
+    double firstZ;
+  };
+  const std::vector<Case> cases = {
+      {"a failed run, then a good one",
+       afterAlarm,
+       {"The log holds 2 runs of the probing program; the results of run 2, the last complete "
+        "one (log line 108 to log line 228), were taken."},
+       0.012},
+      {"a good run, then one stopped by an alarm",
+       sample + failedRun.substr(failedRun.find("(Orvane")),
+       {"The log holds 2 runs of the probing program; the results of run 1, the last complete "
+        "one (log line 33 to log line 153), were taken."},
+       0.012},
+      {"Z zero set again before the second $#",
+       Replaced(afterAlarm, "Grbl 1.1h ['$' for help]\r\n[MSG:'$H'",
+                "Grbl 1.1h ['$' for help]\r\nG10 L20 P1 Z1.000\r\n[MSG:'$H'"),
+       {},
+       0.012},
+      {"the active system from $G: G55",
+       Replaced(Replaced(sample, "[G55:0.000,0.000,0.000]", "[G55:-200.000,-150.000,-41.000]"),
+                "$#\r\n", "$G\r\n[GC:G0 G55 G17 G21 G90 G94 M5 M9 T0 F0 S0]\r\nok\r\n$#\r\n"),
+       {"Work offset: G55 -200.000,-150.000,-41.000 from the $# report on log line 11, with G92 "
+        "and the tool offset."},
+       1.012},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    std::vector<std::string> notes;
+    const auto results = ReadGrblProbeLog(c.log, job, {}, error, &notes);
+    ASSERT_TRUE(results) << error;
+    ASSERT_EQ(results->size(), 16U);
+    EXPECT_NEAR(results->front().z, c.firstZ, 1e-9);
+    for (std::size_t k = 0; k < c.notes.size(); ++k) {
+      ASSERT_LT(k, notes.size());
+      EXPECT_EQ(notes[k], c.notes[k]);
+    }
+  }
+}
+
 TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
   std::string lastProbeDropped = SampleLog();
   lastProbeDropped.erase(lastProbeDropped.rfind("[PRB:"));
@@ -153,6 +207,20 @@ TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
       {"grbl said it reports inches", "$13=1\r\n" + SampleLog(), ProbeUnits::kMillimetres,
        "Probe 1 (log line 34) was taken at X215.9000 Y177.8000, not at X8.5000 Y7.0000 where "
        "the probing program probes it (work offset, units mm, grbl reporting in inch)."},
+      {"Z zero set again after $#",
+       Replaced(SampleLog(), "(Orvane probing program",
+                "G10 L20 P1 Z0\r\nok\r\n(Orvane probing program"),
+       ProbeUnits::kMillimetres,
+       "The work offset was changed after the $# report on log line 8: G10 L20 P1 Z0 on log "
+       "line 20. Send $# again after the last change, probe again, and import the new log."},
+      {"a status report with another offset during the run",
+       Replaced(SampleLog(), "<Run|MPos:-191.500,-143.000,-38.800|FS:5,0>",
+                "<Run|MPos:-191.500,-143.000,-38.800|FS:5,0|WCO:-200.000,-150.000,-38.800>"),
+       ProbeUnits::kMillimetres,
+       "The work offset changed after the $# report on log line 8: the status report on log "
+       "line 32 gives WCO:-200.000,-150.000,-38.800, not -200.000,-150.000,-40.000 (G54 with G92 "
+       "and the tool offset). Send $# again after the last change, probe again, and import the "
+       "new log."},
       {"cut-off report",
        Replaced(SampleLog(), "[PRB:-191.500,-143.000,-39.988:1]", "[PRB:-191.500,-143.0"),
        ProbeUnits::kMillimetres, "Unreadable report on log line 33: [PRB:-191.500,-143.0"},

@@ -15,7 +15,7 @@ double ProbeLimitHeight(const JobState& job) { return ApproachHeight(job) - job.
 
 void AppendG38Heading(std::string& out, std::string_view controller, const JobState& job,
                       const G38ProbeSetup& setup) {
-  out += "(Orvane probing program for ";
+  out += kProbingProgramTitle;
   out += controller;
   out += ": ";
   AppendInteger(out, job.xPoints);

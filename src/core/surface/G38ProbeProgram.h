@@ -22,6 +22,10 @@ double ApproachHeight(const JobState& job);
 // The lowest point a probe move may reach: the approach height minus the probing depth.
 double ProbeLimitHeight(const JobState& job);
 
+// How the programs' first line starts: echoed by a sender's console, it marks where a run
+// of the program begins in a saved log.
+inline constexpr std::string_view kProbingProgramTitle = "(Orvane probing program for ";
+
 // The program's first lines: "(Orvane probing program for CONTROLLER: NX x NY points)"
 // and the units with the reason for them.
 void AppendG38Heading(std::string& out, std::string_view controller, const JobState& job,

@@ -1,10 +1,14 @@
 #include "surface/GrblProbeLog.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "gcode/ProgramUnits.h"
 #include "geom/Inch.h"
+#include "surface/G38ProbeProgram.h"
 #include "surface/ProbeWalk.h"
 #include "text/Number.h"
 
@@ -12,6 +16,13 @@ namespace orvane {
 namespace {
 
 constexpr int kShownDecimals = 4;
+// The work systems G54 .. G59 that "$#" reports.
+constexpr int kWorkSystems = 6;
+constexpr int kFirstWorkSystem = 54;
+// grbl reports positions with three decimals in millimetres, four in inches: two
+// reports of one offset may differ by the rounding of each of its parts.
+constexpr double kReportedMillimetreRounding = 0.002;
+constexpr double kReportedInchRounding = 0.0002;
 
 // One "[NAME:a,b,c...]" report of the log with its line number.
 struct Report {
@@ -60,47 +71,162 @@ std::string LineText(std::int64_t line) {
   return text;
 }
 
+// One "$#" report: the work systems' offsets G54..G59, then G92 and the tool offset.
+struct OffsetReport {
+  std::int64_t line = 0;  // of its "[G54:...]"
+  std::array<std::optional<Report>, kWorkSystems> systems;
+  std::optional<Report> g92;
+  std::optional<Report> tlo;
+};
+
+// A run of the probing program: its probe results, from the line where it began.
+struct Run {
+  std::int64_t startLine = 0;
+  std::vector<Report> probes;
+};
+
 // Everything the log says, in order.
 struct LogContent {
-  std::vector<Report> probes;
-  std::vector<Report> g54, g92, tlo;
-  std::vector<Report> reportInches;  // "$13=" settings, value 0 or 1
+  std::vector<Run> runs;
+  std::vector<OffsetReport> offsets;
+  std::vector<Report> modalStates;     // "[GC:...]" of "$G", the words in `text`
+  std::vector<Report> statusOffsets;   // the WCO of status reports
+  std::vector<Report> reportInches;    // "$13=" settings, value 0 or 1
+  std::vector<Report> offsetCommands;  // lines that change the work offset
 };
+
+// The index (0 for G54) of the work system a G word selects, or -1.
+int WorkSystemIndex(double gNumber) {
+  for (int k = 0; k < kWorkSystems; ++k) {
+    if (gNumber == kFirstWorkSystem + k) return k;
+  }
+  return -1;
+}
+
+// The G numbers of a line, comments left out.
+std::vector<double> GNumbers(std::string_view line) {
+  std::vector<double> numbers;
+  int depth = 0;
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    const char c = line[k];
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+    if (c == ';') break;
+    if (depth > 0 || (c != 'G' && c != 'g')) continue;
+    const std::size_t length = DecimalNumberLength(line.substr(k + 1));
+    if (length > 0) numbers.push_back(ParseDecimal(line.substr(k + 1, length)));
+  }
+  return numbers;
+}
+
+// Whether a line the sender sent changes the work offset: G10 (sets a work system),
+// G92 and its cancels, G43.1 and G49 (tool length), or a change of work system.
+bool ChangesWorkOffset(std::string_view line) {
+  for (double g : GNumbers(line)) {
+    if (g == 10 || g == 92 || g == 92.1 || g == 43.1 || g == 49 || WorkSystemIndex(g) >= 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
 
 bool ReadLog(std::string_view log, LogContent& content, std::string& error) {
   std::int64_t lineNumber = 0;
   bool afterToolOffset = false;  // the previous line was "$#"'s "[TLO:...]"
+  bool runEnded = true;          // the next probe result begins a new run
+  std::int64_t runStart = 1;
+  auto unreadable = [&](std::string_view line) {
+    error = "Unreadable report on " + LineText(lineNumber) + ": " + std::string(line);
+    return false;
+  };
   while (!log.empty()) {
     ++lineNumber;
     const std::size_t end = log.find('\n');
     std::string_view line = log.substr(0, end);
     log.remove_prefix(end == std::string_view::npos ? log.size() : end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) continue;
+    const std::string_view text = line.substr(first);
 
-    const struct {
-      std::string_view tag;
-      std::vector<Report>* into;
-      std::size_t values;
-    } kinds[] = {{"[PRB:", &content.probes, 3},
-                 {"[G54:", &content.g54, 3},
-                 {"[G92:", &content.g92, 3},
-                 {"[TLO:", &content.tlo, 1}};
-    for (const auto& kind : kinds) {
-      const std::size_t at = line.find(kind.tag);
-      if (at == std::string_view::npos) continue;
+    // A reset, an alarm or the program's first line sent again: what follows is another run.
+    if (StartsWith(text, "Grbl ") || StartsWith(text, "ALARM") ||
+        text.find(kProbingProgramTitle) != std::string_view::npos) {
+      runEnded = true;
+      runStart = lineNumber;
+    }
+
+    const std::size_t probeAt = line.find("[PRB:");
+    const std::size_t modalAt = line.find("[GC:");
+    const std::size_t offsetAt = modalAt == std::string_view::npos ? line.find("[G") : modalAt;
+    const std::size_t toolAt = line.find("[TLO:");
+    const std::size_t statusAt = text.front() == '<' ? line.find("WCO:") : std::string_view::npos;
+    if (probeAt != std::string_view::npos) {
+      const std::size_t at = probeAt;
       // "$#" ends its report with the last probe result, "[PRB:...]" right after
       // "[TLO:...]": an echo of an earlier probe, not a probe of this program.
-      if (kind.into == &content.probes && afterToolOffset) break;
-      std::optional<Report> report = ReadReport(line.substr(at + kind.tag.size()), lineNumber);
-      const bool isProbe = kind.into == &content.probes;
-      if (!report || report->values.size() != kind.values || isProbe != (report->status >= 0)) {
-        error = "Unreadable report on " + LineText(lineNumber) + ": " + std::string(line);
-        return false;
+      if (!afterToolOffset) {
+        std::optional<Report> report = ReadReport(line.substr(at + 5), lineNumber);
+        if (!report || report->values.size() != 3 || report->status < 0) return unreadable(line);
+        report->text = std::string(line.substr(at));
+        if (runEnded) {
+          content.runs.push_back({runStart, {}});
+          runEnded = false;
+        }
+        content.runs.back().probes.push_back(*report);
+        // A probe that did not touch stops grbl with an alarm: the run ends there.
+        if (report->status == 0) runEnded = true;
       }
+    } else if (offsetAt != std::string_view::npos && modalAt == std::string_view::npos) {
+      const std::size_t at = offsetAt;
+      // "$#": [G54:...] .. [G59:...], [G28:...], [G30:...], [G92:...].
+      const std::size_t length = DecimalNumberLength(line.substr(at + 2));
+      const double number = length > 0 ? ParseDecimal(line.substr(at + 2, length)) : -1;
+      const int system = WorkSystemIndex(number);
+      if (length > 0 && line.substr(at + 2 + length, 1) == ":" && (system >= 0 || number == 92)) {
+        std::optional<Report> report = ReadReport(line.substr(at + 3 + length), lineNumber);
+        if (!report || report->values.size() != 3 || report->status >= 0) return unreadable(line);
+        report->text = std::string(line.substr(at));
+        if (system == 0 || content.offsets.empty())
+          content.offsets.push_back({lineNumber, {}, {}, {}});
+        OffsetReport& offsets = content.offsets.back();
+        if (system >= 0) {
+          offsets.systems[static_cast<std::size_t>(system)] = *report;
+        } else {
+          offsets.g92 = *report;
+        }
+      }
+    } else if (toolAt != std::string_view::npos) {
+      const std::size_t at = toolAt;
+      std::optional<Report> report = ReadReport(line.substr(at + 5), lineNumber);
+      if (!report || report->values.size() != 1 || report->status >= 0) return unreadable(line);
       report->text = std::string(line.substr(at));
-      kind.into->push_back(*report);
+      if (content.offsets.empty()) content.offsets.push_back({lineNumber, {}, {}, {}});
+      content.offsets.back().tlo = *report;
+    } else if (modalAt != std::string_view::npos) {
+      const std::size_t at = modalAt;
+      Report state;
+      state.line = lineNumber;
+      state.text = std::string(line.substr(at));
+      content.modalStates.push_back(state);
+    } else if (statusAt != std::string_view::npos) {
+      std::string_view rest = line.substr(statusAt + 4);
+      rest = rest.substr(0, rest.find_first_of("|>"));
+      std::optional<Report> report = ReadReport(std::string(rest) + "]", lineNumber);
+      if (!report || report->values.size() != 3 || report->status >= 0) return unreadable(line);
+      report->text = "WCO:" + std::string(rest);
+      content.statusOffsets.push_back(*report);
+    } else if (text.front() != '[' && text.front() != '<' && text.front() != '$' &&
+               ChangesWorkOffset(text)) {
+      Report command;
+      command.line = lineNumber;
+      command.text = std::string(text);
+      content.offsetCommands.push_back(command);
     }
-    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     afterToolOffset = line.find("[TLO:") != std::string_view::npos;
     if (const std::size_t at = line.find("$13="); at != std::string_view::npos) {
       Report setting;
@@ -128,22 +254,26 @@ std::optional<std::vector<double>> AgreedValues(const std::vector<Report>& repor
   return reports.front().values;
 }
 
-}  // namespace
-
-std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
-                                                    const GrblLogOptions& options,
-                                                    std::string& error) {
-  if (job.xPoints < 2 || job.yPoints < 2 || !(job.xStart < job.xEnd) || !(job.yStart < job.yEnd)) {
-    error = "The probe area is not set: the results cannot be matched to grid points.";
-    return std::nullopt;
-  }
-  LogContent content;
-  if (!ReadLog(log, content, error)) return std::nullopt;
-
+// The run the results come from: the last complete one (every probe touched, one a grid
+// point). nullopt, with the reason of the last run, when there is none.
+std::optional<std::size_t> ChooseRun(const LogContent& content, const JobState& job,
+                                     std::string& error) {
   const std::int64_t expected = std::int64_t{job.xPoints} * job.yPoints;
-  for (std::size_t k = 0; k < content.probes.size(); ++k) {
-    const Report& probe = content.probes[k];
-    if (probe.status == 1) continue;
+  for (std::size_t k = content.runs.size(); k-- > 0;) {
+    const std::vector<Report>& probes = content.runs[k].probes;
+    const bool touched = std::all_of(probes.begin(), probes.end(),
+                                     [](const Report& probe) { return probe.status == 1; });
+    if (touched && static_cast<std::int64_t>(probes.size()) == expected) return k;
+  }
+  // No complete run: the last probe that did not touch says most; else the last run's count.
+  for (std::size_t r = content.runs.size(); r-- > 0;) {
+    const std::vector<Report>& probes = content.runs[r].probes;
+    const std::size_t k = static_cast<std::size_t>(
+        std::find_if(probes.begin(), probes.end(),
+                     [](const Report& probe) { return probe.status != 1; }) -
+        probes.begin());
+    if (k == probes.size()) continue;
+    const Report& probe = probes[k];
     error = "Probe ";
     AppendInteger(error, static_cast<std::int64_t>(k + 1));
     if (static_cast<std::int64_t>(k) < expected) {
@@ -157,39 +287,176 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
     error += " did not touch the work: " + probe.text + " on " + LineText(probe.line) + ".";
     return std::nullopt;
   }
-  if (static_cast<std::int64_t>(content.probes.size()) != expected) {
-    error = "The log holds ";
-    AppendInteger(error, static_cast<std::int64_t>(content.probes.size()));
-    error += " probe results ([PRB:...] lines); the grid has ";
-    AppendInteger(error, expected);
-    error += " points (";
-    AppendInteger(error, job.xPoints);
-    error += " x ";
-    AppendInteger(error, job.yPoints);
-    error += ").";
+  const std::vector<Report> none;
+  const std::vector<Report>& probes = content.runs.empty() ? none : content.runs.back().probes;
+  error = "The log holds ";
+  AppendInteger(error, static_cast<std::int64_t>(probes.size()));
+  error += " probe results ([PRB:...] lines); the grid has ";
+  AppendInteger(error, expected);
+  error += " points (";
+  AppendInteger(error, job.xPoints);
+  error += " x ";
+  AppendInteger(error, job.yPoints);
+  error += ").";
+  return std::nullopt;
+}
+
+// The work system that "$G" last reported before `line` (0 for G54), and that report.
+std::pair<int, const Report*> ActiveWorkSystem(const LogContent& content, std::int64_t line) {
+  const Report* state = nullptr;
+  for (const Report& report : content.modalStates) {
+    if (report.line < line) state = &report;
+  }
+  if (state == nullptr) return {0, nullptr};
+  for (double g : GNumbers(state->text)) {
+    if (const int system = WorkSystemIndex(g); system >= 0) return {system, state};
+  }
+  return {0, state};
+}
+
+// The units "$G" last reported before `line`, if it names them.
+std::optional<ProbeUnits> ReportedUnits(const LogContent& content, std::int64_t line) {
+  std::optional<ProbeUnits> units;
+  for (const Report& report : content.modalStates) {
+    if (report.line >= line) break;
+    for (double g : GNumbers(report.text)) {
+      if (g == 20) units = ProbeUnits::kInches;
+      if (g == 21) units = ProbeUnits::kMillimetres;
+    }
+  }
+  return units;
+}
+
+std::string WorkSystemName(int system) {
+  std::string name = "G";
+  AppendInteger(name, kFirstWorkSystem + system);
+  return name;
+}
+
+// The work offset grbl applied during the run: the active system's, G92's and the tool
+// offset, as the last "$#" before the run reported them; nullopt with the reason when
+// the log does not give it, or shows it changing after that report.
+std::optional<Point3> LoggedWorkOffset(const LogContent& content, const Run& run, bool inches,
+                                       std::vector<std::string>& notes, std::string& error) {
+  const OffsetReport* used = nullptr;
+  for (const OffsetReport& report : content.offsets) {
+    if (report.line < run.probes.front().line) used = &report;
+  }
+  const auto [system, state] = ActiveWorkSystem(content, run.probes.front().line);
+  if (used == nullptr || !used->systems[static_cast<std::size_t>(system)]) {
+    error = "The log reports no work offset: send $# before saving the log (its [" +
+            WorkSystemName(system) + ":...] line), or give the offset.";
     return std::nullopt;
   }
+  if (state == nullptr && system == 0) {
+    notes.push_back(
+        "The log holds no $G report ([GC:...]) before the run: the work offset of "
+        "G54 was taken.");
+  }
+  const std::optional<Report>& systemReport = used->systems[static_cast<std::size_t>(system)];
+  const std::vector<double> g92 = used->g92 ? used->g92->values : std::vector<double>{0, 0, 0};
+  const double tlo = used->tlo ? used->tlo->values[0] : 0.0;
+  const Point3 offset{systemReport->values[0] + g92[0], systemReport->values[1] + g92[1],
+                      systemReport->values[2] + g92[2] + tlo};
+
+  // From that report on, the offset must stay: no later report of another, no command
+  // that changes it, and every status report's WCO the same within its rounding.
+  for (const OffsetReport& report : content.offsets) {
+    if (report.line <= used->line) continue;
+    for (std::size_t k = 0; k < report.systems.size(); ++k) {
+      const std::optional<Report>& later = report.systems[k];
+      const std::optional<Report>& earlier = used->systems[k];
+      if (later && earlier && later->values != earlier->values) {
+        error = "The log reports two different values: " + earlier->text + " on " +
+                LineText(earlier->line) + ", " + later->text + " on " + LineText(later->line) + ".";
+        return std::nullopt;
+      }
+    }
+  }
+  for (const Report& command : content.offsetCommands) {
+    if (command.line <= used->line) continue;
+    error = "The work offset was changed after the $# report on " + LineText(used->line) + ": " +
+            command.text + " on " + LineText(command.line) +
+            ". Send $# again after the last change, probe again, and import the new log.";
+    return std::nullopt;
+  }
+  const double rounding = inches ? kReportedInchRounding : kReportedMillimetreRounding;
+  for (const Report& status : content.statusOffsets) {
+    if (status.line <= used->line) continue;
+    const double shown[] = {offset.x, offset.y, offset.z};
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (std::abs(status.values[k] - shown[k]) <= rounding) continue;
+      std::string sum;
+      for (std::size_t j = 0; j < 3; ++j) {
+        if (j > 0) sum += ',';
+        AppendFixed(sum, shown[j], inches ? kShownDecimals : 3);
+      }
+      error = "The work offset changed after the $# report on " + LineText(used->line) +
+              ": the status report on " + LineText(status.line) + " gives " + status.text +
+              ", not " + sum + " (" + WorkSystemName(system) +
+              " with G92 and the tool offset). Send $# again after the last change, probe "
+              "again, and import the new log.";
+      return std::nullopt;
+    }
+  }
+  // "[G55:a,b,c]" is named "G55 a,b,c".
+  const std::string& reported = systemReport->text;
+  const std::size_t colon = reported.find(':');
+  std::string note = "Work offset: " + WorkSystemName(system) + " " +
+                     reported.substr(colon + 1, reported.find(']') - colon - 1);
+  note += " from the $# report on " + LineText(used->line);
+  if (used->g92 || used->tlo) note += ", with G92 and the tool offset";
+  note += ".";
+  notes.push_back(note);
+  return offset;
+}
+
+}  // namespace
+
+std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
+                                                    const GrblLogOptions& options,
+                                                    std::string& error,
+                                                    std::vector<std::string>* notes) {
+  std::vector<std::string> said;
+  if (job.xPoints < 2 || job.yPoints < 2 || !(job.xStart < job.xEnd) || !(job.yStart < job.yEnd)) {
+    error = "The probe area is not set: the results cannot be matched to grid points.";
+    return std::nullopt;
+  }
+  LogContent content;
+  if (!ReadLog(log, content, error)) return std::nullopt;
+  const std::optional<std::size_t> chosen = ChooseRun(content, job, error);
+  if (!chosen) return std::nullopt;
+  const Run& run = content.runs[*chosen];
+  if (content.runs.size() > 1) {
+    std::string note = "The log holds ";
+    AppendInteger(note, static_cast<std::int64_t>(content.runs.size()));
+    note += " runs of the probing program; the results of run ";
+    AppendInteger(note, static_cast<std::int64_t>(*chosen + 1));
+    note += ", the last complete one (" + LineText(run.probes.front().line) + " to " +
+            LineText(run.probes.back().line) + "), were taken.";
+    said.push_back(note);
+  }
+
+  const auto reportsInches = AgreedValues(content.reportInches, {0}, error);
+  if (!reportsInches) return std::nullopt;
+  const bool inches = (*reportsInches)[0] != 0;
 
   Point3 offset;
   if (options.workOffset) {
     offset = *options.workOffset;
   } else {
-    if (content.g54.empty()) {
-      error =
-          "The log reports no work offset: send $# before saving the log (its [G54:...] "
-          "line), or give the offset.";
-      return std::nullopt;
-    }
-    const auto g54 = AgreedValues(content.g54, {}, error);
-    const auto g92 = AgreedValues(content.g92, {0, 0, 0}, error);
-    const auto tlo = AgreedValues(content.tlo, {0}, error);
-    if (!g54 || !g92 || !tlo) return std::nullopt;
-    offset = {(*g54)[0] + (*g92)[0], (*g54)[1] + (*g92)[1], (*g54)[2] + (*g92)[2] + (*tlo)[0]};
+    const std::optional<Point3> logged = LoggedWorkOffset(content, run, inches, said, error);
+    if (!logged) return std::nullopt;
+    offset = *logged;
   }
-  const auto reportsInches = AgreedValues(content.reportInches, {0}, error);
-  if (!reportsInches) return std::nullopt;
-  const bool inches = (*reportsInches)[0] != 0;
-  const bool programInches = options.programUnits == ProbeUnits::kInches;
+  ProbeUnits programUnits = options.programUnits;
+  if (const std::optional<ProbeUnits> reported = ReportedUnits(content, run.probes.front().line);
+      reported && *reported != programUnits) {
+    programUnits = *reported;
+    said.push_back("Units: " + std::string(UnitsName(programUnits)) +
+                   ", as the last $G report before the run states.");
+  }
+  const bool programInches = programUnits == ProbeUnits::kInches;
   const double scale = inches == programInches ? 1.0
                        : programInches         ? 1.0 / kMillimetresPerInch
                                                : kMillimetresPerInch;
@@ -197,9 +464,9 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
   const double halfX = std::abs(job.xEnd - job.xStart) / (job.xPoints - 1) / 2;
   const double halfY = std::abs(job.yEnd - job.yStart) / (job.yPoints - 1) / 2;
   std::vector<Point3> results;
-  results.reserve(content.probes.size());
-  for (std::size_t k = 0; k < content.probes.size(); ++k) {
-    const Report& probe = content.probes[k];
+  results.reserve(run.probes.size());
+  for (std::size_t k = 0; k < run.probes.size(); ++k) {
+    const Report& probe = run.probes[k];
     const Point3 work{(probe.values[0] - offset.x) * scale, (probe.values[1] - offset.y) * scale,
                       (probe.values[2] - offset.z) * scale};
     const WalkPoint point = ProbeWalkPoint(job, static_cast<std::int64_t>(k));
@@ -212,7 +479,7 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
       error += " (" + LineText(probe.line) + ") was taken at " + PointText(work.x, work.y) +
                ", not at " + PointText(point.x, point.y) +
                " where the probing program probes it (work offset, units ";
-      error += UnitsName(options.programUnits);
+      error += UnitsName(programUnits);
       error += ", grbl reporting in ";
       error += inches ? "inch" : "mm";
       error += ").";
@@ -220,6 +487,7 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
     }
     results.push_back(work);
   }
+  if (notes != nullptr) *notes = std::move(said);
   return results;
 }
 

@@ -1,9 +1,11 @@
 // Probe results from grbl: grbl answers each G38.2 of the probing program on the
 // sender's console with "[PRB:x,y,z:1]" in machine coordinates ("...:0" when the probe
-// never touched). A saved console log becomes scan.csv: the PRB lines in order, turned
-// into work coordinates with the work offset that "$#" reported ("[G54:...]", with
-// "[G92:...]" and "[TLO:...]" when given) or that the operator gives, and into the
-// program's units ("$13=1" in the log: grbl reported inches).
+// never touched). A saved console log becomes scan.csv: the PRB lines of the last
+// complete run of the program, turned into work coordinates with the work offset that
+// "$#" reported before the run (the active work system's, from "$G", with "[G92:...]"
+// and "[TLO:...]") or that the operator gives, and into the program's units ("$13=1" in
+// the log: grbl reported inches). A log that shows the offset changing after that "$#"
+// is refused: the heights would be measured from another zero.
 #pragma once
 
 #include <optional>
@@ -24,11 +26,15 @@ struct GrblLogOptions {
 // The probe results of the log in the walk's order, as scan.csv holds them: each point
 // where the probing program commanded it (grid point minus probe offset) and the height
 // where the probe tripped. nullopt, with the reason in `error`, when the log cannot be
-// trusted: a probe that did not touch, a result count other than the grid's, no work
-// offset, two different offsets or report units, or a result away from its grid point.
+// trusted: no complete run (a probe that did not touch, a result count other than the
+// grid's), no work offset, an offset that changed after it was reported, two different
+// report units, or a result away from its grid point.
+// `notes`, when given, receives what the operator should know of a log that was taken:
+// which run of several, which work system's offset, units from the log.
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
                                                     const GrblLogOptions& options,
-                                                    std::string& error);
+                                                    std::string& error,
+                                                    std::vector<std::string>* notes = nullptr);
 
 // "X,Y,Z" per line, four decimals.
 std::string FormatScanCsv(const std::vector<Point3>& results);
