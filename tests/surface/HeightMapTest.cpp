@@ -161,6 +161,32 @@ TEST(HeightMapTest, TriangleChoiceNearTheDividingRayAndTheAxes) {
   }
 }
 
+// Point by point across the dividing ray, a few units in the last place at a time: where
+// the side of the ray and the single-precision angle could disagree, the lookup must take
+// the angle's answer.
+TEST(HeightMapTest, TriangleChoiceStepByStepAcrossTheRay) {
+  const JobState job = RaisedCornerJob();
+  const HeightMap map(job);
+  const double ray = HeightMap::TriangleDividingAngle();
+  int upper = 0;
+  int lower = 0;
+  for (double r = 0.05; r < 9.0; r *= 1.37) {
+    const double x = r * std::cos(ray);
+    double y = r * std::sin(ray);
+    for (int k = 0; k < 40; ++k) y = std::nextafter(y, 0.0);
+    for (int k = 0; k < 80; ++k, y = std::nextafter(y, 10.0)) {
+      const double height = map.InterpolateHeight(x, y);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(height),
+                std::bit_cast<std::uint64_t>(InterpolateHeightByScan(job, x, y)))
+          << "at (" << x << ", " << y << ")";
+      (map.PlaneAt(x, y).upper ? upper : lower) += 1;
+    }
+  }
+  // The steps did cross the ray.
+  EXPECT_GT(upper, 0);
+  EXPECT_GT(lower, 0);
+}
+
 TEST(HeightMapTest, NoPlaneGivesTheLowCornerHeight) {
   struct Case {
     const char* name;

@@ -34,9 +34,15 @@ bool AngleTakesUpperTriangle(float theta) {
 }
 
 // Within this share of a direction's length from the dividing ray, its side is left to
-// the angle itself: far above the rounding of either way (about 1e-16), so that outside
-// it the side of the ray and the angle always agree.
-constexpr double kDividingRayMargin = 1e-12;
+// the angle itself. Outside it the side of the ray and the angle always agree: the angle
+// is within 2e-16 of the true one (atan2's error, then rounding to single precision
+// decides at the ray itself), the side's product within 3e-16 of the length times the
+// sine of the angle to the ray; 1e-14 stays thirty times above both. Tighter than it
+// need be costs an angle for every point the search for a crossing tries next to a ray.
+constexpr double kDividingRayMargin = 1e-14;
+// Below the +X axis by less than this share of X, the angle may round to -0 in single
+// precision (taking the lower triangle): left to the angle too.
+constexpr double kAxisMargin = 1e-12;
 
 signed char ClampSide(double value, double clamped) {
   if (value < clamped) return -1;
@@ -122,7 +128,7 @@ HeightMap::HeightMap(const JobState& job)
     if (across < -margin) return false;
   } else if (dy > 0 && dx < 0) {
     return true;
-  } else if (dy < 0 && (dx <= 0 || -dy > kDividingRayMargin * dx)) {
+  } else if (dy < 0 && (dx <= 0 || -dy > kAxisMargin * dx)) {
     return true;
   }
   return AngleTakesUpperTriangle(static_cast<float>(std::atan2(dy, dx)));
