@@ -1,6 +1,7 @@
 #include "surface/G38ProbeProgram.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "gcode/ProgramUnits.h"
 #include "surface/ProbeProgramText.h"
@@ -35,9 +36,18 @@ std::string ModalStateLine(ProbeUnits units) {
 }
 
 void AppendG38Walk(std::string& out, const JobState& job, std::string_view afterProbe) {
-  const WalkPoint first = ProbeWalkPoint(job, 0);
+  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
+  std::vector<WalkPoint> points;
+  points.reserve(static_cast<std::size_t>(count));
+  for (std::int64_t k = 0; k < count; ++k) points.push_back(ProbeWalkPoint(job, k));
+  AppendG38Points(out, job, points, afterProbe);
+}
+
+void AppendG38Points(std::string& out, const JobState& job, std::span<const WalkPoint> points,
+                     std::string_view afterProbe) {
+  if (points.empty()) return;
   out += "G53 G0 Z0\n";
-  AppendRapidXY(out, first.x, first.y, " ");
+  AppendRapidXY(out, points.front().x, points.front().y, " ");
   out += "G0 ";
   AppendProbeNumber(out, 'Z', ApproachHeight(job));
   out += '\n';
@@ -51,9 +61,7 @@ void AppendG38Walk(std::string& out, const JobState& job, std::string_view after
   AppendProbeNumber(retract, 'Z', ApproachHeight(job));
   retract += '\n';
 
-  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
-  for (std::int64_t k = 0; k < count; ++k) {
-    const WalkPoint point = ProbeWalkPoint(job, k);
+  for (const WalkPoint& point : points) {
     AppendRapidXY(out, point.x, point.y, " ");
     out += probeMove;
     out += afterProbe;

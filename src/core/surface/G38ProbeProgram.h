@@ -3,11 +3,13 @@
 // the point at the approach height, a probe move down and a retract.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "job/JobState.h"
 #include "surface/ProbeController.h"
+#include "surface/ProbeWalk.h"
 
 namespace orvane {
 
@@ -38,6 +40,9 @@ std::string ModalStateLine(ProbeUnits units);
 // The moves from the first approach to the last retract, with `afterProbe` (a line, or
 // empty) written after every probe move.
 void AppendG38Walk(std::string& out, const JobState& job, std::string_view afterProbe);
+// The same moves over `points` only, in their order (none: no moves).
+void AppendG38Points(std::string& out, const JobState& job, std::span<const WalkPoint> points,
+                     std::string_view afterProbe);
 
 // The closing moves: up in machine coordinates, back to the area's start as typed (as the
 // first program does), program end.
