@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/FileSystem.h"
+
 namespace orvane::testing {
 
 class TempDir {
@@ -14,7 +16,9 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+  std::string File(std::string_view name) const {
+    return path_ + kPathSeparator + std::string(name);
+  }
 
  private:
   std::string path_;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -55,6 +57,9 @@ TEST(OutputFileTest, DiscardOrDestructionLeavesTheTargetAsItWas) {
 // A Run killed part-way used to leave its temporary file, as large as the program had
 // grown, beside its output.
 TEST(OutputFileTest, ProcessKilledWhileWritingLeavesNothingBehind) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs fork() and SIGKILL";
+#else
   TempDir dir;
   const std::string target = dir.File("out.tap");
   for (bool earlier : {false, true}) {
@@ -75,6 +80,7 @@ TEST(OutputFileTest, ProcessKilledWhileWritingLeavesNothingBehind) {
     EXPECT_EQ(EntriesIn(dir.path()), earlier ? 1u : 0u);
     EXPECT_EQ(ReadFileBytes(target), earlier ? "old\n" : "");
   }
+#endif
 }
 
 TEST(OutputFileTest, MissingFolderCannotBeOpenedAndSaysWhy) {
