@@ -32,11 +32,27 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadRawBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::string bytes = ReadRawBytes(path);
+  if (kTextLineEnd == "\n") return bytes;
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes.compare(i, kTextLineEnd.size(), kTextLineEnd) == 0) {
+      text += '\n';
+      i += kTextLineEnd.size() - 1;
+    } else {
+      text += bytes[i];
+    }
+  }
+  return text;
 }
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {

@@ -24,7 +24,11 @@ class TempDir {
   std::string path_;
 };
 
-std::string ReadFileBytes(const std::string& path);  // "" when missing
+// A file's bytes, "" when missing. The tests state text with LF line ends: on Windows,
+// where text files end their lines with CR LF, each CR LF reads as LF (ReadRawBytes
+// and scripts/compare-windows-outputs.sh see the CR).
+std::string ReadFileBytes(const std::string& path);
+std::string ReadRawBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 bool FileExists(const std::string& path);
 
