@@ -99,10 +99,10 @@ while IFS= read -r -d '' program; do
     >"$work/messages" 2>&1 || status=$?
   printf '%s\r\n' "$status" >"$work/exit"
   sed -i -E 's/, [0-9]+\.[0-9] s/, T s/' "$work/messages"
-  # The inputs went in with LF on both sides.
+  # The inputs went in alike; Run writes none of them.
   for input in scan.csv SETTINGS.SAV "input.$extension"; do
-    cp "$base/$input" "$scratch/linux/$input.in" && rm "$scratch/linux/$input"
-    cp "$base/$input" "$work/$input.in" && rm "$work/$input"
+    cmp -s "$base/$input" "$scratch/linux/$input" && cmp -s "$base/$input" "$work/$input"
+    rm "$scratch/linux/$input" "$work/$input"
   done
 
   count=$((count + 1))
