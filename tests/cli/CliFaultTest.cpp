@@ -47,7 +47,7 @@ class CliFaultTest : public ::testing::Test {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
       std::string name = entry.path().filename().string();
       if (!entry.is_regular_file() || name.starts_with("DRAW")) continue;
-      files[entry.path().string()] = ReadFileBytes(entry.path());
+      files[entry.path().string()] = ReadFileBytes(entry.path().string());
     }
     return files;
   }
