@@ -4,6 +4,8 @@
 #   scripts/install-deps.sh           everything: the desktop program too
 #   scripts/install-deps.sh --no-gui  the core, the command line, tests and benchmarks
 #   scripts/install-deps.sh --fuzz    also clang and libFuzzer for the fuzz targets
+#   scripts/install-deps.sh --package also what builds and checks the Debian package
+#   scripts/install-deps.sh --windows also the Windows cross compiler and wine for its tests
 set -euo pipefail
 
 core_packages=(
@@ -24,20 +26,37 @@ gui_packages=(
   fonts-dejavu-extra               # DejaVu Sans Condensed: the dialog's 6 x 13 base units
 )
 fuzz_packages=(clang libclang-rt-14-dev)
+package_packages=(
+  dpkg-dev           # dpkg-shlibdeps for the package's dependencies, dpkg-parsechangelog
+  help2man           # the manual pages from --help
+  lintian desktop-file-utils
+)
+windows_packages=(
+  g++-mingw-w64-x86-64-posix   # orvane-cli.exe and the core's tests, statically linked
+  googletest                   # its sources, built with the cross compiler
+  wine64                       # runs the tests and the command line
+  zip
+)
 
 want_gui=1
 want_fuzz=0
+want_package=0
+want_windows=0
 for arg in "$@"; do
   case "$arg" in
     --no-gui) want_gui=0 ;;
     --fuzz) want_fuzz=1 ;;
-    *) echo "usage: $0 [--no-gui] [--fuzz]" >&2; exit 2 ;;
+    --package) want_package=1 ;;
+    --windows) want_windows=1 ;;
+    *) echo "usage: $0 [--no-gui] [--fuzz] [--package] [--windows]" >&2; exit 2 ;;
   esac
 done
 
 packages=("${core_packages[@]}")
 [ "$want_gui" = 1 ] && packages+=("${gui_packages[@]}")
 [ "$want_fuzz" = 1 ] && packages+=("${fuzz_packages[@]}")
+[ "$want_package" = 1 ] && packages+=("${package_packages[@]}")
+[ "$want_windows" = 1 ] && packages+=("${windows_packages[@]}")
 
 sudo_cmd=()
 if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi

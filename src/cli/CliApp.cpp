@@ -15,6 +15,7 @@
 #include "job/JobState.h"
 #include "job/Settings.h"
 #include "preview/SegmentFile.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 
@@ -112,7 +113,7 @@ std::string CurrentDirectory() {
 }
 
 std::string MakeAbsolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
+  if (IsAbsolutePath(path)) return path;
   return JoinPath(CurrentDirectory(), path);
 }
 

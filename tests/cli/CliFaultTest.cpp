@@ -47,7 +47,7 @@ class CliFaultTest : public ::testing::Test {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
       std::string name = entry.path().filename().string();
       if (!entry.is_regular_file() || name.starts_with("DRAW")) continue;
-      files[entry.path().string()] = ReadFileBytes(entry.path());
+      files[entry.path().string()] = ReadFileBytes(entry.path().string());
     }
     return files;
   }
@@ -86,7 +86,11 @@ TEST_F(CliFaultTest, MissingOrUnusableOutputFolder) {
 }
 
 TEST_F(CliFaultTest, ReadOnlyOutputFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no read-only folders (chmod)";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+#endif
   WriteFileBytes(File("AutoRun/part_RUN.nc"), kEarlierOutput);
   chmod(File("AutoRun").c_str(), 0555);
   auto before = Snapshot();
@@ -101,6 +105,9 @@ TEST_F(CliFaultTest, ReadOnlyOutputFolder) {
 }
 
 TEST_F(CliFaultTest, WriteThatFailsPartWayKeepsEveryEarlierFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a file size limit (setrlimit)";
+#endif
   // Files may not grow past 64 bytes: every output and the settings fail part-way.
   WriteFileBytes(File("AutoRun/part_MAP.nc"), kEarlierOutput);
   WriteFileBytes(File("AutoRun/part_RUN.nc"), kEarlierOutput);
@@ -149,7 +156,11 @@ TEST_F(CliFaultTest, InputsThatAreFolders) {
 }
 
 TEST_F(CliFaultTest, UnreadableInputs) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows cannot take read permission away with chmod";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+#endif
   chmod(File("part.nc").c_str(), 0);
   ProcessResult program = Run({"scan", "part.nc"});
   chmod(File("part.nc").c_str(), 0644);

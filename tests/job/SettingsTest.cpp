@@ -1,11 +1,13 @@
 #include "job/Settings.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <sys/stat.h>
+#endif
 
 #include <clocale>
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "support/TempDir.h"
@@ -176,6 +178,9 @@ TEST_F(SettingsTest, LongFolderIsCutAt250AndItsRestReadAsALineOfItsOwn) {
 TEST_F(SettingsTest, SaveThatFailsPartWayKeepsTheOldFile) {
   const std::string old = "XSTR=1.0000\n";
   WriteFileBytes(SettingsPath(job_), old);
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a file size limit (setrlimit)";
+#else
   // Files may not grow past 32 bytes: the new file's write fails part-way.
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -188,10 +193,11 @@ TEST_F(SettingsTest, SaveThatFailsPartWayKeepsTheOldFile) {
   std::signal(SIGXFSZ, previousHandler);
   EXPECT_FALSE(ok);
   EXPECT_EQ(ReadFileBytes(SettingsPath(job_)), old);
+#endif
 }
 
 TEST_F(SettingsTest, SaveFailsWhenTheSettingsPathIsAFolder) {
-  ASSERT_EQ(mkdir(SettingsPath(job_).c_str(), 0700), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(SettingsPath(job_)));
   EXPECT_FALSE(SaveSettings(job_));
 }
 

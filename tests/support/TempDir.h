@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/FileSystem.h"
+
 namespace orvane::testing {
 
 class TempDir {
@@ -14,13 +16,19 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+  std::string File(std::string_view name) const {
+    return path_ + kPathSeparator + std::string(name);
+  }
 
  private:
   std::string path_;
 };
 
-std::string ReadFileBytes(const std::string& path);  // "" when missing
+// A file's bytes, "" when missing. The tests state text with LF line ends: on Windows,
+// where text files end their lines with CR LF, each CR LF reads as LF (ReadRawBytes
+// and scripts/compare-windows-outputs.sh see the CR).
+std::string ReadFileBytes(const std::string& path);
+std::string ReadRawBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 bool FileExists(const std::string& path);
 

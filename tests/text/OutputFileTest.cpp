@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -39,6 +41,32 @@ TEST(OutputFileTest, CommitReplacesTheTarget) {
   EXPECT_EQ(EntriesIn(dir.path()), 1u);  // no temporary file left
 }
 
+// Text gets this system's line ends (CR LF on Windows, as text mode writes them); the
+// preview's binary records must keep every byte.
+TEST(OutputFileTest, TextModeWritesTheSystemsLineEndsAndBinaryModeTheBytes) {
+  TempDir dir;
+  const std::string bytes = std::string("G1 X1\nG1 X2\n\r\n\0\n", 16);
+  struct Case {
+    OutputFile::Mode mode;
+    std::string expected;
+  };
+  const std::string crlf = std::string(kTextLineEnd);
+  const Case cases[] = {
+      {OutputFile::Mode::kText, "G1 X1" + crlf + "G1 X2" + crlf + "\r" + crlf + '\0' + crlf},
+      {OutputFile::Mode::kBinary, bytes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode == OutputFile::Mode::kText ? "text" : "binary");
+    OutputFile file;
+    ASSERT_TRUE(file.Open(dir.File("out.nc"), c.mode));
+    file.Write(bytes.substr(0, 7));  // a line end in the middle of one write ...
+    file.Write(bytes.substr(7));     // ... and at the end of the next
+    EXPECT_EQ(file.linesWritten(), 4u);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(testing::ReadRawBytes(dir.File("out.nc")), c.expected);
+  }
+}
+
 TEST(OutputFileTest, DiscardOrDestructionLeavesTheTargetAsItWas) {
   TempDir dir;
   std::string target = dir.File("out.tap");
@@ -55,6 +83,9 @@ TEST(OutputFileTest, DiscardOrDestructionLeavesTheTargetAsItWas) {
 // A Run killed part-way used to leave its temporary file, as large as the program had
 // grown, beside its output.
 TEST(OutputFileTest, ProcessKilledWhileWritingLeavesNothingBehind) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs fork() and SIGKILL";
+#else
   TempDir dir;
   const std::string target = dir.File("out.tap");
   for (bool earlier : {false, true}) {
@@ -75,6 +106,7 @@ TEST(OutputFileTest, ProcessKilledWhileWritingLeavesNothingBehind) {
     EXPECT_EQ(EntriesIn(dir.path()), earlier ? 1u : 0u);
     EXPECT_EQ(ReadFileBytes(target), earlier ? "old\n" : "");
   }
+#endif
 }
 
 TEST(OutputFileTest, MissingFolderCannotBeOpenedAndSaysWhy) {

@@ -1,10 +1,8 @@
 #include "commands/OutputPath.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <system_error>
 
+#include "text/FileSystem.h"
 #include "text/OutputFile.h"
 
 namespace orvane {
@@ -22,7 +20,7 @@ std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view
     return invalid("no \".\" in the path, so no extension to keep");
   const std::string_view stem = pathText.substr(0, dot);
   const std::string_view extension = pathText.substr(dot);
-  const std::size_t slash = stem.rfind('/');
+  const std::size_t slash = FindLastPathSeparator(stem);
   if (slash == std::string_view::npos) return invalid("no \"/\" before the last \".\"");
   const std::string_view name = stem.substr(slash + 1);  // may be empty
 
@@ -37,16 +35,9 @@ std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view
 bool MakeOutputFolder(const JobState& job, std::string* problem) {
   if (job.autoRun == 0) return true;
   const std::string folder = JoinPath(job.programDir, kAutoRunDirName);
-  if (::mkdir(folder.c_str(), 0777) == 0) return true;
-  int error = errno;
-  if (error == EEXIST) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
-    error = ENOTDIR;
-  }
-  if (problem != nullptr) {
-    *problem = DescribeFileError(folder, std::error_code(error, std::generic_category()));
-  }
+  const std::error_code error = MakeFolder(folder);
+  if (!error) return true;
+  if (problem != nullptr) *problem = DescribeFileError(folder, error);
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "job/JobState.h"
 
+#include "text/FileSystem.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -41,7 +42,7 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
   // current folder, rather than a file at the root of the file system.
   if (dir.empty()) return std::string(name);
   std::string path(dir);
-  path += '/';
+  path += kPathSeparator;
   path += name;
   return path;
 }

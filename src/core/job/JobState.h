@@ -100,7 +100,7 @@ inline constexpr std::string_view kSettingsFileName = "SETTINGS.SAV";
 inline constexpr std::string_view kScanFileName = "scan.csv";
 inline constexpr std::string_view kAutoRunDirName = "AutoRun";
 
-// `dir` + "/" + `name`; `name` alone when `dir` is empty.
+// `dir` + the separator + `name` ("/", "\\" on Windows); `name` alone when `dir` is empty.
 std::string JoinPath(std::string_view dir, std::string_view name);
 
 }  // namespace orvane

@@ -69,7 +69,8 @@ void SegmentWriter::BeginSegmentFile(const std::string& path) {
   Close();
   file_ = std::make_unique<OutputFile>();
   // The header is written last, once the bounds are known.
-  if (!file_->Open(path) || !file_->SeekTo(static_cast<long>(kSegmentHeaderBytes))) {
+  if (!file_->Open(path, OutputFile::Mode::kBinary) ||
+      !file_->SeekTo(static_cast<long>(kSegmentHeaderBytes))) {
     file_.reset();
   }
 }

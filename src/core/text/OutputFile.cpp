@@ -1,35 +1,12 @@
 #include "text/OutputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
+#include "text/FileSystem.h"
+
 namespace orvane {
-namespace {
-
-constexpr std::size_t kWriteBufferBytes = 1 << 20;
-constexpr int kTemporaryNameAttempts = 100;
-// An unnamed file is linked into place through its entry here, which needs no privilege.
-constexpr const char* kOwnDescriptors = "/proc/self/fd/";
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string TemporaryName(const std::string& target, int attempt) {
-  std::string name = target + ".tmp";
-  if (attempt > 0) name += std::to_string(attempt);
-  return name;
-}
-
-}  // namespace
 
 std::string DescribeFileError(std::string_view path, std::error_code error) {
   std::string text(path);
@@ -38,69 +15,37 @@ std::string DescribeFileError(std::string_view path, std::error_code error) {
   return text;
 }
 
+std::string OutputFile::TemporaryName(const std::string& target, int attempt) {
+  std::string name = target + ".tmp";
+  if (attempt > 0) name += std::to_string(attempt);
+  return name;
+}
+
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Fail() {
   if (!error_) error_ = std::error_code(errno, std::generic_category());
 }
 
-bool OutputFile::Open(const std::string& target) {
-  Discard();
-  error_.clear();
-  linesWritten_ = 0;
-  // A target that exists but may not be written (a read-only program) is refused, as
-  // opening it for writing would be.
-  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
-    Fail();
-    return false;
-  }
-  target_ = target;
-  // In the target's folder, so that the file is put in place on one file system.
-  if (!OpenUnnamed(FolderOf(target)) && !OpenNamed()) return false;
-  std::setvbuf(file_, nullptr, _IOFBF, kWriteBufferBytes);
-  return true;
-}
-
-bool OutputFile::OpenUnnamed(const std::string& folder) {
-  if (::access(kOwnDescriptors, X_OK) != 0) return false;
-  // Readable and writable as the user's umask allows, like a file fopen would create.
-  const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (descriptor < 0) return false;
-  file_ = ::fdopen(descriptor, "wb");
-  if (file_ == nullptr) {
-    ::close(descriptor);
-    return false;
-  }
-  return true;
-}
-
-bool OutputFile::OpenNamed() {
-  int descriptor = -1;
-  for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
-    temporary_ = TemporaryName(target_, attempt);
-    descriptor = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0 && errno != EEXIST) break;
-  }
-  if (descriptor < 0) {
-    Fail();
-    temporary_.clear();
-    return false;
-  }
-  file_ = ::fdopen(descriptor, "wb");
-  if (file_ == nullptr) {
-    Fail();
-    ::close(descriptor);
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-    return false;
-  }
-  return true;
-}
-
 void OutputFile::Write(std::string_view text) {
   if (file_ == nullptr || error_) return;
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Fail();
   linesWritten_ += static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+  if (!text_ || kTextLineEnd == "\n") {
+    WriteBytes(text);
+    return;
+  }
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+       end = text.find('\n', start)) {
+    WriteBytes(text.substr(start, end - start));
+    WriteBytes(kTextLineEnd);
+    start = end + 1;
+  }
+  WriteBytes(text.substr(start));
+}
+
+void OutputFile::WriteBytes(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail();
 }
 
 bool OutputFile::SeekTo(long offset) {
@@ -108,72 +53,6 @@ bool OutputFile::SeekTo(long offset) {
   if (std::fseek(file_, offset, SEEK_SET) == 0) return true;
   Fail();
   return false;
-}
-
-bool OutputFile::LinkIntoPlace() {
-  const std::string descriptor = kOwnDescriptors + std::to_string(::fileno(file_));
-  // A new target is linked straight to its name; an existing one is replaced by a rename,
-  // which is atomic, from a name of our own beside it.
-  if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-    return true;
-  }
-  if (errno != EEXIST) {
-    Fail();
-    return false;
-  }
-  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    temporary_ = TemporaryName(target_, attempt);
-    if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) ==
-        0) {
-      return true;
-    }
-    if (errno != EEXIST) break;
-  }
-  Fail();
-  temporary_.clear();
-  return false;
-}
-
-bool OutputFile::Commit() {
-  if (file_ == nullptr) {
-    if (!error_) error_ = std::make_error_code(std::errc::bad_file_descriptor);
-    return false;
-  }
-  if (std::fflush(file_) != 0 || std::ferror(file_) != 0) Fail();
-  const bool unnamed = temporary_.empty();
-  bool ok = !error_;
-  bool linkedToTarget = false;
-  if (ok && unnamed) {
-    ok = LinkIntoPlace();
-    linkedToTarget = ok && temporary_.empty();
-  }
-  if (std::fclose(file_) != 0) {
-    Fail();
-    ok = false;
-  }
-  file_ = nullptr;
-  if (ok && !linkedToTarget && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    Fail();
-    ok = false;
-  }
-  if (!ok) {
-    // A close that failed after the link leaves a target that may lack its last bytes.
-    if (linkedToTarget) ::unlink(target_.c_str());
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  }
-  temporary_.clear();
-  return ok;
-}
-
-void OutputFile::Discard() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-  if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-  }
 }
 
 }  // namespace orvane

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "text/FileSystem.h"
+
 namespace orvane {
 namespace {
 constexpr std::size_t kReadChunkBytes = 1 << 16;
@@ -15,7 +17,7 @@ FilePtr OpenFileForReading(const std::string& path, std::error_code* error) {
     if (error != nullptr) *error = std::error_code(code, std::generic_category());
     return nullptr;
   };
-  FilePtr file(std::fopen(path.c_str(), "rb"));
+  FilePtr file(OpenFile(path, "rb"));
   if (!file) return fail(errno);
   struct stat info {};
   if (fstat(fileno(file.get()), &info) != 0) return fail(errno);
