@@ -82,7 +82,6 @@ class ScriptedUi : public CommandUi {
   void ShowMessage(std::string_view text) override { lastMessage = text; }
   bool Ask(Question) override { return yes_; }
   std::string PathText() override { return pathText_; }
-  void UpdateControls() override {}
 
   std::string lastMessage;
 

@@ -141,10 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool yes = size > 0 && (data[0] & 1) != 0;
   const bool surfaceRule = size > 0 && (data[0] & 2) != 0;
   job.splitRule = surfaceRule ? kSplitSurface : kSplitFixed;
-  fuzz::ScriptedUi ui(yes, kProgram);
+  fuzz::ScriptedUi ui(yes);
   if (!ArcsStayFewChords(kProgram)) return 0;
   SegmentWriter segments;
-  if (!ScanProgramFile(kProgram, job, ui, segments)) std::abort();
+  if (!ScanProgramFile(kProgram, job, ui, segments).read) std::abort();
   // After a scan the extent never holds the sentinel, an infinity or a NaN.
   for (double bound : {job.gcodeMin.x, job.gcodeMin.y, job.gcodeMin.z, job.gcodeMax.x,
                        job.gcodeMax.y, job.gcodeMax.z}) {

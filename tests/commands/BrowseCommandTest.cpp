@@ -26,16 +26,19 @@ struct Scan {
     WriteFileBytes(dir.File("PART.TAP"), program);
   }
 
+  // True once the program was read to its end, a refused one too.
   bool Run() {
-    bool opened = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
+    result = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
+    ui.Show(result.outcome);
     loaded = LoadSegmentFile(dir.File(kOriginalSegmentFile), drawing);
-    return opened;
+    return result.read;
   }
 
   TempDir dir;
   JobState job;
   FakeUi ui;
   SegmentWriter segments;
+  ProgramScan result;
   SegmentData drawing;
   bool loaded = false;
 };
@@ -60,9 +63,9 @@ TEST(BoundsScanTest, ProgramWithoutMotionIsAnEmptyToolpath) {
   ASSERT_TRUE(scan.loaded);
   EXPECT_TRUE(scan.drawing.records.empty());
   EXPECT_EQ(scan.drawing.header.maxX, 0.0F);
-  // The start area (0, 0) to (0, 0) already matches: no question, controls refreshed.
+  // The start area (0, 0) to (0, 0) already matches: no question.
   EXPECT_TRUE(scan.ui.questions.empty());
-  EXPECT_EQ(scan.ui.controlUpdates, 1);
+  EXPECT_TRUE(scan.result.outcome.succeeded);
 }
 
 TEST(BoundsScanTest, RapidMovesExtendButDrawNothing) {
@@ -153,6 +156,7 @@ TEST(BoundsScanTest, StrictRefusalIsShownAndItsExtentIsNotOffered) {
   Scan scan("G0 X0 Y0 Z5\nG1 Z-1 F100\nG1 X10 Y10\nG91\nG1 X20\nG1 Y20\n");
   scan.job.modalReading = 0;
   ASSERT_TRUE(scan.Run());
+  EXPECT_FALSE(scan.result.outcome.succeeded);
   EXPECT_EQ(scan.ui.messages,
             std::vector<std::string>{"LINE 5: G1 under G91 (set at line 4): the strict reading "
                                      "reads every move as absolute; read this program with the "
@@ -257,7 +261,6 @@ TEST(BoundsScanTest, AdoptQuestion) {
       EXPECT_EQ(scan.job.yStart, 2);
       EXPECT_EQ(scan.job.yEnd, 8);
     }
-    EXPECT_EQ(scan.ui.controlUpdates, 1);
   }
 }
 
@@ -291,11 +294,14 @@ TEST(BoundsScanTest, FileThatCannotBeOpenedChangesNothing) {
     WriteFileBytes(dir.File(kOriginalSegmentFile), "earlier drawing");
     FakeUi ui;
     SegmentWriter segments;
-    EXPECT_FALSE(ScanProgramFile(dir.File(name), job, ui, segments));
+    const ProgramScan scan = ScanProgramFile(dir.File(name), job, ui, segments);
+    EXPECT_FALSE(scan.read);
+    EXPECT_FALSE(scan.outcome.succeeded);
+    EXPECT_EQ(scan.outcome.failure.rfind("Can't Open Input File.\n" + dir.File(name) + ": ", 0), 0u)
+        << scan.outcome.failure;
     EXPECT_EQ(job.gcodeMax.x, 7);
     EXPECT_EQ(job.xEnd, 3);
     EXPECT_TRUE(ui.questions.empty());
-    EXPECT_EQ(ui.controlUpdates, 0);
     EXPECT_EQ(testing::ReadFileBytes(dir.File(kOriginalSegmentFile)), "earlier drawing");
   }
 }
@@ -307,10 +313,9 @@ TEST(BoundsScanTest, ScanRunsWhenTheDrawingCannotBeCreated) {
   job.modalReading = 0;
   FakeUi ui;
   SegmentWriter segments;
-  EXPECT_TRUE(ScanProgramFile(dir.File("PART.TAP"), job, ui, segments));
+  EXPECT_TRUE(ScanProgramFile(dir.File("PART.TAP"), job, ui, segments).outcome.succeeded);
   ExpectExtent(job, {0, 0, 0}, {4, 3, 0});
   EXPECT_EQ(ui.questions.size(), 1u);
-  EXPECT_EQ(ui.controlUpdates, 1);
 }
 
 TEST(BoundsScanTest, HeaderIsTheExtentInSinglePrecision) {
@@ -349,7 +354,7 @@ TEST(BoundsScanTest, CancelledKeepsTheExtentTheDrawingAndAsksNothing) {
   EXPECT_EQ(testing::ReadFileBytes(scan.dir.File(kOriginalSegmentFile)), "earlier drawing");
   EXPECT_EQ(scan.ui.progressReports.size(), 3u);
   EXPECT_TRUE(scan.ui.questions.empty());
-  EXPECT_EQ(scan.ui.controlUpdates, 0);
+  EXPECT_TRUE(scan.result.outcome.cancelled);
   EXPECT_EQ(scan.ui.statuses,
             std::vector<std::string>{"Scan of PART.TAP cancelled: the extent "
                                      "and the original toolpath are as they were"});

@@ -50,7 +50,7 @@ class MapCommandTest : public ::testing::Test {
 };
 
 TEST_F(MapCommandTest, WritesTheWorkedExample) {
-  EXPECT_TRUE(MapCommand(job, ui));
+  EXPECT_TRUE(ui.Show(MapCommand(job, ui.pathText, ui)).succeeded);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_EQ(ReadFileBytes(Output()),
@@ -133,7 +133,7 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
     WriteFileBytes(Output(), kOldProgram);
 
     const bool writes = c.refusal.empty();
-    EXPECT_EQ(MapCommand(changed, answering), writes);
+    EXPECT_EQ(answering.Show(MapCommand(changed, answering.pathText, answering)).succeeded, writes);
 
     EXPECT_EQ(answering.questions,
               c.asks ? std::vector<Question>{Question::kMapAnyway} : std::vector<Question>{});
@@ -152,7 +152,7 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
 TEST_F(MapCommandTest, RefusedProgramCreatesNoFile) {
   job.xEnd = job.xStart;
   job.autoRun = 1;
-  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_FALSE(ui.Show(MapCommand(job, ui.pathText, ui)).succeeded);
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
   // Not even the AutoRun folder.
   EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
@@ -179,7 +179,7 @@ TEST_F(MapCommandTest, NumbersThatOverflowedRefuseTheProgram) {
     bad.*c.field = c.value;
     if (c.field == &JobState::probeClearance) bad.probeCalibration = 1.7e308;
     ui.messages.clear();
-    EXPECT_FALSE(MapCommand(bad, ui));
+    EXPECT_FALSE(ui.Show(MapCommand(bad, ui.pathText, ui)).succeeded);
     EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
     EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
   }
@@ -223,7 +223,8 @@ TEST_F(MapCommandTest, PathTextProblems) {
     ui.pathText = c.pathText;
     ui.messages.clear();
     job.autoRun = c.autoRun;
-    EXPECT_EQ(MapCommand(job, ui), c.messages.empty() && !c.pathText.empty());
+    EXPECT_EQ(ui.Show(MapCommand(job, ui.pathText, ui)).succeeded,
+              c.messages.empty() && !c.pathText.empty());
     EXPECT_EQ(ui.messages, c.messages);
     EXPECT_EQ(DirectoryEntries(dir.path()), c.entries);
   }
@@ -236,7 +237,7 @@ TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
     std::filesystem::remove_all(dir.File("AutoRun"));
     if (existing) std::filesystem::create_directory(dir.File("AutoRun"));
     job.autoRun = 1;
-    EXPECT_TRUE(MapCommand(job, ui));
+    EXPECT_TRUE(ui.Show(MapCommand(job, ui.pathText, ui)).succeeded);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ReadFileBytes(dir.File("AutoRun/lid_MAP.tap")), FormatProbeProgram(job));
   }
@@ -245,7 +246,7 @@ TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
 TEST_F(MapCommandTest, AutoRunThatIsAFileIsNamed) {
   WriteFileBytes(dir.File("AutoRun"), "not a folder\n");
   job.autoRun = 1;
-  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_FALSE(ui.Show(MapCommand(job, ui.pathText, ui)).succeeded);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed.\n" +
                                                   dir.File("AutoRun") + ": Not a directory"});
 }
@@ -255,7 +256,7 @@ TEST_F(MapCommandTest, AutoRunThatIsAFileIsNamed) {
 TEST_F(MapCommandTest, FailedReplaceKeepsTheEarlierOutput) {
   std::filesystem::create_directory(Output());
   WriteFileBytes(Output() + "/keep.txt", "kept\n");
-  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_FALSE(ui.Show(MapCommand(job, ui.pathText, ui)).succeeded);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed.\n" + Output() +
                                                   ": Is a directory"});
   EXPECT_EQ(ReadFileBytes(Output() + "/keep.txt"), "kept\n");

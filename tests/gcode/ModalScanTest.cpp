@@ -34,7 +34,7 @@ struct Browse {
     job.modalReading = modal ? 1 : 0;
   }
   void Run() {
-    ASSERT_TRUE(ScanProgramFile(dir.File("PART.TAP"), job, ui, segments));
+    ASSERT_TRUE(ScanProgramFile(dir.File("PART.TAP"), job, ui, segments).read);
     ASSERT_TRUE(LoadSegmentFile(dir.File(kOriginalSegmentFile), drawing));
   }
   TempDir dir;

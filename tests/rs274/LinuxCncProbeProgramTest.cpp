@@ -67,7 +67,7 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
                               std::to_string(grid.yEnd) + "\nM2\n");
     FakeUi ui;
     ui.pathText = input;
-    ASSERT_TRUE(MapCommand(job, ui));
+    ASSERT_TRUE(ui.Show(MapCommand(job, ui.pathText, ui)).succeeded);
     ASSERT_TRUE(ui.messages.empty());
 
     const Rs274Result result = RunRs274(dir.File("lid_MAP.ngc"), 120);
@@ -113,7 +113,7 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
 
     // Run takes it: every grid point back where the grid puts it, at the tripped height.
     SegmentWriter segments;
-    const RunOutcome outcome = RunCommand(job, ui, segments);
+    const CommandOutcome outcome = ui.Show(RunCommand(job, ui.pathText, ui, segments));
     ASSERT_TRUE(outcome.succeeded);
     ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
     const double sx = (grid.xEnd - grid.xStart) / (grid.xPoints - 1);

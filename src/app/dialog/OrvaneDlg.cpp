@@ -22,11 +22,10 @@
 #include <system_error>
 
 #include "commands/BrowseCommand.h"
+#include "commands/CommandOutcome.h"
 #include "commands/ImportProbeLog.h"
 #include "commands/MapCommand.h"
-#include "commands/OutputPath.h"
 #include "commands/RunCommand.h"
-#include "commands/StatusText.h"
 #include "commands/ToolpathFiles.h"
 #include "dialog/CommandProgress.h"
 #include "dialog/PreviewWindow.h"
@@ -38,8 +37,6 @@
 
 namespace orvane::app {
 namespace {
-
-constexpr int kShownDecimals = 4;  // every number in the dialog is shown "%.4f"
 
 // The fields that ReadControls reads, in the order it reads them.
 struct NumberField {
@@ -320,13 +317,19 @@ void COrvaneDlg::OpenProgram(const std::string& path) {
   SetItemText(kPathField, path);
   progress_ = std::make_unique<CommandProgress>(
       this, QString::fromStdString("Scanning " + FileNameOf(path)), progressShowsAfter_);
-  const bool scanned = ScanProgramFile(path, job_, *this, segments_.writer());
+  const std::int32_t reading = job_.modalReading;
+  const ProgramScan scan = ScanProgramFile(path, job_, *this, segments_.writer());
   progress_.reset();
-  if (scanned) {
-    OnViewMode(ViewMode::kOriginal);
-  } else if (GetItemText(kStatusLine).empty()) {
+  // The extent, an adopted area or the modal reading taken on the way.
+  if (scan.read || job_.modalReading != reading) UpdateControls();
+  // A file that cannot be read is said on the status line, without a message.
+  if (!scan.outcome.failure.empty()) {
     ReportStatus("Could not read " + path);
+    return;
   }
+  ShowOutcome(scan.outcome);
+  // A refused program's toolpath shows where the reading stopped.
+  if (scan.read) OnViewMode(ViewMode::kOriginal);
 }
 
 void COrvaneDlg::OpenProgramAtStart(const std::string& path) {
@@ -337,12 +340,7 @@ void COrvaneDlg::OpenProgramAtStart(const std::string& path) {
 void COrvaneDlg::OnMap() {
   BusyCursor busy;
   SetItemText(kStatusLine, "");
-  if (!MapCommand(job_, *this)) return;
-  const std::optional<std::string> target = BuildOutputPath(job_, PathText(), kMapSuffix);
-  if (target) {
-    ReportStatus(
-        MapStatus(ShownPath(job_.programDir, *target), std::int64_t{job_.xPoints} * job_.yPoints));
-  }
+  ShowOutcome(MapCommand(job_, PathText(), *this));
 }
 
 void COrvaneDlg::OnRun() {
@@ -350,8 +348,9 @@ void COrvaneDlg::OnRun() {
   SetItemText(kStatusLine, "");
   progress_ = std::make_unique<CommandProgress>(
       this, QString::fromStdString("Compensating " + FileNameOf(PathText())), progressShowsAfter_);
-  const RunOutcome outcome = RunCommand(job_, *this, segments_.writer());
+  const CommandOutcome outcome = RunCommand(job_, PathText(), *this, segments_.writer());
   progress_.reset();
+  ShowOutcome(outcome);
   if (!outcome.succeeded) return;
   // The whole report, below the status line's own text, where the pointer finds it.
   if (QWidget* line = Item(kStatusLine)) {
@@ -372,7 +371,7 @@ void COrvaneDlg::OnImportLog() {
     ShowMessage(std::string(messages::kProbeLogImportFailed) + "\n" + reason);
     return;
   }
-  ImportGrblLog(job_, *log, GrblLogOptions{setup->units, std::nullopt}, *this);
+  ShowOutcome(ImportGrblLog(job_, *log, GrblLogOptions{setup->units, std::nullopt}));
 }
 
 void COrvaneDlg::OnViewButton(ViewButton button) {
@@ -389,6 +388,13 @@ void COrvaneDlg::OnViewMode(ViewMode mode) {
 void COrvaneDlg::OnAbout() {
   CAboutDlg about(this);
   about.exec();
+}
+
+void COrvaneDlg::ShowOutcome(const CommandOutcome& outcome) {
+  if (outcome.refusal) ShowMessage(RefusalText(*outcome.refusal));
+  if (!outcome.failure.empty()) ShowMessage(outcome.failure);
+  if (!outcome.warning.empty()) ShowWarning(outcome.warning);
+  if (!outcome.status.empty()) ReportStatus(outcome.status);
 }
 
 void COrvaneDlg::ShowMessage(std::string_view text) {

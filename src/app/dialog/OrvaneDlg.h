@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "dialog/DialogServices.h"
 #include "dialog/DialogWindow.h"
@@ -46,7 +47,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void OnInitDialog();
 
   // Job to controls; the path field and the derived fields are left alone.
-  void UpdateControls() override;
+  void UpdateControls();
   // Controls to job, a typed number only when IsNumericText accepts it, then the
   // derived fields.
   void ReadControls();
@@ -70,13 +71,14 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void OnAbout();
 
   // CommandUi.
-  void ShowMessage(std::string_view text) override;
-  void ShowWarning(std::string_view text) override;
   bool Ask(Question question) override;
   bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override;
-  std::string PathText() override;
   bool Progress(const ReadProgress& progress) override;
-  void ReportStatus(std::string_view text) override;
+
+  // The G-code path as the operator gave it.
+  std::string PathText();
+  // Puts a line on the status line, the whole of it in its tooltip.
+  void ReportStatus(std::string_view text);
 
   JobState& job() { return job_; }
   const ViewState& view() const { return view_; }
@@ -100,6 +102,10 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
 
  private:
   void BindHandlers();
+  // A refusal, a failure and a warning each in a message box, then the status line.
+  void ShowOutcome(const CommandOutcome& outcome);
+  void ShowMessage(std::string_view text);
+  void ShowWarning(std::string_view text);
   void FillPointLists();
   void FillSplitList();
   // The controls keep their places; the preview and its group take the room that the

@@ -9,13 +9,13 @@
 #include "gcode/ProgramUnits.h"
 #include "preview/ToolpathExtent.h"
 #include "text/Number.h"
+#include "text/OutputFile.h"
 
 namespace orvane {
 namespace {
 
 // The probe area counts as the extent when no coordinate differs by more.
 constexpr double kAreaTolerance = 0.001;
-constexpr int kShownDecimals = 4;  // as the dialog shows them
 
 // A bound still at its start value (or beyond it) was never set by a usable coordinate.
 void ResetUnsetBound(double& bound) {
@@ -50,13 +50,14 @@ std::string DescribeAreaAgainstExtent(const JobState& job) {
   return text;
 }
 
-void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, SegmentWriter& segments) {
+std::optional<Refusal> ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
+                                       SegmentWriter& segments) {
   ToolpathExtent extent(segments);
   // The scan finds a line's motion word once its spaces are gone, as it always has.
   ReadProgram(input, ReadingOf(job.modalReading), extent, MotionWordSpaces::kRemoved);
-  if (extent.refusedLine() != 0) ui.ShowRefusal(extent.refusedLine(), extent.refusal());
-  const bool refused = extent.refusedLine() != 0;
-  if (input.Cancelled()) return;  // the caller puts the old extent back
+  std::optional<Refusal> refusal;
+  if (extent.refusedLine() != 0) refusal = Refusal{extent.refusedLine(), extent.refusal()};
+  if (input.Cancelled()) return refusal;  // the caller puts the old extent back
 
   job.gcodeMin = extent.min();
   job.gcodeMax = extent.max();
@@ -66,19 +67,25 @@ void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, Segmen
   }
 
   // The extent of a refused program is no program's: it is not offered as the area.
-  if (!refused && ProbeAreaDiffersFromExtent(job) && ui.Ask(Question::kAdoptExtent)) {
+  if (!refusal && ProbeAreaDiffersFromExtent(job) && ui.Ask(Question::kAdoptExtent)) {
     job.xStart = job.gcodeMin.x;
     job.yStart = job.gcodeMin.y;
     job.xEnd = job.gcodeMax.x;
     job.yEnd = job.gcodeMax.y;
   }
-  ui.UpdateControls();
+  return refusal;
 }
 
-bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui, SegmentWriter& segments,
-                     std::error_code* error) {
-  std::optional<TextLineReader> input = TextLineReader::Open(path, error);
-  if (!input) return false;
+ProgramScan ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
+                            SegmentWriter& segments) {
+  ProgramScan scan;
+  auto cannotOpen = [&path, &scan](std::error_code error) {
+    scan.outcome = Failed(messages::kCantOpenInputFile, DescribeFileError(path, error));
+    return scan;
+  };
+  std::error_code error;
+  std::optional<TextLineReader> input = TextLineReader::Open(path, &error);
+  if (!input) return cannotOpen(error);
   input->SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
   UnitsWatcher units;
   input->SetLineWatcher([&units](std::string_view line) { units.See(line); });
@@ -89,26 +96,29 @@ bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui, Segm
     const StrictReadingGap gap = FindStrictReadingGap(*input);
     if (!input->Cancelled() && gap.moves > 0 && ui.OfferModalReading(gap.moves, gap.firstLine)) {
       job.modalReading = 1;
-      ui.UpdateControls();
     }
-    if (!input->Rewind()) return false;
+    if (!input->Rewind()) return cannotOpen({});
   }
   segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
-  ScanGCodeBounds(*input, job, ui, segments);
+  std::optional<Refusal> refusal = ScanGCodeBounds(*input, job, ui, segments);
   const std::string fileName = std::filesystem::path(path).filename().string();
   if (input->Cancelled()) {
     segments.DiscardSegmentFile();
     job.gcodeMin = oldMin;
     job.gcodeMax = oldMax;
-    ui.ReportStatus(ScanCancelledStatus(fileName));
-    return false;
+    scan.outcome.cancelled = true;
+    scan.outcome.status = ScanCancelledStatus(fileName);
+    return scan;
   }
   segments.FinishSegmentFile(static_cast<float>(job.gcodeMin.x), static_cast<float>(job.gcodeMin.y),
                              static_cast<float>(job.gcodeMin.z), static_cast<float>(job.gcodeMax.x),
                              static_cast<float>(job.gcodeMax.y),
                              static_cast<float>(job.gcodeMax.z));
-  ui.ReportStatus(ScanStatus(fileName, input->Progress().linesRead, job, units.units()));
-  return true;
+  scan.read = true;
+  scan.outcome.succeeded = !refusal;
+  scan.outcome.refusal = std::move(refusal);
+  scan.outcome.status = ScanStatus(fileName, input->Progress().linesRead, job, units.units());
+  return scan;
 }
 
 }  // namespace orvane

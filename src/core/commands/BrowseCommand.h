@@ -2,9 +2,10 @@
 // toolpath as straight pieces for the preview, and offers the extent as the probe area.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <system_error>
 
+#include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "job/JobState.h"
 #include "preview/SegmentFile.h"
@@ -14,8 +15,10 @@ namespace orvane {
 
 // Reads `input` to its end: the extent into job.gcodeMin/gcodeMax (an axis no line
 // gives ends at 0), feed moves and arcs as pieces into `segments`; then asks whether to
-// adopt the extent as the probe area when they differ, and refreshes the controls.
-void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, SegmentWriter& segments);
+// adopt the extent as the probe area when they differ. Returns where the reading refused
+// the program, if it did (such a program's extent is never offered as the area).
+std::optional<Refusal> ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
+                                       SegmentWriter& segments);
 
 // True when a corner of the probe area lies more than 0.001 from the G-code extent in X
 // or Y: the commands then ask before they go on.
@@ -25,11 +28,21 @@ bool ProbeAreaDiffersFromExtent(const JobState& job);
 // h", for the message of a command that did not go on.
 std::string DescribeAreaAgainstExtent(const JobState& job);
 
+// What Browse did. `read` once the program was read to its end: its extent is then in
+// the job and its toolpath in DRAWOG.TMP, a refused program's too. The outcome succeeds
+// only when the program was read and the reading took every line; its status says what
+// was read (or that the scan was cancelled).
+struct ProgramScan {
+  bool read = false;
+  CommandOutcome outcome;
+};
+
 // Browse once a file was chosen: opens `path`, writes DRAWOG.TMP in the program folder
-// from a full scan, finishes it with the extent, and reports what it read. The reading's
-// progress goes to ui.Progress. False, with nothing changed, when the file cannot be
-// opened (the system's reason in `error` when given) or the operator cancelled the scan.
-bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui, SegmentWriter& segments,
-                     std::error_code* error = nullptr);
+// from a full scan and finishes it with the extent. The reading's progress goes to
+// ui.Progress. Nothing changes when the file cannot be opened (the failure says why) or
+// the operator cancelled the scan; a strict job whose program the modal reading would
+// take is offered that reading, which then stays in the job.
+ProgramScan ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
+                            SegmentWriter& segments);
 
 }  // namespace orvane

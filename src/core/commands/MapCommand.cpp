@@ -10,6 +10,7 @@
 
 #include "commands/BrowseCommand.h"
 #include "commands/OutputPath.h"
+#include "commands/StatusText.h"
 #include "gcode/ProgramUnits.h"
 #include "surface/GrblProbeProgram.h"
 #include "surface/LinuxCncProbeProgram.h"
@@ -26,8 +27,8 @@ namespace {
 constexpr std::size_t kPointPairChars = 64;
 
 // "Map File Creation Failed." with what refused it on a second line.
-void ShowMapFailure(CommandUi& ui, std::string_view reason) {
-  ui.ShowMessage(WithReason(messages::kMapFileCreationFailed, reason));
+CommandOutcome MapFailure(std::string_view reason) {
+  return Failed(messages::kMapFileCreationFailed, reason);
 }
 
 // The probing depth and feed a G38.2 program needs: finite and above 0. Empty when they
@@ -161,49 +162,42 @@ std::string FormatProbeProgram(const JobState& job) {
   return program;
 }
 
-bool MapCommand(const JobState& job, CommandUi& ui) {
-  const std::string pathText = ui.PathText();
-  if (pathText.empty()) return false;
+CommandOutcome MapCommand(const JobState& job, const std::string& pathText, CommandUi& ui) {
+  if (pathText.empty()) return {};
   std::string problem;
   const std::optional<std::string> target = BuildOutputPath(job, pathText, kMapSuffix, &problem);
   if (!target) {
-    ui.ShowMessage(WithReason(messages::kInputFileNameInvalid, problem));
-    return false;
+    return Failed(messages::kInputFileNameInvalid, problem);
   }
   const std::optional<ProbeController> controller = ControllerFromValue(job.controller);
   if (!controller) {
     std::string reason = "The controller setting (CTRL=";
     AppendInteger(reason, job.controller);
     reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
-    ShowMapFailure(ui, reason);
-    return false;
+    return MapFailure(reason);
   }
   const bool probesWithG38 = *controller != ProbeController::kCycle;
   if (probesWithG38) {
     if (std::string reason = CheckG38Settings(job); !reason.empty()) {
-      ShowMapFailure(ui, reason);
-      return false;
+      return MapFailure(reason);
     }
   }
   // Checked before anything is created, so that a refusal leaves an earlier program of
   // the same name as it was.
   if (!CheckProbeArea(job, ui, &problem) || !MakeOutputFolder(job, &problem)) {
-    ui.ShowMessage(WithReason(messages::kMapFileCreationFailed, problem));
-    return false;
+    return MapFailure(problem);
   }
   std::string program;
   if (probesWithG38) {
     std::string reason;
     const std::optional<G38ProbeSetup> setup = MakeG38Setup(job, pathText, reason);
     if (!setup) {
-      ShowMapFailure(ui, reason);
-      return false;
+      return MapFailure(reason);
     }
     if (*controller == ProbeController::kLinuxCnc) {
       if (!IsLoggablePath(setup->logPath)) {
-        ShowMapFailure(ui, "LinuxCNC cannot write its log to " + setup->logPath +
-                               ": a path in a G-code comment may not hold a parenthesis.");
-        return false;
+        return MapFailure("LinuxCNC cannot write its log to " + setup->logPath +
+                          ": a path in a G-code comment may not hold a parenthesis.");
       }
       program = FormatLinuxCncProbeProgram(job, *setup);
     } else {
@@ -213,13 +207,18 @@ bool MapCommand(const JobState& job, CommandUi& ui) {
     program = FormatProbeProgram(job);
   }
   OutputFile output;
+  bool written = false;
   if (output.Open(*target)) {
     output.Write(program);
-    if (output.Commit()) return true;
+    written = output.Commit();
   }
-  ui.ShowMessage(
-      WithReason(messages::kMapFileCreationFailed, DescribeFileError(*target, output.error())));
-  return false;
+  if (!written) return MapFailure(DescribeFileError(*target, output.error()));
+  CommandOutcome outcome;
+  outcome.succeeded = true;
+  outcome.writtenFile = *target;
+  outcome.status =
+      MapStatus(ShownPath(job.programDir, *target), std::int64_t{job.xPoints} * job.yPoints);
+  return outcome;
 }
 
 }  // namespace orvane

@@ -7,7 +7,6 @@
 namespace orvane {
 namespace {
 
-constexpr int kShownDecimals = 4;        // as the dialog's fields show numbers
 constexpr std::string_view kDash = "–";  // en dash between the ends of a range
 
 void AppendRange(std::string& text, char axis, double from, double to) {

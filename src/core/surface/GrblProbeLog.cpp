@@ -11,8 +11,6 @@
 namespace orvane {
 namespace {
 
-constexpr int kShownDecimals = 4;
-
 // One "[NAME:a,b,c...]" report of the log with its line number.
 struct Report {
   std::int64_t line = 0;
