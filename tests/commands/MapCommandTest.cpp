@@ -14,6 +14,7 @@
 #include "support/FakeUi.h"
 #include "support/LidJob.h"
 #include "support/TempDir.h"
+#include "surface/CycleProbeProgram.h"
 
 namespace orvane {
 namespace {

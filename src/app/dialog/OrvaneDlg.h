@@ -51,7 +51,6 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   // Controls to job, a typed number only when IsNumericText accepts it, then the
   // derived fields.
   void ReadControls();
-  void UpdateGridInfo();
   void OnFieldChanged();
   void OnAutoRun();
 
@@ -106,13 +105,6 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void ShowOutcome(const CommandOutcome& outcome);
   void ShowMessage(std::string_view text);
   void ShowWarning(std::string_view text);
-  void FillPointLists();
-  void FillSplitList();
-  // The controls keep their places; the preview and its group take the room that the
-  // window has beyond its smallest size, the view buttons stay beside the preview, and
-  // the status line at the foot.
-  void FollowWindowSize();
-  void CentreOnScreen();
   // Reads the controls and saves the settings, once, when the dialog ends.
   void OnDestroy();
 

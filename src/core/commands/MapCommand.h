@@ -24,9 +24,6 @@ bool CheckProbeArea(const JobState& job, CommandUi& ui, std::string* refusal = n
 std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string& programPath,
                                           std::string& reason);
 
-// The probe cycle's program (L83) for the job's grid.
-std::string FormatProbeProgram(const JobState& job);
-
 // The Map command: the program for the job's controller, for the G-code program that
 // `pathText` names. Succeeds with the file written and the status line. A G38.2 program
 // is refused, its reason on the failure's second line, when the probing depth or feed is
