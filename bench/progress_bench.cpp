@@ -52,7 +52,6 @@ orvane::JobState MakeJob(const std::string& dir) {
   orvane::JobState job = orvane::MakeStartJob(dir);
   job.xPoints = job.yPoints = kGridPoints;
   job.xEnd = job.yEnd = kSize;
-  job.gcodeMax = {kSize, kSize, 0};
   job.mapZMin = std::numeric_limits<double>::max();
   job.mapZMax = -job.mapZMin;
   const double step = kSize / (kGridPoints - 1);

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The path text names no program: Run stops after reading the results.
   fuzz::ScriptedUi ui(true);
   SegmentWriter segments;
-  const CommandOutcome outcome = RunCommand(job, "", ui, segments);
+  const CommandOutcome outcome = RunCommand(job, ProgramExtent{}, "", ui, segments);
   if (outcome.failure.starts_with(messages::kCsvFileError)) {
     // Refused with the grid untouched: every finite result goes where its line would have
     // gone, as Run placed any such result before it checked positions.

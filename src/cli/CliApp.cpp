@@ -140,12 +140,12 @@ JobState MakeJob(const CliOptions& options, const CliStreams& streams) {
   return job;
 }
 
-std::string ExtentLine(const JobState& job) {
+std::string ExtentLine(const ProgramExtent& extent) {
   std::string line;
   const std::pair<char, std::pair<double, double>> axes[] = {
-      {'X', {job.gcodeMin.x, job.gcodeMax.x}},
-      {'Y', {job.gcodeMin.y, job.gcodeMax.y}},
-      {'Z', {job.gcodeMin.z, job.gcodeMax.z}},
+      {'X', {extent.min.x, extent.max.x}},
+      {'Y', {extent.min.y, extent.max.y}},
+      {'Z', {extent.min.z, extent.max.z}},
   };
   for (const auto& [letter, range] : axes) {
     if (!line.empty()) line += ' ';
@@ -193,12 +193,13 @@ bool RunCommandLine(const CliOptions& options, JobState& job, const std::string&
   // A program the reading refuses is neither probed for nor compensated.
   if (!ShowOutcome(scan.outcome, streams)) return false;
   if (options.command == Command::kScan) {
-    Print(streams.output, ExtentLine(job));
+    Print(streams.output, ExtentLine(scan.extent));
     return true;
   }
-  if (options.command == Command::kMap) return ShowOutcome(MapCommand(job, path, ui), streams);
+  if (options.command == Command::kMap)
+    return ShowOutcome(MapCommand(job, scan.extent, path, ui), streams);
   ui.StartWork("Compensating " + name);
-  const CommandOutcome outcome = RunCommand(job, path, ui, segments);
+  const CommandOutcome outcome = RunCommand(job, scan.extent, path, ui, segments);
   ui.EndWork();
   if (!ShowOutcome(outcome, streams)) return false;
   Print(streams.errors, outcome.report);

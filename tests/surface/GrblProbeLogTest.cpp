@@ -46,6 +46,7 @@ class GrblProbeLogTest : public ::testing::Test {
 
   TempDir dir;
   JobState job;
+  ProgramExtent extent = testing::LidExtent();
   FakeUi ui;
 };
 
@@ -61,7 +62,7 @@ TEST_F(GrblProbeLogTest, SampleLogBecomesTheScanRunReads) {
   WriteFileBytes(dir.File("lid.nc"), "G0 X10 Y5\nG1 Z-1 F100\nG1 X40 Y35\n");
   ui.pathText = dir.File("lid.nc");
   SegmentWriter segments;
-  ASSERT_TRUE(ui.Show(RunCommand(job, ui.pathText, ui, segments)).succeeded);
+  ASSERT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
   for (int k = 0; k < 16; ++k) {
     const int column = k / 4;
     const int row = column % 2 == 0 ? k % 4 : 3 - k % 4;

@@ -68,13 +68,6 @@ void ShowJob(DialogWindow& dialog, const JobState& job) {
   dialog.SetCurSel(kYPointsList, job.ySel);
   dialog.SetCurSel(kSplitList, job.splitRule);  // an unknown rule shows no entry
 
-  const std::array<std::pair<int, double>, 4> extent = {{
-      {kXMinField, job.gcodeMin.x},
-      {kYMinField, job.gcodeMin.y},
-      {kXMaxField, job.gcodeMax.x},
-      {kYMaxField, job.gcodeMax.y},
-  }};
-  for (const auto& [id, value] : extent) dialog.SetItemText(id, FormatFixed(value, kShownDecimals));
   for (const NumberField& field : kNumberFields) {
     dialog.SetItemText(field.id, FormatFixed(job.*field.value, kShownDecimals));
   }
@@ -84,6 +77,16 @@ void ShowJob(DialogWindow& dialog, const JobState& job) {
   dialog.SetCurSel(kControllerList, job.controller);
   dialog.SetCurSel(kProbeUnitsList, job.probeUnits);
   dialog.SetCheck(kModalCheck, job.modalReading != 0);
+}
+
+void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent) {
+  const std::array<std::pair<int, double>, 4> fields = {{
+      {kXMinField, extent.min.x},
+      {kYMinField, extent.min.y},
+      {kXMaxField, extent.max.x},
+      {kYMaxField, extent.max.y},
+  }};
+  for (const auto& [id, value] : fields) dialog.SetItemText(id, FormatFixed(value, kShownDecimals));
 }
 
 void ReadJob(const DialogWindow& dialog, JobState& job) {

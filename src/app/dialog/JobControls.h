@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "commands/BrowseCommand.h"
 #include "dialog/DialogWindow.h"
 #include "job/JobState.h"
 
@@ -21,6 +22,9 @@ void FillJobLists(DialogWindow& dialog);
 
 // Job to controls; the path field and the derived fields are left alone.
 void ShowJob(DialogWindow& dialog, const JobState& job);
+
+// The program's extent in the read-only Min/Max fields.
+void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent);
 
 // Controls to job, a typed number only when IsNumericText accepts it.
 void ReadJob(const DialogWindow& dialog, JobState& job);

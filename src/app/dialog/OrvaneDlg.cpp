@@ -174,7 +174,10 @@ void COrvaneDlg::OnInitDialog() {
   Item(kPathField)->setFocus();
 }
 
-void COrvaneDlg::UpdateControls() { ShowJob(*this, job_); }
+void COrvaneDlg::UpdateControls() {
+  ShowJob(*this, job_);
+  ShowExtent(*this, extent_);
+}
 
 void COrvaneDlg::ReadControls() {
   ReadJob(*this, job_);
@@ -206,6 +209,7 @@ void COrvaneDlg::OpenProgram(const std::string& path) {
   const ProgramScan scan = ScanProgramFile(path, job_, *this, segments_.writer());
   progress_.reset();
   // The extent, an adopted area or the modal reading taken on the way.
+  if (scan.read) extent_ = scan.extent;
   if (scan.read || job_.modalReading != reading) UpdateControls();
   // A file that cannot be read is said on the status line, without a message.
   if (!scan.outcome.failure.empty()) {
@@ -225,7 +229,7 @@ void COrvaneDlg::OpenProgramAtStart(const std::string& path) {
 void COrvaneDlg::OnMap() {
   BusyCursor busy;
   SetItemText(kStatusLine, "");
-  ShowOutcome(MapCommand(job_, PathText(), *this));
+  ShowOutcome(MapCommand(job_, extent_, PathText(), *this));
 }
 
 void COrvaneDlg::OnRun() {
@@ -233,7 +237,7 @@ void COrvaneDlg::OnRun() {
   SetItemText(kStatusLine, "");
   progress_ = std::make_unique<CommandProgress>(
       this, QString::fromStdString("Compensating " + FileNameOf(PathText())), progressShowsAfter_);
-  const CommandOutcome outcome = RunCommand(job_, PathText(), *this, segments_.writer());
+  const CommandOutcome outcome = RunCommand(job_, extent_, PathText(), *this, segments_.writer());
   progress_.reset();
   ShowOutcome(outcome);
   if (!outcome.succeeded) return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/BrowseCommand.h"
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "dialog/DialogServices.h"
@@ -46,7 +47,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   // the controls.
   void OnInitDialog();
 
-  // Job to controls; the path field and the derived fields are left alone.
+  // Job and extent to controls; the path field and the derived fields are left alone.
   void UpdateControls();
   // Controls to job, a typed number only when IsNumericText accepts it, then the
   // derived fields.
@@ -80,6 +81,8 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void ReportStatus(std::string_view text);
 
   JobState& job() { return job_; }
+  // The extent of the program the last Browse read.
+  const ProgramExtent& extent() const { return extent_; }
   const ViewState& view() const { return view_; }
   const SegmentData& segmentData() const { return segments_.data(); }
   PreviewWindow* preview() const { return preview_; }
@@ -110,6 +113,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
 
   DialogServices& services_;
   JobState job_;
+  ProgramExtent extent_;
   SegmentView segments_;
   ViewState view_;
   PreviewWindow* preview_ = nullptr;           // owned by the dialog as its child window

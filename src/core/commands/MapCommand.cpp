@@ -86,7 +86,8 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string
   return setup;
 }
 
-bool CheckProbeArea(const JobState& job, CommandUi& ui, std::string* refusal) {
+bool CheckProbeArea(const JobState& job, const ProgramExtent& extent, CommandUi& ui,
+                    std::string* refusal) {
   auto refuse = [refusal](std::string text) {
     if (refusal != nullptr) *refusal = std::move(text);
     return false;
@@ -114,13 +115,15 @@ bool CheckProbeArea(const JobState& job, CommandUi& ui, std::string* refusal) {
       !std::isfinite(job.probeClearance + job.probeCalibration)) {
     return refuse("the probe offset or the approach height is too large for a number");
   }
-  if (ProbeAreaDiffersFromExtent(job) && !ui.Ask(Question::kMapAnyway)) {
-    return refuse(DescribeAreaAgainstExtent(job) + ", and \"Map anyway?\" was not answered Yes");
+  if (ProbeAreaDiffersFromExtent(job, extent) && !ui.Ask(Question::kMapAnyway)) {
+    return refuse(DescribeAreaAgainstExtent(job, extent) +
+                  ", and \"Map anyway?\" was not answered Yes");
   }
   return true;
 }
 
-CommandOutcome MapCommand(const JobState& job, const std::string& pathText, CommandUi& ui) {
+CommandOutcome MapCommand(const JobState& job, const ProgramExtent& extent,
+                          const std::string& pathText, CommandUi& ui) {
   if (pathText.empty()) return {};
   std::string problem;
   const std::optional<std::string> target = BuildOutputPath(job, pathText, kMapSuffix, &problem);
@@ -142,7 +145,7 @@ CommandOutcome MapCommand(const JobState& job, const std::string& pathText, Comm
   }
   // Checked before anything is created, so that a refusal leaves an earlier program of
   // the same name as it was.
-  if (!CheckProbeArea(job, ui, &problem) || !MakeOutputFolder(job, &problem)) {
+  if (!CheckProbeArea(job, extent, ui, &problem) || !MakeOutputFolder(job, &problem)) {
     return MapFailure(problem);
   }
   std::string program;

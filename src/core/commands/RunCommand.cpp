@@ -72,9 +72,10 @@ CommandOutcome CancelRun(OutputFile& output, HeldSegmentFiles& held) {
 // Run's last steps: the program read the job's way and written compensated. Either
 // reading may refuse: the whole program is read once before a byte is written, so that a
 // refused program leaves every earlier output as it was.
-CommandOutcome WriteRun(JobState& job, CommandUi& ui, SegmentWriter& segments,
-                        TextLineReader& input, OutputFile& output, HeldSegmentFiles& held,
-                        const std::string& target, std::chrono::steady_clock::time_point started) {
+CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, CommandUi& ui,
+                        SegmentWriter& segments, TextLineReader& input, OutputFile& output,
+                        HeldSegmentFiles& held, const std::string& target,
+                        std::chrono::steady_clock::time_point started) {
   input.SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
   const Reading reading = ReadingOf(job.modalReading);
   RefusalCheck check;
@@ -93,11 +94,11 @@ CommandOutcome WriteRun(JobState& job, CommandUi& ui, SegmentWriter& segments,
 
   segments.BeginSegmentFile(JoinPath(job.programDir, kModifiedSegmentFile));
   // A declined question keeps the earlier "_RUN" program, as does a failed write.
-  if (ProbeAreaDiffersFromExtent(job) && !ui.Ask(Question::kRunAnyway)) {
+  if (ProbeAreaDiffersFromExtent(job, extent) && !ui.Ask(Question::kRunAnyway)) {
     FinishWithProbeBounds(segments, job);
     output.Discard();
-    return Failed(messages::kFileCreationFailed,
-                  DescribeAreaAgainstExtent(job) + ", and \"Run anyway?\" was not answered Yes");
+    return Failed(messages::kFileCreationFailed, DescribeAreaAgainstExtent(job, extent) +
+                                                     ", and \"Run anyway?\" was not answered Yes");
   }
   const HeightMap heights(job);
   const CompensationReport report = WriteCompensatedGCode(input, output, job, heights, segments);
@@ -124,8 +125,8 @@ CommandOutcome WriteRun(JobState& job, CommandUi& ui, SegmentWriter& segments,
 
 }  // namespace
 
-CommandOutcome RunCommand(JobState& job, const std::string& pathText, CommandUi& ui,
-                          SegmentWriter& segments) {
+CommandOutcome RunCommand(JobState& job, const ProgramExtent& extent, const std::string& pathText,
+                          CommandUi& ui, SegmentWriter& segments) {
   const auto started = std::chrono::steady_clock::now();
   // A cancelled Run leaves DRAWMD.TMP and DRAWNG.TMP as they were.
   HeldSegmentFiles held(segments);
@@ -150,7 +151,7 @@ CommandOutcome RunCommand(JobState& job, const std::string& pathText, CommandUi&
     return Failed(messages::kCantOpenOutputFile, DescribeFileError(*target, output.error()));
   }
 
-  return WriteRun(job, ui, segments, *input, output, held, *target, started);
+  return WriteRun(job, extent, ui, segments, *input, output, held, *target, started);
 }
 
 CompensationReport WriteCompensatedGCode(TextLineReader& input, OutputFile& output,

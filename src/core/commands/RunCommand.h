@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/BrowseCommand.h"
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "compensate/Compensator.h"
@@ -16,14 +17,15 @@
 
 namespace orvane {
 
-// The Run command, for the G-code program that `pathText` names: reads scan.csv into the
+// The Run command, for the G-code program that `pathText` names, whose scan found
+// `extent`: reads scan.csv into the
 // job's grid (see ReadProbeResults: otherwise nothing changes), writes the probe points
 // for the preview, and the compensated "_RUN" program. Succeeds with the file written,
 // the status line and the report; a program written with moves copied without
 // compensation brings a warning. The reading of the G-code program reports its progress
 // to ui.Progress; cancelled there, Run writes nothing and keeps every earlier file.
-CommandOutcome RunCommand(JobState& job, const std::string& pathText, CommandUi& ui,
-                          SegmentWriter& segments);
+CommandOutcome RunCommand(JobState& job, const ProgramExtent& extent, const std::string& pathText,
+                          CommandUi& ui, SegmentWriter& segments);
 
 // The compensated writer's whole pass, asking nothing: reads `input` the job's way
 // (strict or modal) and writes it to `output` over `heights`, the compensated feed pieces
