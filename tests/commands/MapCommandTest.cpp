@@ -52,7 +52,11 @@ class MapCommandTest : public ::testing::Test {
 };
 
 TEST_F(MapCommandTest, WritesTheWorkedExample) {
-  EXPECT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
+  const CommandOutcome outcome = ui.Show(MapCommand(job, extent, ui.pathText, ui));
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(outcome.writtenFile, Output());
+  // Written in the program folder: named relative to it on the status line.
+  EXPECT_EQ(outcome.status, "Wrote lid_MAP.tap: 16 probe points");
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_EQ(ReadFileBytes(Output()),

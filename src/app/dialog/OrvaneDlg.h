@@ -1,6 +1,7 @@
 // The main dialog: the job's controls, Browse, Map and Run, the preview and its buttons.
-// It holds the job for the whole run, keeps it in step with the controls, and is the
-// CommandUi through which the shared commands talk to the operator.
+// It holds the job and the extent of the last program read for the whole run, keeps them
+// in step with the controls, is the CommandUi through which the shared commands ask the
+// operator, and shows what each command returns.
 #pragma once
 
 #include <chrono>

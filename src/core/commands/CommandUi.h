@@ -49,7 +49,7 @@ class CommandUi {
   virtual bool Ask(Question question) = 0;
 
   // How far a command has read its G-code program, now and then while it reads. False
-  // stops the command, which then leaves every file and the job's extent as they were.
+  // stops the command, which then leaves every file as it was.
   virtual bool Progress(const ReadProgress& /*progress*/) { return true; }
   // With the strict reading on, Browse found `moves` moves (the first on `firstLine`)
   // that the strict reading leaves uncompensated: offers the modal reading. True when
