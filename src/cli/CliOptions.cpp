@@ -47,6 +47,12 @@ bool ReadNumbers(std::string_view text, Store store) {
   return values.has_value();
 }
 
+// Reads one number into the option `Field`.
+template <std::optional<double> CliOptions::*Field>
+bool ReadOneNumber(CliOptions& o, std::string_view text) {
+  return ReadNumbers<1>(text, [&o](const std::vector<double>& v) { o.*Field = v[0]; });
+}
+
 // One row of the usage text and the spellings it stands for. An option either takes no
 // value (`flag` sets it, seeing which spelling was given) or one (`read` reads it,
 // false when the value is not acceptable).
@@ -107,16 +113,12 @@ const std::array<OptionRow, 20> kOptionRows = {{
      "probe clearance",
      {"--clearance"},
      nullptr,
-     [](CliOptions& o, std::string_view text) {
-       return ReadNumbers<1>(text, [&o](const std::vector<double>& v) { o.clearance = v[0]; });
-     }},
+     ReadOneNumber<&CliOptions::clearance>},
     {"--calibration K",
      "probe calibration",
      {"--calibration"},
      nullptr,
-     [](CliOptions& o, std::string_view text) {
-       return ReadNumbers<1>(text, [&o](const std::vector<double>& v) { o.calibration = v[0]; });
-     }},
+     ReadOneNumber<&CliOptions::calibration>},
     {"--autorun | --no-autorun",
      "write outputs into DIR/AutoRun (or into DIR)",
      {"--autorun", "--no-autorun"},
@@ -136,16 +138,12 @@ const std::array<OptionRow, 20> kOptionRows = {{
      "G38.2: how far below the approach height a probe may go",
      {"--probe-depth"},
      nullptr,
-     [](CliOptions& o, std::string_view text) {
-       return ReadNumbers<1>(text, [&o](const std::vector<double>& v) { o.probeDepth = v[0]; });
-     }},
+     ReadOneNumber<&CliOptions::probeDepth>},
     {"--probe-feed F",
      "G38.2: probing feed per minute",
      {"--probe-feed"},
      nullptr,
-     [](CliOptions& o, std::string_view text) {
-       return ReadNumbers<1>(text, [&o](const std::vector<double>& v) { o.probeFeed = v[0]; });
-     }},
+     ReadOneNumber<&CliOptions::probeFeed>},
     {"--units mm|inch",
      "G38.2: units for a program that states no G20/G21\n"
      "(probes: the probing program's units)",
