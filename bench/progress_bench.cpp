@@ -44,10 +44,7 @@ constexpr int kPasses = 160;     // rows of the raster, as cli_run_bench's first
 
 class QuietUi : public orvane::CommandUi {
  public:
-  void ShowMessage(std::string_view) override {}
   bool Ask(orvane::Question) override { return true; }
-  std::string PathText() override { return {}; }
-  void UpdateControls() override {}
 };
 
 // The job of cli_run_bench: a tilted, warped surface measured on a 200 x 200 grid.
@@ -55,7 +52,6 @@ orvane::JobState MakeJob(const std::string& dir) {
   orvane::JobState job = orvane::MakeStartJob(dir);
   job.xPoints = job.yPoints = kGridPoints;
   job.xEnd = job.yEnd = kSize;
-  job.gcodeMax = {kSize, kSize, 0};
   job.mapZMin = std::numeric_limits<double>::max();
   job.mapZMax = -job.mapZMin;
   const double step = kSize / (kGridPoints - 1);

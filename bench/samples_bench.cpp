@@ -25,10 +25,7 @@ constexpr int kGridPoints = 200;
 
 class QuietUi : public orvane::CommandUi {
  public:
-  void ShowMessage(std::string_view) override {}
   bool Ask(orvane::Question) override { return true; }  // adopt the extent, run anyway
-  std::string PathText() override { return {}; }
-  void UpdateControls() override {}
 };
 
 struct Scratch {
@@ -76,7 +73,7 @@ void BM_Sample(benchmark::State& state, const fs::path& program, Way way) {
   job->modalReading = way.modalReading;
   QuietUi ui;
   orvane::SegmentWriter segments;
-  if (!orvane::ScanProgramFile(program.string(), *job, ui, segments)) {
+  if (!orvane::ScanProgramFile(program.string(), *job, ui, segments).read) {
     state.SkipWithError("cannot read the sample");
     return;
   }

@@ -78,17 +78,11 @@ inline Point3 OnTheGrid(int /*i*/, int /*j*/) { return {0.0, 0.0, 0.0}; }
 
 class ScriptedUi : public CommandUi {
  public:
-  ScriptedUi(bool yes, std::string pathText) : yes_(yes), pathText_(std::move(pathText)) {}
-  void ShowMessage(std::string_view text) override { lastMessage = text; }
+  explicit ScriptedUi(bool yes) : yes_(yes) {}
   bool Ask(Question) override { return yes_; }
-  std::string PathText() override { return pathText_; }
-  void UpdateControls() override {}
-
-  std::string lastMessage;
 
  private:
   bool yes_;
-  std::string pathText_;
 };
 
 }  // namespace orvane::fuzz

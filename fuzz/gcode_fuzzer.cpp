@@ -141,18 +141,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool yes = size > 0 && (data[0] & 1) != 0;
   const bool surfaceRule = size > 0 && (data[0] & 2) != 0;
   job.splitRule = surfaceRule ? kSplitSurface : kSplitFixed;
-  fuzz::ScriptedUi ui(yes, kProgram);
+  fuzz::ScriptedUi ui(yes);
   if (!ArcsStayFewChords(kProgram)) return 0;
   SegmentWriter segments;
-  if (!ScanProgramFile(kProgram, job, ui, segments)) std::abort();
+  const ProgramScan scan = ScanProgramFile(kProgram, job, ui, segments);
+  if (!scan.read) std::abort();
   // After a scan the extent never holds the sentinel, an infinity or a NaN.
-  for (double bound : {job.gcodeMin.x, job.gcodeMin.y, job.gcodeMin.z, job.gcodeMax.x,
-                       job.gcodeMax.y, job.gcodeMax.z}) {
+  const ProgramExtent& extent = scan.extent;
+  for (double bound :
+       {extent.min.x, extent.min.y, extent.min.z, extent.max.x, extent.max.y, extent.max.z}) {
     if (!(std::abs(bound) < kUnset)) std::abort();
   }
 
-  job.gcodeMin = kStart.gcodeMin;
-  job.gcodeMax = kStart.gcodeMax;
   job.xStart = kStart.xStart;
   job.yStart = kStart.yStart;
   job.xEnd = kStart.xEnd;

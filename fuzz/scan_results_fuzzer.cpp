@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string scanPath = JoinPath(job.programDir, kScanFileName);
   fuzz::WriteScratchFile(scanPath, data, size);
   // The path text names no program: Run stops after reading the results.
-  fuzz::ScriptedUi ui(true, "");
+  fuzz::ScriptedUi ui(true);
   SegmentWriter segments;
-  RunCommand(job, ui, segments);
-  if (ui.lastMessage.starts_with(messages::kCsvFileError)) {
+  const CommandOutcome outcome = RunCommand(job, ProgramExtent{}, "", ui, segments);
+  if (outcome.failure.starts_with(messages::kCsvFileError)) {
     // Refused with the grid untouched: every finite result goes where its line would have
     // gone, as Run placed any such result before it checked positions.
     auto scan = TextLineReader::Open(scanPath);

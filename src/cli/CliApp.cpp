@@ -8,6 +8,7 @@
 #include "CliOptions.h"
 #include "TerminalProgress.h"
 #include "commands/BrowseCommand.h"
+#include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "commands/ImportProbeLog.h"
 #include "commands/MapCommand.h"
@@ -30,22 +31,10 @@ void Print(std::FILE* stream, std::string_view text) {
 
 class CliUi : public CommandUi {
  public:
-  CliUi(const CliOptions& options, const CliStreams& streams, std::string pathText)
+  CliUi(const CliOptions& options, const CliStreams& streams)
       : options_(options),
         streams_(streams),
-        pathText_(std::move(pathText)),
         progress_(streams.errors, streams.progressShowsAfter) {}
-
-  void ShowMessage(std::string_view text) override {
-    progress_.Clear();
-    Print(streams_.errors, std::string(text) + "\n");
-    messageShown_ = true;
-  }
-
-  void ShowWarning(std::string_view text) override {
-    progress_.Clear();
-    Print(streams_.errors, "warning: " + std::string(text) + "\n");
-  }
 
   bool Ask(Question question) override {
     const bool adopt = question == Question::kAdoptExtent;
@@ -65,9 +54,6 @@ class CliUi : public CommandUi {
     return answer[0] == 'y' || answer[0] == 'Y';
   }
 
-  std::string PathText() override { return pathText_; }
-  void UpdateControls() override {}
-
   bool Progress(const ReadProgress& progress) override {
     if (streams_.progress && !options_.quiet) progress_.Report(progress);
     return true;
@@ -75,17 +61,6 @@ class CliUi : public CommandUi {
   // Names the work that the progress line then follows.
   void StartWork(std::string activity) { progress_.Start(std::move(activity)); }
   void EndWork() { progress_.Clear(); }
-
-  void ShowRefusal(std::int64_t line, std::string_view reason) override {
-    progress_.Clear();
-    std::string text = "orvane-cli: LINE ";
-    AppendInteger(text, line);
-    text += ": ";
-    text += reason;
-    text += '\n';
-    Print(streams_.errors, text);
-    messageShown_ = true;
-  }
 
   bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override {
     // The question, answered by an option: "... Read it as modal G-code with --modal."
@@ -96,15 +71,20 @@ class CliUi : public CommandUi {
     return false;
   }
 
-  bool messageShown() const { return messageShown_; }
-
  private:
   const CliOptions& options_;
   const CliStreams& streams_;
-  std::string pathText_;
   TerminalProgress progress_;
-  bool messageShown_ = false;
 };
+
+// What went wrong, on standard error: a refusal names the program, a failure is its
+// message and reason, a warning says so. True when the command succeeded.
+bool ShowOutcome(const CommandOutcome& outcome, const CliStreams& streams) {
+  if (outcome.refusal) Print(streams.errors, "orvane-cli: " + RefusalText(*outcome.refusal) + "\n");
+  if (!outcome.failure.empty()) Print(streams.errors, outcome.failure + "\n");
+  if (!outcome.warning.empty()) Print(streams.errors, "warning: " + outcome.warning + "\n");
+  return outcome.succeeded;
+}
 
 std::string CurrentDirectory() {
   std::error_code error;
@@ -161,26 +141,26 @@ JobState MakeJob(const CliOptions& options, const CliStreams& streams) {
   return job;
 }
 
-std::string ExtentLine(const JobState& job) {
+std::string ExtentLine(const ProgramExtent& extent) {
   std::string line;
   const std::pair<char, std::pair<double, double>> axes[] = {
-      {'X', {job.gcodeMin.x, job.gcodeMax.x}},
-      {'Y', {job.gcodeMin.y, job.gcodeMax.y}},
-      {'Z', {job.gcodeMin.z, job.gcodeMax.z}},
+      {'X', {extent.min.x, extent.max.x}},
+      {'Y', {extent.min.y, extent.max.y}},
+      {'Z', {extent.min.z, extent.max.z}},
   };
   for (const auto& [letter, range] : axes) {
     if (!line.empty()) line += ' ';
     line += letter;
     line += ' ';
-    AppendFixed(line, range.first, 4);
+    AppendFixed(line, range.first, kShownDecimals);
     line += ' ';
-    AppendFixed(line, range.second, 4);
+    AppendFixed(line, range.second, kShownDecimals);
   }
   return line + "\n";
 }
 
 // probes: the console log into scan.csv.
-bool ImportProbeLog(const CliOptions& options, const JobState& job, CliUi& ui,
+bool ImportProbeLog(const CliOptions& options, const JobState& job, const std::string& logPath,
                     const CliStreams& streams) {
   GrblLogOptions importOptions;
   importOptions.programUnits = job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches)
@@ -190,51 +170,41 @@ bool ImportProbeLog(const CliOptions& options, const JobState& job, CliUi& ui,
     importOptions.workOffset =
         Point3{options.workOffset->x, options.workOffset->y, options.workOffset->z};
   }
-  if (!ImportGrblLog(job, ui.PathText(), importOptions, ui)) return false;
+  const CommandOutcome outcome = ImportGrblLog(job, logPath, importOptions);
+  if (!ShowOutcome(outcome, streams)) return false;
   std::string done;
   AppendInteger(done, std::int64_t{job.xPoints} * job.yPoints);
   done += " probe results (";
   done += importOptions.programUnits == ProbeUnits::kInches ? "inch" : "mm";
-  done += ") written to " + JoinPath(job.programDir, kScanFileName) + "\n";
+  done += ") written to " + outcome.writtenFile + "\n";
   Print(streams.output, done);
   return true;
 }
 
-// Runs the command; true when it succeeded.
-bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
+// Runs the command on `path`; true when it succeeded.
+bool RunCommandLine(const CliOptions& options, JobState& job, const std::string& path,
                     const CliStreams& streams) {
-  if (options.command == Command::kProbes) return ImportProbeLog(options, job, ui, streams);
+  if (options.command == Command::kProbes) return ImportProbeLog(options, job, path, streams);
+  CliUi ui(options, streams);
   SegmentWriter segments;
-  const std::string name = std::filesystem::path(ui.PathText()).filename().string();
+  const std::string name = std::filesystem::path(path).filename().string();
   ui.StartWork("Scanning " + name);
-  std::error_code error;
-  const bool scanned = ScanProgramFile(ui.PathText(), job, ui, segments, &error);
+  const ProgramScan scan = ScanProgramFile(path, job, ui, segments);
   ui.EndWork();
-  if (!scanned) {
-    ui.ShowMessage(
-        WithReason(messages::kCantOpenInputFile, DescribeFileError(ui.PathText(), error)));
-    return false;
-  }
   // A program the reading refuses is neither probed for nor compensated.
-  if (ui.messageShown()) return false;
-  switch (options.command) {
-    case Command::kScan:
-      Print(streams.output, ExtentLine(job));
-      return true;
-    case Command::kMap:
-      return MapCommand(job, ui) && !ui.messageShown();
-    case Command::kProbes:
-      return false;  // handled above, without a program to scan
-    case Command::kRun: {
-      ui.StartWork("Compensating " + name);
-      const RunOutcome outcome = RunCommand(job, ui, segments);
-      ui.EndWork();
-      if (!outcome.succeeded || ui.messageShown()) return false;
-      Print(streams.errors, outcome.report);
-      return true;
-    }
+  if (!ShowOutcome(scan.outcome, streams)) return false;
+  if (options.command == Command::kScan) {
+    Print(streams.output, ExtentLine(scan.extent));
+    return true;
   }
-  return false;
+  if (options.command == Command::kMap)
+    return ShowOutcome(MapCommand(job, scan.extent, path, ui), streams);
+  ui.StartWork("Compensating " + name);
+  const CommandOutcome outcome = RunCommand(job, scan.extent, path, ui, segments);
+  ui.EndWork();
+  if (!ShowOutcome(outcome, streams)) return false;
+  Print(streams.errors, outcome.report);
+  return true;
 }
 
 }  // namespace
@@ -257,8 +227,7 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   }
 
   JobState job = MakeJob(options, streams);
-  CliUi ui(options, streams, MakeAbsolute(options.file));
-  bool succeeded = RunCommandLine(options, job, ui, streams);
+  bool succeeded = RunCommandLine(options, job, MakeAbsolute(options.file), streams);
   std::error_code error;
   if (options.save && !SaveSettings(job, &error)) {
     Print(streams.errors,

@@ -1,6 +1,6 @@
 #include "CliOptions.h"
 
-#include <functional>
+#include <array>
 #include <string_view>
 
 #include "job/JobState.h"
@@ -39,127 +39,221 @@ std::optional<int> ParsePointCount(double value) {
   return count;
 }
 
+// Stores a list of `Count` numbers with `store`; false when the text is not such a list.
+template <std::size_t Count, typename Store>
+bool ReadNumbers(std::string_view text, Store store) {
+  const std::optional<std::vector<double>> values = ParseNumberList(text, Count);
+  if (values) store(*values);
+  return values.has_value();
+}
+
+// Reads one number into the option `Field`.
+template <std::optional<double> CliOptions::*Field>
+bool ReadOneNumber(CliOptions& o, std::string_view text) {
+  return ReadNumbers<1>(text, [&o](const std::vector<double>& v) { o.*Field = v[0]; });
+}
+
+// One row of the usage text and the spellings it stands for. An option either takes no
+// value (`flag` sets it, seeing which spelling was given) or one (`read` reads it,
+// false when the value is not acceptable).
+struct OptionRow {
+  std::string_view usage;  // the names as the usage text lists them
+  std::string_view help;   // its lines, each after the first indented under the first
+  std::array<std::string_view, 2> spellings;
+  void (*flag)(CliOptions&, std::string_view spelling) = nullptr;
+  bool (*read)(CliOptions&, std::string_view value) = nullptr;
+};
+
+constexpr std::size_t kUsageColumn = 26;  // where the help starts, after two spaces
+
+const std::array<OptionRow, 20> kOptionRows = {{
+    {"-C DIR, --dir DIR",
+     "program directory (default: the current directory);\n"
+     "SETTINGS.SAV, scan.csv, the DRAW*.TMP files and AutoRun/\n"
+     "live here",
+     {"-C", "--dir"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       if (text.empty()) return false;
+       o.dir = std::string(text);
+       return true;
+     }},
+    {"--area XS,YS,XE,YE",
+     "probe area",
+     {"--area"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       return ReadNumbers<4>(text, [&o](const std::vector<double>& v) {
+         o.area = CliOptions::Area{v[0], v[1], v[2], v[3]};
+       });
+     }},
+    {"--points NX,NY",
+     "probe points along X and Y (4 to 200, in steps of 4)",
+     {"--points"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       auto values = ParseNumberList(text, 2);
+       if (!values) return false;
+       auto x = ParsePointCount((*values)[0]);
+       auto y = ParsePointCount((*values)[1]);
+       if (!x || !y) return false;
+       o.points = CliOptions::Points{*x, *y};
+       return true;
+     }},
+    {"--offset XO,YO",
+     "probe offset from the spindle",
+     {"--offset"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       return ReadNumbers<2>(text, [&o](const std::vector<double>& v) {
+         o.offset = CliOptions::Offset{v[0], v[1]};
+       });
+     }},
+    {"--clearance C",
+     "probe clearance",
+     {"--clearance"},
+     nullptr,
+     ReadOneNumber<&CliOptions::clearance>},
+    {"--calibration K",
+     "probe calibration",
+     {"--calibration"},
+     nullptr,
+     ReadOneNumber<&CliOptions::calibration>},
+    {"--autorun | --no-autorun",
+     "write outputs into DIR/AutoRun (or into DIR)",
+     {"--autorun", "--no-autorun"},
+     [](CliOptions& o, std::string_view spelling) { o.autoRun = spelling == "--autorun"; }},
+    {"--controller NAME",
+     "probing program for: cycle (L83, the default), linuxcnc\n"
+     "or grbl (both G38.2; set the calibration to 0 when Z\n"
+     "zero was set on the work with the same probe)",
+     {"--controller"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       std::optional<ProbeController> controller = ControllerFromName(text);
+       if (controller) o.controller = static_cast<int>(*controller);
+       return controller.has_value();
+     }},
+    {"--probe-depth D",
+     "G38.2: how far below the approach height a probe may go",
+     {"--probe-depth"},
+     nullptr,
+     ReadOneNumber<&CliOptions::probeDepth>},
+    {"--probe-feed F",
+     "G38.2: probing feed per minute",
+     {"--probe-feed"},
+     nullptr,
+     ReadOneNumber<&CliOptions::probeFeed>},
+    {"--units mm|inch",
+     "G38.2: units for a program that states no G20/G21\n"
+     "(probes: the probing program's units)",
+     {"--units"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       if (text != "mm" && text != "inch") return false;
+       o.probeUnits =
+           static_cast<int>(text == "inch" ? ProbeUnits::kInches : ProbeUnits::kMillimetres);
+       return true;
+     }},
+    {"--work-offset X,Y,Z",
+     "probes: the work offset (as $# reports G54) when the\n"
+     "log holds no [G54:...] line",
+     {"--work-offset"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       return ReadNumbers<3>(text, [&o](const std::vector<double>& v) {
+         o.workOffset = CliOptions::WorkOffset{v[0], v[1], v[2]};
+       });
+     }},
+    {"--split surface|fixed",
+     "cut feed moves only where the probed surface changes\n"
+     "plane (surface, the default: exact, and far fewer\n"
+     "lines unless the probe grid is finer than the pieces),\n"
+     "or into pieces of about 0.015 (fixed)",
+     {"--split"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       if (text != "fixed" && text != "surface") return false;
+       o.splitRule = text == "surface" ? kSplitSurface : kSplitFixed;
+       return true;
+     }},
+    {"--modal | --no-modal",
+     "read the program as the controller does (the default:\n"
+     "modal motion, R arcs, G91, planes, drilling cycles) or\n"
+     "strictly (only G0-G3 lines, refusing a program it would\n"
+     "misread)",
+     {"--modal", "--no-modal"},
+     [](CliOptions& o, std::string_view spelling) { o.modal = spelling == "--modal"; }},
+    {"--adopt",
+     "answer Yes to \"Use Min/Max values for probe Start/End positions?\"",
+     {"--adopt"},
+     [](CliOptions& o, std::string_view) { o.adopt = true; }},
+    {"--yes",
+     "answer Yes to \"... Map anyway?\" and \"... Run anyway?\"",
+     {"--yes"},
+     [](CliOptions& o, std::string_view) { o.yes = true; }},
+    {"--save",
+     "write SETTINGS.SAV from the final job values after the command",
+     {"--save"},
+     [](CliOptions& o, std::string_view) { o.save = true; }},
+    {"-q, --quiet",
+     "no progress line (shown on a terminal for long scans and runs)",
+     {"-q", "--quiet"},
+     [](CliOptions& o, std::string_view) { o.quiet = true; }},
+    {"-h, --help",
+     "show this help",
+     {"-h", "--help"},
+     [](CliOptions& o, std::string_view) { o.help = true; }},
+    {"--version",
+     "show the version",
+     {"--version"},
+     [](CliOptions& o, std::string_view) { o.version = true; }},
+}};
+
+const OptionRow* FindOption(std::string_view spelling) {
+  for (const OptionRow& row : kOptionRows) {
+    for (std::string_view name : row.spellings) {
+      if (!name.empty() && name == spelling) return &row;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string UsageText() {
-  return "Usage: orvane-cli [OPTIONS] COMMAND FILE\n"
-         "Prepares surface-compensated G-code: scans FILE for its extent, writes the probing\n"
-         "program (map) or the compensated program from scan.csv (run).\n"
-         "\n"
-         "       orvane-cli [OPTIONS] probes LOG\n"
-         "Turns grbl's answers to the probing program, saved from the sender's console (LOG),\n"
-         "into scan.csv.\n"
-         "\n"
-         "COMMAND: scan | map | run\n"
-         "  -C DIR, --dir DIR         program directory (default: the current directory);\n"
-         "                            SETTINGS.SAV, scan.csv, the DRAW*.TMP files and AutoRun/\n"
-         "                            live here\n"
-         "  --area XS,YS,XE,YE        probe area\n"
-         "  --points NX,NY            probe points along X and Y (4 to 200, in steps of 4)\n"
-         "  --offset XO,YO            probe offset from the spindle\n"
-         "  --clearance C             probe clearance\n"
-         "  --calibration K           probe calibration\n"
-         "  --autorun | --no-autorun  write outputs into DIR/AutoRun (or into DIR)\n"
-         "  --controller NAME         probing program for: cycle (L83, the default), linuxcnc\n"
-         "                            or grbl (both G38.2; set the calibration to 0 when Z\n"
-         "                            zero was set on the work with the same probe)\n"
-         "  --probe-depth D           G38.2: how far below the approach height a probe may go\n"
-         "  --probe-feed F            G38.2: probing feed per minute\n"
-         "  --units mm|inch           G38.2: units for a program that states no G20/G21\n"
-         "                            (probes: the probing program's units)\n"
-         "  --work-offset X,Y,Z       probes: the work offset (as $# reports G54) when the\n"
-         "                            log holds no [G54:...] line\n"
-         "  --split surface|fixed     cut feed moves only where the probed surface changes\n"
-         "                            plane (surface, the default: exact, and far fewer\n"
-         "                            lines unless the probe grid is finer than the pieces),\n"
-         "                            or into pieces of about 0.015 (fixed)\n"
-         "  --modal | --no-modal      read the program as the controller does (the default:\n"
-         "                            modal motion, R arcs, G91, planes, drilling cycles) or\n"
-         "                            strictly (only G0-G3 lines, refusing a program it would\n"
-         "                            misread)\n"
-         "  --adopt                   answer Yes to \"Use Min/Max values for probe Start/End "
-         "positions?\"\n"
-         "  --yes                     answer Yes to \"... Map anyway?\" and \"... Run anyway?\"\n"
-         "  --save                    write SETTINGS.SAV from the final job values after the "
-         "command\n"
-         "  -q, --quiet               no progress line (shown on a terminal for long scans and "
-         "runs)\n"
-         "  -h, --help                show this help\n"
-         "  --version                 show the version\n";
+  std::string text =
+      "Usage: orvane-cli [OPTIONS] COMMAND FILE\n"
+      "Prepares surface-compensated G-code: scans FILE for its extent, writes the probing\n"
+      "program (map) or the compensated program from scan.csv (run).\n"
+      "\n"
+      "       orvane-cli [OPTIONS] probes LOG\n"
+      "Turns grbl's answers to the probing program, saved from the sender's console (LOG),\n"
+      "into scan.csv.\n"
+      "\n"
+      "COMMAND: scan | map | run\n";
+  for (const OptionRow& row : kOptionRows) {
+    std::string_view help = row.help;
+    std::string_view indent = row.usage;
+    while (true) {
+      const std::size_t end = help.find('\n');
+      text += "  ";
+      text += indent;
+      text.append(kUsageColumn - indent.size(), ' ');
+      text += help.substr(0, end);
+      text += '\n';
+      if (end == std::string_view::npos) break;
+      help.remove_prefix(end + 1);
+      indent = {};
+    }
+  }
+  return text;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
   CliOptions& o = result.options;
   std::vector<std::string> positional;
-
-  // Options that take a value, and how each reads it.
-  using Reader = std::function<bool(std::string_view)>;
-  auto numbers = [](std::size_t count, std::function<void(const std::vector<double>&)> store) {
-    return Reader([count, store](std::string_view text) {
-      auto values = ParseNumberList(text, count);
-      if (values) store(*values);
-      return values.has_value();
-    });
-  };
-  auto valueReader = [&](std::string_view name) -> std::optional<Reader> {
-    if (name == "-C" || name == "--dir") {
-      return Reader([&](std::string_view text) {
-        if (text.empty()) return false;
-        o.dir = std::string(text);
-        return true;
-      });
-    }
-    if (name == "--area") {
-      return numbers(4, [&](const auto& v) { o.area = CliOptions::Area{v[0], v[1], v[2], v[3]}; });
-    }
-    if (name == "--offset") {
-      return numbers(2, [&](const auto& v) { o.offset = CliOptions::Offset{v[0], v[1]}; });
-    }
-    if (name == "--clearance") return numbers(1, [&](const auto& v) { o.clearance = v[0]; });
-    if (name == "--calibration") return numbers(1, [&](const auto& v) { o.calibration = v[0]; });
-    if (name == "--probe-depth") return numbers(1, [&](const auto& v) { o.probeDepth = v[0]; });
-    if (name == "--probe-feed") return numbers(1, [&](const auto& v) { o.probeFeed = v[0]; });
-    if (name == "--work-offset") {
-      return numbers(3, [&](const auto& v) {
-        o.workOffset = CliOptions::WorkOffset{v[0], v[1], v[2]};
-      });
-    }
-    if (name == "--controller") {
-      return Reader([&](std::string_view text) {
-        std::optional<ProbeController> controller = ControllerFromName(text);
-        if (controller) o.controller = static_cast<int>(*controller);
-        return controller.has_value();
-      });
-    }
-    if (name == "--units") {
-      return Reader([&](std::string_view text) {
-        if (text != "mm" && text != "inch") return false;
-        o.probeUnits =
-            static_cast<int>(text == "inch" ? ProbeUnits::kInches : ProbeUnits::kMillimetres);
-        return true;
-      });
-    }
-    if (name == "--split") {
-      return Reader([&](std::string_view text) {
-        if (text != "fixed" && text != "surface") return false;
-        o.splitRule = text == "surface" ? kSplitSurface : kSplitFixed;
-        return true;
-      });
-    }
-    if (name == "--points") {
-      return Reader([&](std::string_view text) {
-        auto values = ParseNumberList(text, 2);
-        if (!values) return false;
-        auto x = ParsePointCount((*values)[0]);
-        auto y = ParsePointCount((*values)[1]);
-        if (!x || !y) return false;
-        o.points = CliOptions::Points{*x, *y};
-        return true;
-      });
-    }
-    return std::nullopt;
-  };
 
   bool optionsEnded = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -172,28 +266,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       optionsEnded = true;
       continue;
     }
-    if (arg == "-h" || arg == "--help") {
-      o.help = true;
-      return result;
-    }
-    if (arg == "--version") {
-      o.version = true;
-      return result;
-    }
-    if (arg == "--autorun" || arg == "--no-autorun") {
-      o.autoRun = arg == "--autorun";
-      continue;
-    }
-    if (arg == "-q" || arg == "--quiet") {
-      o.quiet = true;
-      continue;
-    }
-    if (arg == "--modal" || arg == "--no-modal") {
-      o.modal = arg == "--modal";
-      continue;
-    }
-    if (arg == "--adopt" || arg == "--yes" || arg == "--save") {
-      (arg == "--adopt" ? o.adopt : arg == "--yes" ? o.yes : o.save) = true;
+    if (const OptionRow* row = FindOption(arg); row != nullptr && row->flag != nullptr) {
+      row->flag(o, arg);
+      if (o.help || o.version) return result;
       continue;
     }
     // "--name=value", "--name value", "-C value" or "-Cvalue".
@@ -206,8 +281,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       name = "-C";
       value = std::string(arg.substr(2));
     }
-    auto reader = valueReader(name);
-    if (!reader) {
+    const OptionRow* row = FindOption(name);
+    if (row == nullptr || row->read == nullptr) {
       result.error = "unknown option '" + name + "'";
       return result;
     }
@@ -218,7 +293,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       }
       value = args[++k];
     }
-    if (!(*reader)(*value)) {
+    if (!row->read(o, *value)) {
       result.error = "invalid value '" + *value + "' for option '" + name + "'";
       return result;
     }

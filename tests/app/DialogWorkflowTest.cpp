@@ -348,7 +348,7 @@ TEST_F(DialogWorkflowTest, CancelledBrowseKeepsTheExtentAndTheOriginalToolpath) 
 
   EXPECT_TRUE(progressShown_);
   EXPECT_EQ(Text(kXMaxField), "60.0000");
-  EXPECT_EQ(dialog.job().gcodeMax.x, 60.0);
+  EXPECT_EQ(dialog.extent().max.x, 60.0);
   EXPECT_TRUE(ReadFileBytes(File("DRAWOG.TMP")) == drawing);
   EXPECT_TRUE(services_.questions.empty());
   EXPECT_EQ(Text(kStatusLine),

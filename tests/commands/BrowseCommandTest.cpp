@@ -26,27 +26,30 @@ struct Scan {
     WriteFileBytes(dir.File("PART.TAP"), program);
   }
 
+  // True once the program was read to its end, a refused one too.
   bool Run() {
-    bool opened = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
+    result = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
+    ui.Show(result.outcome);
     loaded = LoadSegmentFile(dir.File(kOriginalSegmentFile), drawing);
-    return opened;
+    return result.read;
   }
 
   TempDir dir;
   JobState job;
   FakeUi ui;
   SegmentWriter segments;
+  ProgramScan result;
   SegmentData drawing;
   bool loaded = false;
 };
 
-void ExpectExtent(const JobState& job, Point3 min, Point3 max) {
-  EXPECT_EQ(job.gcodeMin.x, min.x);
-  EXPECT_EQ(job.gcodeMin.y, min.y);
-  EXPECT_EQ(job.gcodeMin.z, min.z);
-  EXPECT_EQ(job.gcodeMax.x, max.x);
-  EXPECT_EQ(job.gcodeMax.y, max.y);
-  EXPECT_EQ(job.gcodeMax.z, max.z);
+void ExpectExtent(const ProgramExtent& extent, Point3 min, Point3 max) {
+  EXPECT_EQ(extent.min.x, min.x);
+  EXPECT_EQ(extent.min.y, min.y);
+  EXPECT_EQ(extent.min.z, min.z);
+  EXPECT_EQ(extent.max.x, max.x);
+  EXPECT_EQ(extent.max.y, max.y);
+  EXPECT_EQ(extent.max.z, max.z);
 }
 
 void ExpectRecord(const SegmentRecord& r, std::vector<float> expected) {
@@ -56,19 +59,19 @@ void ExpectRecord(const SegmentRecord& r, std::vector<float> expected) {
 TEST(BoundsScanTest, ProgramWithoutMotionIsAnEmptyToolpath) {
   Scan scan("(lid, roughing)\nM3 S1000\nX5 Y5\n");
   ASSERT_TRUE(scan.Run());
-  ExpectExtent(scan.job, {0, 0, 0}, {0, 0, 0});
+  ExpectExtent(scan.result.extent, {0, 0, 0}, {0, 0, 0});
   ASSERT_TRUE(scan.loaded);
   EXPECT_TRUE(scan.drawing.records.empty());
   EXPECT_EQ(scan.drawing.header.maxX, 0.0F);
-  // The start area (0, 0) to (0, 0) already matches: no question, controls refreshed.
+  // The start area (0, 0) to (0, 0) already matches: no question.
   EXPECT_TRUE(scan.ui.questions.empty());
-  EXPECT_EQ(scan.ui.controlUpdates, 1);
+  EXPECT_TRUE(scan.result.outcome.succeeded);
 }
 
 TEST(BoundsScanTest, RapidMovesExtendButDrawNothing) {
   Scan scan("G0 X1 Y2 Z3\nG00 X-4 Y5\n");
   ASSERT_TRUE(scan.Run());
-  ExpectExtent(scan.job, {-4, 2, 3}, {1, 5, 3});
+  ExpectExtent(scan.result.extent, {-4, 2, 3}, {1, 5, 3});
   EXPECT_TRUE(scan.drawing.records.empty());
   const SegmentHeader& h = scan.drawing.header;
   EXPECT_EQ((std::vector<float>{h.minX, h.minY, h.minZ, h.maxX, h.maxY, h.maxZ}),
@@ -85,7 +88,7 @@ TEST(BoundsScanTest, FeedMovesDrawOnceThePositionIsKnown) {
       "G 1 Z-2\n"  // spaces go before classifying: a feed move
       "N40 g01 x11.5 y4 (CUT Y9)\n");
   ASSERT_TRUE(scan.Run());
-  ExpectExtent(scan.job, {10, 4, -2}, {12, 5, 1});
+  ExpectExtent(scan.result.extent, {10, 4, -2}, {12, 5, 1});
   ASSERT_EQ(scan.drawing.records.size(), 4u);
   ExpectRecord(scan.drawing.records[0], {12, 5, 1, 10, 5, 1});
   ExpectRecord(scan.drawing.records[1], {12, 5, 1, 12, 5, 1});
@@ -97,7 +100,7 @@ TEST(BoundsScanTest, CommentsAreNotReadAsCoordinates) {
   // Read as a coordinate, "(ZIGZAG)" would give Z 0 and widen the Z extent.
   Scan scan("G0 X0 Y0 Z1\nG1 X10 Y5 (ZIGZAG)\nG1 X0 ; back to X0 Y9\n");
   ASSERT_TRUE(scan.Run());
-  ExpectExtent(scan.job, {0, 0, 1}, {10, 5, 1});
+  ExpectExtent(scan.result.extent, {0, 0, 1}, {10, 5, 1});
   ASSERT_EQ(scan.drawing.records.size(), 2u);
   ExpectRecord(scan.drawing.records[1], {0, 5, 1, 10, 5, 1});
 }
@@ -108,7 +111,7 @@ TEST(BoundsScanTest, ArcBeforeThePositionIsKnownIsNotDrawnButMovesThePosition) {
   // The writer copies the arc, and the machine ends at (5, 5, -3): the next piece starts
   // there, not at (1, 1), and the extent holds that end point whole (its Z used to be
   // left out, as no later move kept it).
-  ExpectExtent(scan.job, {1, 1, -3}, {6, 5, 0});
+  ExpectExtent(scan.result.extent, {1, 1, -3}, {6, 5, 0});
   ASSERT_EQ(scan.drawing.records.size(), 1u);
   ExpectRecord(scan.drawing.records[0], {6, 5, 0, 5, 5, 0});
 }
@@ -153,12 +156,13 @@ TEST(BoundsScanTest, StrictRefusalIsShownAndItsExtentIsNotOffered) {
   Scan scan("G0 X0 Y0 Z5\nG1 Z-1 F100\nG1 X10 Y10\nG91\nG1 X20\nG1 Y20\n");
   scan.job.modalReading = 0;
   ASSERT_TRUE(scan.Run());
+  EXPECT_FALSE(scan.result.outcome.succeeded);
   EXPECT_EQ(scan.ui.messages,
             std::vector<std::string>{"LINE 5: G1 under G91 (set at line 4): the strict reading "
                                      "reads every move as absolute; read this program with the "
                                      "modal reading"});
   EXPECT_TRUE(scan.ui.questions.empty());
-  ExpectExtent(scan.job, {0, 0, -1}, {10, 10, 5});
+  ExpectExtent(scan.result.extent, {0, 0, -1}, {10, 10, 5});
 }
 
 TEST(BoundsScanTest, TinyArcFarFromItsCentreIsOnePiece) {
@@ -166,7 +170,7 @@ TEST(BoundsScanTest, TinyArcFarFromItsCentreIsOnePiece) {
   // 9 m for a part of 94 mm.
   Scan scan("G0 X14.394 Y90.853 Z-1\nG2 X14.395 Y90.853 I2179.845 J-4132.814\n");
   ASSERT_TRUE(scan.Run());
-  ExpectExtent(scan.job, {14.394, 90.853, -1}, {14.395, 90.853, -1});
+  ExpectExtent(scan.result.extent, {14.394, 90.853, -1}, {14.395, 90.853, -1});
   ASSERT_EQ(scan.drawing.records.size(), 1u);
 }
 
@@ -196,11 +200,11 @@ TEST(BoundsScanTest, FullClockwiseTurn) {
   // Clockwise: the first chord heads below the X axis.
   EXPECT_LT(records[0].y2, 0.0F);
   // The chord points meet the circle only at whole steps of the division.
-  EXPECT_NEAR(scan.job.gcodeMin.x, -9.9996, 5e-5);
-  EXPECT_EQ(scan.job.gcodeMax.x, 10);
-  EXPECT_NEAR(scan.job.gcodeMin.y, -9.9999, 5e-5);
-  EXPECT_NEAR(scan.job.gcodeMax.y, 9.9999, 5e-5);
-  EXPECT_GT(scan.job.gcodeMin.x, -10);
+  EXPECT_NEAR(scan.result.extent.min.x, -9.9996, 5e-5);
+  EXPECT_EQ(scan.result.extent.max.x, 10);
+  EXPECT_NEAR(scan.result.extent.min.y, -9.9999, 5e-5);
+  EXPECT_NEAR(scan.result.extent.max.y, 9.9999, 5e-5);
+  EXPECT_GT(scan.result.extent.min.x, -10);
 }
 
 TEST(BoundsScanTest, HelicalArcStepsZEvenly) {
@@ -213,15 +217,15 @@ TEST(BoundsScanTest, HelicalArcStepsZEvenly) {
     EXPECT_EQ(records[k].z2, static_cast<float>((k + 1.0) * -1.0 / 91.0));
   }
   EXPECT_EQ(records.back().z2, -1.0F);
-  EXPECT_EQ(scan.job.gcodeMin.z, -1);
-  EXPECT_EQ(scan.job.gcodeMax.z, 0);
+  EXPECT_EQ(scan.result.extent.min.z, -1);
+  EXPECT_EQ(scan.result.extent.max.z, 0);
 }
 
 TEST(BoundsScanTest, CoordinateAtTheMarkersMagnitudeEndsAtZero) {
   Scan scan("G0 X1000000 Y-1000000 Z1\nG0 X5 Y2 Z2\nG0 X-3 Y7\n");
   ASSERT_TRUE(scan.Run());
   // X's maximum and Y's minimum were set beyond the marker; the other bounds stand.
-  ExpectExtent(scan.job, {-3, 0, 1}, {0, 7, 2});
+  ExpectExtent(scan.result.extent, {-3, 0, 1}, {0, 7, 2});
 }
 
 TEST(BoundsScanTest, AdoptQuestion) {
@@ -257,7 +261,6 @@ TEST(BoundsScanTest, AdoptQuestion) {
       EXPECT_EQ(scan.job.yStart, 2);
       EXPECT_EQ(scan.job.yEnd, 8);
     }
-    EXPECT_EQ(scan.ui.controlUpdates, 1);
   }
 }
 
@@ -267,7 +270,7 @@ TEST(BoundsScanTest, LastLineIsHandledOnceWithOrWithoutLineFeed) {
     Scan scan(std::string("G0 X0 Y0 Z0\r\nG1 X1") + ending);
     ASSERT_TRUE(scan.Run());
     EXPECT_EQ(scan.drawing.records.size(), 1u);
-    EXPECT_EQ(scan.job.gcodeMax.x, 1);
+    EXPECT_EQ(scan.result.extent.max.x, 1);
   }
 }
 
@@ -286,16 +289,17 @@ TEST(BoundsScanTest, FileThatCannotBeOpenedChangesNothing) {
     SCOPED_TRACE(name);
     TempDir dir;
     JobState job = MakeStartJob(dir.path());
-    job.gcodeMax = {7, 8, 9};
     job.xEnd = 3;
     WriteFileBytes(dir.File(kOriginalSegmentFile), "earlier drawing");
     FakeUi ui;
     SegmentWriter segments;
-    EXPECT_FALSE(ScanProgramFile(dir.File(name), job, ui, segments));
-    EXPECT_EQ(job.gcodeMax.x, 7);
+    const ProgramScan scan = ScanProgramFile(dir.File(name), job, ui, segments);
+    EXPECT_FALSE(scan.read);
+    EXPECT_FALSE(scan.outcome.succeeded);
+    EXPECT_EQ(scan.outcome.failure.rfind("Can't Open Input File.\n" + dir.File(name) + ": ", 0), 0u)
+        << scan.outcome.failure;
     EXPECT_EQ(job.xEnd, 3);
     EXPECT_TRUE(ui.questions.empty());
-    EXPECT_EQ(ui.controlUpdates, 0);
     EXPECT_EQ(testing::ReadFileBytes(dir.File(kOriginalSegmentFile)), "earlier drawing");
   }
 }
@@ -307,10 +311,10 @@ TEST(BoundsScanTest, ScanRunsWhenTheDrawingCannotBeCreated) {
   job.modalReading = 0;
   FakeUi ui;
   SegmentWriter segments;
-  EXPECT_TRUE(ScanProgramFile(dir.File("PART.TAP"), job, ui, segments));
-  ExpectExtent(job, {0, 0, 0}, {4, 3, 0});
+  const ProgramScan scan = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
+  EXPECT_TRUE(scan.outcome.succeeded);
+  ExpectExtent(scan.extent, {0, 0, 0}, {4, 3, 0});
   EXPECT_EQ(ui.questions.size(), 1u);
-  EXPECT_EQ(ui.controlUpdates, 1);
 }
 
 TEST(BoundsScanTest, HeaderIsTheExtentInSinglePrecision) {
@@ -334,22 +338,19 @@ TEST(BoundsScanTest, ReportsProgressAndWhatItRead) {
                 "Scanned PART.TAP: 501 lines, extent X 0–59 Y 12.5–12.5, millimetres (G21)"});
 }
 
-TEST(BoundsScanTest, CancelledKeepsTheExtentTheDrawingAndAsksNothing) {
+TEST(BoundsScanTest, CancelledKeepsTheDrawingAndAsksNothing) {
   std::string program;
   for (int k = 0; k < 2000; ++k) program += "G1 X" + std::to_string(k) + " Y5\n";
   Scan scan(program);
   WriteFileBytes(scan.dir.File(kOriginalSegmentFile), "earlier drawing");
-  scan.job.gcodeMin = {1, 2, 3};
-  scan.job.gcodeMax = {4, 5, 6};
   scan.ui.cancelAtReport = 3;
 
   EXPECT_FALSE(scan.Run());
 
-  ExpectExtent(scan.job, {1, 2, 3}, {4, 5, 6});
   EXPECT_EQ(testing::ReadFileBytes(scan.dir.File(kOriginalSegmentFile)), "earlier drawing");
   EXPECT_EQ(scan.ui.progressReports.size(), 3u);
   EXPECT_TRUE(scan.ui.questions.empty());
-  EXPECT_EQ(scan.ui.controlUpdates, 0);
+  EXPECT_TRUE(scan.result.outcome.cancelled);
   EXPECT_EQ(scan.ui.statuses,
             std::vector<std::string>{"Scan of PART.TAP cancelled: the extent "
                                      "and the original toolpath are as they were"});

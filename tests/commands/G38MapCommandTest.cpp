@@ -100,13 +100,14 @@ class G38MapCommandTest : public ::testing::Test {
 
   TempDir dir;
   JobState job;
+  ProgramExtent extent = testing::LidExtent();
   FakeUi ui;
 };
 
 TEST_F(G38MapCommandTest, GrblProgramUsesOnlyWhatGrblAcceptsAndProbesTheWalk) {
   job.xPoints = 16;
   job.yPoints = 12;
-  ASSERT_TRUE(MapCommand(job, ui));
+  ASSERT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
   const std::vector<std::string> lines = SplitLines(ReadFileBytes(Output()));
   std::vector<std::string> probedAt;
   for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -153,7 +154,7 @@ TEST_F(G38MapCommandTest, UnitsFromTheProgramElseTheOperatorsChoiceShownInThePro
     WriteFileBytes(ui.pathText, c.program);
     job.probeUnits = c.probeUnits;
     job.controller = c.controller;
-    ASSERT_TRUE(MapCommand(job, ui));
+    ASSERT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
     const std::vector<std::string> lines = SplitLines(ReadFileBytes(Output()));
     EXPECT_EQ(lines[1], c.unitsComment);
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.modalLine), lines.end());
@@ -192,7 +193,7 @@ TEST_F(G38MapCommandTest, RefusalsNameWhatRefusedThem) {
     refusing.pathText = ui.pathText;
     WriteFileBytes(ui.pathText, c.program);
     c.change(changed, refusing.pathText);
-    EXPECT_FALSE(MapCommand(changed, refusing));
+    EXPECT_FALSE(refusing.Show(MapCommand(changed, extent, refusing.pathText, refusing)).succeeded);
     EXPECT_EQ(refusing.messages,
               std::vector<std::string>{"Map File Creation Failed.\n" + c.reason});
     EXPECT_FALSE(FileExists(Output()));
@@ -206,13 +207,13 @@ TEST_F(G38MapCommandTest, AreaRefusalsAndTheQuestionStayForEveryController) {
     job.yStart = 4;  // differs from the extent: the question
     FakeUi declining;
     declining.pathText = ui.pathText;
-    EXPECT_FALSE(MapCommand(job, declining));
+    EXPECT_FALSE(declining.Show(MapCommand(job, extent, declining.pathText, declining)).succeeded);
     EXPECT_EQ(declining.questions, std::vector<Question>{Question::kMapAnyway});
     EXPECT_EQ(declining.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
     job.yStart = 40;  // above the end: refused without a question
     FakeUi refused;
     refused.pathText = ui.pathText;
-    EXPECT_FALSE(MapCommand(job, refused));
+    EXPECT_FALSE(refused.Show(MapCommand(job, extent, refused.pathText, refused)).succeeded);
     EXPECT_TRUE(refused.questions.empty());
     EXPECT_EQ(refused.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
     EXPECT_EQ(refused.Reasons(),
@@ -226,7 +227,7 @@ TEST_F(G38MapCommandTest, AreaRefusalsAndTheQuestionStayForEveryController) {
   job.probeFeed = 0;
   job.probeClearance = 2;
   job.probeCalibration = 1;
-  ASSERT_TRUE(MapCommand(job, ui));
+  ASSERT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
   EXPECT_EQ(ReadFileBytes(Output()),
             ReadFileBytes(ORVANE_TEST_DATA_DIR "/probe/probe_program_4x4.tap"));
 }

@@ -131,7 +131,7 @@ JobOutputs BrowseAndRun(const std::string& program) {
   FakeUi ui;
   ui.answers[Question::kAdoptExtent] = true;
   SegmentWriter segments;
-  EXPECT_TRUE(ScanProgramFile(dir.File("LID.TAP"), job, ui, segments));
+  EXPECT_TRUE(ScanProgramFile(dir.File("LID.TAP"), job, ui, segments).outcome.succeeded);
   ProbeSurface(job);
 
   auto input = TextLineReader::Open(dir.File("LID.TAP"));

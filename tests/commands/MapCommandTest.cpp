@@ -14,6 +14,7 @@
 #include "support/FakeUi.h"
 #include "support/LidJob.h"
 #include "support/TempDir.h"
+#include "surface/CycleProbeProgram.h"
 
 namespace orvane {
 namespace {
@@ -46,11 +47,16 @@ class MapCommandTest : public ::testing::Test {
 
   TempDir dir;
   JobState job;
+  ProgramExtent extent = testing::LidExtent();
   FakeUi ui;
 };
 
 TEST_F(MapCommandTest, WritesTheWorkedExample) {
-  EXPECT_TRUE(MapCommand(job, ui));
+  const CommandOutcome outcome = ui.Show(MapCommand(job, extent, ui.pathText, ui));
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(outcome.writtenFile, Output());
+  // Written in the program folder: named relative to it on the status line.
+  EXPECT_EQ(outcome.status, "Wrote lid_MAP.tap: 16 probe points");
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_EQ(ReadFileBytes(Output()),
@@ -82,39 +88,42 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
   const std::string kUnsetArea = "the probe area is not set";
   struct Case {
     const char* name;
-    std::function<void(JobState&)> change;
+    std::function<void(JobState&, ProgramExtent&)> change;
     bool answer;
     bool asks;
     std::string refusal;  // empty: the program is written
   };
   const Case cases[] = {
-      {"area equal to the extent", [](JobState&) {}, false, false, ""},
-      {"within 0.001 of the extent", [](JobState& j) { j.xEnd = 40.0009; }, false, false, ""},
+      {"area equal to the extent", [](JobState&, ProgramExtent&) {}, false, false, ""},
+      {"within 0.001 of the extent", [](JobState& j, ProgramExtent&) { j.xEnd = 40.0009; }, false,
+       false, ""},
       {"exactly 0.001 from the extent",
-       [](JobState& j) {
-         j.gcodeMin.x = 0;
+       [](JobState& j, ProgramExtent& e) {
+         e.min.x = 0;
          j.xStart = 0.001;
        },
        false, false, ""},
       {"just over 0.001 from the extent",
-       [](JobState& j) {
-         j.gcodeMin.x = 0;
+       [](JobState& j, ProgramExtent& e) {
+         e.min.x = 0;
          j.xStart = std::nextafter(0.001, 1.0);
        },
        false, true,
        "the probe area X 0.0010 to 40.0000, Y 5.0000 to 35.0000 differs from the program's "
        "extent X 0.0000 to 40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered "
        "Yes"},
-      {"differs, answered No", [](JobState& j) { j.yStart = 4; }, false, true, kDeclined},
-      {"differs, answered Yes", [](JobState& j) { j.yStart = 4; }, true, true, ""},
-      {"start equal to end in X", [](JobState& j) { j.xStart = j.xEnd; }, true, false,
-       "the start X 40.0000 is not below the end X 40.0000"},
-      {"start above end in Y", [](JobState& j) { j.yStart = 36; }, true, false,
+      {"differs, answered No", [](JobState& j, ProgramExtent&) { j.yStart = 4; }, false, true,
+       kDeclined},
+      {"differs, answered Yes", [](JobState& j, ProgramExtent&) { j.yStart = 4; }, true, true, ""},
+      {"start equal to end in X", [](JobState& j, ProgramExtent&) { j.xStart = j.xEnd; }, true,
+       false, "the start X 40.0000 is not below the end X 40.0000"},
+      {"start above end in Y", [](JobState& j, ProgramExtent&) { j.yStart = 36; }, true, false,
        "the start Y 36.0000 is not below the end Y 35.0000"},
-      {"start at minus the unset value", [](JobState& j) { j.xStart = -kUnset; }, true, false,
+      {"start at minus the unset value", [](JobState& j, ProgramExtent&) { j.xStart = -kUnset; },
+       true, false, kUnsetArea},
+      {"end unset", [](JobState& j, ProgramExtent&) { j.yEnd = kUnset; }, true, false, kUnsetArea},
+      {"end beyond the unset value", [](JobState& j, ProgramExtent&) { j.xEnd = 2e6; }, true, false,
        kUnsetArea},
-      {"end unset", [](JobState& j) { j.yEnd = kUnset; }, true, false, kUnsetArea},
-      {"end beyond the unset value", [](JobState& j) { j.xEnd = 2e6; }, true, false, kUnsetArea},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,17 +132,18 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
     changed.yStart = job.yStart;
     changed.xEnd = job.xEnd;
     changed.yEnd = job.yEnd;
-    changed.gcodeMin = job.gcodeMin;
-    changed.gcodeMax = job.gcodeMax;
     changed.autoRun = 0;
-    c.change(changed);
+    ProgramExtent changedExtent = extent;
+    c.change(changed, changedExtent);
     FakeUi answering;
     answering.pathText = ui.pathText;
     answering.answers[Question::kMapAnyway] = c.answer;
     WriteFileBytes(Output(), kOldProgram);
 
     const bool writes = c.refusal.empty();
-    EXPECT_EQ(MapCommand(changed, answering), writes);
+    EXPECT_EQ(
+        answering.Show(MapCommand(changed, changedExtent, answering.pathText, answering)).succeeded,
+        writes);
 
     EXPECT_EQ(answering.questions,
               c.asks ? std::vector<Question>{Question::kMapAnyway} : std::vector<Question>{});
@@ -152,7 +162,7 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
 TEST_F(MapCommandTest, RefusedProgramCreatesNoFile) {
   job.xEnd = job.xStart;
   job.autoRun = 1;
-  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_FALSE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
   // Not even the AutoRun folder.
   EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
@@ -179,7 +189,7 @@ TEST_F(MapCommandTest, NumbersThatOverflowedRefuseTheProgram) {
     bad.*c.field = c.value;
     if (c.field == &JobState::probeClearance) bad.probeCalibration = 1.7e308;
     ui.messages.clear();
-    EXPECT_FALSE(MapCommand(bad, ui));
+    EXPECT_FALSE(ui.Show(MapCommand(bad, extent, ui.pathText, ui)).succeeded);
     EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
     EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
   }
@@ -223,7 +233,8 @@ TEST_F(MapCommandTest, PathTextProblems) {
     ui.pathText = c.pathText;
     ui.messages.clear();
     job.autoRun = c.autoRun;
-    EXPECT_EQ(MapCommand(job, ui), c.messages.empty() && !c.pathText.empty());
+    EXPECT_EQ(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded,
+              c.messages.empty() && !c.pathText.empty());
     EXPECT_EQ(ui.messages, c.messages);
     EXPECT_EQ(DirectoryEntries(dir.path()), c.entries);
   }
@@ -236,7 +247,7 @@ TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
     std::filesystem::remove_all(dir.File("AutoRun"));
     if (existing) std::filesystem::create_directory(dir.File("AutoRun"));
     job.autoRun = 1;
-    EXPECT_TRUE(MapCommand(job, ui));
+    EXPECT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ReadFileBytes(dir.File("AutoRun/lid_MAP.tap")), FormatProbeProgram(job));
   }
@@ -245,7 +256,7 @@ TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
 TEST_F(MapCommandTest, AutoRunThatIsAFileIsNamed) {
   WriteFileBytes(dir.File("AutoRun"), "not a folder\n");
   job.autoRun = 1;
-  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_FALSE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed.\n" +
                                                   dir.File("AutoRun") + ": Not a directory"});
 }
@@ -255,7 +266,7 @@ TEST_F(MapCommandTest, AutoRunThatIsAFileIsNamed) {
 TEST_F(MapCommandTest, FailedReplaceKeepsTheEarlierOutput) {
   std::filesystem::create_directory(Output());
   WriteFileBytes(Output() + "/keep.txt", "kept\n");
-  EXPECT_FALSE(MapCommand(job, ui));
+  EXPECT_FALSE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed.\n" + Output() +
                                                   ": Is a directory"});
   EXPECT_EQ(ReadFileBytes(Output() + "/keep.txt"), "kept\n");

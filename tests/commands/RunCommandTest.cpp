@@ -145,6 +145,7 @@ class RunCommandTest : public ::testing::Test {
 
   TempDir dir;
   JobState job;
+  ProgramExtent extent = testing::LidExtent();
   FakeUi ui;
   SegmentWriter segments;
 };
@@ -157,7 +158,7 @@ TEST_F(RunCommandTest, FillsTheGridInProbingOrderAndWritesTheProbePoints) {
   MarkState();
   ui.pathText = "";
 
-  RunOutcome outcome = RunCommand(job, ui, segments);
+  CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
 
   EXPECT_FALSE(outcome.succeeded);  // stopped after the probe points
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Input File Name Invalid."});
@@ -231,7 +232,7 @@ TEST_F(RunCommandTest, ResultFilesThatAreRead) {
     MarkState();
     ui.messages.clear();
     ui.pathText = "";
-    RunCommand(job, ui, segments);
+    ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
     EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Input File Name Invalid."});
     EXPECT_EQ(job.grid.at(3, 0).x, 40);
     EXPECT_EQ(job.mapZMin, -16.0);
@@ -329,7 +330,7 @@ TEST_F(RunCommandTest, UnusableResultsChangeNothing) {
     c.setUp();
     MarkState();
 
-    EXPECT_FALSE(RunCommand(job, ui, segments).succeeded);
+    EXPECT_FALSE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
 
     EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
     EXPECT_EQ(job.grid.at(0, 0).z, 9.0);
@@ -374,7 +375,7 @@ TEST_F(RunCommandTest, ProgramFailuresKeepTheNewGrid) {
     ui.pathText = c.pathText;
     job.autoRun = c.autoRun;
 
-    EXPECT_FALSE(RunCommand(job, ui, segments).succeeded);
+    EXPECT_FALSE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
 
     EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
     EXPECT_EQ(job.mapZMin, -16.0);
@@ -388,14 +389,14 @@ TEST_F(RunCommandTest, WritesTheCompensatedProgram) {
   WriteScan(ResultLines(16));
   WriteFileBytes(Output(), kOldRunProgram);
 
-  RunOutcome outcome = RunCommand(job, ui, segments);
+  CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
 
   EXPECT_TRUE(outcome.succeeded);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(ui.questions.empty());
   // "X30 Y20" relies on the motion word before it: copied, not compensated, and the
   // operator is told so.
-  EXPECT_EQ(outcome.uncompensatedMoves, 1u);
+  EXPECT_EQ(outcome.writtenFile, Output());
   EXPECT_EQ(ui.warnings,
             std::vector<std::string>{"1 moves copied without compensation (first at line 4)"});
   std::string program = ReadFileBytes(Output());
@@ -428,10 +429,9 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
                  "G28 G91 Z0\nG90\nM30\n");
   job.modalReading = 1;
 
-  const RunOutcome outcome = RunCommand(job, ui, segments);
+  const CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
 
   ASSERT_TRUE(outcome.succeeded) << (ui.messages.empty() ? "" : ui.messages.front());
-  EXPECT_EQ(outcome.uncompensatedMoves, 2u);
   EXPECT_EQ(ui.warnings, std::vector<std::string>{
                              "1 G53 moves copied unchanged, in machine coordinates (first at "
                              "line 2)\n1 G28/G30 moves copied unchanged, to a stored position "
@@ -446,10 +446,10 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
   // Every move followed the surface: nothing to warn of, the report still said.
   WriteFileBytes(Input(), "G21 G90\nG0 X10 Y5 Z2\nG1 Z-1 F100\nG1 X40 Y35\nG0 Z2\nM30\n");
   ui.warnings.clear();
-  const RunOutcome clean = RunCommand(job, ui, segments);
+  const CommandOutcome clean = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
   ASSERT_TRUE(clean.succeeded);
   EXPECT_TRUE(ui.warnings.empty());
-  EXPECT_EQ(clean.uncompensatedMoves, 0u);
+  EXPECT_EQ(clean.status.find("copied without compensation"), std::string::npos) << clean.status;
   EXPECT_EQ(clean.report, "4 moves compensated\n");
 }
 
@@ -461,7 +461,7 @@ TEST_F(RunCommandTest, StrictRefusalWritesNothing) {
   WriteFileBytes(Input(), "G0 X10 Y5 Z1\nG1 Z-1 F100\nG1 G91 X30 Y30\nG0 Z0\n");
   job.modalReading = 0;
 
-  const RunOutcome outcome = RunCommand(job, ui, segments);
+  const CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
 
   EXPECT_FALSE(outcome.succeeded);
   EXPECT_EQ(ui.messages,
@@ -485,7 +485,7 @@ TEST_F(RunCommandTest, CancelledRunWritesNothingAndKeepsEveryEarlierFile) {
   const std::vector<std::string> before = Entries();
   ui.cancelAtReport = 2;
 
-  RunOutcome outcome = RunCommand(job, ui, segments);
+  CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
 
   EXPECT_FALSE(outcome.succeeded);
   EXPECT_EQ(ui.progressReports.size(), 2u);
@@ -499,7 +499,7 @@ TEST_F(RunCommandTest, CancelledRunWritesNothingAndKeepsEveryEarlierFile) {
 
   // The next Run, not cancelled, writes them all.
   ui.cancelAtReport = -1;
-  EXPECT_TRUE(RunCommand(job, ui, segments).succeeded);
+  EXPECT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
   EXPECT_NE(ReadFileBytes(dir.File("DRAWMD.TMP")), "earlier points");
   EXPECT_NE(ReadFileBytes(dir.File("DRAWNG.TMP")), "earlier path");
   EXPECT_NE(ReadFileBytes(Output()), kOldRunProgram);
@@ -512,7 +512,7 @@ TEST_F(RunCommandTest, WritesIntoTheAutoRunFolderAndMakesItWhenMissing) {
     SCOPED_TRACE(existing ? "existing folder" : "missing folder");
     std::filesystem::remove_all(dir.File("AutoRun"));
     if (existing) std::filesystem::create_directory(dir.File("AutoRun"));
-    EXPECT_TRUE(RunCommand(job, ui, segments).succeeded);
+    EXPECT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(ReadFileBytes(dir.File("AutoRun/lid_RUN.tap")).empty());
   }
@@ -521,7 +521,7 @@ TEST_F(RunCommandTest, WritesIntoTheAutoRunFolderAndMakesItWhenMissing) {
 TEST_F(RunCommandTest, ProgramWithEveryMoveCompensatedBringsNoWarning) {
   WriteScan(ResultLines(16));
   WriteFileBytes(Input(), "G0 X10 Y5\nG1 Z-1\nG1 X40 Y35\nG0 Z0\n");
-  EXPECT_TRUE(RunCommand(job, ui, segments).succeeded);
+  EXPECT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
   EXPECT_TRUE(ui.warnings.empty());
 }
 
@@ -534,11 +534,11 @@ TEST_F(RunCommandTest, DeclinedRunKeepsTheEarlierProgram) {
     std::filesystem::remove(Output());
     if (earlier) WriteFileBytes(Output(), kOldRunProgram);
     WriteFileBytes(dir.File("DRAWNG.TMP"), std::string(100, 'x'));
-    job.gcodeMax.x = 41;  // the area no longer matches the program's extent
+    extent.max.x = 41;  // the area no longer matches the program's extent
     ui.messages.clear();
     ui.questions.clear();
 
-    EXPECT_FALSE(RunCommand(job, ui, segments).succeeded);
+    EXPECT_FALSE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
 
     EXPECT_EQ(ui.questions, std::vector<Question>{Question::kRunAnyway});
     EXPECT_EQ(ui.messages,
@@ -566,10 +566,10 @@ TEST_F(RunCommandTest, RunAnywayAnsweredYesWrites) {
     SCOPED_TRACE(extentEnd);
     const bool asked = extentEnd > 40.001;
     std::filesystem::remove(Output());
-    job.gcodeMax.x = extentEnd;
+    extent.max.x = extentEnd;
     ui.questions.clear();
     ui.answers[Question::kRunAnyway] = true;
-    EXPECT_TRUE(RunCommand(job, ui, segments).succeeded);
+    EXPECT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
     EXPECT_EQ(ui.questions,
               asked ? std::vector<Question>{Question::kRunAnyway} : std::vector<Question>{});
     EXPECT_FALSE(ReadFileBytes(Output()).empty());
@@ -583,7 +583,7 @@ TEST_F(RunCommandTest, FailedReplaceKeepsTheEarlierOutput) {
   std::filesystem::create_directory(Output());
   WriteFileBytes(Output() + "/keep.txt", "kept\n");
 
-  EXPECT_FALSE(RunCommand(job, ui, segments).succeeded);
+  EXPECT_FALSE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
 
   EXPECT_EQ(ui.messages,
             std::vector<std::string>{"File Creation Failed.\n" + Output() + ": Is a directory"});

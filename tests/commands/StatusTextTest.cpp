@@ -26,14 +26,13 @@ TEST(StatusTextTest, PathsInsideTheProgramFolderAreShownFromIt) {
 }
 
 TEST(StatusTextTest, SummariesSayWhatTheCommandDid) {
-  JobState job = MakeStartJob("/jobs");
-  job.gcodeMin = {0, 0, -1};
-  job.gcodeMax = {60, 40, 2};
-  EXPECT_EQ(ScanStatus("lid.nc", 37, job, ProgramUnits::kUnstated),
+  const Point3 min{0, 0, -1};
+  const Point3 max{60, 40, 2};
+  EXPECT_EQ(ScanStatus("lid.nc", 37, min, max, ProgramUnits::kUnstated),
             "Scanned lid.nc: 37 lines, extent X 0–60 Y 0–40");
-  EXPECT_EQ(ScanStatus("lid.nc", 1, job, ProgramUnits::kMillimetres),
+  EXPECT_EQ(ScanStatus("lid.nc", 1, min, max, ProgramUnits::kMillimetres),
             "Scanned lid.nc: 1 line, extent X 0–60 Y 0–40, millimetres (G21)");
-  EXPECT_EQ(ScanStatus("a.tap", 5, job, ProgramUnits::kInches),
+  EXPECT_EQ(ScanStatus("a.tap", 5, min, max, ProgramUnits::kInches),
             "Scanned a.tap: 5 lines, extent X 0–60 Y 0–40, inches (G20)");
   EXPECT_EQ(RunStatus("AutoRun/lid_RUN.nc", 23069, 1.23, 0),
             "Wrote AutoRun/lid_RUN.nc: 23,069 lines, 1.2 s");

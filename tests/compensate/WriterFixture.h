@@ -21,8 +21,6 @@ inline JobState MakeSurfaceJob(const std::function<double(double, double)>& surf
   JobState job = MakeStartJob("");
   job.xStart = job.yStart = 0;
   job.xEnd = job.yEnd = extent;
-  job.gcodeMin = {0, 0, 0};
-  job.gcodeMax = {extent, extent, 0};
   job.xPoints = job.yPoints = points;
   job.modalReading = 0;
   job.splitRule = kSplitFixed;

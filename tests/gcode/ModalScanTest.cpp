@@ -34,30 +34,33 @@ struct Browse {
     job.modalReading = modal ? 1 : 0;
   }
   void Run() {
-    ASSERT_TRUE(ScanProgramFile(dir.File("PART.TAP"), job, ui, segments));
+    const ProgramScan scan = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
+    ASSERT_TRUE(scan.read);
+    extent = scan.extent;
     ASSERT_TRUE(LoadSegmentFile(dir.File(kOriginalSegmentFile), drawing));
   }
   TempDir dir;
   JobState job;
+  ProgramExtent extent;
   FakeUi ui;
   SegmentWriter segments;
   SegmentData drawing;
 };
 
-void ExpectModalExtent(const JobState& job) {
+void ExpectModalExtent(const ProgramExtent& extent) {
   // The R arc, a half circle about (10, 10), reaches Y 20; the hole reaches Z -4.
-  EXPECT_EQ(job.gcodeMin.x, 0.0);
-  EXPECT_EQ(job.gcodeMax.x, 20.0);
-  EXPECT_EQ(job.gcodeMin.y, 0.0);
-  EXPECT_NEAR(job.gcodeMax.y, 20.0, 1e-3);
-  EXPECT_EQ(job.gcodeMin.z, -4.0);
-  EXPECT_EQ(job.gcodeMax.z, 5.0);
+  EXPECT_EQ(extent.min.x, 0.0);
+  EXPECT_EQ(extent.max.x, 20.0);
+  EXPECT_EQ(extent.min.y, 0.0);
+  EXPECT_NEAR(extent.max.y, 20.0, 1e-3);
+  EXPECT_EQ(extent.min.z, -4.0);
+  EXPECT_EQ(extent.max.z, 5.0);
 }
 
 TEST(ModalScanTest, TheExtentOfAModalProgramIsItsRealExtent) {
   Browse browse(/*modal=*/true);
   browse.Run();
-  ExpectModalExtent(browse.job);
+  ExpectModalExtent(browse.extent);
   // Feed moves: the plunge, two sides, the arc's chords, the hole.
   EXPECT_GT(browse.drawing.records.size(), 4u);
   EXPECT_TRUE(browse.ui.modalOffers.empty());
@@ -77,9 +80,9 @@ TEST(ModalScanTest, StrictReadingOffersTheModalOneAndScansAgainWhenTaken) {
                                        "G-code?"});
     EXPECT_EQ(browse.job.modalReading, take ? 1 : 0);
     if (take) {
-      ExpectModalExtent(browse.job);
+      ExpectModalExtent(browse.extent);
     } else {
-      EXPECT_EQ(browse.job.gcodeMax.x, 0.0);  // the strict reading's single point
+      EXPECT_EQ(browse.extent.max.x, 0.0);  // the strict reading's single point
     }
   }
 }

@@ -16,7 +16,6 @@ TEST(JobStateTest, StartValues) {
   EXPECT_EQ(job.probeCalibration, 1.0);
   EXPECT_EQ(job.probeClearance, 2.0);
   EXPECT_EQ(job.xStart, 0.0);
-  EXPECT_EQ(job.gcodeMax.y, 0.0);
   EXPECT_EQ(job.grid.at(199, 199).z, 0.0);
 }
 

@@ -54,8 +54,7 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     job.yEnd = grid.yEnd;
     job.xOffset = grid.xOffset;
     job.yOffset = grid.yOffset;
-    job.gcodeMin = {grid.xStart, grid.yStart, -1};
-    job.gcodeMax = {grid.xEnd, grid.yEnd, 0};
+    const ProgramExtent extent{{grid.xStart, grid.yStart, -1}, {grid.xEnd, grid.yEnd, 0}};
     job.probeCalibration = 0;
     job.probeDepth = 2.75;
     job.probeFeed = 40;
@@ -67,7 +66,7 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
                               std::to_string(grid.yEnd) + "\nM2\n");
     FakeUi ui;
     ui.pathText = input;
-    ASSERT_TRUE(MapCommand(job, ui));
+    ASSERT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
     ASSERT_TRUE(ui.messages.empty());
 
     const Rs274Result result = RunRs274(dir.File("lid_MAP.ngc"), 120);
@@ -113,7 +112,7 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
 
     // Run takes it: every grid point back where the grid puts it, at the tripped height.
     SegmentWriter segments;
-    const RunOutcome outcome = RunCommand(job, ui, segments);
+    const CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
     ASSERT_TRUE(outcome.succeeded);
     ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
     const double sx = (grid.xEnd - grid.xStart) / (grid.xPoints - 1);

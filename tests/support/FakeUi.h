@@ -1,30 +1,35 @@
-// A CommandUi for tests: scripted answers, recorded messages and questions.
+// A CommandUi for tests: scripted answers, recorded questions, and the outcomes shown as
+// the dialog shows them (refusal, failure, warning, status line), recorded.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 
 namespace orvane::testing {
 
 class FakeUi : public CommandUi {
  public:
-  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  void ShowWarning(std::string_view text) override { warnings.emplace_back(text); }
+  // Records what the dialog would show of `outcome`, and returns it.
+  const CommandOutcome& Show(const CommandOutcome& outcome) {
+    if (outcome.refusal) messages.push_back(RefusalText(*outcome.refusal));
+    if (!outcome.failure.empty()) messages.push_back(outcome.failure);
+    if (!outcome.warning.empty()) warnings.push_back(outcome.warning);
+    if (!outcome.status.empty()) statuses.push_back(outcome.status);
+    return outcome;
+  }
   bool Ask(Question question) override {
     questions.push_back(question);
     auto answer = answers.find(question);
     return answer != answers.end() && answer->second;
   }
-  std::string PathText() override { return pathText; }
-  void UpdateControls() override { ++controlUpdates; }
   bool Progress(const ReadProgress& progress) override {
     progressReports.push_back(progress);
     return cancelAtReport < 0 || static_cast<int>(progressReports.size()) < cancelAtReport;
   }
-  void ReportStatus(std::string_view text) override { statuses.emplace_back(text); }
   bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override {
     modalOffers.push_back(ModalOfferText(moves, firstLine));
     return takeModalReading;
@@ -36,7 +41,6 @@ class FakeUi : public CommandUi {
   std::vector<std::string> messages;
   std::vector<std::string> warnings;
   std::vector<Question> questions;
-  int controlUpdates = 0;
   std::vector<ReadProgress> progressReports;
   std::vector<std::string> statuses;
   bool takeModalReading = false;         // the answer to the modal reading's offer

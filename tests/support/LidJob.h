@@ -1,11 +1,12 @@
 // The worked example that the command tests share: a 4 x 4 grid over 10..40 by 5..35,
 // the probe 1.5 right of and 2 behind the spindle, calibration 1, the probe area the
-// G-code's extent (Z -1 to 0), outputs in the program folder itself. Read the strict way
+// G-code's extent (LidExtent, Z -1 to 0), outputs in the program folder itself. Read the strict way
 // and split into fixed pieces, the original behaviour whose figures these tests pin down.
 #pragma once
 
 #include <string>
 
+#include "commands/BrowseCommand.h"
 #include "job/JobState.h"
 
 namespace orvane::testing {
@@ -20,12 +21,13 @@ inline JobState MakeLidJob(const std::string& programDir) {
   job.yOffset = -2;
   job.probeClearance = 2;
   job.probeCalibration = 1;
-  job.gcodeMin = {10, 5, -1};
-  job.gcodeMax = {40, 35, 0};
   job.autoRun = 0;
   job.modalReading = 0;
   job.splitRule = kSplitFixed;
   return job;
 }
+
+// The extent of the lid's program: the probe area, Z -1 to 0.
+inline ProgramExtent LidExtent() { return {{10, 5, -1}, {40, 35, 0}}; }
 
 }  // namespace orvane::testing

@@ -86,13 +86,12 @@ ModalVerdict JudgeProgram(const std::string& path, int seconds, const JudgeOptio
     verdict.refusal = "LINE " + std::to_string(extent.refusedLine()) + ": " + extent.refusal();
     return verdict;
   }
-  scanJob.gcodeMin = extent.min();
-  scanJob.gcodeMax = extent.max();
-  for (double* bound :
-       {&scanJob.gcodeMin.x, &scanJob.gcodeMin.y, &scanJob.gcodeMax.x, &scanJob.gcodeMax.y}) {
+  Point3 min = extent.min();
+  Point3 max = extent.max();
+  for (double* bound : {&min.x, &min.y, &max.x, &max.y}) {
     if (std::abs(*bound) >= kUnset) *bound = 0.0;
   }
-  JobState job = MakeSurfaceOver(scanJob.gcodeMin, scanJob.gcodeMax);
+  JobState job = MakeSurfaceOver(min, max);
   job.splitRule = options.split;
   const HeightMap heights(job);
   const std::string outputPath = dir.File("OUT.ngc");

@@ -19,14 +19,12 @@ struct ProbedSurface {
   unsigned seed = 1;
 };
 
-// A job probed over `surface`, with the G-code extent equal to the area.
+// A job probed over `surface`, its probe area the whole surface.
 inline JobState MakeProbedJob(const ProbedSurface& surface) {
   JobState job = MakeStartJob("");
   job.xStart = job.yStart = 0;
   job.xEnd = surface.width;
   job.yEnd = surface.depth;
-  job.gcodeMin = {0, 0, 0};
-  job.gcodeMax = {surface.width, surface.depth, 0};
   job.xPoints = surface.nx;
   job.yPoints = surface.ny;
   job.modalReading = 0;  // programs given as G0-G3 lines; tests choose the split rule

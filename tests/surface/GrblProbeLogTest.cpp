@@ -46,13 +46,14 @@ class GrblProbeLogTest : public ::testing::Test {
 
   TempDir dir;
   JobState job;
+  ProgramExtent extent = testing::LidExtent();
   FakeUi ui;
 };
 
 TEST_F(GrblProbeLogTest, SampleLogBecomesTheScanRunReads) {
   const std::string log = dir.File("console.log");
   WriteFileBytes(log, SampleLog());
-  ASSERT_TRUE(ImportGrblLog(job, log, {}, ui));
+  ASSERT_TRUE(ui.Show(ImportGrblLog(job, log, {})).succeeded);
   ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
   const std::string scan = ReadFileBytes(dir.File("scan.csv"));
   EXPECT_EQ(scan.substr(0, 50), "8.5000,7.0000,0.0120\n8.5000,17.0000,-0.0340\n8.5000");
@@ -61,7 +62,7 @@ TEST_F(GrblProbeLogTest, SampleLogBecomesTheScanRunReads) {
   WriteFileBytes(dir.File("lid.nc"), "G0 X10 Y5\nG1 Z-1 F100\nG1 X40 Y35\n");
   ui.pathText = dir.File("lid.nc");
   SegmentWriter segments;
-  ASSERT_TRUE(RunCommand(job, ui, segments).succeeded);
+  ASSERT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
   for (int k = 0; k < 16; ++k) {
     const int column = k / 4;
     const int row = column % 2 == 0 ? k % 4 : 3 - k % 4;
@@ -230,9 +231,9 @@ TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
     const std::string log = dir.File("console.log");
     WriteFileBytes(log, c.log);
     WriteFileBytes(dir.File("scan.csv"), "old\n");
-    FakeUi failing;
-    EXPECT_FALSE(ImportGrblLog(job, log, {c.units, {}}, failing));
-    EXPECT_EQ(failing.messages, std::vector<std::string>{"Probe Log Import Failed.\n" + c.reason});
+    const CommandOutcome outcome = ImportGrblLog(job, log, {c.units, {}});
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.failure, "Probe Log Import Failed.\n" + c.reason);
     EXPECT_EQ(ReadFileBytes(dir.File("scan.csv")), "old\n");
   }
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -10,11 +9,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
-#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -22,47 +19,21 @@
 #include <system_error>
 
 #include "commands/BrowseCommand.h"
+#include "commands/CommandOutcome.h"
 #include "commands/ImportProbeLog.h"
 #include "commands/MapCommand.h"
-#include "commands/OutputPath.h"
 #include "commands/RunCommand.h"
-#include "commands/StatusText.h"
 #include "commands/ToolpathFiles.h"
 #include "dialog/CommandProgress.h"
+#include "dialog/JobControls.h"
 #include "dialog/PreviewWindow.h"
 #include "dialog/Resources.h"
+#include "dialog/WindowPlacement.h"
 #include "job/Settings.h"
 #include "preview/PreviewMouse.h"
-#include "surface/ProbeController.h"
-#include "text/Number.h"
 
 namespace orvane::app {
 namespace {
-
-constexpr int kShownDecimals = 4;  // every number in the dialog is shown "%.4f"
-
-// The fields that ReadControls reads, in the order it reads them.
-struct NumberField {
-  int id;
-  double JobState::*value;
-};
-constexpr std::array<NumberField, 10> kEditableFields = {{
-    {kXStartField, &JobState::xStart},
-    {kYStartField, &JobState::yStart},
-    {kXEndField, &JobState::xEnd},
-    {kYEndField, &JobState::yEnd},
-    {kXOffsetField, &JobState::xOffset},
-    {kYOffsetField, &JobState::yOffset},
-    {kCalibrationField, &JobState::probeCalibration},
-    {kClearanceField, &JobState::probeClearance},
-    {kProbeDepthField, &JobState::probeDepth},
-    {kProbeFeedField, &JobState::probeFeed},
-}};
-
-constexpr std::array<std::string_view, 2> kUnitsEntries = {"mm", "inch"};  // by ProbeUnits
-// The split list's entries, in the order of the SplitRule values they stand for.
-constexpr std::array<std::string_view, 2> kSplitRuleNames = {"Fixed (0.015 pieces)",
-                                                             "Surface (exact)"};
 
 struct ViewButtonBinding {
   int id;
@@ -117,12 +88,6 @@ std::string FileNameOf(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
-bool IsViewButton(int id) { return id >= kPanLeftButton && id <= kModifiedButton; }
-
-bool IsViewGroup(const ControlTemplate& control) {
-  return control.kind == ControlKind::kGroupBox && control.text == "View";
-}
-
 }  // namespace
 
 std::optional<std::string> DroppedFile(const QMimeData& data) {
@@ -165,7 +130,7 @@ void COrvaneDlg::BindHandlers() {
   OnClicked(kBrowseButton, [this] { OnBrowse(); });
   OnClicked(kMapButton, [this] { OnMap(); });
   OnClicked(kRunButton, [this] { OnRun(); });
-  for (const NumberField& field : kEditableFields) {
+  for (const NumberField& field : kNumberFields) {
     OnKillFocus(field.id, [this] { OnFieldChanged(); });
   }
   OnSelChange(kXPointsList, [this] { OnFieldChanged(); });
@@ -188,47 +153,12 @@ void COrvaneDlg::BindHandlers() {
   connect(help, &QShortcut::activated, this, [this] { OnAbout(); });
 }
 
-void COrvaneDlg::FillPointLists() {
-  for (int index = 0; index < kPointListSize; ++index) {
-    const int count = PointCountForIndex(index);
-    std::string text;
-    AppendInteger(text, count);
-    AddListEntry(kXPointsList, text, count);
-    AddListEntry(kYPointsList, text, count);
-  }
-  // Filled lists start without a selection until the job's is shown.
-  SetCurSel(kXPointsList, -1);
-  SetCurSel(kYPointsList, -1);
-
-  for (int value = 0; value < kProbeControllerCount; ++value) {
-    AddListEntry(kControllerList, ControllerLabel(static_cast<ProbeController>(value)), value);
-  }
-  for (std::size_t value = 0; value < kUnitsEntries.size(); ++value) {
-    AddListEntry(kProbeUnitsList, kUnitsEntries[value], static_cast<int>(value));
-  }
-  const QString calibrationNote =
-      QString::fromUtf8(kCalibrationNote.data(), static_cast<qsizetype>(kCalibrationNote.size()));
-  Item(kControllerList)->setToolTip(calibrationNote);
-  Item(kImportLogButton)->setToolTip(calibrationNote);
-  Item(kProbeUnitsList)
-      ->setToolTip(
-          QStringLiteral("Units of the probing program when the G-code states no G20 or G21"));
-}
-
-void COrvaneDlg::FillSplitList() {
-  for (std::size_t rule = 0; rule < kSplitRuleNames.size(); ++rule) {
-    AddListEntry(kSplitList, kSplitRuleNames[rule], static_cast<int>(rule));
-  }
-  SetCurSel(kSplitList, -1);
-}
-
 void COrvaneDlg::OnInitDialog() {
-  FillPointLists();
-  FillSplitList();
+  FillJobLists(*this);
   job_ = MakeStartJob(CurrentDirectory());
 
   preview_ = services_.CreatePreview(this, segments_.data(), view_);
-  FollowWindowSize();
+  FollowWindowSize(*this, preview_->Widget());
   segments_.SetRepaintCallback([this] { preview_->Invalidate(); });
   // Without a preview (no OpenGL on this display) its area says why, and everything else
   // works as with one: the settings are shown and saved, the commands write their files.
@@ -245,58 +175,13 @@ void COrvaneDlg::OnInitDialog() {
 }
 
 void COrvaneDlg::UpdateControls() {
-  SetCurSel(kXPointsList, job_.xSel);
-  SetCurSel(kYPointsList, job_.ySel);
-  SetCurSel(kSplitList, job_.splitRule);  // an unknown rule shows no entry
-
-  const std::array<std::pair<int, double>, 4> extent = {{
-      {kXMinField, job_.gcodeMin.x},
-      {kYMinField, job_.gcodeMin.y},
-      {kXMaxField, job_.gcodeMax.x},
-      {kYMaxField, job_.gcodeMax.y},
-  }};
-  for (const auto& [id, value] : extent) SetItemText(id, FormatFixed(value, kShownDecimals));
-  for (const NumberField& field : kEditableFields) {
-    SetItemText(field.id, FormatFixed(job_.*field.value, kShownDecimals));
-  }
-
-  SetCheck(kAutoRunCheck, job_.autoRun != 0);
-  // A stored value that names no entry shows no selection, and stays as it is.
-  SetCurSel(kControllerList, job_.controller);
-  SetCurSel(kProbeUnitsList, job_.probeUnits);
-  SetCheck(kModalCheck, job_.modalReading != 0);
+  ShowJob(*this, job_);
+  ShowExtent(*this, extent_);
 }
 
 void COrvaneDlg::ReadControls() {
-  auto readList = [this](int id, std::int32_t& selection, std::int32_t& points) {
-    const int index = std::max(GetCurSel(id), 0);  // no selection reads as the first entry
-    selection = index;
-    points = std::max(GetItemData(id, index), 0);
-  };
-  readList(kXPointsList, job_.xSel, job_.xPoints);
-  readList(kYPointsList, job_.ySel, job_.yPoints);
-  if (const int controller = GetCurSel(kControllerList); controller >= 0) {
-    job_.controller = GetItemData(kControllerList, controller);
-  }
-  if (const int units = GetCurSel(kProbeUnitsList); units >= 0) {
-    job_.probeUnits = GetItemData(kProbeUnitsList, units);
-  }
-  job_.splitRule = std::max(GetItemData(kSplitList, std::max(GetCurSel(kSplitList), 0)), 0);
-
-  for (const NumberField& field : kEditableFields) {
-    const std::string text = GetItemText(field.id);
-    // A rejected entry keeps the old value, which the next UpdateControls puts back.
-    if (IsNumericText(text)) job_.*field.value = ParseDecimal(text);
-  }
-
-  UpdateGridInfo();
-}
-
-void COrvaneDlg::UpdateGridInfo() {
-  const GridInfo info = ComputeGridInfo(job_);
-  SetItemText(kTotalField, info.total);
-  SetItemText(kXSizeField, info.xSize);
-  SetItemText(kYSizeField, info.ySize);
+  ReadJob(*this, job_);
+  ShowGridInfo(*this, job_);
 }
 
 void COrvaneDlg::OnFieldChanged() {
@@ -320,13 +205,20 @@ void COrvaneDlg::OpenProgram(const std::string& path) {
   SetItemText(kPathField, path);
   progress_ = std::make_unique<CommandProgress>(
       this, QString::fromStdString("Scanning " + FileNameOf(path)), progressShowsAfter_);
-  const bool scanned = ScanProgramFile(path, job_, *this, segments_.writer());
+  const std::int32_t reading = job_.modalReading;
+  const ProgramScan scan = ScanProgramFile(path, job_, *this, segments_.writer());
   progress_.reset();
-  if (scanned) {
-    OnViewMode(ViewMode::kOriginal);
-  } else if (GetItemText(kStatusLine).empty()) {
+  // The extent, an adopted area or the modal reading taken on the way.
+  if (scan.read) extent_ = scan.extent;
+  if (scan.read || job_.modalReading != reading) UpdateControls();
+  // A file that cannot be read is said on the status line, without a message.
+  if (!scan.outcome.failure.empty()) {
     ReportStatus("Could not read " + path);
+    return;
   }
+  ShowOutcome(scan.outcome);
+  // A refused program's toolpath shows where the reading stopped.
+  if (scan.read) OnViewMode(ViewMode::kOriginal);
 }
 
 void COrvaneDlg::OpenProgramAtStart(const std::string& path) {
@@ -337,12 +229,7 @@ void COrvaneDlg::OpenProgramAtStart(const std::string& path) {
 void COrvaneDlg::OnMap() {
   BusyCursor busy;
   SetItemText(kStatusLine, "");
-  if (!MapCommand(job_, *this)) return;
-  const std::optional<std::string> target = BuildOutputPath(job_, PathText(), kMapSuffix);
-  if (target) {
-    ReportStatus(
-        MapStatus(ShownPath(job_.programDir, *target), std::int64_t{job_.xPoints} * job_.yPoints));
-  }
+  ShowOutcome(MapCommand(job_, extent_, PathText(), *this));
 }
 
 void COrvaneDlg::OnRun() {
@@ -350,8 +237,9 @@ void COrvaneDlg::OnRun() {
   SetItemText(kStatusLine, "");
   progress_ = std::make_unique<CommandProgress>(
       this, QString::fromStdString("Compensating " + FileNameOf(PathText())), progressShowsAfter_);
-  const RunOutcome outcome = RunCommand(job_, *this, segments_.writer());
+  const CommandOutcome outcome = RunCommand(job_, extent_, PathText(), *this, segments_.writer());
   progress_.reset();
+  ShowOutcome(outcome);
   if (!outcome.succeeded) return;
   // The whole report, below the status line's own text, where the pointer finds it.
   if (QWidget* line = Item(kStatusLine)) {
@@ -372,7 +260,7 @@ void COrvaneDlg::OnImportLog() {
     ShowMessage(std::string(messages::kProbeLogImportFailed) + "\n" + reason);
     return;
   }
-  ImportGrblLog(job_, *log, GrblLogOptions{setup->units, std::nullopt}, *this);
+  ShowOutcome(ImportGrblLog(job_, *log, GrblLogOptions{setup->units, std::nullopt}));
 }
 
 void COrvaneDlg::OnViewButton(ViewButton button) {
@@ -389,6 +277,13 @@ void COrvaneDlg::OnViewMode(ViewMode mode) {
 void COrvaneDlg::OnAbout() {
   CAboutDlg about(this);
   about.exec();
+}
+
+void COrvaneDlg::ShowOutcome(const CommandOutcome& outcome) {
+  if (outcome.refusal) ShowMessage(RefusalText(*outcome.refusal));
+  if (!outcome.failure.empty()) ShowMessage(outcome.failure);
+  if (!outcome.warning.empty()) ShowWarning(outcome.warning);
+  if (!outcome.status.empty()) ReportStatus(outcome.status);
 }
 
 void COrvaneDlg::ShowMessage(std::string_view text) {
@@ -453,54 +348,15 @@ void COrvaneDlg::contextMenuEvent(QContextMenuEvent* event) {
 
 void COrvaneDlg::resizeEvent(QResizeEvent* event) {
   DialogWindow::resizeEvent(event);
-  FollowWindowSize();
-}
-
-void COrvaneDlg::FollowWindowSize() {
-  const int dx = std::max(0, width() - minimumWidth());
-  const int dy = std::max(0, height() - minimumHeight());
-  for (const PlacedControl& placed : placedControls()) {
-    QRect place = placed.place;
-    if (IsViewButton(placed.control->id)) {
-      place.translate(dx, 0);
-    } else if (IsViewGroup(*placed.control)) {
-      place.adjust(0, 0, dx, dy);
-    } else if (placed.control->id == kStatusLine) {
-      place.translate(0, dy);
-      place.setWidth(place.width() + dx);
-    } else {
-      continue;
-    }
-    placed.widget->setGeometry(place);
-  }
-  if (preview_ != nullptr) {
-    preview_->Widget()->setGeometry(
-        MapDialogRect(kPreviewLeft, kPreviewTop, kPreviewRight, kPreviewBottom)
-            .adjusted(0, 0, dx, dy));
-  }
+  FollowWindowSize(*this, preview_ != nullptr ? preview_->Widget() : nullptr);
 }
 
 void COrvaneDlg::setVisible(bool visible) {
   if (visible && !placed_) {
     placed_ = true;
-    CentreOnScreen();
+    CentreOnScreen(*this);
   }
   DialogWindow::setVisible(visible);
-}
-
-void COrvaneDlg::CentreOnScreen() {
-  QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  // The frame's size is known once the window system has decorated a window; until
-  // then the window is centred as if it had none.
-  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-  QRect outer(QPoint(0, 0), size().grownBy(frame));
-  outer.moveCenter(area.center());
-  // Larger than the screen, it keeps its title bar on it.
-  outer.moveTopLeft(QPoint(std::max(outer.left(), area.left()), std::max(outer.top(), area.top())));
-  move(outer.topLeft());
 }
 
 void COrvaneDlg::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,6 +1,7 @@
 // The main dialog: the job's controls, Browse, Map and Run, the preview and its buttons.
-// It holds the job for the whole run, keeps it in step with the controls, and is the
-// CommandUi through which the shared commands talk to the operator.
+// It holds the job and the extent of the last program read for the whole run, keeps them
+// in step with the controls, is the CommandUi through which the shared commands ask the
+// operator, and shows what each command returns.
 #pragma once
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "commands/BrowseCommand.h"
+#include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "dialog/DialogServices.h"
 #include "dialog/DialogWindow.h"
@@ -45,12 +48,11 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   // the controls.
   void OnInitDialog();
 
-  // Job to controls; the path field and the derived fields are left alone.
-  void UpdateControls() override;
+  // Job and extent to controls; the path field and the derived fields are left alone.
+  void UpdateControls();
   // Controls to job, a typed number only when IsNumericText accepts it, then the
   // derived fields.
   void ReadControls();
-  void UpdateGridInfo();
   void OnFieldChanged();
   void OnAutoRun();
 
@@ -70,15 +72,18 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void OnAbout();
 
   // CommandUi.
-  void ShowMessage(std::string_view text) override;
-  void ShowWarning(std::string_view text) override;
   bool Ask(Question question) override;
   bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override;
-  std::string PathText() override;
   bool Progress(const ReadProgress& progress) override;
-  void ReportStatus(std::string_view text) override;
+
+  // The G-code path as the operator gave it.
+  std::string PathText();
+  // Puts a line on the status line, the whole of it in its tooltip.
+  void ReportStatus(std::string_view text);
 
   JobState& job() { return job_; }
+  // The extent of the program the last Browse read.
+  const ProgramExtent& extent() const { return extent_; }
   const ViewState& view() const { return view_; }
   const SegmentData& segmentData() const { return segments_.data(); }
   PreviewWindow* preview() const { return preview_; }
@@ -100,18 +105,16 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
 
  private:
   void BindHandlers();
-  void FillPointLists();
-  void FillSplitList();
-  // The controls keep their places; the preview and its group take the room that the
-  // window has beyond its smallest size, the view buttons stay beside the preview, and
-  // the status line at the foot.
-  void FollowWindowSize();
-  void CentreOnScreen();
+  // A refusal, a failure and a warning each in a message box, then the status line.
+  void ShowOutcome(const CommandOutcome& outcome);
+  void ShowMessage(std::string_view text);
+  void ShowWarning(std::string_view text);
   // Reads the controls and saves the settings, once, when the dialog ends.
   void OnDestroy();
 
   DialogServices& services_;
   JobState job_;
+  ProgramExtent extent_;
   SegmentView segments_;
   ViewState view_;
   PreviewWindow* preview_ = nullptr;           // owned by the dialog as its child window

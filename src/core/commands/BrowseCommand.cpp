@@ -9,13 +9,13 @@
 #include "gcode/ProgramUnits.h"
 #include "preview/ToolpathExtent.h"
 #include "text/Number.h"
+#include "text/OutputFile.h"
 
 namespace orvane {
 namespace {
 
 // The probe area counts as the extent when no coordinate differs by more.
 constexpr double kAreaTolerance = 0.001;
-constexpr int kShownDecimals = 4;  // as the dialog shows them
 
 // A bound still at its start value (or beyond it) was never set by a usable coordinate.
 void ResetUnsetBound(double& bound) {
@@ -24,14 +24,14 @@ void ResetUnsetBound(double& bound) {
 
 }  // namespace
 
-bool ProbeAreaDiffersFromExtent(const JobState& job) {
-  return std::abs(job.xStart - job.gcodeMin.x) > kAreaTolerance ||
-         std::abs(job.yStart - job.gcodeMin.y) > kAreaTolerance ||
-         std::abs(job.xEnd - job.gcodeMax.x) > kAreaTolerance ||
-         std::abs(job.yEnd - job.gcodeMax.y) > kAreaTolerance;
+bool ProbeAreaDiffersFromExtent(const JobState& job, const ProgramExtent& extent) {
+  return std::abs(job.xStart - extent.min.x) > kAreaTolerance ||
+         std::abs(job.yStart - extent.min.y) > kAreaTolerance ||
+         std::abs(job.xEnd - extent.max.x) > kAreaTolerance ||
+         std::abs(job.yEnd - extent.max.y) > kAreaTolerance;
 }
 
-std::string DescribeAreaAgainstExtent(const JobState& job) {
+std::string DescribeAreaAgainstExtent(const JobState& job, const ProgramExtent& extent) {
   auto range = [](std::string& text, char axis, double from, double to) {
     text += axis;
     text += ' ';
@@ -44,71 +44,82 @@ std::string DescribeAreaAgainstExtent(const JobState& job) {
   text += ", ";
   range(text, 'Y', job.yStart, job.yEnd);
   text += " differs from the program's extent ";
-  range(text, 'X', job.gcodeMin.x, job.gcodeMax.x);
+  range(text, 'X', extent.min.x, extent.max.x);
   text += ", ";
-  range(text, 'Y', job.gcodeMin.y, job.gcodeMax.y);
+  range(text, 'Y', extent.min.y, extent.max.y);
   return text;
 }
 
-void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, SegmentWriter& segments) {
-  ToolpathExtent extent(segments);
+BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
+                           SegmentWriter& segments) {
+  ToolpathExtent toolpath(segments);
   // The scan finds a line's motion word once its spaces are gone, as it always has.
-  ReadProgram(input, ReadingOf(job.modalReading), extent, MotionWordSpaces::kRemoved);
-  if (extent.refusedLine() != 0) ui.ShowRefusal(extent.refusedLine(), extent.refusal());
-  const bool refused = extent.refusedLine() != 0;
-  if (input.Cancelled()) return;  // the caller puts the old extent back
+  ReadProgram(input, ReadingOf(job.modalReading), toolpath, MotionWordSpaces::kRemoved);
+  BoundsScan scan;
+  if (toolpath.refusedLine() != 0) {
+    scan.refusal = Refusal{toolpath.refusedLine(), toolpath.refusal()};
+  }
+  if (input.Cancelled()) return scan;  // no extent: the scan did not end
 
-  job.gcodeMin = extent.min();
-  job.gcodeMax = extent.max();
-  for (double* bound : {&job.gcodeMin.x, &job.gcodeMin.y, &job.gcodeMin.z, &job.gcodeMax.x,
-                        &job.gcodeMax.y, &job.gcodeMax.z}) {
+  ProgramExtent& extent = scan.extent;
+  extent = {toolpath.min(), toolpath.max()};
+  for (double* bound :
+       {&extent.min.x, &extent.min.y, &extent.min.z, &extent.max.x, &extent.max.y, &extent.max.z}) {
     ResetUnsetBound(*bound);
   }
 
   // The extent of a refused program is no program's: it is not offered as the area.
-  if (!refused && ProbeAreaDiffersFromExtent(job) && ui.Ask(Question::kAdoptExtent)) {
-    job.xStart = job.gcodeMin.x;
-    job.yStart = job.gcodeMin.y;
-    job.xEnd = job.gcodeMax.x;
-    job.yEnd = job.gcodeMax.y;
+  if (!scan.refusal && ProbeAreaDiffersFromExtent(job, extent) && ui.Ask(Question::kAdoptExtent)) {
+    job.xStart = extent.min.x;
+    job.yStart = extent.min.y;
+    job.xEnd = extent.max.x;
+    job.yEnd = extent.max.y;
   }
-  ui.UpdateControls();
+  return scan;
 }
 
-bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui, SegmentWriter& segments,
-                     std::error_code* error) {
-  std::optional<TextLineReader> input = TextLineReader::Open(path, error);
-  if (!input) return false;
+ProgramScan ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
+                            SegmentWriter& segments) {
+  ProgramScan scan;
+  auto cannotOpen = [&path, &scan](std::error_code error) {
+    scan.outcome = Failed(messages::kCantOpenInputFile, DescribeFileError(path, error));
+    return scan;
+  };
+  std::error_code error;
+  std::optional<TextLineReader> input = TextLineReader::Open(path, &error);
+  if (!input) return cannotOpen(error);
   input->SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
   UnitsWatcher units;
   input->SetLineWatcher([&units](std::string_view line) { units.See(line); });
-  const Point3 oldMin = job.gcodeMin;
-  const Point3 oldMax = job.gcodeMax;
 
   if (job.modalReading == 0) {
     const StrictReadingGap gap = FindStrictReadingGap(*input);
     if (!input->Cancelled() && gap.moves > 0 && ui.OfferModalReading(gap.moves, gap.firstLine)) {
       job.modalReading = 1;
-      ui.UpdateControls();
     }
-    if (!input->Rewind()) return false;
+    if (!input->Rewind()) return cannotOpen({});
   }
   segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
-  ScanGCodeBounds(*input, job, ui, segments);
+  BoundsScan bounds = ScanGCodeBounds(*input, job, ui, segments);
   const std::string fileName = std::filesystem::path(path).filename().string();
   if (input->Cancelled()) {
     segments.DiscardSegmentFile();
-    job.gcodeMin = oldMin;
-    job.gcodeMax = oldMax;
-    ui.ReportStatus(ScanCancelledStatus(fileName));
-    return false;
+    scan.outcome.cancelled = true;
+    scan.outcome.status = ScanCancelledStatus(fileName);
+    return scan;
   }
-  segments.FinishSegmentFile(static_cast<float>(job.gcodeMin.x), static_cast<float>(job.gcodeMin.y),
-                             static_cast<float>(job.gcodeMin.z), static_cast<float>(job.gcodeMax.x),
-                             static_cast<float>(job.gcodeMax.y),
-                             static_cast<float>(job.gcodeMax.z));
-  ui.ReportStatus(ScanStatus(fileName, input->Progress().linesRead, job, units.units()));
-  return true;
+  const ProgramExtent& extent = bounds.extent;
+  segments.FinishSegmentFile(static_cast<float>(extent.min.x), static_cast<float>(extent.min.y),
+                             static_cast<float>(extent.min.z), static_cast<float>(extent.max.x),
+                             static_cast<float>(extent.max.y), static_cast<float>(extent.max.z));
+  scan.read = true;
+  scan.extent = extent;
+  scan.units = units.units();
+  scan.outcome.succeeded = !bounds.refusal;
+  scan.outcome.refusal = std::move(bounds.refusal);
+  scan.outcome.status =
+      ScanStatus(fileName, input->Progress().linesRead, extent.min, extent.max, scan.units);
+  return scan;
 }
 
 }  // namespace orvane

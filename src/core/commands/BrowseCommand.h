@@ -2,34 +2,61 @@
 // toolpath as straight pieces for the preview, and offers the extent as the probe area.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <system_error>
 
+#include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
+#include "gcode/ProgramUnits.h"
+#include "geom/Point3.h"
 #include "job/JobState.h"
 #include "preview/SegmentFile.h"
 #include "text/TextLineReader.h"
 
 namespace orvane {
 
-// Reads `input` to its end: the extent into job.gcodeMin/gcodeMax (an axis no line
-// gives ends at 0), feed moves and arcs as pieces into `segments`; then asks whether to
-// adopt the extent as the probe area when they differ, and refreshes the controls.
-void ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui, SegmentWriter& segments);
+// The extent of a program's toolpath; an axis no line gives is 0 at both ends.
+struct ProgramExtent {
+  Point3 min;
+  Point3 max;
+};
+
+struct BoundsScan {
+  ProgramExtent extent;
+  std::optional<Refusal> refusal;  // where the reading refused the program, if it did
+};
+
+// Reads `input` to its end: the extent, feed moves and arcs as pieces into `segments`;
+// then asks whether to adopt the extent as the job's probe area when they differ (never
+// for a refused program, whose extent is no program's).
+BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
+                           SegmentWriter& segments);
 
 // True when a corner of the probe area lies more than 0.001 from the G-code extent in X
 // or Y: the commands then ask before they go on.
-bool ProbeAreaDiffersFromExtent(const JobState& job);
+bool ProbeAreaDiffersFromExtent(const JobState& job, const ProgramExtent& extent);
 
 // "the probe area X a to b, Y c to d differs from the program's extent X e to f, Y g to
 // h", for the message of a command that did not go on.
-std::string DescribeAreaAgainstExtent(const JobState& job);
+std::string DescribeAreaAgainstExtent(const JobState& job, const ProgramExtent& extent);
+
+// What Browse found. `read` once the program was read to its end: its extent and units
+// are then set and its toolpath is in DRAWOG.TMP, a refused program's too. The outcome
+// succeeds only when the program was read and the reading took every line; its status
+// says what was read (or that the scan was cancelled).
+struct ProgramScan {
+  bool read = false;
+  ProgramExtent extent;
+  ProgramUnits units = ProgramUnits::kUnstated;  // the G20 or G21 it states
+  CommandOutcome outcome;
+};
 
 // Browse once a file was chosen: opens `path`, writes DRAWOG.TMP in the program folder
-// from a full scan, finishes it with the extent, and reports what it read. The reading's
-// progress goes to ui.Progress. False, with nothing changed, when the file cannot be
-// opened (the system's reason in `error` when given) or the operator cancelled the scan.
-bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui, SegmentWriter& segments,
-                     std::error_code* error = nullptr);
+// from a full scan and finishes it with the extent. The reading's progress goes to
+// ui.Progress. Nothing is written when the file cannot be opened (the failure says why)
+// or the operator cancelled the scan; a strict job whose program the modal reading would
+// take is offered that reading, which then stays in the job, as does an adopted area.
+ProgramScan ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
+                            SegmentWriter& segments);
 
 }  // namespace orvane

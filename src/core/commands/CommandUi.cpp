@@ -32,12 +32,4 @@ std::string ModalOfferText(std::uint64_t moves, std::int64_t firstLine) {
   return text;
 }
 
-void CommandUi::ShowRefusal(std::int64_t line, std::string_view reason) {
-  std::string text = "LINE ";
-  AppendInteger(text, line);
-  text += ": ";
-  text += reason;
-  ShowMessage(text);
-}
-
 }  // namespace orvane

@@ -1,5 +1,6 @@
-// What the commands need from the person in front of them. The desktop dialog, the
-// command line and the tests each provide one, so Browse, Map and Run are written once.
+// What the commands need from the person in front of them: answers and a way to cancel.
+// The desktop dialog, the command line and the tests each provide one, so Browse, Map and
+// Run are written once.
 #pragma once
 
 #include <cstdint>
@@ -39,28 +40,17 @@ std::string_view QuestionText(Question question);
 // L). Read it as modal G-code?"
 std::string ModalOfferText(std::uint64_t moves, std::int64_t firstLine);
 
+// The questions a command asks while it works, and its progress. What it did comes back
+// as its CommandOutcome.
 class CommandUi {
  public:
   virtual ~CommandUi() = default;
-  // Shows a failure message with an OK button.
-  virtual void ShowMessage(std::string_view text) = 0;
-  // Shows a warning after a command that succeeded but needs the operator's attention.
-  virtual void ShowWarning(std::string_view /*text*/) {}
   // True only when the answer is Yes.
   virtual bool Ask(Question question) = 0;
-  // The G-code path as the operator gave it.
-  virtual std::string PathText() = 0;
-  // Shows the job values again after a command changed them.
-  virtual void UpdateControls() = 0;
 
   // How far a command has read its G-code program, now and then while it reads. False
-  // stops the command, which then leaves every file and the job's extent as they were.
+  // stops the command, which then leaves every file as it was.
   virtual bool Progress(const ReadProgress& /*progress*/) { return true; }
-  // One line saying what the command just did (or that it was cancelled).
-  virtual void ReportStatus(std::string_view /*text*/) {}
-  // The program cannot be read as the controller would read it: nothing was written.
-  // Shown as a failure message "LINE N: reason" unless the front end does better.
-  virtual void ShowRefusal(std::int64_t line, std::string_view reason);
   // With the strict reading on, Browse found `moves` moves (the first on `firstLine`)
   // that the strict reading leaves uncompensated: offers the modal reading. True when
   // the operator takes it (the scan then runs again the modal way).

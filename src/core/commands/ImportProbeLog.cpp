@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandUi.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
 
 namespace orvane {
 
-bool ImportGrblLog(const JobState& job, const std::string& logPath, const GrblLogOptions& options,
-                   CommandUi& ui) {
-  auto fail = [&ui](const std::string& reason) {
-    ui.ShowMessage(std::string(messages::kProbeLogImportFailed) + "\n" + reason);
-    return false;
+CommandOutcome ImportGrblLog(const JobState& job, const std::string& logPath,
+                             const GrblLogOptions& options) {
+  auto fail = [](const std::string& reason) {
+    return Failed(messages::kProbeLogImportFailed, reason);
   };
   errno = 0;
   std::optional<TextLineReader> reader = TextLineReader::Open(logPath);
@@ -34,7 +34,10 @@ bool ImportGrblLog(const JobState& job, const std::string& logPath, const GrblLo
   if (!output.Open(target)) return fail(target + ": cannot be created");
   output.Write(FormatScanCsv(*results));
   if (!output.Commit()) return fail(target + ": cannot be written");
-  return true;
+  CommandOutcome outcome;
+  outcome.succeeded = true;
+  outcome.writtenFile = target;
+  return outcome;
 }
 
 }  // namespace orvane

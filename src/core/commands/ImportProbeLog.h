@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "commands/CommandUi.h"
+#include "commands/CommandOutcome.h"
 #include "job/JobState.h"
 #include "surface/GrblProbeLog.h"
 
 namespace orvane {
 
-// Reads the log at `logPath` and writes scan.csv into the program folder. False, after
-// a message, when it could not.
-bool ImportGrblLog(const JobState& job, const std::string& logPath, const GrblLogOptions& options,
-                   CommandUi& ui);
+// Reads the log at `logPath` and writes scan.csv into the program folder; a failure says
+// why it could not.
+CommandOutcome ImportGrblLog(const JobState& job, const std::string& logPath,
+                             const GrblLogOptions& options);
 
 }  // namespace orvane

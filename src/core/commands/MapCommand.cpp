@@ -1,6 +1,5 @@
 #include "commands/MapCommand.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,24 +9,21 @@
 
 #include "commands/BrowseCommand.h"
 #include "commands/OutputPath.h"
+#include "commands/StatusText.h"
 #include "gcode/ProgramUnits.h"
+#include "surface/CycleProbeProgram.h"
 #include "surface/GrblProbeProgram.h"
 #include "surface/LinuxCncProbeProgram.h"
 #include "surface/ProbeController.h"
 #include "surface/ProbeProgramText.h"
-#include "surface/ProbeWalk.h"
 #include "text/Number.h"
 
 namespace orvane {
 namespace {
 
-// Characters of one point pair at most, for reserving the program text: two lines of
-// two coordinates that rarely need more than a dozen characters each.
-constexpr std::size_t kPointPairChars = 64;
-
 // "Map File Creation Failed." with what refused it on a second line.
-void ShowMapFailure(CommandUi& ui, std::string_view reason) {
-  ui.ShowMessage(WithReason(messages::kMapFileCreationFailed, reason));
+CommandOutcome MapFailure(std::string_view reason) {
+  return Failed(messages::kMapFileCreationFailed, reason);
 }
 
 // The probing depth and feed a G38.2 program needs: finite and above 0. Empty when they
@@ -90,7 +86,8 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string
   return setup;
 }
 
-bool CheckProbeArea(const JobState& job, CommandUi& ui, std::string* refusal) {
+bool CheckProbeArea(const JobState& job, const ProgramExtent& extent, CommandUi& ui,
+                    std::string* refusal) {
   auto refuse = [refusal](std::string text) {
     if (refusal != nullptr) *refusal = std::move(text);
     return false;
@@ -118,92 +115,50 @@ bool CheckProbeArea(const JobState& job, CommandUi& ui, std::string* refusal) {
       !std::isfinite(job.probeClearance + job.probeCalibration)) {
     return refuse("the probe offset or the approach height is too large for a number");
   }
-  if (ProbeAreaDiffersFromExtent(job) && !ui.Ask(Question::kMapAnyway)) {
-    return refuse(DescribeAreaAgainstExtent(job) + ", and \"Map anyway?\" was not answered Yes");
+  if (ProbeAreaDiffersFromExtent(job, extent) && !ui.Ask(Question::kMapAnyway)) {
+    return refuse(DescribeAreaAgainstExtent(job, extent) +
+                  ", and \"Map anyway?\" was not answered Yes");
   }
   return true;
 }
 
-std::string FormatProbeProgram(const JobState& job) {
-  const GridSpacing spacing = ProbeGridSpacing(job);
-
-  std::string program;
-  if (job.xPoints > 0 && job.yPoints > 0) {
-    program.reserve(static_cast<std::size_t>(job.xPoints) * static_cast<std::size_t>(job.yPoints) *
-                    kPointPairChars);
-  }
-  program += "G53Z0\n";
-  program += "L21\n";
-  AppendRapidXY(program, job.xStart - job.xOffset, job.yStart - job.yOffset);
-  program += "G0";
-  AppendProbeNumber(program, 'Z', job.probeClearance + job.probeCalibration);
-  program += '\n';
-
-  // scan.csv comes back in the order of this walk.
-  const std::int64_t points = std::int64_t{std::max(job.xPoints, 0)} * std::max(job.yPoints, 0);
-  for (std::int64_t k = 0; k < points; ++k) {
-    const WalkStep step = ProbeWalkStep(job, spacing, k);
-    // The probe stands over the grid point when the spindle is offset from it.
-    const double x = step.x - job.xOffset;
-    const double y = step.y - job.yOffset;
-    AppendRapidXY(program, x, y);
-    program += "L83";
-    AppendXY(program, x, y);
-    program += 'A';
-    AppendInteger(program, k == 0 ? 0 : 1);
-    program += '\n';
-  }
-
-  program += "G53Z0\n";
-  program += "L20\n";
-  // Back to the area's start as typed, without the probe offset.
-  AppendRapidXY(program, job.xStart, job.yStart);
-  return program;
-}
-
-bool MapCommand(const JobState& job, CommandUi& ui) {
-  const std::string pathText = ui.PathText();
-  if (pathText.empty()) return false;
+CommandOutcome MapCommand(const JobState& job, const ProgramExtent& extent,
+                          const std::string& pathText, CommandUi& ui) {
+  if (pathText.empty()) return {};
   std::string problem;
   const std::optional<std::string> target = BuildOutputPath(job, pathText, kMapSuffix, &problem);
   if (!target) {
-    ui.ShowMessage(WithReason(messages::kInputFileNameInvalid, problem));
-    return false;
+    return Failed(messages::kInputFileNameInvalid, problem);
   }
   const std::optional<ProbeController> controller = ControllerFromValue(job.controller);
   if (!controller) {
     std::string reason = "The controller setting (CTRL=";
     AppendInteger(reason, job.controller);
     reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
-    ShowMapFailure(ui, reason);
-    return false;
+    return MapFailure(reason);
   }
   const bool probesWithG38 = *controller != ProbeController::kCycle;
   if (probesWithG38) {
     if (std::string reason = CheckG38Settings(job); !reason.empty()) {
-      ShowMapFailure(ui, reason);
-      return false;
+      return MapFailure(reason);
     }
   }
   // Checked before anything is created, so that a refusal leaves an earlier program of
   // the same name as it was.
-  if (!CheckProbeArea(job, ui, &problem) || !MakeOutputFolder(job, &problem)) {
-    ui.ShowMessage(WithReason(messages::kMapFileCreationFailed, problem));
-    return false;
+  if (!CheckProbeArea(job, extent, ui, &problem) || !MakeOutputFolder(job, &problem)) {
+    return MapFailure(problem);
   }
   std::string program;
   if (probesWithG38) {
     std::string reason;
     const std::optional<G38ProbeSetup> setup = MakeG38Setup(job, pathText, reason);
     if (!setup) {
-      ShowMapFailure(ui, reason);
-      return false;
+      return MapFailure(reason);
     }
     if (*controller == ProbeController::kLinuxCnc) {
       if (!IsLoggablePath(setup->logPath)) {
-        ShowMapFailure(ui, "LinuxCNC cannot write its log to " + setup->logPath +
-                               ": a path in a G-code comment may not hold a parenthesis.");
-        return false;
+        return MapFailure("LinuxCNC cannot write its log to " + setup->logPath +
+                          ": a path in a G-code comment may not hold a parenthesis.");
       }
       program = FormatLinuxCncProbeProgram(job, *setup);
     } else {
@@ -213,13 +168,18 @@ bool MapCommand(const JobState& job, CommandUi& ui) {
     program = FormatProbeProgram(job);
   }
   OutputFile output;
+  bool written = false;
   if (output.Open(*target)) {
     output.Write(program);
-    if (output.Commit()) return true;
+    written = output.Commit();
   }
-  ui.ShowMessage(
-      WithReason(messages::kMapFileCreationFailed, DescribeFileError(*target, output.error())));
-  return false;
+  if (!written) return MapFailure(DescribeFileError(*target, output.error()));
+  CommandOutcome outcome;
+  outcome.succeeded = true;
+  outcome.writtenFile = *target;
+  outcome.status =
+      MapStatus(ShownPath(job.programDir, *target), std::int64_t{job.xPoints} * job.yPoints);
+  return outcome;
 }
 
 }  // namespace orvane

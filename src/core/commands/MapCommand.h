@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "commands/BrowseCommand.h"
+#include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "job/JobState.h"
 #include "surface/G38ProbeProgram.h"
@@ -15,7 +17,8 @@ namespace orvane {
 // False when the probe area is refused (unset, start not below end, offsets or approach
 // height too large) or the operator declines the question asked when the area differs
 // from the G-code extent; `refusal`, when given, receives which check refused.
-bool CheckProbeArea(const JobState& job, CommandUi& ui, std::string* refusal = nullptr);
+bool CheckProbeArea(const JobState& job, const ProgramExtent& extent, CommandUi& ui,
+                    std::string* refusal = nullptr);
 
 // The units and log file of a G38.2 program: the program's own G20/G21 when it states
 // one, else the operator's choice. nullopt, with the reason, when neither can be trusted
@@ -23,15 +26,13 @@ bool CheckProbeArea(const JobState& job, CommandUi& ui, std::string* refusal = n
 std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string& programPath,
                                           std::string& reason);
 
-// The probe cycle's program (L83) for the job's grid.
-std::string FormatProbeProgram(const JobState& job);
-
-// The Map command: the program for the job's controller. Returns true when it was
-// written. A G38.2 program is refused, its reason on the message's second line, when the
-// probing depth or feed is not above 0 or its units cannot be told. A refused area, a
-// declined question or a failed write shows its message and leaves any earlier output
-// as it was; an empty path text stops silently (returns false). Creates the AutoRun
-// folder when the program goes there.
-bool MapCommand(const JobState& job, CommandUi& ui);
+// The Map command: the program for the job's controller, for the G-code program that
+// `pathText` names, whose scan found `extent`. Succeeds with the file written and the status line.
+// A G38.2 program is refused, its reason on the failure's second line, when the probing depth or
+// feed is not above 0 or its units cannot be told. A refused area, a declined question or a failed
+// write fails with its message and leaves any earlier output as it was; an empty path text stops
+// without a word. Creates the AutoRun folder when the program goes there.
+CommandOutcome MapCommand(const JobState& job, const ProgramExtent& extent,
+                          const std::string& pathText, CommandUi& ui);
 
 }  // namespace orvane

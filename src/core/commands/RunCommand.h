@@ -2,39 +2,30 @@
 // writes the compensated "_RUN" program.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
+#include "commands/BrowseCommand.h"
+#include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "compensate/Compensator.h"
 #include "job/JobState.h"
 #include "preview/SegmentFile.h"
 #include "surface/HeightMap.h"
+#include "surface/ScanResults.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
 
 namespace orvane {
 
-// One result line of scan.csv: X, Y and Z as the controller reported them. nullopt when
-// the line lacks the first field, the second, or anything for the third, or when a field
-// does not start with a number; `problem`, when given, says which.
-std::optional<Point3> ParseProbeResultLine(std::string_view line, std::string* problem = nullptr);
-
-struct RunOutcome {
-  bool succeeded = false;  // false: a message was shown, or the operator cancelled
-  // Lines that sent the machine somewhere without following the surface.
-  std::uint64_t uncompensatedMoves = 0;
-  std::string report;  // what was compensated, copied and why, one finding a line
-};
-
-// The Run command. Every result in scan.csv must be a number and lie within half a grid
-// spacing of the grid point the probing program visits at its line; otherwise nothing
-// changes. A program written with moves copied without compensation brings a warning. The reading
-// of the G-code program reports its progress to ui.Progress; cancelled there, Run writes nothing
-// and keeps every earlier file.
-RunOutcome RunCommand(JobState& job, CommandUi& ui, SegmentWriter& segments);
+// The Run command, for the G-code program that `pathText` names, whose scan found
+// `extent`: reads scan.csv into the
+// job's grid (see ReadProbeResults: otherwise nothing changes), writes the probe points
+// for the preview, and the compensated "_RUN" program. Succeeds with the file written,
+// the status line and the report; a program written with moves copied without
+// compensation brings a warning. The reading of the G-code program reports its progress
+// to ui.Progress; cancelled there, Run writes nothing and keeps every earlier file.
+CommandOutcome RunCommand(JobState& job, const ProgramExtent& extent, const std::string& pathText,
+                          CommandUi& ui, SegmentWriter& segments);
 
 // The compensated writer's whole pass, asking nothing: reads `input` the job's way
 // (strict or modal) and writes it to `output` over `heights`, the compensated feed pieces

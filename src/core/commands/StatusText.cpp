@@ -7,7 +7,6 @@
 namespace orvane {
 namespace {
 
-constexpr int kShownDecimals = 4;        // as the dialog's fields show numbers
 constexpr std::string_view kDash = "–";  // en dash between the ends of a range
 
 void AppendRange(std::string& text, char axis, double from, double to) {
@@ -65,16 +64,16 @@ std::string ShownPath(const std::string& programDir, const std::string& path) {
   return relative.string();
 }
 
-std::string ScanStatus(std::string_view fileName, std::uint64_t lines, const JobState& job,
-                       ProgramUnits units) {
+std::string ScanStatus(std::string_view fileName, std::uint64_t lines, const Point3& min,
+                       const Point3& max, ProgramUnits units) {
   std::string text = "Scanned ";
   text += fileName;
   text += ": ";
   text += FormatCount(lines);
   text += lines == 1 ? " line, extent " : " lines, extent ";
-  AppendRange(text, 'X', job.gcodeMin.x, job.gcodeMax.x);
+  AppendRange(text, 'X', min.x, max.x);
   text += ' ';
-  AppendRange(text, 'Y', job.gcodeMin.y, job.gcodeMax.y);
+  AppendRange(text, 'Y', min.y, max.y);
   text += UnitsText(units);
   return text;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "gcode/ProgramUnits.h"
-#include "job/JobState.h"
+#include "geom/Point3.h"
 
 namespace orvane {
 
@@ -22,8 +22,8 @@ std::string FormatShortNumber(double value);
 std::string ShownPath(const std::string& programDir, const std::string& path);
 
 // "Scanned lid.nc: 37 lines, extent X 0–60 Y 0–40", with the units the program states.
-std::string ScanStatus(std::string_view fileName, std::uint64_t lines, const JobState& job,
-                       ProgramUnits units);
+std::string ScanStatus(std::string_view fileName, std::uint64_t lines, const Point3& min,
+                       const Point3& max, ProgramUnits units);
 
 // "Wrote AutoRun/lid_RUN.nc: 23,069 lines, 1.2 s", and the moves copied as written.
 std::string RunStatus(std::string_view shownPath, std::uint64_t lines, double seconds,

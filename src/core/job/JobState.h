@@ -1,5 +1,5 @@
-// All job data of the program in one record: the probe area and grid, the offsets, the
-// G-code extent and the measured surface.
+// All job data of the program in one record: the probe area and grid, the offsets and
+// the measured surface.
 #pragma once
 
 #include <cstdint>
@@ -45,9 +45,7 @@ enum SplitRule : std::int32_t {
 struct JobState {
   std::string programDir;  // home of the settings, scan.csv, segment files and AutoRun/
   std::string lastDir;     // folder of the last G-code file chosen
-  Point3 gcodeMin;         // extent of the loaded G-code
-  Point3 gcodeMax;
-  double xStart = 0.0;  // probe area: first column, first row
+  double xStart = 0.0;     // probe area: first column, first row
   double yStart = 0.0;
   double xEnd = 0.0;  // last column, last row
   double yEnd = 0.0;

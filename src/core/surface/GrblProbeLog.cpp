@@ -15,7 +15,6 @@
 namespace orvane {
 namespace {
 
-constexpr int kShownDecimals = 4;
 // The work systems G54 .. G59 that "$#" reports.
 constexpr int kWorkSystems = 6;
 constexpr int kFirstWorkSystem = 54;

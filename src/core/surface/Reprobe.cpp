@@ -13,8 +13,6 @@
 namespace orvane {
 namespace {
 
-constexpr int kShownDecimals = 4;
-
 bool IsSuspect(const SuspectCheck& check, int column, int row) {
   return std::any_of(check.suspects.begin(), check.suspects.end(), [&](const SuspectPoint& s) {
     return s.place.column == column && s.place.row == row;

@@ -34,6 +34,10 @@ std::int32_t ParseInteger(std::string_view text);
 void AppendFixed(std::string& out, double value, int decimals);
 std::string FormatFixed(double value, int decimals);
 
+// Decimals of every number shown to the operator: the dialog's fields ("%.4f"), and the
+// numbers in messages and in the status line, so that they read as the fields do.
+inline constexpr int kShownDecimals = 4;
+
 // Appends `value` in plain decimal, as printf's "%d" writes it.
 void AppendInteger(std::string& out, std::int64_t value);
 

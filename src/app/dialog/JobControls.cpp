@@ -1,0 +1,123 @@
+#include "dialog/JobControls.h"
+
+#include <QString>
+#include <algorithm>
+
+#include "dialog/Resources.h"
+#include "surface/ProbeController.h"
+#include "text/Number.h"
+
+namespace orvane::app {
+namespace {
+
+constexpr std::array<std::string_view, 2> kUnitsEntries = {"mm", "inch"};  // by ProbeUnits
+// The split list's entries, in the order of the SplitRule values they stand for.
+constexpr std::array<std::string_view, 2> kSplitRuleNames = {"Fixed (0.015 pieces)",
+                                                             "Surface (exact)"};
+
+}  // namespace
+
+const std::array<NumberField, 10> kNumberFields = {{
+    {kXStartField, &JobState::xStart},
+    {kYStartField, &JobState::yStart},
+    {kXEndField, &JobState::xEnd},
+    {kYEndField, &JobState::yEnd},
+    {kXOffsetField, &JobState::xOffset},
+    {kYOffsetField, &JobState::yOffset},
+    {kCalibrationField, &JobState::probeCalibration},
+    {kClearanceField, &JobState::probeClearance},
+    {kProbeDepthField, &JobState::probeDepth},
+    {kProbeFeedField, &JobState::probeFeed},
+}};
+
+void FillJobLists(DialogWindow& dialog) {
+  for (int index = 0; index < kPointListSize; ++index) {
+    const int count = PointCountForIndex(index);
+    std::string text;
+    AppendInteger(text, count);
+    dialog.AddListEntry(kXPointsList, text, count);
+    dialog.AddListEntry(kYPointsList, text, count);
+  }
+  // Filled lists start without a selection until the job's is shown.
+  dialog.SetCurSel(kXPointsList, -1);
+  dialog.SetCurSel(kYPointsList, -1);
+
+  for (int value = 0; value < kProbeControllerCount; ++value) {
+    dialog.AddListEntry(kControllerList, ControllerLabel(static_cast<ProbeController>(value)),
+                        value);
+  }
+  for (std::size_t value = 0; value < kUnitsEntries.size(); ++value) {
+    dialog.AddListEntry(kProbeUnitsList, kUnitsEntries[value], static_cast<int>(value));
+  }
+  for (std::size_t rule = 0; rule < kSplitRuleNames.size(); ++rule) {
+    dialog.AddListEntry(kSplitList, kSplitRuleNames[rule], static_cast<int>(rule));
+  }
+  dialog.SetCurSel(kSplitList, -1);
+
+  const QString calibrationNote =
+      QString::fromUtf8(kCalibrationNote.data(), static_cast<qsizetype>(kCalibrationNote.size()));
+  dialog.Item(kControllerList)->setToolTip(calibrationNote);
+  dialog.Item(kImportLogButton)->setToolTip(calibrationNote);
+  dialog.Item(kProbeUnitsList)
+      ->setToolTip(
+          QStringLiteral("Units of the probing program when the G-code states no G20 or G21"));
+}
+
+void ShowJob(DialogWindow& dialog, const JobState& job) {
+  dialog.SetCurSel(kXPointsList, job.xSel);
+  dialog.SetCurSel(kYPointsList, job.ySel);
+  dialog.SetCurSel(kSplitList, job.splitRule);  // an unknown rule shows no entry
+
+  for (const NumberField& field : kNumberFields) {
+    dialog.SetItemText(field.id, FormatFixed(job.*field.value, kShownDecimals));
+  }
+
+  dialog.SetCheck(kAutoRunCheck, job.autoRun != 0);
+  // A stored value that names no entry shows no selection, and stays as it is.
+  dialog.SetCurSel(kControllerList, job.controller);
+  dialog.SetCurSel(kProbeUnitsList, job.probeUnits);
+  dialog.SetCheck(kModalCheck, job.modalReading != 0);
+}
+
+void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent) {
+  const std::array<std::pair<int, double>, 4> fields = {{
+      {kXMinField, extent.min.x},
+      {kYMinField, extent.min.y},
+      {kXMaxField, extent.max.x},
+      {kYMaxField, extent.max.y},
+  }};
+  for (const auto& [id, value] : fields) dialog.SetItemText(id, FormatFixed(value, kShownDecimals));
+}
+
+void ReadJob(const DialogWindow& dialog, JobState& job) {
+  auto readList = [&dialog](int id, std::int32_t& selection, std::int32_t& points) {
+    const int index = std::max(dialog.GetCurSel(id), 0);  // no selection reads as the first entry
+    selection = index;
+    points = std::max(dialog.GetItemData(id, index), 0);
+  };
+  readList(kXPointsList, job.xSel, job.xPoints);
+  readList(kYPointsList, job.ySel, job.yPoints);
+  if (const int controller = dialog.GetCurSel(kControllerList); controller >= 0) {
+    job.controller = dialog.GetItemData(kControllerList, controller);
+  }
+  if (const int units = dialog.GetCurSel(kProbeUnitsList); units >= 0) {
+    job.probeUnits = dialog.GetItemData(kProbeUnitsList, units);
+  }
+  job.splitRule =
+      std::max(dialog.GetItemData(kSplitList, std::max(dialog.GetCurSel(kSplitList), 0)), 0);
+
+  for (const NumberField& field : kNumberFields) {
+    const std::string text = dialog.GetItemText(field.id);
+    // A rejected entry keeps the old value, which the next UpdateControls puts back.
+    if (IsNumericText(text)) job.*field.value = ParseDecimal(text);
+  }
+}
+
+void ShowGridInfo(DialogWindow& dialog, const JobState& job) {
+  const GridInfo info = ComputeGridInfo(job);
+  dialog.SetItemText(kTotalField, info.total);
+  dialog.SetItemText(kXSizeField, info.xSize);
+  dialog.SetItemText(kYSizeField, info.ySize);
+}
+
+}  // namespace orvane::app

@@ -1,0 +1,35 @@
+// The job's controls in the main dialog: which field shows which value, the lists'
+// entries, the job shown in them and read back from them.
+#pragma once
+
+#include <array>
+
+#include "commands/BrowseCommand.h"
+#include "dialog/DialogWindow.h"
+#include "job/JobState.h"
+
+namespace orvane::app {
+
+// An editable number field and the job value it shows, in the order ReadJob reads them.
+struct NumberField {
+  int id;
+  double JobState::*value;
+};
+extern const std::array<NumberField, 10> kNumberFields;
+
+// The point, controller, units and split lists' entries, with their tooltips.
+void FillJobLists(DialogWindow& dialog);
+
+// Job to controls; the path field and the derived fields are left alone.
+void ShowJob(DialogWindow& dialog, const JobState& job);
+
+// The program's extent in the read-only Min/Max fields.
+void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent);
+
+// Controls to job, a typed number only when IsNumericText accepts it.
+void ReadJob(const DialogWindow& dialog, JobState& job);
+
+// The read-only figures beside the point lists: total points and grid spacing.
+void ShowGridInfo(DialogWindow& dialog, const JobState& job);
+
+}  // namespace orvane::app

@@ -1,0 +1,40 @@
+// What a command did, returned to the front end that started it. The dialog shows it in
+// message boxes and its status line, the command line on its streams and in its exit
+// status; the commands themselves only ask questions and report progress.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// The program cannot be read as the controller would read it: line and why.
+struct Refusal {
+  std::int64_t line = 0;
+  std::string reason;
+};
+
+// "LINE N: reason", as a refusal is shown.
+std::string RefusalText(const Refusal& refusal);
+
+struct CommandOutcome {
+  bool succeeded = false;
+  // A failure message (a text of `messages`, what failed on the line below); empty when
+  // none. A command stopped without a word (an empty path, a cancel) leaves it empty.
+  std::string failure;
+  std::optional<Refusal> refusal;
+  bool cancelled = false;  // the operator cancelled: every earlier file is as it was
+  // A command that succeeded but needs the operator's attention.
+  std::string warning;
+  // The status line's text: what was written or read, or that it was cancelled.
+  std::string status;
+  std::string writtenFile;  // the program or scan.csv written
+  std::string report;       // Run: what was compensated, copied and why, a finding a line
+};
+
+// A failed outcome with `message` and, on the line below, `reason`.
+CommandOutcome Failed(std::string_view message, std::string_view reason);
+
+}  // namespace orvane

@@ -1,0 +1,57 @@
+#include "surface/CycleProbeProgram.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "surface/ProbeProgramText.h"
+#include "surface/ProbeWalk.h"
+#include "text/Number.h"
+
+namespace orvane {
+namespace {
+
+// Characters of one point pair at most, for reserving the program text: two lines of
+// two coordinates that rarely need more than a dozen characters each.
+constexpr std::size_t kPointPairChars = 64;
+
+}  // namespace
+
+std::string FormatProbeProgram(const JobState& job) {
+  const GridSpacing spacing = ProbeGridSpacing(job);
+
+  std::string program;
+  if (job.xPoints > 0 && job.yPoints > 0) {
+    program.reserve(static_cast<std::size_t>(job.xPoints) * static_cast<std::size_t>(job.yPoints) *
+                    kPointPairChars);
+  }
+  program += "G53Z0\n";
+  program += "L21\n";
+  AppendRapidXY(program, job.xStart - job.xOffset, job.yStart - job.yOffset);
+  program += "G0";
+  AppendProbeNumber(program, 'Z', job.probeClearance + job.probeCalibration);
+  program += '\n';
+
+  // scan.csv comes back in the order of this walk.
+  const std::int64_t points = std::int64_t{std::max(job.xPoints, 0)} * std::max(job.yPoints, 0);
+  for (std::int64_t k = 0; k < points; ++k) {
+    const WalkStep step = ProbeWalkStep(job, spacing, k);
+    // The probe stands over the grid point when the spindle is offset from it.
+    const double x = step.x - job.xOffset;
+    const double y = step.y - job.yOffset;
+    AppendRapidXY(program, x, y);
+    program += "L83";
+    AppendXY(program, x, y);
+    program += 'A';
+    AppendInteger(program, k == 0 ? 0 : 1);
+    program += '\n';
+  }
+
+  program += "G53Z0\n";
+  program += "L20\n";
+  // Back to the area's start as typed, without the probe offset.
+  AppendRapidXY(program, job.xStart, job.yStart);
+  return program;
+}
+
+}  // namespace orvane
