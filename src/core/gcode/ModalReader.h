@@ -28,9 +28,6 @@ class ModalReader {
   // a longer text line. False once the program was refused (the sink was told).
   bool ReadLine(std::string_view raw, bool cut = false);
 
-  const ModalState& state() const { return state_; }
-  bool refused() const { return refused_; }
-
  private:
   // Each returns a refusal reason, or an empty string when the block was committed.
   std::string ReadBlock(const SourceLine& source);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gcode/GCodeGroups.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -95,63 +96,42 @@ void StrictAssumptions::SeeG(CodeTenths code, double lWord, std::int64_t lineNum
     offset_ = std::move(name);
     offsetLine_ = lineNumber;
   };
-  switch (code) {
-    case 900:
-    case 910:
+  const std::optional<GCodeGroup> group = GroupOfG(code);
+  if (!group) return;
+  switch (*group) {
+    case GCodeGroup::kDistance:
       distance_ = set;
       break;
-    case 170:
-    case 180:
-    case 190:
+    case GCodeGroup::kPlane:
       plane_ = set;
       break;
-    case 901:
-    case 911:
+    case GCodeGroup::kArcCenter:
       arcCentre_ = set;
       break;
-    case 200:
-    case 210:
+    case GCodeGroup::kUnits:
       units_ = set;
       break;
-    case 540:
-    case 550:
-    case 560:
-    case 570:
-    case 580:
-    case 590:
-    case 591:
-    case 592:
-    case 593:
+    case GCodeGroup::kWorkOffset:
       workSystem_ = set;
       break;
-    case 680:
-    case 690:
+    case GCodeGroup::kRotation:
       rotation_ = set;
       break;
-    case 930:
-    case 940:
-    case 950:
+    case GCodeGroup::kFeedMode:
       feedMode_ = set;
       break;
-    case 400:
-    case 410:
-    case 411:
-    case 420:
-    case 421:
+    case GCodeGroup::kCutter:
       cutter_ = set;
       break;
-    case 530:
-      machineCoordinates_ = true;
-      break;
-    case 520:
-    case 920:
-    case 921:
-    case 922:
-    case 923:
+    case GCodeGroup::kShift:
       setOffset(CodeText('G', code));
       break;
-    case 100:
-      if (lWord == 2.0 || lWord == 20.0) setOffset(lWord == 2.0 ? "G10 L2" : "G10 L20");
+    case GCodeGroup::kNonModal:
+      if (code == 530) machineCoordinates_ = true;
+      // G10 sets an offset only with L2 or L20; with other L it writes the tool table.
+      if (code == 100 && (lWord == 2.0 || lWord == 20.0)) {
+        setOffset(lWord == 2.0 ? "G10 L2" : "G10 L20");
+      }
       break;
     default:
       break;
