@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
+#include "geom/Turn.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -15,7 +15,7 @@ namespace {
 // relative one as a fraction of the radius.
 constexpr double kRadiusAllowance = 0.005;
 constexpr double kRadiusRelativeAllowance = 0.001;
-constexpr double kQuarterTurn = std::numbers::pi / 2.0;  // radians
+constexpr double kQuarterTurn = kTurnRadians / 4.0;
 // The chord error the arcs are divided with (geom/ArcDivision): an arc ending closer than
 // this to its start, but beyond the program's rounding, could be meant either as a full
 // circle or as a short arc.

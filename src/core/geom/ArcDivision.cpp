@@ -5,17 +5,15 @@
 #include <limits>
 
 #include "geom/SinglePrecision.h"
+#include "geom/Turn.h"
 
 namespace orvane {
 namespace {
 
 // The divisions and their rounding are those the machinists' earlier outputs were made
-// with, so the constants stay single precision, not 2π and π.
+// with, so the constants stay single precision (geom/Turn.h).
 constexpr float kChordError = 0.0005F;   // largest distance between a chord and its arc
-constexpr float kFullTurn = 6.28318F;    // radians added to go once round
-constexpr float kHalfTurn = 3.14159F;    // radians in 180 degrees
 constexpr float kShortestChord = 0.01F;  // chord length along the whole circle
-constexpr double kDegreesPerHalfTurn = 180.0;
 
 // A count that a degenerate arc (radius 0, infinite or huge coordinates) can make
 // undefined: NaN, infinite or beyond a 32-bit count. Such a count takes no part.
@@ -52,9 +50,9 @@ ArcDivision DivideArc(const Point3& start, const Point3& end, double i, double j
   // metres away) ends elsewhere: as a turn it would cut a circle of that radius.
   if (a0 == a1 && (end.x != start.x || end.y != start.y)) return arc;
   if (clockwise) {
-    if (a1 >= a0) a0 += kFullTurn;
+    if (a1 >= a0) a0 += kTurnSingle;
   } else if (a1 <= a0) {
-    a1 += kFullTurn;
+    a1 += kTurnSingle;
   }
   arc.startAngle = a0;
   arc.endAngle = a1;
@@ -77,9 +75,10 @@ ArcDivision DivideArc(const Point3& start, const Point3& end, double i, double j
 
   // Count by degree (one chord per whole degree, plus one), but at most one chord per
   // shortest chord along the whole circumference.
-  const double byDegree =
-      1.0 + std::floor(sweep / static_cast<double>(kHalfTurn) * kDegreesPerHalfTurn);
-  const double byLength = r * static_cast<double>(kFullTurn) / static_cast<double>(kShortestChord);
+  const double byDegree = 1.0 + std::floor(sweep / static_cast<double>(kHalfTurnSingle) *
+                                           static_cast<double>(kDegreesPerHalfTurn));
+  const double byLength =
+      r * static_cast<double>(kTurnSingle) / static_cast<double>(kShortestChord);
   const double byDegreeAndLength = std::floor(std::min(byDegree, byLength));
   if (IsDefinedCount(byDegreeAndLength)) count = std::max(count, byDegreeAndLength);
 
