@@ -133,7 +133,7 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
     sink_.PassThrough(source);
     return {};
   }
-  if (block_.nestedComment) source.notes |= kNoteNestedComment;
+  if (block_.split.nestedComment) source.notes |= kNoteNestedComment;
   decimals_ = std::max(decimals_, block_.decimals);
   if (block_.IsEmpty()) {
     sink_.PassThrough(source);
@@ -488,7 +488,7 @@ std::string ModalReader::ReadCycle(const SourceLine& source, ModalState& next) {
 void ModalReader::CollectWords(bool arc, bool cycle) {
   carried_.clear();
   trailing_.clear();
-  const std::string_view text = block_.words;
+  const std::string_view text = block_.split.words;
   std::size_t pos = 0;
   while (pos < text.size()) {
     const char letter = text[pos];
@@ -542,7 +542,7 @@ void ModalReader::CollectWords(bool arc, bool cycle) {
       carried_.append(word);
     }
   }
-  carried_ += block_.comments;
+  carried_ += block_.split.comments;
 }
 
 bool ReadModalProgram(TextLineReader& input, MoveSink& sink) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gcode/GCodeGroups.h"
+#include "gcode/LineLexer.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -66,30 +67,23 @@ void StrictAssumptions::See(std::string_view compactText, std::int64_t lineNumbe
   if (compactText.find('G') == std::string_view::npos) return;
   gCodes_.clear();
   // G10 sets an offset only with L2 or L20, wherever the L stands on the line.
-  double lWord = kUnset;
-  std::size_t pos = 0;
-  while (pos < compactText.size()) {
-    if (std::size_t comment = CommentLength(compactText.substr(pos))) {
-      pos += comment;
-      continue;
-    }
-    const char letter = compactText[pos++];
+  std::optional<double> lWord;
+  ForEachLenientWord(compactText, [&](const LenientWord& word) {
     // A letter followed by a parameter or an expression ("G#1") gives no number.
-    const std::size_t length = DecimalNumberLength(compactText.substr(pos));
-    if (length > 0 && IsReadLetter(letter)) {
-      const double value = ParseDecimal(compactText.substr(pos, length));
-      if (letter == 'L' && !IsKnown(lWord)) lWord = value;
-      const double tenths = std::round(value * 10.0);
-      if (letter == 'G' && std::abs(tenths) <= kLargestCode) {
-        gCodes_.push_back(static_cast<CodeTenths>(tenths));
-      }
+    if (word.length == 1 || !IsReadLetter(word.letter)) return true;
+    const double value = ParseDecimal(word.rest.substr(0, word.length - 1));
+    if (word.letter == 'L' && !lWord) lWord = value;
+    const double tenths = std::round(value * 10.0);
+    if (word.letter == 'G' && std::abs(tenths) <= kLargestCode) {
+      gCodes_.push_back(static_cast<CodeTenths>(tenths));
     }
-    pos += length;
-  }
+    return true;
+  });
   for (const CodeTenths code : gCodes_) SeeG(code, lWord, lineNumber);
 }
 
-void StrictAssumptions::SeeG(CodeTenths code, double lWord, std::int64_t lineNumber) {
+void StrictAssumptions::SeeG(CodeTenths code, std::optional<double> lWord,
+                             std::int64_t lineNumber) {
   const InForce set{code, lineNumber};
   auto setOffset = [&](std::string name) {
     if (!offset_.empty()) return;

@@ -27,8 +27,8 @@ ArcDivision DivideArc(const Point3& start, const Point3& end, double i, double j
   ArcDivision arc;
   arc.start = start;
   arc.end = end;
-  arc.centerX = IsKnown(i) ? start.x + i : start.x;
-  arc.centerY = IsKnown(j) ? start.y + j : start.y;
+  arc.centerX = start.x + i;
+  arc.centerY = start.y + j;
   // A coordinate too large for a double ("X1E999") leaves no arc to divide.
   for (double value : {start.x, start.y, start.z, end.x, end.y, end.z, arc.centerX, arc.centerY}) {
     if (!std::isfinite(value)) return arc;

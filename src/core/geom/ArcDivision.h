@@ -21,7 +21,7 @@ struct ArcDivision {
 };
 
 // Divides the arc from `start` to `end` (all coordinates known) about the centre
-// start + (i, j), where an unset `i` or `j` counts as 0. `clockwise` as G2,
+// start + (i, j), an offset the line does not give being 0. `clockwise` as G2,
 // otherwise as G3. An arc that ends at its start point (in X and Y) is a full turn; one that ends
 // elsewhere at the same angle, once rounded to single precision, is a single piece, as
 // is an arc of radius 0 or one with a coordinate too large for a double.
