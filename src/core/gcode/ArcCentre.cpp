@@ -71,10 +71,10 @@ std::string CentreFromRadius(double radius, double endGap, bool endIsStart, ArcM
 
 }  // namespace
 
-double RoundingAllowance(int decimals, Units units) {
+double RoundingAllowance(int decimals, std::optional<LengthUnits> units) {
   const double halfUnit = 0.5 * std::pow(10.0, -decimals);
   return std::min(halfUnit,
-                  units == Units::kMillimetre ? kMostRoundingMillimetre : kMostRoundingInch);
+                  units == LengthUnits::kMillimetres ? kMostRoundingMillimetre : kMostRoundingInch);
 }
 
 ArcCentreOutcome FindArcCentre(const Block& block, DistanceMode arcCenter, double allowance,

@@ -4,6 +4,7 @@
 // ways (an end within the chord tolerance of its start).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "gcode/Block.h"
@@ -15,7 +16,7 @@ namespace orvane {
 // How far an arc's end may lie from its start and still be its start as the program
 // rounds its numbers: half a unit of the last decimal it writes (`decimals`, the most so
 // far), within a bound for the units.
-double RoundingAllowance(int decimals, Units units);
+double RoundingAllowance(int decimals, std::optional<LengthUnits> units);
 
 struct ArcCentreOutcome {
   std::string refusal;          // why the arc cannot be followed; empty when it can

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "geom/Inch.h"
+#include "geom/LengthUnits.h"
 #include "motion/CycleMoves.h"
 
 namespace orvane {
@@ -41,7 +41,7 @@ std::string ReadDrillingCycle(const Block& block, ModalState& next, DrillingCycl
   if (pecks && !(next.cyclePeck && *next.cyclePeck > 0.0)) {
     return "drilling cycle " + name + " without a positive Q";
   }
-  if (pecks && next.units == Units::kUnstated) {
+  if (pecks && !next.units) {
     return "peck drilling (" + name +
            ") in a program that does not state its units (G20 or G21): the controller's "
            "clearance between pecks depends on them";
@@ -111,8 +111,9 @@ std::string ReadDrillingCycle(const Block& block, ModalState& next, DrillingCycl
     // the bottom.
     const double deepest = std::max(std::abs(r), std::abs(bottom));
     if (deepest - *cycle.peck == deepest) return tooLarge;
-    cycle.peckClearance =
-        next.units == Units::kInch ? kPeckClearanceInch : kPeckClearanceInch * kMillimetresPerInch;
+    cycle.peckClearance = next.units == LengthUnits::kInches
+                              ? kPeckClearanceInch
+                              : kPeckClearanceInch * kMillimetresPerInch;
   }
   next.position = {lastX, lastY, cycle.clear};
   next.hasMoved = true;

@@ -43,9 +43,9 @@ std::optional<double>& Axis(AxisPoint& p, int axis) {
 }
 
 // The factor from lengths in `from` to lengths in `to`; 1 when either is not stated.
-double ToMapUnits(Units from, Units to) {
-  if (from == to || from == Units::kUnstated || to == Units::kUnstated) return 1.0;
-  return from == Units::kInch ? kMillimetresPerInch : 1.0 / kMillimetresPerInch;
+double ToMapUnits(std::optional<LengthUnits> from, std::optional<LengthUnits> to) {
+  if (from == to || !from || !to) return 1.0;
+  return from == LengthUnits::kInches ? kMillimetresPerInch : 1.0 / kMillimetresPerInch;
 }
 
 // The axes a copied line names are unknown after it; a return to home without axis
@@ -175,9 +175,9 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
     next.arcCenter = *arcCenter == 901 ? DistanceMode::kAbsolute : DistanceMode::kIncremental;
   }
   if (auto units = code(GCodeGroup::kUnits)) {
-    const Units asked = *units == 200 ? Units::kInch : Units::kMillimetre;
+    const LengthUnits asked = *units == 200 ? LengthUnits::kInches : LengthUnits::kMillimetres;
     if (next.hasMoved && asked != next.units) {
-      if (next.units == Units::kUnstated) {
+      if (!next.units) {
         return "units stated after the first move: the moves before it are in the controller's "
                "own units, which the probe map cannot know (state G20 or G21 before the first "
                "move)";

@@ -45,7 +45,7 @@ class ModalReader {
 
   MapUnitsSink units_;  // the moves in the units of the program's first ones
   MoveSink& sink_;
-  Units mapUnits_ = Units::kUnstated;  // the units of the first move, the probe map's
+  std::optional<LengthUnits> mapUnits_;  // the units of the first move, the probe map's
   ModalState state_;
   Block block_;
   std::int64_t lineNumber_ = 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "gcode/ProgramUnits.h"
-#include "geom/Inch.h"
+#include "geom/LengthUnits.h"
 #include "surface/ProbeWalk.h"
 #include "text/Number.h"
 
