@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geom/ArcDivision.h"
 #include "geom/Turn.h"
 #include "text/Number.h"
 
@@ -16,10 +17,9 @@ namespace {
 constexpr double kRadiusAllowance = 0.005;
 constexpr double kRadiusRelativeAllowance = 0.001;
 constexpr double kQuarterTurn = kTurnRadians / 4.0;
-// The chord error the arcs are divided with (geom/ArcDivision): an arc ending closer than
-// this to its start, but beyond the program's rounding, could be meant either as a full
-// circle or as a short arc.
-constexpr double kChordTolerance = 0.0005;
+// An arc ending closer than the chord error the arcs are divided with to its start, but
+// beyond the program's rounding, could be meant either as a full circle or as a short arc.
+constexpr double kChordTolerance = kChordError;
 // How far an arc's end may lie from its start, at most, and still be its start rounded as
 // the program writes numbers: in millimetres, and in inches (also when the units are not
 // stated, as it keeps below both).

@@ -93,20 +93,6 @@ std::optional<std::string> ReadGrblCommand(std::string_view command, Block& bloc
 
 }  // namespace
 
-bool Block::HasG(CodeTenths code) const {
-  for (std::size_t k = 0; k < gCount; ++k) {
-    if (gCodes[k] == code) return true;
-  }
-  return false;
-}
-
-bool Block::HasM(CodeTenths code) const {
-  for (std::size_t k = 0; k < mCount; ++k) {
-    if (mCodes[k] == code) return true;
-  }
-  return false;
-}
-
 std::optional<std::string> LexBlock(std::string_view raw, Block& block) {
   block.raw = raw;
   block.given = 0;

@@ -49,8 +49,6 @@ struct Block {
 
   bool Has(char letter) const { return (given >> (letter - 'A')) & 1U; }
   double Get(char letter) const { return value[static_cast<std::size_t>(letter - 'A')]; }
-  bool HasG(CodeTenths code) const;
-  bool HasM(CodeTenths code) const;
   // Nothing but blanks, comments, a block number or a "%" line.
   bool IsEmpty() const { return gCount == 0 && mCount == 0 && (given & ~kBlockNumberBit) == 0; }
 

@@ -27,13 +27,14 @@ void ForEachUnitsWord(std::string_view line, Seen seen) {
   }
 }
 
-}  // namespace
-
+// The units word on one line; the last one when a line holds both.
 std::optional<LengthUnits> UnitsStatedOnLine(std::string_view line) {
   std::optional<LengthUnits> stated;
   ForEachUnitsWord(line, [&](LengthUnits units) { stated = units; });
   return stated;
 }
+
+}  // namespace
 
 std::optional<StatedUnits> ReadStatedUnits(const std::string& path, std::string& error) {
   errno = 0;

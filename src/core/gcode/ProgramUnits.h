@@ -12,9 +12,6 @@
 
 namespace orvane {
 
-// The units word on one line; the last one when a line holds both.
-std::optional<LengthUnits> UnitsStatedOnLine(std::string_view line);
-
 struct UnitsStatement {
   LengthUnits units = LengthUnits::kMillimetres;
   std::int64_t line = 0;  // counting from 1

@@ -12,7 +12,7 @@ namespace {
 
 // The divisions and their rounding are those the machinists' earlier outputs were made
 // with, so the constants stay single precision (geom/Turn.h).
-constexpr float kChordError = 0.0005F;   // largest distance between a chord and its arc
+constexpr float kChordErrorSingle = static_cast<float>(kChordError);
 constexpr float kShortestChord = 0.01F;  // chord length along the whole circle
 
 // A count that a degenerate arc (radius 0, infinite or huge coordinates) can make
@@ -62,7 +62,7 @@ ArcDivision DivideArc(const Point3& start, const Point3& end, double i, double j
   // depart from the arc by that much, and acos has no value.
   double count = 0.0;
   if (r > 0.0) {
-    const double cosine = (r - static_cast<double>(kChordError)) / r;
+    const double cosine = (r - static_cast<double>(kChordErrorSingle)) / r;
     if (cosine >= -1.0) {
       // Zero once the radius is so large that the cosine rounds to 1.
       const float step = static_cast<float>(2.0 * std::acos(cosine));

@@ -8,6 +8,9 @@
 
 namespace orvane {
 
+// The largest distance between a chord and its arc, in the program's units.
+inline constexpr double kChordError = 0.0005;
+
 struct ArcDivision {
   std::int64_t pieces = 1;  // chords from the start point to the end point
   // Geometry of the chord points; see ArcChordPoint.
