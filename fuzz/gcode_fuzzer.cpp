@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "FuzzSupport.h"
 #include "SurfaceChecks.h"
@@ -13,6 +14,7 @@
 #include "commands/RunCommand.h"
 #include "gcode/GCodeLine.h"
 #include "geom/ArcDivision.h"
+#include "motion/MoveSink.h"
 #include "surface/HeightMap.h"
 
 namespace {
@@ -44,8 +46,8 @@ bool StaysNearTheWork(const std::string& path) {
   orvane::GCodeLine line;
   while (input->ReadLine(text)) {
     orvane::ReadGCodeLine(text, line);
-    for (double value : {line.x, line.y, line.z}) {
-      if (orvane::IsKnown(value) && !(std::abs(value) <= kLargestCoordinate)) return false;
+    for (const std::optional<double>& value : {line.x, line.y, line.z}) {
+      if (value && !(std::abs(*value) <= kLargestCoordinate)) return false;
     }
   }
   return true;
@@ -59,33 +61,36 @@ void CheckSurfaceCuts(const std::string& path, const orvane::HeightMap& heights,
   auto input = TextLineReader::Open(path);
   std::string text;
   GCodeLine line;
-  Point3 position{kUnset, kUnset, kUnset};
+  AxisPoint position;
   auto cut = [&](const Point3& from, const Point3& to) {
     const double writtenZ = fromRapid ? kUnset : from.z + heights.InterpolateHeight(from.x, from.y);
     fuzz::CheckSurfacePieces(heights, from, to, splitter.Split(from, writtenZ, to), true);
   };
   while (input->ReadLine(text)) {
     ReadGCodeLine(text, line);
-    const Point3 end{IsKnown(line.x) ? line.x : position.x, IsKnown(line.y) ? line.y : position.y,
-                     IsKnown(line.z) ? line.z : position.z};
+    const AxisPoint end{line.x ? line.x : position.x, line.y ? line.y : position.y,
+                        line.z ? line.z : position.z};
     bool known = true;
-    for (double value : {position.x, position.y, position.z, end.x, end.y, end.z}) {
-      known = known && IsKnown(value) && std::abs(value) <= kLargestCoordinate;
+    for (const std::optional<double>& value :
+         {position.x, position.y, position.z, end.x, end.y, end.z}) {
+      known = known && value && std::abs(*value) <= kLargestCoordinate;
     }
+    const double i = line.i.value_or(0.0);
+    const double j = line.j.value_or(0.0);
     if (known && line.kind == MotionKind::kFeed) {
-      cut(position, end);
+      cut({*position.x, *position.y, *position.z}, {*end.x, *end.y, *end.z});
     } else if (known && (line.kind == MotionKind::kArcCW || line.kind == MotionKind::kArcCCW) &&
-               (IsKnown(line.i) || IsKnown(line.j)) && std::isfinite(line.i) &&
-               std::isfinite(line.j)) {
-      const ArcDivision arc =
-          DivideArc(position, end, line.i, line.j, line.kind == MotionKind::kArcCW);
-      Point3 from = position;
+               (line.i || line.j) && std::isfinite(i) && std::isfinite(j)) {
+      const Point3 start{*position.x, *position.y, *position.z};
+      const Point3 last{*end.x, *end.y, *end.z};
+      const ArcDivision arc = DivideArc(start, last, i, j, line.kind == MotionKind::kArcCW);
+      Point3 from = start;
       for (std::int64_t k = 1; k < arc.pieces; ++k) {
         const Point3 chordEnd = ArcChordPoint(arc, k);
         cut(from, chordEnd);
         from = chordEnd;
       }
-      cut(from, end);
+      cut(from, last);
     }
     position = end;
   }
@@ -115,8 +120,8 @@ bool ArcsStayFewChords(const std::string& path) {
     if (!arcForTheWriter && !IsArc(orvane::ClassifyMotion(text))) continue;
     const orvane::Point3 start{0, 0, 0};
     const orvane::ArcDivision turn =
-        orvane::DivideArc(start, start, orvane::ReadLetterValue(text, 'I'),
-                          orvane::ReadLetterValue(text, 'J'), /*clockwise=*/true);
+        orvane::DivideArc(start, start, orvane::ReadLetterValue(text, 'I').value_or(0.0),
+                          orvane::ReadLetterValue(text, 'J').value_or(0.0), /*clockwise=*/true);
     // A start elsewhere measures the radius with other rounding: a chord or two more.
     chords += turn.pieces + 2;
     if (chords > kMostChords) return false;

@@ -8,14 +8,18 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/BrowseCommand.h"
+#include "commands/MapCommand.h"
 #include "commands/RunCommand.h"
 #include "support/FakeUi.h"
+#include "support/LidJob.h"
 #include "support/TempDir.h"
 #include "support/TextLines.h"
 #include "surface/HeightMap.h"
+#include "surface/ProbeController.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -80,6 +84,15 @@ void ExpectMatchesGolden(const std::string& actual, const std::string& name) {
                                   << LineDiff(expected, actual);
 }
 
+// `text` with every mention of `folder` as "PROGRAM_DIR": the modal reading's first line
+// and LinuxCNC's probing program name files in a folder that changes from run to run.
+std::string WithoutFolder(std::string text, const std::string& folder) {
+  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder)) {
+    text.replace(at, folder.size(), "PROGRAM_DIR");
+  }
+  return text;
+}
+
 // A tilted, slightly warped surface, probed on a grid whose positions are a little
 // irregular, as measured positions are.
 void ProbeSurface(JobState& job) {
@@ -120,14 +133,15 @@ struct JobOutputs {
   std::uint64_t uncompensatedMoves = 0;
 };
 
-// Browse (adopting the extent as the probe area), then the writer's part of Run, read
-// the strict way and split into fixed pieces as the golden files were made.
-JobOutputs BrowseAndRun(const std::string& program) {
+// Browse (adopting the extent as the probe area), then the writer's part of Run, by
+// default read the strict way and split into fixed pieces as the first golden files were
+// made.
+JobOutputs BrowseAndRun(const std::string& program, bool modal = false) {
   TempDir dir;
   WriteFileBytes(dir.File("LID.TAP"), program);
   JobState job = MakeStartJob(dir.path());
-  job.modalReading = 0;
-  job.splitRule = kSplitFixed;
+  job.modalReading = modal ? 1 : 0;
+  job.splitRule = modal ? kSplitSurface : kSplitFixed;
   FakeUi ui;
   ui.answers[Question::kAdoptExtent] = true;
   SegmentWriter segments;
@@ -145,7 +159,7 @@ JobOutputs BrowseAndRun(const std::string& program) {
   EXPECT_EQ(ui.questions, std::vector<Question>{Question::kAdoptExtent});
 
   JobOutputs outputs;
-  outputs.program = ReadFileBytes(dir.File("LID_RUN.TAP"));
+  outputs.program = WithoutFolder(ReadFileBytes(dir.File("LID_RUN.TAP")), dir.path());
   outputs.modified = DecodePieces(dir.File(kModifiedSegmentFile));
   outputs.uncompensatedMoves = report.copied.count;
   return outputs;
@@ -159,6 +173,41 @@ TEST(GoldenOutputTest, LidWithArcs) {
   ExpectMatchesGolden(outputs.modified, "lid_arcs.drawng.txt");
   // "N110 X2.5" and the arc "N120 G2 X2.6 Y2.3" without a centre.
   EXPECT_EQ(outputs.uncompensatedMoves, 2u);
+}
+
+// The modal reading with the surface split, the defaults, on a program of the constructs
+// it follows: G91 steps, modal moves, R and I J arcs, an arc in G18, a drilling cycle.
+TEST(GoldenOutputTest, ModalPart) {
+  const std::string program = ReadFileBytes(kGoldenDir + "modal_part.nc");
+  ASSERT_FALSE(program.empty());
+  JobOutputs outputs = BrowseAndRun(program, /*modal=*/true);
+  ExpectMatchesGolden(outputs.program, "modal_part_RUN.nc");
+  ExpectMatchesGolden(outputs.modified, "modal_part.drawng.txt");
+  EXPECT_EQ(outputs.uncompensatedMoves, 0u);
+}
+
+// The probing program Map writes for each controller, for the worked example's job
+// (testing::MakeLidJob: a 4 x 4 grid, a probe offset, a calibration) and a program that
+// states G21.
+TEST(GoldenOutputTest, ProbingPrograms) {
+  const std::pair<ProbeController, const char*> cases[] = {
+      {ProbeController::kCycle, "probe_cycle_MAP.nc"},
+      {ProbeController::kLinuxCnc, "probe_linuxcnc_MAP.nc"},
+      {ProbeController::kGrbl, "probe_grbl_MAP.nc"},
+  };
+  for (const auto& [controller, golden] : cases) {
+    SCOPED_TRACE(golden);
+    TempDir dir;
+    JobState job = testing::MakeLidJob(dir.path());
+    job.controller = static_cast<int>(controller);
+    job.probeDepth = 4;
+    job.probeFeed = 25;
+    FakeUi ui;
+    ui.pathText = dir.File("lid.nc");
+    WriteFileBytes(ui.pathText, "G21\nG0 X10 Y5\nG1 Z-1 F100\nG1 X40 Y35\n");
+    ASSERT_TRUE(ui.Show(MapCommand(job, testing::LidExtent(), ui.pathText, ui)).succeeded);
+    ExpectMatchesGolden(WithoutFolder(ReadFileBytes(dir.File("lid_MAP.nc")), dir.path()), golden);
+  }
 }
 
 TEST(GoldenOutputTest, WindowsLineEndsGiveTheSameOutputs) {

@@ -1,12 +1,12 @@
 // Drilling cycles in the modal reading: the levels the reader works out for each block
 // as LinuxCNC's interpreter does (where the moves go is judged against rs274 in
-// tests/rs274), and the blocks it refuses with their line and reason.
+// tests/rs274). The blocks it refuses are data: data/programs/refused/modal, the cases
+// whose note starts "drilling cycle:".
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/RecordingSink.h"
-#include "support/TextLines.h"
 
 namespace orvane {
 namespace {
@@ -76,79 +76,6 @@ TEST(CycleReading, WorksOutEachBlocksLevelsAsTheController) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Read(c.program), c.events) << c.program;
-  }
-}
-
-TEST(CycleReading, RefusesWhatTheControllerRefusesOrTheWriterCannotFollow) {
-  const Case cases[] = {
-      {"tapping", "G0 X0 Y0 Z5\nG84 X1 Z-1 R1\n", "canned cycle G84 is not supported"},
-      {"left-hand tapping", "G0 X0 Y0 Z5\nG74 X1 Z-1 R1\n", "canned cycle G74 is not supported"},
-      {"boring with a spindle stop", "G21\nG86 X1 Z-1 R1 P1\n",
-       "canned cycle G86 is not supported"},
-      {"back boring", "G0 X0 Y0 Z5\nG87 X1 Z-1 R1 I1 J1 K1\n", "canned cycle G87 is not supported"},
-      {"boring with a manual retract", "G0 X0 Y0 Z5\nG88 X1 Z-1 R1 P1\n",
-       "canned cycle G88 is not supported"},
-      {"outside the XY plane", "G0 X0 Y0 Z5\nG18 G81 X1 Y-1 R1\n",
-       "drilling cycle G81 outside the XY plane (G17)"},
-      {"a new cycle needs its own R", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nG82 X2 Z-1 P1\n",
-       "drilling cycle G82 without Z or R"},
-      {"after another motion mode, a cycle needs Z again",
-       "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nG0 X2\nG81 X3 R1\n", "drilling cycle G81 without Z or R"},
-      {"R below Z", "G0 X0 Y0 Z5\nG81 X1 Z1 R0\n", "drilling cycle G81 with R below Z"},
-      {"R below Z under G91", "G0 X0 Y0 Z5\nG91 G81 X1 Z1 R-2\n",
-       "drilling cycle G81 with R below Z"},
-      {"G82 without a dwell", "G0 X0 Y0 Z5\nG82 X1 Z-1 R1\n",
-       "drilling cycle G82 without a dwell (P)"},
-      {"a new G89 takes no dwell from G82", "G0 X0 Y0 Z5\nG82 X1 Z-1 R1 P1\nG89 X2 Z-1 R1\n",
-       "drilling cycle G89 without a dwell (P)"},
-      {"a negative dwell", "G0 X0 Y0 Z5\nG82 X1 Z-1 R1 P-1\n",
-       "drilling cycle G82 with a negative dwell (P)"},
-      {"a dwell on a cycle without one", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1 P1\n",
-       "P word with drilling cycle G81, which does not dwell"},
-      {"a peck depth on a cycle without pecks", "G0 X0 Y0 Z5\nG85 X1 Z-1 R1 Q1\n",
-       "Q word with drilling cycle G85, which does not peck"},
-      {"a new G83 takes no Q from G73", "G21\nG0 X0 Y0 Z5\nG73 X1 Z-1 R1 Q1\nG83 X2 Z-1 R1\n",
-       "drilling cycle G83 without a positive Q"},
-      {"a peck depth of zero", "G21\nG0 X0 Y0 Z5\nG83 X1 Z-1 R1 Q0\n",
-       "drilling cycle G83 without a positive Q"},
-      {"pecks in a program that does not state its units", "G0 X0 Y0 Z5\nG73 X1 Z-1 R1 Q0.5\n",
-       "peck drilling (G73) in a program that does not state its units (G20 or G21): the "
-       "controller's clearance between pecks depends on them"},
-      {"a peck depth far too small", "G21\nG0 X0 Y0 Z5\nG83 X1 Z-10 R1 Q0.01\n",
-       "drilling cycle G83 with more than 1000 pecks a hole (Q)"},
-      {"no repeats", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1 L0\n",
-       "drilling cycle repeats (L) must be a whole number from 1 to 1000"},
-      {"part of a repeat", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1 L2.5\n",
-       "drilling cycle repeats (L) must be a whole number from 1 to 1000"},
-      {"too many repeats", "G0 X0 Y0 Z5\nG91 G81 X1 Z-1 R1 L1001\n",
-       "drilling cycle repeats (L) must be a whole number from 1 to 1000"},
-      {"steps beyond any machine", "G0 X0 Y0 Z5\nG91 G81 X1E308 Z-1 R1 L2\n",
-       "drilling cycle G81 reaches a coordinate too large"},
-      {"pecks lost in the rounding of depths that far away",
-       "G21\nG0 X0 Y0 Z1E17\nG83 X1 Z99999999999999000 R1E17 Q1\n",
-       "drilling cycle G83 reaches a coordinate too large"},
-      {"from a height not known", "G0 X0 Y0\nG81 X1 Z-1 R1\n",
-       "drilling cycle from a height that is not known yet (give Z with G0 first)"},
-      {"after G28, the height is not known", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nG28\nX2\n",
-       "drilling cycle from a height that is not known yet (give Z with G0 first)"},
-      {"under G91 from a place not known", "G0 Z5\nG91 G81 X1 Z-1 R1\n",
-       "drilling cycle at a position that is not known yet"},
-      {"under G90 at a place not known", "G0 Z5\nG81 X1 Z-1 R1\n",
-       "drilling cycle at a position that is not known yet"},
-      {"a cycle code without a hole", "G0 X0 Y0 Z5\nG81\n", "drilling cycle G81 without X, Y or Z"},
-      {"R alone in a cycle", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nR2\n",
-       "R word without a hole to use it (X, Y or Z)"},
-      {"L alone in a cycle", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nL2\n",
-       "L word without a hole to use it (X, Y or Z)"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string events = Read(c.program);
-    // The refusal is the last event, on the program's last line.
-    const std::string expected =
-        "REFUSED " + std::to_string(testing::SplitLines(c.program).size()) + ": " + c.events + "\n";
-    ASSERT_GE(events.size(), expected.size()) << events;
-    EXPECT_EQ(events.substr(events.size() - expected.size()), expected) << events;
   }
 }
 

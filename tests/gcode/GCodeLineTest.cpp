@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace orvane {
 namespace {
 
-constexpr double U = kUnset;
+constexpr std::nullopt_t U = std::nullopt;
 
 TEST(StripLinePrefixTest, DropsBlockNumberAndOptionallySpaces) {
   struct Case {
@@ -76,7 +77,7 @@ TEST(ReadLetterValueTest, ValueRuns) {
   struct Case {
     const char* text;
     char letter;
-    double value;
+    std::optional<double> value;
   };
   const Case cases[] = {
       {"G01X1.5Y-2Z0.25F300", 'X', 1.5},
@@ -85,8 +86,8 @@ TEST(ReadLetterValueTest, ValueRuns) {
       {"G0Z0X1", 'Z', 0},  // the value text ends before the X
       {"G1X", 'X', 0},
       {"G1X1", 'J', U},
-      {"G1X999999", 'X', U},  // the marker itself reads as absent
-      {"G1X\t5", 'X', 5},     // the conversion skips white space
+      {"G1X999999", 'X', 999999},  // every number is a value, none stands for "absent"
+      {"G1X\t5", 'X', 5},          // the conversion skips white space
       // Comments are never read as coordinates.
       {"G1X1;FINISH", 'I', U},
       {"G1X10Y5(ZIGZAG)", 'Z', U},
@@ -112,7 +113,7 @@ TEST(ReadLetterValueTest, ParametersAndExpressionsAreNoNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + c.letter);
-    EXPECT_TRUE(std::isnan(ReadLetterValue(c.text, c.letter)));
+    EXPECT_TRUE(std::isnan(ReadLetterValue(c.text, c.letter).value_or(0.0)));
   }
   // Other letters of those lines still read, and a letter with nothing after it is 0.
   EXPECT_EQ(ReadLetterValue("G1X[1+2]Y0", 'Y'), 0);
@@ -133,7 +134,7 @@ struct ReadCase {
   const char* name;
   const char* text;
   MotionKind kind;
-  double x, y, z, i, j;
+  std::optional<double> x, y, z, i, j;
   const char* buffer;  // what the reader leaves in the caller's buffer
 };
 
@@ -163,7 +164,8 @@ TEST(ReadGCodeLineTest, RecordsAndBuffers) {
       {"exponent", "G1 X1E2", MotionKind::kFeed, 100, U, U, U, U, "G1X1E2"},
       {"tab after block number", "N5\tG1 X2", MotionKind::kFeed, 2, U, U, U, U, "G1X2"},
       {"tab before number", "G1 X\t3", MotionKind::kFeed, 3, U, U, U, U, "G1X\t3"},
-      {"marker reads as absent", "G1 X999999 Y1", MotionKind::kFeed, U, 1, U, U, U, "G1X999999Y1"},
+      {"every number is a value", "G1 X999999 Y1", MotionKind::kFeed, 999999, 1, U, U, U,
+       "G1X999999Y1"},
       {"motion word split by a space", "G 1 X5", MotionKind::kOther, U, U, U, U, U, "G 1 X5"},
       {"motion word not first", "M3 G1 X1", MotionKind::kOther, U, U, U, U, U, "M3 G1 X1"},
       {"feed rate only", "G1 F300", MotionKind::kFeed, U, U, U, U, U, "G1F300"},

@@ -1,5 +1,6 @@
 // The modal reading, one construct at a time: each program's events as the sink sees
-// them, and the programs that must be refused with their line and reason.
+// them. The programs it must refuse, with their line and reason, are data:
+// data/programs/refused/modal (gcode/RefusedProgramsTest.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +8,6 @@
 
 #include "gcode/ModalReader.h"
 #include "support/RecordingSink.h"
-#include "support/TextLines.h"
 
 namespace orvane {
 namespace {
@@ -104,125 +104,6 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Read(c.program), c.events) << c.program;
-  }
-}
-
-TEST(ModalReader, RefusesWhatItCannotFollowWithLineAndReason) {
-  const Case cases[] = {
-      {"feed from an unknown position", "G1 X5 Y5 Z-1\n",
-       "feed move from a position that is not known yet (give X, Y and Z with G0 first)"},
-      {"feed after G28 before the axes are given again", "G0 X0 Y0 Z0\nG28\nG1 X1\n",
-       "feed move from a position that is not known yet (give X, Y and Z with G0 first)"},
-      {"Z feed below Z 0 before X and Y are known", "G0 Z5\nG1 Z-1\n",
-       "feed move from a position that is not known yet (give X, Y and Z with G0 first): a cut "
-       "below Z 0 where X and Y are not known"},
-      {"feed along X and Z from an unknown Z", "G0 X0 Y0\nG1 X1 Z-1\n",
-       "feed move from a position that is not known yet (give X, Y and Z with G0 first)"},
-      {"incremental move from unknown", "G91 G0 X5\n",
-       "incremental move along X from a position that is not known yet"},
-      {"G92", "G0 X0 Y0 Z0\nG92 X0\n",
-       "G92 shifts the coordinates: the probe map would no longer line up with the work"},
-      {"G92.1", "G92.1\n",
-       "G92.1 shifts the coordinates: the probe map would no longer line up with the work"},
-      {"G52", "G52 X1\n",
-       "G52 shifts the coordinates: the probe map would no longer line up with the work"},
-      {"G10 L2", "G10 L2 P1 X0\n",
-       "G10 L2/L20 sets a work offset: the probe map would no longer line up with the work"},
-      {"work offset after the first move", "G54 G0 X0 Y0 Z0\nG55\n",
-       "a change of work offset after the first move: the probe map would no longer line up "
-       "with the work"},
-      // From the fuzzer: a coordinate that a units change makes overflow.
-      {"a position too large in the new units", "G20 G0 X1e307 Y0 Z0\nG21\n",
-       "a coordinate too large in the new units"},
-      {"a move too large in the first moves' units", "G21 G0 X0 Y0 Z0\nG20\nG0 X1e307\n",
-       "a coordinate too large once converted to the units of the program's first moves"},
-      {"units first stated after the first move", "G0 X0 Y0 Z0\nG20\n",
-       "units stated after the first move: the moves before it are in the controller's own "
-       "units, which the probe map cannot know (state G20 or G21 before the first move)"},
-      {"inverse time", "G93\n", "inverse time feed (G93) is not supported"},
-      {"cutter compensation with a move", "G0 X0 Y0 Z0\nG41 D1\nG1 X5\n",
-       "moves with cutter radius compensation (G41/G42) are not supported"},
-      {"parameter", "G0 X0 Y0 Z0\nG1 Z#2\n", "parameters (#) are not supported"},
-      {"expression", "G0 X[1+2]\n", "expressions ([ ]) are not supported"},
-      {"O-word", "O100 sub\n", "O-words (subroutines, loops) are not supported"},
-      {"M98", "M98 P100\n", "subprogram calls (M98, M99) are not supported"},
-      {"block delete", "/G0 X1\n", "block delete (/) is not supported"},
-      {"rotary axis", "G0 A90\n", "axis word A (rotary or secondary axis) is not supported"},
-      {"unknown G code", "G5.1 X1\n", "unknown G code G5.1"},
-      {"two motion codes", "G0 G1 X1\n", "two motion codes in one block"},
-      {"two plane codes", "G17 G18\n", "two G codes of one modal group in one block (G17, G18)"},
-      {"arc end off its circle", "G0 X0 Y0 Z0\nG2 X10 Y0 I4 J0\n",
-       "the arc's end point is not on its circle (start radius 4.0000, end radius 6.0000)"},
-      {"R arc too short", "G0 X0 Y0 Z0\nG2 X10 Y0 R4\n",
-       "arc radius too small to reach the end point"},
-      {"R arc to its own start", "G0 X0 Y0 Z0\nG2 X0 Y0 R4\n",
-       "R arc whose end point is its start point"},
-      {"arc without centre", "G0 X0 Y0 Z0\nG2 X10 Y0\n",
-       "arc without a centre (I, J, K) or a radius (R)"},
-      {"K on an XY arc", "G0 X0 Y0 Z0\nG2 X10 Y0 I5 K1\n", "K word on an arc in the G17 plane"},
-      {"axis words after G80", "G80\nX1\n", "axis words without a motion mode (after G80)"},
-      {"unclosed comment", "G0 X1 (oops\n", "comment without its closing )"},
-      {"word without number", "G0 X\n", "word X has no number"},
-      {"two X words", "G0 X1 X2\n", "more than one X word on one line"},
-      {"R full circle", "G0 X0 Y0 Z0\nG2 R5\n", "R arc whose end point is its start point"},
-      {"I on a straight move", "G0 X0 Y0 Z0\nG1 X1 I1\n",
-       "I, J or K word without an arc to use it"},
-      {"already compensated", "(ORVANE MODAL COMPENSATED OVER scan.csv)\n",
-       "this program was already compensated by Orvane (its first line says so)"},
-      {"a move after M2", "G0 X0 Y0 Z5\nM2\n\nX5\n",
-       "move after the end of the program (M2 at line 2): grbl runs what a sender keeps "
-       "streaming, and would cut it uncompensated; remove the lines after the end"},
-      {"a full circle after M30", "G0 X0 Y0 Z5\nG2 X2 I1 M30\nI1\n",
-       "move after the end of the program (M30 at line 2): grbl runs what a sender keeps "
-       "streaming, and would cut it uncompensated; remove the lines after the end"},
-      {"a move after the closing %", "%\nG0 X0 Y0 Z5\n%\nG0 Z1\n",
-       "move after the end of the program (% at line 3): grbl runs what a sender keeps "
-       "streaming, and would cut it uncompensated; remove the lines after the end"},
-      {"G4 on an arc's line", "G0 X0 Y0 Z0\nG2 X10 I5\nG4 P2 X0 I-5\n",
-       "G4 on an arc's line: its P would be both the dwell and the arc's turns"},
-      {"G4 with axis words during a drilling cycle", "G0 X0 Y0 Z5\nG81 X1 Z-1 R1\nG4 P1 X2\n",
-       "G4 with axis words while a drilling cycle is in force"},
-      {"G28 with a motion code and axis words", "G0 G28 X1\n",
-       "a motion code and G28 share the axis words"},
-      {"G10 with an L it does not know", "G10 L3 P1 Z1\n",
-       "G10 without L0, L1, L10, L11 (tool table), L2 or L20"},
-      {"an arc end beyond the program's rounding, within the chord tolerance",
-       "G21 G0 X0.1000 Y10 Z0\nG3 X0.1003 I5 J0\n",
-       "arc ending 0.0003 from its start: beyond the program's rounding (0.00005) but within the "
-       "chord tolerance (0.0005), it may be meant as a full circle or as a short arc; give its "
-       "end as its start for a full circle"},
-      {"the same in inches, where the rounding allowed is smaller",
-       "G20 G0 X0.1000 Y1 Z0\nG3 X0.1001 I1\n",
-       "arc ending 0.0001 from its start: beyond the program's rounding (0.00002) but within the "
-       "chord tolerance (0.0005), it may be meant as a full circle or as a short arc; give its "
-       "end as its start for a full circle"},
-      {"an R arc back to its start by rounding", "G0 X0.1 Y0 Z0\nG91 G1 X0.2\nG90 G2 X0.3 R5\n",
-       "R arc whose end point is its start point (within the program's rounding: give a full "
-       "circle's centre with I and J)"},
-      {"an arc of radius 0 that moves along Z", "G0 X1 Y1 Z0\nG2 X1 Y1 Z-1 I0 J0\n",
-       "arc of radius 0 (its centre is its start point) that moves along Z alone: write it as G1"},
-      {"an arc of radius 0 in G18 that moves along Y", "G0 X1 Y1 Z0\nG18 G2 Y2 I0 K0\n",
-       "arc of radius 0 (its centre is its start point) that moves along Y alone: write it as G1"},
-      {"a grbl command that writes a setting", "$100=250\n",
-       "grbl command $100=250 is not supported (only $H, $J=, $X, $$, $#, $G, $I, $N, $C and $SLP "
-       "are copied)"},
-      {"a grbl reset", "$RST=*\n",
-       "grbl command $RST=* is not supported (only $H, $J=, $X, $$, $#, $G, $I, $N, $C and $SLP "
-       "are copied)"},
-      {"a comment holding parentheses with words after it", "(a (b)) G0 X1\n",
-       "comment holding parentheses, followed by more words"},
-      {"words between comments, one holding parentheses", "(a (b)) G0 X1 (c)\n",
-       "comment holding parentheses, followed by more words"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string events = Read(c.program);
-    const std::size_t lines = testing::SplitLines(c.program).size();
-    std::string expected = "REFUSED ";
-    expected += std::to_string(lines) + ": " + c.events + "\n";
-    ASSERT_GE(events.size(), expected.size()) << events;
-    // The refusal is the last event, on the program's last line.
-    EXPECT_EQ(events.substr(events.size() - expected.size()), expected) << events;
   }
 }
 

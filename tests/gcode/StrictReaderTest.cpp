@@ -1,5 +1,6 @@
 // The strict reading as the moves it reports: what it follows, what it copies (and the
-// axes that copying leaves unknown), and where it finds the motion word.
+// axes that copying leaves unknown), and where it finds the motion word. The programs it
+// must refuse are data: data/programs/refused/strict (gcode/RefusedProgramsTest.cpp).
 #include "gcode/StrictReader.h"
 
 #include <gtest/gtest.h>
@@ -85,110 +86,6 @@ TEST(StrictReader, CopiedMovesEndAtTheirWordsAndCutsWithoutZAreCounted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Read(c.program), c.events);
-  }
-}
-
-// The refusal a program's events end with; empty when there is none. Nothing may follow
-// it.
-std::string Refusal(const std::string& program) {
-  const std::string events = Read(program);
-  const std::size_t at = events.find("REFUSED ");
-  return at == std::string::npos ? std::string() : events.substr(at);
-}
-
-const std::string kModal = "; read this program with the modal reading\n";
-
-// Every code that changes what a G0-G3 line means, wherever it stands: the first line it
-// would misread refuses the program, naming the code and the line that set it.
-TEST(StrictReader, RefusesTheMoveItWouldMisread) {
-  struct Case {
-    const char* name;
-    const char* program;
-    std::string refusal;
-  };
-  const Case cases[] = {
-      // Written as absolute moves, this program ran off thousands of millimetres.
-      {"G91 on a line of its own", "G21 G90\nG0 X0 Y0 Z5\nG91\nG1 X20\nG1 Y20\n",
-       "REFUSED 4: G1 under G91 (set at line 3): the strict reading reads every move as "
-       "absolute" +
-           kModal},
-      {"G91 on the motion line", "G0 X0 Y0 Z5\nG1 G91 X5 F100\n",
-       "REFUSED 2: G1 under G91 (set at line 2): the strict reading reads every move as "
-       "absolute" +
-           kModal},
-      {"G91 on a copied line, with a blank inside", "G0 X0 Y0 Z5\nG 91 G0 X5\nG0 Y5\n",
-       "REFUSED 3: G0 under G91 (set at line 2): the strict reading reads every move as "
-       "absolute" +
-           kModal},
-      {"an arc under G18; the straight cut before it is read as it is",
-       "G0 X0 Y0 Z0\nG18\nG1 Z-1 F100\nG2 X2 Z-1 I1 K0\n",
-       "REFUSED 4: G2 under G18 (set at line 2): the strict reading reads every arc in the XY "
-       "plane (G17)" +
-           kModal},
-      {"G19 on the arc's line", "G0 X0 Y0 Z0\nG3 G19 Y2 Z0 J1 K0\n",
-       "REFUSED 2: G3 under G19 (set at line 2): the strict reading reads every arc in the XY "
-       "plane (G17)" +
-           kModal},
-      {"absolute arc centres", "G0 X0 Y0 Z0\nG90.1\nG2 X2 Y0 I1 J0\n",
-       "REFUSED 3: G2 under G90.1 (set at line 2): the strict reading reads every arc centre "
-       "(I, J) as relative to the arc's start" +
-           kModal},
-      {"other units after the first move", "G21\nG0 X0 Y0 Z5\nG20\nG1 X1 F10\n",
-       "REFUSED 4: G1 under G20 (set at line 3): the strict reading reads every move in the "
-       "units of the first move (line 2)" +
-           kModal},
-      {"units first stated after the first move", "G0 X0 Y0 Z5\nG21\nG1 X1 F10\n",
-       "REFUSED 3: G1 under G21 (set at line 2): the strict reading reads every move in the "
-       "units of the first move (line 1)" +
-           kModal},
-      {"G92 shifts the coordinates", "G0 X0 Y0 Z5\nG92 X0 Y0\nG1 Z-1 F100\n",
-       "REFUSED 3: G1 under G92 (set at line 2): the strict reading reads every move in the "
-       "coordinates the surface was probed in; neither reading compensates a program that "
-       "shifts them\n"},
-      {"G92.1 before the first move", "G92.1\nG0 X0 Y0 Z5\n",
-       "REFUSED 2: G0 under G92.1 (set at line 1): the strict reading reads every move in the "
-       "coordinates the surface was probed in; neither reading compensates a program that "
-       "shifts them\n"},
-      {"G52", "G0 X0 Y0 Z5\nG52 X10\nG0 X1\n",
-       "REFUSED 3: G0 under G52 (set at line 2): the strict reading reads every move in the "
-       "coordinates the surface was probed in; neither reading compensates a program that "
-       "shifts them\n"},
-      {"G10 L2", "G10 L2 P1 X5\nG0 X0 Y0 Z5\n",
-       "REFUSED 2: G0 under G10 L2 (set at line 1): the strict reading reads every move in the "
-       "coordinates the surface was probed in; neither reading compensates a program that "
-       "shifts them\n"},
-      {"G10 L20, its L first", "L20 G10 P0 Z1\nG0 X0 Y0 Z5\n",
-       "REFUSED 2: G0 under G10 L20 (set at line 1): the strict reading reads every move in "
-       "the coordinates the surface was probed in; neither reading compensates a program that "
-       "shifts them\n"},
-      {"another work coordinate system after the first move", "G54\nG0 X0 Y0 Z5\nG55\nG0 X1\n",
-       "REFUSED 4: G0 under G55 (set at line 3): the strict reading reads every move in the "
-       "work coordinate system of the first move (line 2); neither reading compensates a "
-       "program that changes it\n"},
-      {"rotation", "G68 X0 Y0 R30\nG0 X1 Y1 Z5\n",
-       "REFUSED 2: G0 under G68 (set at line 1): the strict reading reads every move "
-       "unrotated; neither reading compensates a rotated program\n"},
-      {"inverse-time feed; a rapid under it is read as it is",
-       "G0 X0 Y0 Z0\nG93\nG0 X1\nG1 X2 F10\n",
-       "REFUSED 4: G1 under G93 (set at line 2): the strict reading reads every feed rate as "
-       "units per minute; neither reading compensates inverse-time feed rates\n"},
-      {"cutter radius compensation", "G0 X0 Y0 Z0\nG41 D1\nG1 X5 F100\n",
-       "REFUSED 3: G1 under G41 (set at line 2): the strict reading reads every move as the "
-       "path of the tool's centre; neither reading compensates moves under cutter radius "
-       "compensation\n"},
-      {"dynamic cutter radius compensation on the motion line",
-       "G0 X0 Y0 Z0\nG1 G42.1 D0.5 X5 F100\n",
-       "REFUSED 2: G1 under G42.1 (set at line 2): the strict reading reads every move as the "
-       "path of the tool's centre; neither reading compensates moves under cutter radius "
-       "compensation\n"},
-      // Read as an XY move in program coordinates, and the next rapid dropped to its Z.
-      {"G53 on the motion line", "G0 X0 Y0 Z5\nG0 G53 Z0\nG0 X1\n",
-       "REFUSED 2: G0 with G53: the strict reading reads every move in program coordinates" +
-           kModal},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Refusal(c.program), c.refusal);
   }
 }
 

@@ -10,7 +10,6 @@
 namespace orvane {
 namespace {
 
-constexpr double U = kUnset;
 constexpr bool kClockwise = true;
 constexpr bool kCounterClockwise = false;
 
@@ -46,13 +45,13 @@ const CountCase kCountCases[] = {
      {10, 0, 0},
      {10, 0, 0},
      -10,
-     U,
+     0,
      kCounterClockwise,
      361},
     // Clockwise to the same end point goes the long way round: 269.99... degrees.
     {"radius 1, three quarters clockwise", {1, 0, 0}, {0, 1, 0}, -1, 0, kClockwise, 270},
-    {"radius 1, half turn", {1, 0, 0}, {-1, 0, 0}, -1, U, kCounterClockwise, 181},
-    {"centre from J alone", {0, -1, 0}, {1, 0, 0}, U, 1, kCounterClockwise, 91},
+    {"radius 1, half turn", {1, 0, 0}, {-1, 0, 0}, -1, 0, kCounterClockwise, 181},
+    {"centre from J alone", {0, -1, 0}, {1, 0, 0}, 0, 1, kCounterClockwise, 91},
     {"helical quarter turn", {1, 0, 0}, {0, 1, -1}, -1, 0, kCounterClockwise, 91},
     // The end point's own distance from the centre is not used.
     {"end point off the circle", {1, 0, 0}, {0, 5, 0}, -1, 0, kCounterClockwise, 91},
@@ -81,7 +80,7 @@ const CountCase kCountCases[] = {
      1},
     {"end point farther out at the start angle", {1, 0, 0}, {2, 0, 0}, -1, 0, kCounterClockwise, 1},
     // Degenerate arcs: the chord-error count is undefined and takes no part.
-    {"no centre offsets: radius 0", {3, 4, 0}, {5, 6, 0}, U, U, kClockwise, 1},
+    {"no centre offsets: radius 0", {3, 4, 0}, {5, 6, 0}, 0, 0, kClockwise, 1},
     {"zero centre offsets: radius 0", {3, 4, 0}, {5, 6, 0}, 0, 0, kCounterClockwise, 1},
     {"radius below half the chord error",
      {0.0002, 0, 0},

@@ -1,10 +1,14 @@
-// The programs the randomized judge (tools/judge_random.cpp) found failing, in the
-// reading or in the path check itself, each cut down by hand to the smallest that shows
-// its fault, kept in data/programs/random/ with the outcome expected beside it in
-// NAME.expect: "follows" (compensated, and the path follows rs274's), or "follows or
-// refused" (a refusal naming the line is right too). A line "wrong today: WHAT" marks a
-// fault not yet mended: the program must still come out wrong, so that the mend is seen
-// and the line taken out with it. Other lines are notes.
+// Programs kept as data with the outcome expected beside them in NAME.expect, each
+// compensated with the modal reading and judged against rs274:
+// - data/programs/good/: programs of the constructs the reading follows, a case added by
+//   adding its two files;
+// - data/programs/random/: those the randomized judge (tools/judge_random.cpp) found
+//   failing, in the reading or in the path check itself, each cut down by hand to the
+//   smallest that shows its fault.
+// The first line of NAME.expect is "follows" (compensated, and the path follows rs274's),
+// or "follows or refused" (a refusal naming the line is right too). A line "wrong today:
+// WHAT" marks a fault not yet mended: the program must still come out wrong, so that the
+// mend is seen and the line taken out with it. Other lines are notes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,10 +48,9 @@ Expectation ReadExpectation(const std::string& path, std::string& error) {
   return expectation;
 }
 
-TEST(RandomFindings, EachProgramHasTheOutcomeItsSideFileStates) {
-  ORVANE_REQUIRE_RS274();
+void ExpectEachOutcome(const std::string& name) {
   const std::filesystem::path folder =
-      std::filesystem::path(ORVANE_TEST_DATA_DIR) / "programs" / "random";
+      std::filesystem::path(ORVANE_TEST_DATA_DIR) / "programs" / name;
   std::vector<std::filesystem::path> programs;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() == ".ngc") programs.push_back(entry.path());
@@ -78,6 +81,16 @@ TEST(RandomFindings, EachProgramHasTheOutcomeItsSideFileStates) {
       EXPECT_FALSE(verdict.refused) << "refused, where it is to follow: " << verdict.refusal;
     }
   }
+}
+
+TEST(RandomFindings, EachProgramHasTheOutcomeItsSideFileStates) {
+  ORVANE_REQUIRE_RS274();
+  ExpectEachOutcome("random");
+}
+
+TEST(GoodPrograms, EachProgramHasTheOutcomeItsSideFileStates) {
+  ORVANE_REQUIRE_RS274();
+  ExpectEachOutcome("good");
 }
 
 }  // namespace

@@ -10,8 +10,6 @@ namespace {
 
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Why a letter cannot be read; nullopt for the letters the reading knows.
 std::optional<std::string> LetterRefusal(char letter) {
   switch (letter) {
@@ -57,66 +55,6 @@ std::optional<CodeTenths> ToTenths(double number) {
   return static_cast<CodeTenths>(rounded);
 }
 
-// True when `text`, read with its parentheses paired, has more than blanks outside them.
-bool HasWordsOutsidePairs(std::string_view text) {
-  int depth = 0;
-  for (char c : text) {
-    if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      depth = std::max(0, depth - 1);
-    } else if (depth == 0 && c != ' ' && c != '\t') {
-      return true;
-    }
-  }
-  return false;
-}
-
-// Splits `raw` into `block.words` and `block.comments`. Returns a refusal reason for
-// text a controller would not read.
-std::optional<std::string> Clean(std::string_view raw, Block& block) {
-  std::size_t pos = 0;
-  // A block-delete slash may only stand first; the reading never skips lines.
-  const std::size_t first = raw.find_first_not_of(" \t");
-  if (first != std::string_view::npos && raw[first] == '/') {
-    return std::string("block delete (/) is not supported");
-  }
-  while (pos < raw.size()) {
-    const char c = raw[pos];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      ++pos;
-    } else if (c == '(') {
-      std::size_t close = raw.find(')', pos);
-      if (close == std::string_view::npos) return std::string("comment without its closing )");
-      if (raw.find('(', pos + 1) < close) {
-        // Parentheses inside a comment: it ends at the line's last ")". Only where nothing
-        // but blanks follows, and no words stand outside it when its parentheses are
-        // paired, can that be where its writer meant it to end.
-        close = raw.rfind(')');
-        if (raw.find_first_not_of(" \t\r\n", close + 1) != std::string_view::npos ||
-            HasWordsOutsidePairs(raw.substr(pos, close + 1 - pos))) {
-          return std::string("comment holding parentheses, followed by more words");
-        }
-        block.nestedComment = true;
-      }
-      block.comments += ' ';
-      block.comments.append(raw.substr(pos, close + 1 - pos));
-      pos = close + 1;
-    } else if (c == ';') {
-      std::string_view rest = raw.substr(pos);
-      while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
-      block.comments += " (";
-      block.comments.append(rest.substr(1));
-      block.comments += ')';
-      break;
-    } else {
-      block.words += Upper(c);
-      ++pos;
-    }
-  }
-  return std::nullopt;
-}
-
 // Digits after the point of a number as written ("1.250" has 3).
 int DecimalsOf(std::string_view number) {
   const std::size_t point = number.find('.');
@@ -155,39 +93,23 @@ std::optional<std::string> ReadGrblCommand(std::string_view command, Block& bloc
 
 }  // namespace
 
-bool Block::HasG(CodeTenths code) const {
-  for (std::size_t k = 0; k < gCount; ++k) {
-    if (gCodes[k] == code) return true;
-  }
-  return false;
-}
-
-bool Block::HasM(CodeTenths code) const {
-  for (std::size_t k = 0; k < mCount; ++k) {
-    if (mCodes[k] == code) return true;
-  }
-  return false;
-}
-
 std::optional<std::string> LexBlock(std::string_view raw, Block& block) {
   block.raw = raw;
   block.given = 0;
   block.gCount = 0;
   block.mCount = 0;
-  block.words.clear();
-  block.comments.clear();
-  block.nestedComment = false;
   block.grbl = GrblCommand::kNone;
   block.decimals = 0;
-  if (auto refusal = Clean(raw, block)) return refusal;
-  if (block.words.starts_with('$')) return ReadGrblCommand(block.words.substr(1), block);
+  if (auto refusal = SplitComments(raw, CommentRule::kController, block.split)) return refusal;
+  std::string& words = block.split.words;
+  if (words.starts_with('$')) return ReadGrblCommand(std::string_view(words).substr(1), block);
   // A line of only "%" marks the start or end of a program file.
-  if (block.words == "%") {
-    block.words.clear();
+  if (words == "%") {
+    words.clear();
     return std::nullopt;
   }
 
-  const std::string_view text = block.words;
+  const std::string_view text = words;
   std::size_t pos = 0;
   while (pos < text.size()) {
     const char letter = text[pos];

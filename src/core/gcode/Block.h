@@ -2,10 +2,11 @@
 // word with a flag saying it was given (no value stands for "absent"), the raw text
 // kept for copying.
 //
-// The cleaning step drops blanks and tabs everywhere (a controller reads "G 1 X 5" as
-// "G1X5"), takes comments out whole ("(...)" and ";" to the end) and upper-cases the
-// rest. The word reader then may assume: only upper-case letters, each followed by a
-// signed decimal number, no blanks, no comments. A grbl system command ("$H") is not
+// The line is first split under the controller's comment rule (gcode/LineLexer.h): blanks
+// dropped everywhere (a controller reads "G 1 X 5" as "G1X5"), comments taken out whole
+// ("(...)" and ";" to the end), the rest upper case. The word reader then may assume:
+// only upper-case letters, each followed by a signed decimal number, no blanks, no
+// comments. A grbl system command ("$H") is not
 // read into words: the block says which kind of command it is.
 #pragma once
 
@@ -14,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "gcode/LineLexer.h"
 
 namespace orvane {
 
@@ -37,11 +40,8 @@ struct Block {
   std::size_t gCount = 0;
   std::array<CodeTenths, kMaxCodes> mCodes{};
   std::size_t mCount = 0;
-  std::string words;     // the cleaned words, upper case, no blanks, no comments
-  std::string comments;  // each comment as written, with a leading space
-  // A comment holding parentheses ("(Drill 0.5mm (R))"), read as one comment up to the
-  // line's last ")".
-  bool nestedComment = false;
+  SplitText
+      split;  // the words (upper case, no blanks) and the comments, as the controller reads them
   GrblCommand grbl = GrblCommand::kNone;
   // The most digits after the point in the block's coordinates (X Y Z I J K R): how
   // finely the program writes them.
@@ -49,8 +49,6 @@ struct Block {
 
   bool Has(char letter) const { return (given >> (letter - 'A')) & 1U; }
   double Get(char letter) const { return value[static_cast<std::size_t>(letter - 'A')]; }
-  bool HasG(CodeTenths code) const;
-  bool HasM(CodeTenths code) const;
   // Nothing but blanks, comments, a block number or a "%" line.
   bool IsEmpty() const { return gCount == 0 && mCount == 0 && (given & ~kBlockNumberBit) == 0; }
 

@@ -1,6 +1,6 @@
 #include "gcode/CopiedLine.h"
 
-#include "gcode/GCodeLine.h"
+#include "gcode/LineLexer.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -14,50 +14,25 @@ constexpr double kReturnToSecondReference = 30.0;
 
 AxisSet AxesNamed(std::string_view cleanText) {
   AxisSet axes;
-  std::size_t pos = 0;
-  while (pos < cleanText.size()) {
-    if (std::size_t comment = CommentLength(cleanText.substr(pos))) {
-      pos += comment;
-      continue;
-    }
-    switch (cleanText[pos]) {
-      case 'X':
-        axes.x = true;
-        break;
-      case 'Y':
-        axes.y = true;
-        break;
-      case 'Z':
-        axes.z = true;
-        break;
-      default:
-        break;
-    }
-    ++pos;
-  }
+  ForEachLenientWord(cleanText, [&axes](const LenientWord& word) {
+    axes.x = axes.x || word.letter == 'X';
+    axes.y = axes.y || word.letter == 'Y';
+    axes.z = axes.z || word.letter == 'Z';
+    return true;
+  });
   return axes;
 }
 
 bool GoesToStoredPosition(std::string_view cleanText) {
-  std::size_t pos = 0;
-  while (pos < cleanText.size()) {
-    if (std::size_t comment = CommentLength(cleanText.substr(pos))) {
-      pos += comment;
-      continue;
-    }
-    if (cleanText[pos] != 'G') {
-      ++pos;
-      continue;
-    }
-    ++pos;
-    std::size_t length = 0;
-    const double number = ParseDecimal(cleanText.substr(pos), &length);
-    if (length > 0 && (number == kReturnToReference || number == kReturnToSecondReference)) {
-      return true;
-    }
-    pos += length;
-  }
-  return false;
+  bool goes = false;
+  ForEachLenientWord(cleanText, [&goes](const LenientWord& word) {
+    if (word.letter != 'G') return true;
+    // Blanks may stand between the G and its number ("G\t28").
+    const double number = ParseDecimal(word.rest);
+    goes = number == kReturnToReference || number == kReturnToSecondReference;
+    return !goes;
+  });
+  return goes;
 }
 
 }  // namespace orvane

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "geom/Inch.h"
+#include "geom/LengthUnits.h"
 #include "motion/MoveSink.h"
 
 namespace orvane {

@@ -2,145 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
-#include "motion/CycleMoves.h"
+#include "gcode/ArcCentre.h"
+#include "gcode/DrillingCycleReading.h"
+#include "gcode/GCodeGroups.h"
 #include "text/Number.h"
 
 namespace orvane {
 namespace {
 
-// An arc whose end lies off its circle by more than both of these is refused, as a
-// controller stops on it: the absolute allowance in the program's units, and the
-// relative one as a fraction of the radius.
-constexpr double kRadiusAllowance = 0.005;
-constexpr double kRadiusRelativeAllowance = 0.001;
-constexpr double kQuarterTurn = std::numbers::pi / 2.0;  // radians
-// Bounds on what one drilling-cycle block may make, so that a slip of the pen (L99999,
-// Q0.0001) cannot write millions of lines.
-constexpr double kMostRepeats = 1000.0;  // L
-constexpr double kMostPecks = 1000.0;    // a hole's depth over Q
-// LinuxCNC's distance between the depth a peck reached and where G73 backs off to, or
-// where G83 comes back down to: a quarter of a millimetre, fixed in inches.
-constexpr double kPeckClearanceInch = 0.010;
-// The chord error the arcs are divided with (geom/ArcDivision): an arc ending closer than
-// this to its start, but beyond the program's rounding, could be meant either as a full
-// circle or as a short arc.
-constexpr double kChordTolerance = 0.0005;
-// How far an arc's end may lie from its start, at most, and still be its start rounded as
-// the program writes numbers: in millimetres, and in inches (also when the units are not
-// stated, as it keeps below both).
-constexpr double kMostRoundingMillimetre = 0.0005;
-constexpr double kMostRoundingInch = 0.00002;
-
-// Modal groups of the G codes the reading knows; the values only tell groups apart.
-enum class Group {
-  kMotion,
-  kCancelCycle,  // G80: a motion code of the same block wins over it, as on a controller
-  kPlane,
-  kDistance,
-  kArcCenter,
-  kFeedMode,
-  kUnits,
-  kCutter,
-  kToolLength,
-  kRetract,
-  kWorkOffset,
-  kPathControl,
-  kNonModal,
-  kCount,
-};
-
+// The group of a G code the modal reading follows, or why it refuses the code.
 struct GroupOf {
-  std::optional<Group> group;
+  std::optional<GCodeGroup> group;
   std::string refusal;  // when no group: why the code is refused
 };
 
-bool IsDrillingCycle(CodeTenths code) {
-  return code == 810 || code == 820 || code == 830 || code == 730 || code == 850 || code == 890;
-}
-
 GroupOf ClassifyG(CodeTenths code) {
-  switch (code) {
-    case 0:
-    case 10:
-    case 20:
-    case 30:
-      return {Group::kMotion, {}};
-    case 800:
-      return {Group::kCancelCycle, {}};
-    case 170:
-    case 180:
-    case 190:
-      return {Group::kPlane, {}};
-    case 900:
-    case 910:
-      return {Group::kDistance, {}};
-    case 901:
-    case 911:
-      return {Group::kArcCenter, {}};
-    case 940:
-    case 950:
-      return {Group::kFeedMode, {}};
-    case 930:
-      return {std::nullopt, "inverse time feed (G93) is not supported"};
-    case 200:
-    case 210:
-      return {Group::kUnits, {}};
-    case 400:
-    case 410:
-    case 420:
-    case 411:
-    case 421:
-      return {Group::kCutter, {}};
-    case 430:
-    case 431:
-    case 490:
-      return {Group::kToolLength, {}};
-    case 980:
-    case 990:
-      return {Group::kRetract, {}};
-    case 540:
-    case 550:
-    case 560:
-    case 570:
-    case 580:
-    case 590:
-    case 591:
-    case 592:
-    case 593:
-      return {Group::kWorkOffset, {}};
-    case 610:
-    case 611:
-    case 640:
-      return {Group::kPathControl, {}};
-    case 40:
-    case 100:
-    case 280:
-    case 281:
-    case 300:
-    case 301:
-    case 530:
-      return {Group::kNonModal, {}};
-    case 920:
-    case 921:
-    case 922:
-    case 923:
-    case 520:
-      return {std::nullopt, CodeText('G', code) +
-                                " shifts the coordinates: the probe map would no longer line up "
-                                "with the work"};
-    case 740:
-    case 760:
-    case 840:
-    case 860:
-    case 870:
-    case 880:
-      return {std::nullopt, "canned cycle " + CodeText('G', code) + " is not supported"};
-    default:
-      if (IsDrillingCycle(code)) return {Group::kMotion, {}};
-      return {std::nullopt, "unknown G code " + CodeText('G', code)};
+  const std::optional<GCodeGroup> group = GroupOfG(code);
+  if (code == 930) return {std::nullopt, "inverse time feed (G93) is not supported"};
+  if (group == GCodeGroup::kShift) {
+    return {std::nullopt, CodeText('G', code) +
+                              " shifts the coordinates: the probe map would no longer line up "
+                              "with the work"};
   }
+  if (IsOtherCannedCycle(code)) {
+    return {std::nullopt, "canned cycle " + CodeText('G', code) + " is not supported"};
+  }
+  if (!group || group == GCodeGroup::kRotation) {
+    return {std::nullopt, "unknown G code " + CodeText('G', code)};
+  }
+  return {group, {}};
 }
 
 bool IsStopWord(CodeTenths m) { return m == 0 || m == 10 || m == 20 || m == 300 || m == 600; }
@@ -151,34 +42,10 @@ std::optional<double>& Axis(AxisPoint& p, int axis) {
   return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
 }
 
-// The letter of the centre offset along each axis (X, Y, Z).
-constexpr char kOffsetLetter[] = {'I', 'J', 'K'};
-
-std::string LineText(std::int64_t number) {
-  std::string text;
-  AppendInteger(text, number);
-  return text;
-}
-
-// A small distance with the digits that tell it apart: "0.0003", "0.00002".
-std::string DistanceText(double value) {
-  std::string text = FormatFixed(value, 6);
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
-
-// Half a unit of the last decimal the program writes, within the largest allowance.
 // The factor from lengths in `from` to lengths in `to`; 1 when either is not stated.
-double ToMapUnits(Units from, Units to) {
-  if (from == to || from == Units::kUnstated || to == Units::kUnstated) return 1.0;
-  return from == Units::kInch ? kMillimetresPerInch : 1.0 / kMillimetresPerInch;
-}
-
-double RoundingAllowance(int decimals, Units units) {
-  const double halfUnit = 0.5 * std::pow(10.0, -decimals);
-  return std::min(halfUnit,
-                  units == Units::kMillimetre ? kMostRoundingMillimetre : kMostRoundingInch);
+double ToMapUnits(std::optional<LengthUnits> from, std::optional<LengthUnits> to) {
+  if (from == to || !from || !to) return 1.0;
+  return from == LengthUnits::kInches ? kMillimetresPerInch : 1.0 / kMillimetresPerInch;
 }
 
 // The axes a copied line names are unknown after it; a return to home without axis
@@ -250,7 +117,7 @@ std::string ModalReader::MoveAfterEnd(std::string_view raw) {
   if (!HasAxisWord(block_) && !(arcMode && GivesArcWords(block_))) return {};
   std::string reason = "move after the end of the program (";
   reason += state_.endCode == 0 ? std::string("%") : CodeText('M', state_.endCode);
-  reason += " at line " + LineText(state_.endLine) +
+  reason += " at line " + std::to_string(state_.endLine) +
             "): grbl runs what a sender keeps streaming, and would cut it uncompensated; "
             "remove the lines after the end";
   return reason;
@@ -266,7 +133,7 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
     sink_.PassThrough(source);
     return {};
   }
-  if (block_.nestedComment) source.notes |= kNoteNestedComment;
+  if (block_.split.nestedComment) source.notes |= kNoteNestedComment;
   decimals_ = std::max(decimals_, block_.decimals);
   if (block_.IsEmpty()) {
     sink_.PassThrough(source);
@@ -274,20 +141,20 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   }
 
   // Stage 1: every G code in its group; two of one group is an error on a controller.
-  std::array<std::optional<CodeTenths>, static_cast<std::size_t>(Group::kCount)> codes;
+  std::array<std::optional<CodeTenths>, static_cast<std::size_t>(GCodeGroup::kCount)> codes;
   for (std::size_t k = 0; k < block_.gCount; ++k) {
     const CodeTenths code = block_.gCodes[k];
     const GroupOf group = ClassifyG(code);
     if (!group.group) return group.refusal;
     std::optional<CodeTenths>& slot = codes[static_cast<std::size_t>(*group.group)];
     if (slot) {
-      if (*group.group == Group::kMotion) return "two motion codes in one block";
+      if (*group.group == GCodeGroup::kMotion) return "two motion codes in one block";
       return "two G codes of one modal group in one block (" + CodeText('G', *slot) + ", " +
              CodeText('G', code) + ")";
     }
     slot = code;
   }
-  auto code = [&](Group g) { return codes[static_cast<std::size_t>(g)]; };
+  auto code = [&](GCodeGroup g) { return codes[static_cast<std::size_t>(g)]; };
 
   // Stage 2: M words and the words that are reported.
   for (std::size_t k = 0; k < block_.mCount; ++k) {
@@ -296,26 +163,26 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
     if (m == 60) source.notes |= kNoteToolChange;
   }
   if (block_.Has('T')) source.notes |= kNoteToolChange;
-  if (code(Group::kToolLength)) source.notes |= kNoteToolLength;
+  if (code(GCodeGroup::kToolLength)) source.notes |= kNoteToolLength;
 
   // Stage 3: the modal settings the block asks for, on a copy of the state.
   ModalState next = state_;
-  if (auto plane = code(Group::kPlane)) next.plane = static_cast<ArcPlane>(*plane / 10);
-  if (auto distance = code(Group::kDistance)) {
+  if (auto plane = code(GCodeGroup::kPlane)) next.plane = static_cast<ArcPlane>(*plane / 10);
+  if (auto distance = code(GCodeGroup::kDistance)) {
     next.distance = *distance == 900 ? DistanceMode::kAbsolute : DistanceMode::kIncremental;
   }
-  if (auto arcCenter = code(Group::kArcCenter)) {
+  if (auto arcCenter = code(GCodeGroup::kArcCenter)) {
     next.arcCenter = *arcCenter == 901 ? DistanceMode::kAbsolute : DistanceMode::kIncremental;
   }
-  if (auto units = code(Group::kUnits)) {
-    const Units asked = *units == 200 ? Units::kInch : Units::kMillimetre;
+  if (auto units = code(GCodeGroup::kUnits)) {
+    const LengthUnits asked = *units == 200 ? LengthUnits::kInches : LengthUnits::kMillimetres;
     if (next.hasMoved && asked != next.units) {
-      if (next.units == Units::kUnstated) {
+      if (!next.units) {
         return "units stated after the first move: the moves before it are in the controller's "
                "own units, which the probe map cannot know (state G20 or G21 before the first "
                "move)";
       }
-      const bool cycleEnds = code(Group::kCancelCycle) || code(Group::kMotion);
+      const bool cycleEnds = code(GCodeGroup::kCancelCycle) || code(GCodeGroup::kMotion);
       if (next.motion == MotionMode::kCycle && !cycleEnds) {
         return "a change of units during a drilling cycle (end the cycle with G80 first)";
       }
@@ -334,19 +201,19 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   // told in the units of the first one.
   if (!state_.hasMoved) mapUnits_ = next.units;
   units_.SetToMap(ToMapUnits(next.units, mapUnits_));
-  if (auto offset = code(Group::kWorkOffset)) {
+  if (auto offset = code(GCodeGroup::kWorkOffset)) {
     if (next.hasMoved && *offset != next.workOffset) {
       return "a change of work offset after the first move: the probe map would no longer line "
              "up with the work";
     }
     next.workOffset = *offset;
   }
-  if (auto feedMode = code(Group::kFeedMode)) next.feedPerRevolution = *feedMode == 950;
+  if (auto feedMode = code(GCodeGroup::kFeedMode)) next.feedPerRevolution = *feedMode == 950;
   if (block_.Has('F')) next.feed = block_.Get('F');
-  if (auto cutter = code(Group::kCutter)) next.cutterCompensation = *cutter != 400;
-  if (auto retract = code(Group::kRetract)) next.retractToStart = *retract == 980;
-  if (code(Group::kCancelCycle) && !code(Group::kMotion)) next.motion = MotionMode::kNone;
-  if (auto motion = code(Group::kMotion)) {
+  if (auto cutter = code(GCodeGroup::kCutter)) next.cutterCompensation = *cutter != 400;
+  if (auto retract = code(GCodeGroup::kRetract)) next.retractToStart = *retract == 980;
+  if (code(GCodeGroup::kCancelCycle) && !code(GCodeGroup::kMotion)) next.motion = MotionMode::kNone;
+  if (auto motion = code(GCodeGroup::kMotion)) {
     switch (*motion) {
       case 0:
         next.motion = MotionMode::kRapid;
@@ -386,7 +253,7 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   // Stage 4: the non-modal codes. Those that take the axis words for themselves are
   // copied; G4, G28.1 and G30.1 take none, and a controller moves on the line's axis
   // words in the motion mode in force ("G4 P0.5 X20" dwells, then cuts to X20).
-  const std::optional<CodeTenths> nonModal = code(Group::kNonModal);
+  const std::optional<CodeTenths> nonModal = code(GCodeGroup::kNonModal);
   const bool movesThrough = nonModal && (*nonModal == 40 || *nonModal == 281 || *nonModal == 301);
   if (nonModal && !movesThrough) {
     switch (*nonModal) {
@@ -422,7 +289,7 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
       default:
         break;
     }
-    if (code(Group::kMotion) && HasAxisWord(block_) && *nonModal != 530) {
+    if (code(GCodeGroup::kMotion) && HasAxisWord(block_) && *nonModal != 530) {
       return "a motion code and " + CodeText('G', *nonModal) + " share the axis words";
     }
     state_ = next;
@@ -439,7 +306,7 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   if (cycleMode && !HasAxisWord(block_)) {
     // The controller drills only where a block gives X, Y or Z, and stops on the words
     // for a hole without one.
-    if (code(Group::kMotion)) {
+    if (code(GCodeGroup::kMotion)) {
       return "drilling cycle " + CodeText('G', next.cycle) + " without X, Y or Z";
     }
     if (block_.mCount == 0) {
@@ -568,104 +435,13 @@ std::string ModalReader::ReadArc(const SourceLine& sourceIn, ModalState& next) {
   arc.to[2] = *target.z;
   arc.plane = next.plane;
   arc.clockwise = next.motion == MotionMode::kArcCW;
-  const PlaneAxes axes = AxesOf(next.plane);
-  const char firstOffset = kOffsetLetter[axes.first];
-  const char secondOffset = kOffsetLetter[axes.second];
-  const char linearOffset = kOffsetLetter[axes.linear];
-  const double x0 = arc.from[axes.first];
-  const double y0 = arc.from[axes.second];
-  const double x1 = arc.to[axes.first];
-  const double y1 = arc.to[axes.second];
-
-  if (block_.Has(linearOffset)) {
-    if (block_.Get(linearOffset) != 0.0) {
-      return std::string(1, linearOffset) + " word on an arc in the G" +
-             LineText(static_cast<std::int64_t>(next.plane)) + " plane";
-    }
-    // grbl ignores a zero offset along the third axis, which some posts write on every arc.
-    source.notes |= kNoteOtherPlaneWord;
-  }
-  // An end that is the start as the program rounds its numbers makes a full circle
-  // (after G91 steps, 0.1 + 0.2 is not 0.3); one a little farther off, but closer than
-  // the chord tolerance, could be meant either way.
-  const double allowance = RoundingAllowance(decimals_, next.units);
-  const double endGap = std::hypot(x1 - x0, y1 - y0);
-  const bool endIsStart = endGap <= allowance;
-  const bool hasOffset = block_.Has(firstOffset) || block_.Has(secondOffset);
-  if (block_.Has('R')) {
-    if (hasOffset) return "arc with both a radius (R) and a centre (I, J, K)";
-    const double radius = block_.Get('R');
-    const double halfLength = endGap / 2.0;
-    if (halfLength == 0.0) return "R arc whose end point is its start point";
-    // Its centre would stand wherever the rounding error points.
-    if (endIsStart) {
-      return "R arc whose end point is its start point (within the program's rounding: give a "
-             "full circle's centre with I and J)";
-    }
-    const double r = std::abs(radius);
-    if (halfLength - r > kRadiusAllowance && halfLength - r > kRadiusRelativeAllowance * r) {
-      return "arc radius too small to reach the end point";
-    }
-    // The centre lies on the chord's perpendicular bisector; R's sign picks the arc
-    // longer or shorter than a half circle.
-    const double midX = (x0 + x1) / 2.0;
-    const double midY = (y0 + y1) / 2.0;
-    const double chordAngle = std::atan2(y1 - y0, x1 - x0);
-    const bool rightOfChord = arc.clockwise == (radius > 0);
-    const double normal = chordAngle + (rightOfChord ? -kQuarterTurn : kQuarterTurn);
-    const double distance = std::sqrt(std::max(0.0, r * r - halfLength * halfLength));
-    arc.centerOffsetFirst = midX + distance * std::cos(normal) - x0;
-    arc.centerOffsetSecond = midY + distance * std::sin(normal) - y0;
-  } else {
-    if (!hasOffset) return "arc without a centre (I, J, K) or a radius (R)";
-    if (!endIsStart && endGap < kChordTolerance) {
-      return "arc ending " + DistanceText(endGap) +
-             " from its start: beyond the program's rounding (" + DistanceText(allowance) +
-             ") but within the chord tolerance (" + DistanceText(kChordTolerance) +
-             "), it may be meant as a full circle or as a short arc; give its end as its start "
-             "for a full circle";
-    }
-    const double i = block_.Has(firstOffset) ? block_.Get(firstOffset) : 0.0;
-    const double j = block_.Has(secondOffset) ? block_.Get(secondOffset) : 0.0;
-    // G91.1 gives the offset itself, which is kept exact; G90.1 the centre.
-    const bool incremental = next.arcCenter == DistanceMode::kIncremental;
-    arc.centerOffsetFirst = incremental ? i : i - x0;
-    arc.centerOffsetSecond = incremental ? j : j - y0;
-    const double centerFirst = incremental ? x0 + i : i;
-    const double centerSecond = incremental ? y0 + j : j;
-    const double r0 = std::hypot(x0 - centerFirst, y0 - centerSecond);
-    const double r1 = std::hypot(x1 - centerFirst, y1 - centerSecond);
-    const double difference = std::abs(r1 - r0);
-    if (!std::isfinite(r0) || !std::isfinite(r1)) return "arc centre too far away";
-    if (difference > kRadiusAllowance && difference > kRadiusRelativeAllowance * r0) {
-      std::string reason = "the arc's end point is not on its circle (start radius ";
-      AppendFixed(reason, r0, 4);
-      reason += ", end radius ";
-      AppendFixed(reason, r1, 4);
-      return reason + ")";
-    }
-    if (r0 <= allowance) {
-      if (!endIsStart) return "arc of radius 0 (its centre is its start point)";
-      const char linearLetter = static_cast<char>('X' + axes.linear);
-      if (std::abs(arc.to[axes.linear] - arc.from[axes.linear]) > allowance) {
-        return "arc of radius 0 (its centre is its start point) that moves along " +
-               std::string(1, linearLetter) + " alone: write it as G1";
-      }
-      source.notes |= kNoteZeroRadiusArc;
-      return ZeroRadiusArc(source, next, target);
-    }
-  }
-  if (endIsStart) {
-    // A full circle: back to the start exactly, the rounding left out.
-    arc.to[axes.first] = x0;
-    arc.to[axes.second] = y0;
-  }
-  if (block_.Has('P')) {
-    const double turns = block_.Get('P');
-    if (turns < 1.0 || turns != std::floor(turns) || turns > 1000.0) {
-      return "arc turns (P) must be a whole number from 1";
-    }
-    arc.turns = static_cast<std::int64_t>(turns);
+  const ArcCentreOutcome centre =
+      FindArcCentre(block_, next.arcCenter, RoundingAllowance(decimals_, next.units), arc);
+  if (centre.otherPlaneWord) source.notes |= kNoteOtherPlaneWord;
+  if (!centre.refusal.empty()) return centre.refusal;
+  if (centre.zeroRadius) {
+    source.notes |= kNoteZeroRadiusArc;
+    return ZeroRadiusArc(source, next, target);
   }
   arc.carriedWords = carried_;
   arc.trailingWords = trailing_;
@@ -698,104 +474,12 @@ std::string ModalReader::ZeroRadiusArc(const SourceLine& source, ModalState& nex
 }
 
 std::string ModalReader::ReadCycle(const SourceLine& source, ModalState& next) {
-  const std::string name = CodeText('G', next.cycle);
-  if (next.plane != ArcPlane::kXY) return "drilling cycle " + name + " outside the XY plane (G17)";
-  const bool dwells = next.cycle == 820 || next.cycle == 890;
-  const bool pecks = next.cycle == 730 || next.cycle == 830;
-  if (block_.Has('Z')) next.cycleBottom = block_.Get('Z');
-  if (block_.Has('R')) next.cycleRetract = block_.Get('R');
-  if (block_.Has('P')) {
-    if (!dwells) return "P word with drilling cycle " + name + ", which does not dwell";
-    if (block_.Get('P') < 0.0) return "drilling cycle " + name + " with a negative dwell (P)";
-    next.cycleDwell = block_.Get('P');
-  }
-  if (block_.Has('Q')) {
-    if (!pecks) return "Q word with drilling cycle " + name + ", which does not peck";
-    next.cyclePeck = block_.Get('Q');
-  }
-  if (!next.cycleBottom || !next.cycleRetract) return "drilling cycle " + name + " without Z or R";
-  if (dwells && !next.cycleDwell) return "drilling cycle " + name + " without a dwell (P)";
-  if (pecks && !(next.cyclePeck && *next.cyclePeck > 0.0)) {
-    return "drilling cycle " + name + " without a positive Q";
-  }
-  if (pecks && next.units == Units::kUnstated) {
-    return "peck drilling (" + name +
-           ") in a program that does not state its units (G20 or G21): the controller's "
-           "clearance between pecks depends on them";
-  }
   DrillingCycle cycle;
-  if (block_.Has('L')) {
-    const double repeats = block_.Get('L');
-    if (repeats < 1.0 || repeats != std::floor(repeats) || repeats > kMostRepeats) {
-      return "drilling cycle repeats (L) must be a whole number from 1 to " +
-             LineText(static_cast<std::int64_t>(kMostRepeats));
-    }
-    cycle.repeats = static_cast<std::int64_t>(repeats);
-  }
-  const bool incremental = next.distance == DistanceMode::kIncremental;
-  if (!next.position.z) {
-    return "drilling cycle from a height that is not known yet (give Z with G0 first)";
-  }
-  if (incremental
-          ? !(next.position.x && next.position.y)
-          : (!block_.Has('X') && !next.position.x) || (!block_.Has('Y') && !next.position.y)) {
-    return "drilling cycle at a position that is not known yet";
-  }
-
-  // The levels as the controller works them out. Under G91, R counts from the level the
-  // cycles began at and Z from R; X and Y are a step each repeat makes.
-  const double z = *next.position.z;
-  if (!next.cycleInitialLevel) next.cycleInitialLevel = z;
-  double level = *next.cycleInitialLevel;
-  const double r = incremental ? *next.cycleRetract + level : *next.cycleRetract;
-  const double bottom = incremental ? r + *next.cycleBottom : *next.cycleBottom;
-  if (r < bottom) return "drilling cycle " + name + " with R below Z";
-  cycle.cycle = next.cycle / 10;
-  cycle.from = next.position;
-  if (incremental) {
-    cycle.x = *next.position.x;
-    cycle.y = *next.position.y;
-    cycle.stepX = block_.Has('X') ? block_.Get('X') : 0.0;
-    cycle.stepY = block_.Has('Y') ? block_.Get('Y') : 0.0;
-  } else {
-    cycle.x = block_.Has('X') ? block_.Get('X') : *next.position.x;
-    cycle.y = block_.Has('Y') ? block_.Get('Y') : *next.position.y;
-  }
-  cycle.retractPlane = r;
-  cycle.bottom = bottom;
-  cycle.riseFirst = level < r;
-  double travel = z;
-  if (cycle.riseFirst) level = travel = r;
-  // Without G98 or G99 the controller's own setting applies, which the program does not
-  // tell: G98's level is never below G99's, so the holes are left and reached there.
-  const bool toR = next.retractToStart.has_value() && !*next.retractToStart;
-  cycle.clear = toR ? r : level;
-  cycle.firstTravel = travel > r ? travel : cycle.clear;
-  if (dwells) cycle.dwell = next.cycleDwell;
-  double lastX = 0.0;
-  double lastY = 0.0;
-  LastHole(cycle, lastX, lastY);
-  const std::string tooLarge = "drilling cycle " + name + " reaches a coordinate too large";
-  for (double value : {r, bottom, cycle.firstTravel, lastX, lastY}) {
-    if (!std::isfinite(value)) return tooLarge;
-  }
-  if (pecks) {
-    cycle.peck = next.cyclePeck;
-    if ((r - bottom) / *cycle.peck > kMostPecks) {
-      return "drilling cycle " + name + " with more than " +
-             LineText(static_cast<std::int64_t>(kMostPecks)) + " pecks a hole (Q)";
-    }
-    // Where a peck is lost in the rounding of the depths, the pecks would never reach
-    // the bottom.
-    const double deepest = std::max(std::abs(r), std::abs(bottom));
-    if (deepest - *cycle.peck == deepest) return tooLarge;
-    cycle.peckClearance =
-        next.units == Units::kInch ? kPeckClearanceInch : kPeckClearanceInch * kMillimetresPerInch;
+  if (std::string refusal = ReadDrillingCycle(block_, next, cycle); !refusal.empty()) {
+    return refusal;
   }
   cycle.carriedWords = carried_;
   cycle.trailingWords = trailing_;
-  next.position = {lastX, lastY, cycle.clear};
-  next.hasMoved = true;
   state_ = next;
   sink_.Cycle(source, cycle);
   return {};
@@ -804,7 +488,7 @@ std::string ModalReader::ReadCycle(const SourceLine& source, ModalState& next) {
 void ModalReader::CollectWords(bool arc, bool cycle) {
   carried_.clear();
   trailing_.clear();
-  const std::string_view text = block_.words;
+  const std::string_view text = block_.split.words;
   std::size_t pos = 0;
   while (pos < text.size()) {
     const char letter = text[pos];
@@ -858,7 +542,7 @@ void ModalReader::CollectWords(bool arc, bool cycle) {
       carried_.append(word);
     }
   }
-  carried_ += block_.comments;
+  carried_ += block_.split.comments;
 }
 
 bool ReadModalProgram(TextLineReader& input, MoveSink& sink) {

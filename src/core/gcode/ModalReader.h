@@ -28,9 +28,6 @@ class ModalReader {
   // a longer text line. False once the program was refused (the sink was told).
   bool ReadLine(std::string_view raw, bool cut = false);
 
-  const ModalState& state() const { return state_; }
-  bool refused() const { return refused_; }
-
  private:
   // Each returns a refusal reason, or an empty string when the block was committed.
   std::string ReadBlock(const SourceLine& source);
@@ -48,7 +45,7 @@ class ModalReader {
 
   MapUnitsSink units_;  // the moves in the units of the program's first ones
   MoveSink& sink_;
-  Units mapUnits_ = Units::kUnstated;  // the units of the first move, the probe map's
+  std::optional<LengthUnits> mapUnits_;  // the units of the first move, the probe map's
   ModalState state_;
   Block block_;
   std::int64_t lineNumber_ = 0;

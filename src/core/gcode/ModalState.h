@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "gcode/Block.h"
+#include "geom/LengthUnits.h"
 #include "motion/MoveSink.h"
 
 namespace orvane {
@@ -20,7 +21,6 @@ enum class MotionMode : std::int32_t {
 };
 
 enum class DistanceMode : std::int32_t { kAbsolute, kIncremental };  // G90, G91
-enum class Units : std::int32_t { kUnstated, kInch, kMillimetre };   // G20, G21
 
 struct ModalState {
   MotionMode motion = MotionMode::kRapid;  // group 1; G0 until a program says otherwise
@@ -28,9 +28,11 @@ struct ModalState {
   ArcPlane plane = ArcPlane::kXY;          // group 2: G17, G18, G19
   DistanceMode distance = DistanceMode::kAbsolute;      // group 3: G90, G91
   DistanceMode arcCenter = DistanceMode::kIncremental;  // group 4: G90.1, G91.1 (I J K)
-  bool feedPerRevolution = false;   // group 5: G94 (per minute), G95 (per revolution)
-  std::optional<double> feed;       // F, in force until the program gives another
-  Units units = Units::kUnstated;   // group 6: G20, G21; stays the program's own
+  bool feedPerRevolution = false;  // group 5: G94 (per minute), G95 (per revolution)
+  std::optional<double> feed;      // F, in force until the program gives another
+  // Group 6: G20, G21; nullopt until the program states one (the controller's own units
+  // then apply, which the reading cannot know). Stays the program's own.
+  std::optional<LengthUnits> units;
   CodeTenths workOffset = 540;      // group 12: G54 ... G59.3
   bool cutterCompensation = false;  // group 7: G41/G42 on, G40 off
   // Group 10: G98 (true: back to the start Z), G99 (false: to the R plane); unset until

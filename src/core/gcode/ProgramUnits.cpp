@@ -3,32 +3,20 @@
 #include <cerrno>
 #include <cstring>
 
-#include "gcode/GCodeLine.h"
+#include "gcode/LineLexer.h"
 #include "text/Number.h"
 #include "text/TextLineReader.h"
 
 namespace orvane {
 namespace {
 
-// Upper case, comments and blanks gone: "n10 g 21 (mm)" -> "N10G21".
-std::string WordsOf(std::string_view line) {
-  std::string words;
-  for (std::size_t pos = 0; pos < line.size();) {
-    if (std::size_t comment = CommentLength(line.substr(pos))) {
-      pos += comment;
-      continue;
-    }
-    const char c = line[pos++];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-    words += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return words;
-}
-
-// Calls `seen` with each units word of the line, in order.
+// Calls `seen` with each units word of the line, in order: upper case, comments and
+// blanks gone ("n10 g 21 (mm)" is "N10G21").
 template <typename Seen>
 void ForEachUnitsWord(std::string_view line, Seen seen) {
-  const std::string words = WordsOf(line);
+  SplitText split;
+  SplitComments(line, CommentRule::kLenient, split);
+  const std::string& words = split.words;
   for (std::size_t pos = words.find('G'); pos != std::string::npos;
        pos = words.find('G', pos + 1)) {
     const std::string_view number = std::string_view(words).substr(pos + 1);
@@ -39,13 +27,14 @@ void ForEachUnitsWord(std::string_view line, Seen seen) {
   }
 }
 
-}  // namespace
-
+// The units word on one line; the last one when a line holds both.
 std::optional<LengthUnits> UnitsStatedOnLine(std::string_view line) {
   std::optional<LengthUnits> stated;
   ForEachUnitsWord(line, [&](LengthUnits units) { stated = units; });
   return stated;
 }
+
+}  // namespace
 
 std::optional<StatedUnits> ReadStatedUnits(const std::string& path, std::string& error) {
   errno = 0;

@@ -8,13 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "geom/LengthUnits.h"
+
 namespace orvane {
-
-// Stored as JobState::probeUnits and the PUNT line of the settings.
-enum class LengthUnits : std::int32_t { kMillimetres = 0, kInches = 1 };
-
-// The units word on one line; the last one when a line holds both.
-std::optional<LengthUnits> UnitsStatedOnLine(std::string_view line);
 
 struct UnitsStatement {
   LengthUnits units = LengthUnits::kMillimetres;
@@ -33,7 +29,8 @@ std::optional<StatedUnits> ReadStatedUnits(const std::string& path, std::string&
 std::string_view UnitsWord(LengthUnits units);  // "G20" or "G21"
 std::string_view UnitsName(LengthUnits units);  // "inch" or "mm"
 
-// What a whole program states, for the status line.
+// What a whole program states, for the status line. Not a length unit: a program may
+// state none, or both one after the other, and the line says so.
 enum class ProgramUnits { kUnstated, kInches, kMillimetres, kBoth };
 
 // Watches the raw lines of a program, as they are read, for G20 and G21.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "gcode/GCodeGroups.h"
+#include "gcode/LineLexer.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -65,93 +67,65 @@ void StrictAssumptions::See(std::string_view compactText, std::int64_t lineNumbe
   if (compactText.find('G') == std::string_view::npos) return;
   gCodes_.clear();
   // G10 sets an offset only with L2 or L20, wherever the L stands on the line.
-  double lWord = kUnset;
-  std::size_t pos = 0;
-  while (pos < compactText.size()) {
-    if (std::size_t comment = CommentLength(compactText.substr(pos))) {
-      pos += comment;
-      continue;
-    }
-    const char letter = compactText[pos++];
+  std::optional<double> lWord;
+  ForEachLenientWord(compactText, [&](const LenientWord& word) {
     // A letter followed by a parameter or an expression ("G#1") gives no number.
-    const std::size_t length = DecimalNumberLength(compactText.substr(pos));
-    if (length > 0 && IsReadLetter(letter)) {
-      const double value = ParseDecimal(compactText.substr(pos, length));
-      if (letter == 'L' && !IsKnown(lWord)) lWord = value;
-      const double tenths = std::round(value * 10.0);
-      if (letter == 'G' && std::abs(tenths) <= kLargestCode) {
-        gCodes_.push_back(static_cast<CodeTenths>(tenths));
-      }
+    if (word.length == 1 || !IsReadLetter(word.letter)) return true;
+    const double value = ParseDecimal(word.rest.substr(0, word.length - 1));
+    if (word.letter == 'L' && !lWord) lWord = value;
+    const double tenths = std::round(value * 10.0);
+    if (word.letter == 'G' && std::abs(tenths) <= kLargestCode) {
+      gCodes_.push_back(static_cast<CodeTenths>(tenths));
     }
-    pos += length;
-  }
+    return true;
+  });
   for (const CodeTenths code : gCodes_) SeeG(code, lWord, lineNumber);
 }
 
-void StrictAssumptions::SeeG(CodeTenths code, double lWord, std::int64_t lineNumber) {
+void StrictAssumptions::SeeG(CodeTenths code, std::optional<double> lWord,
+                             std::int64_t lineNumber) {
   const InForce set{code, lineNumber};
   auto setOffset = [&](std::string name) {
     if (!offset_.empty()) return;
     offset_ = std::move(name);
     offsetLine_ = lineNumber;
   };
-  switch (code) {
-    case 900:
-    case 910:
+  const std::optional<GCodeGroup> group = GroupOfG(code);
+  if (!group) return;
+  switch (*group) {
+    case GCodeGroup::kDistance:
       distance_ = set;
       break;
-    case 170:
-    case 180:
-    case 190:
+    case GCodeGroup::kPlane:
       plane_ = set;
       break;
-    case 901:
-    case 911:
+    case GCodeGroup::kArcCenter:
       arcCentre_ = set;
       break;
-    case 200:
-    case 210:
+    case GCodeGroup::kUnits:
       units_ = set;
       break;
-    case 540:
-    case 550:
-    case 560:
-    case 570:
-    case 580:
-    case 590:
-    case 591:
-    case 592:
-    case 593:
+    case GCodeGroup::kWorkOffset:
       workSystem_ = set;
       break;
-    case 680:
-    case 690:
+    case GCodeGroup::kRotation:
       rotation_ = set;
       break;
-    case 930:
-    case 940:
-    case 950:
+    case GCodeGroup::kFeedMode:
       feedMode_ = set;
       break;
-    case 400:
-    case 410:
-    case 411:
-    case 420:
-    case 421:
+    case GCodeGroup::kCutter:
       cutter_ = set;
       break;
-    case 530:
-      machineCoordinates_ = true;
-      break;
-    case 520:
-    case 920:
-    case 921:
-    case 922:
-    case 923:
+    case GCodeGroup::kShift:
       setOffset(CodeText('G', code));
       break;
-    case 100:
-      if (lWord == 2.0 || lWord == 20.0) setOffset(lWord == 2.0 ? "G10 L2" : "G10 L20");
+    case GCodeGroup::kNonModal:
+      if (code == 530) machineCoordinates_ = true;
+      // G10 sets an offset only with L2 or L20; with other L it writes the tool table.
+      if (code == 100 && (lWord == 2.0 || lWord == 20.0)) {
+        setOffset(lWord == 2.0 ? "G10 L2" : "G10 L20");
+      }
       break;
     default:
       break;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,7 @@ class StrictAssumptions {
     std::int64_t line = 0;
   };
 
-  void SeeG(CodeTenths code, double lWord, std::int64_t lineNumber);
+  void SeeG(CodeTenths code, std::optional<double> lWord, std::int64_t lineNumber);
 
   InForce distance_{900};    // G90 assumed; G91
   InForce plane_{170};       // G17 assumed; G18, G19

@@ -4,18 +4,18 @@
 #include <cmath>
 
 #include "gcode/CopiedLine.h"
+#include "gcode/LineLexer.h"
 #include "text/Number.h"
 
 namespace orvane {
 namespace {
 
-bool HasOnlyFiniteValues(const GCodeLine& line) {
-  return std::isfinite(line.x) && std::isfinite(line.y) && std::isfinite(line.z) &&
-         std::isfinite(line.i) && std::isfinite(line.j);
-}
+// A value not given is finite here: only one given as too large or computed is not.
+bool IsFinite(const std::optional<double>& value) { return !value || std::isfinite(*value); }
 
-std::optional<double> Optional(double value) {
-  return IsKnown(value) ? std::optional<double>(value) : std::nullopt;
+bool HasOnlyFiniteValues(const GCodeLine& line) {
+  return IsFinite(line.x) && IsFinite(line.y) && IsFinite(line.z) && IsFinite(line.i) &&
+         IsFinite(line.j);
 }
 
 // The words of a cleaned-up motion line that the rewritten line would otherwise lose
@@ -24,28 +24,18 @@ std::optional<double> Optional(double value) {
 void CollectCarriedWords(std::string_view text, std::string& words) {
   words.clear();
   bool first = true;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (std::size_t comment = CommentLength(text.substr(pos))) {
-      pos += comment;
-      continue;
-    }
-    const char letter = text[pos];
-    if (letter < 'A' || letter > 'Z') {
-      ++pos;  // not part of a word
-      continue;
-    }
-    const std::size_t length = 1 + DecimalNumberLength(text.substr(pos + 1));
+  ForEachLenientWord(text, [&](const LenientWord& word) {
     const bool isMotionWord = first;
     first = false;
+    const char letter = word.letter;
     const bool isCoordinate =
         letter == 'X' || letter == 'Y' || letter == 'Z' || letter == 'I' || letter == 'J';
     if (!isMotionWord && !isCoordinate) {
       words += ' ';
-      words.append(text.substr(pos, length));
+      words.append(text.substr(word.position, word.length));
     }
-    pos += length;
-  }
+    return true;
+  });
 }
 
 // True when a G0-G3 line moves the tool: it names an axis, or, for an arc, a centre ("G2
@@ -53,28 +43,23 @@ void CollectCarriedWords(std::string_view text, std::string& words) {
 bool Moves(std::string_view compactText, MotionKind kind) {
   if (AxesNamed(compactText).Any()) return true;
   const bool arc = kind == MotionKind::kArcCW || kind == MotionKind::kArcCCW;
-  return arc && (ReadLetterValue(compactText, 'I') != kUnset ||
-                 ReadLetterValue(compactText, 'J') != kUnset);
+  return arc && (ReadLetterValue(compactText, 'I') || ReadLetterValue(compactText, 'J'));
 }
 
 }  // namespace
 
-AxisPoint StrictReader::Position() const {
-  return {Optional(position_.x), Optional(position_.y), Optional(position_.z)};
-}
-
 void StrictReader::TakeKnown(const GCodeLine& line) {
-  if (IsKnown(line.x)) position_.x = line.x;
-  if (IsKnown(line.y)) position_.y = line.y;
-  if (IsKnown(line.z)) position_.z = line.z;
+  if (line.x) position_.x = line.x;
+  if (line.y) position_.y = line.y;
+  if (line.z) position_.z = line.z;
 }
 
 void StrictReader::Copy(SourceLine& source, bool x, bool y, bool z) {
   if (x || y || z) source.notes |= kNoteCopiedMove;
   sink_.PassThrough(source);
-  if (x) position_.x = kUnset;
-  if (y) position_.y = kUnset;
-  if (z) position_.z = kUnset;
+  if (x) position_.x.reset();
+  if (y) position_.y.reset();
+  if (z) position_.z.reset();
 }
 
 std::string StrictReader::CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber) {
@@ -92,11 +77,11 @@ std::string StrictReader::CheckAssumptions(const GCodeLine& line, std::int64_t l
   const MotionKind kind = ClassifyMotion(compact);
   if (kind == MotionKind::kOther) return {};
   // The line's own words when the reading found its motion word too, else read here.
-  const bool moves = line.kind != MotionKind::kOther
-                         ? IsKnown(line.x) || IsKnown(line.y) || IsKnown(line.z) ||
-                               (kind != MotionKind::kRapid && kind != MotionKind::kFeed &&
-                                (IsKnown(line.i) || IsKnown(line.j)))
-                         : Moves(compact, kind);
+  const bool moves =
+      line.kind != MotionKind::kOther
+          ? line.x || line.y || line.z ||
+                (kind != MotionKind::kRapid && kind != MotionKind::kFeed && (line.i || line.j))
+          : Moves(compact, kind);
   return moves ? assumptions_.CheckMove(kind, lineNumber) : std::string();
 }
 
@@ -123,32 +108,31 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     // A coordinate too large for a double ("X1E999") would be written as "inf", which no
     // controller reads as meant, and a parameter ("Z#2") is a value only the controller
     // knows: the line goes out as written, and no later line repeats or guesses it.
-    Copy(source, IsKnown(line.x), IsKnown(line.y), IsKnown(line.z));
+    Copy(source, line.x.has_value(), line.y.has_value(), line.z.has_value());
   } else {
     CollectCarriedWords(text_, carried_);
     // A cut along X or Y whose depth is unknown goes out without Z, at whatever depth a
     // copied line left the tool: it does not follow the surface, and the operator is told.
-    if (line.kind == MotionKind::kFeed && (IsKnown(line.x) || IsKnown(line.y)) &&
-        !IsKnown(line.z) && !IsKnown(position_.z)) {
+    if (line.kind == MotionKind::kFeed && (line.x || line.y) && !line.z && !position_.z) {
       source.notes |= kNoteCopiedMove;
     }
-    if (!IsKnown(line.x)) line.x = position_.x;
-    if (!IsKnown(line.y)) line.y = position_.y;
-    if (!IsKnown(line.z)) line.z = position_.z;
+    if (!line.x) line.x = position_.x;
+    if (!line.y) line.y = position_.y;
+    if (!line.z) line.z = position_.z;
     if (line.kind == MotionKind::kRapid || line.kind == MotionKind::kFeed) {
       ReadLinear(source, line);
     } else {
       ReadArc(source, line);
     }
   }
-  if (home) position_ = {kUnset, kUnset, kUnset};
+  if (home) position_ = AxisPoint{};
   return true;
 }
 
 void StrictReader::ReadLinear(const SourceLine& source, const GCodeLine& line) {
   LinearMove move;
-  move.from = Position();
-  move.to = {Optional(line.x), Optional(line.y), Optional(line.z)};
+  move.from = position_;
+  move.to = {line.x, line.y, line.z};
   move.carriedWords = carried_;
   if (line.kind == MotionKind::kRapid) {
     sink_.Rapid(source, move);
@@ -159,29 +143,29 @@ void StrictReader::ReadLinear(const SourceLine& source, const GCodeLine& line) {
 }
 
 void StrictReader::ReadArc(SourceLine& source, const GCodeLine& line) {
-  const AxisPoint from = Position();
-  const bool hasCentre = IsKnown(line.i) || IsKnown(line.j);
-  const bool known = from.AllKnown() && IsKnown(line.x) && IsKnown(line.y) && IsKnown(line.z);
+  const AxisPoint from = position_;
+  const bool hasCentre = line.i || line.j;
+  const bool known = from.AllKnown() && line.x && line.y && line.z;
   if (!hasCentre || !known) {
     // It still reaches the machine, as written, and the machine ends at its end point:
     // the position moves to the coordinates it gives, Z included.
     source.notes |= kNoteCopiedMove;
     LinearMove move;
     move.from = from;
-    move.to = {Optional(line.x), Optional(line.y), Optional(line.z)};
+    move.to = {line.x, line.y, line.z};
     sink_.CopiedMove(source, move);
     TakeKnown(line);
     return;
   }
   ArcMove arc;
-  arc.from[0] = position_.x;
-  arc.from[1] = position_.y;
-  arc.from[2] = position_.z;
-  arc.to[0] = line.x;
-  arc.to[1] = line.y;
-  arc.to[2] = line.z;
-  arc.centerOffsetFirst = IsKnown(line.i) ? line.i : 0.0;
-  arc.centerOffsetSecond = IsKnown(line.j) ? line.j : 0.0;
+  arc.from[0] = *position_.x;
+  arc.from[1] = *position_.y;
+  arc.from[2] = *position_.z;
+  arc.to[0] = *line.x;
+  arc.to[1] = *line.y;
+  arc.to[2] = *line.z;
+  arc.centerOffsetFirst = line.i.value_or(0.0);
+  arc.centerOffsetSecond = line.j.value_or(0.0);
   arc.clockwise = line.kind == MotionKind::kArcCW;
   arc.carriedWords = carried_;
   sink_.Arc(source, arc);

@@ -13,7 +13,6 @@
 
 #include "gcode/GCodeLine.h"
 #include "gcode/StrictAssumptions.h"
-#include "geom/Point3.h"
 #include "motion/MoveSink.h"
 #include "text/TextLineReader.h"
 
@@ -41,14 +40,13 @@ class StrictReader {
   // The line goes out as written; the axes it names are unknown from here on.
   void Copy(SourceLine& source, bool x, bool y, bool z);
   void TakeKnown(const GCodeLine& line);
-  AxisPoint Position() const;
 
   MoveSink& sink_;
   const MotionWordSpaces spaces_;
-  Point3 position_{kUnset, kUnset, kUnset};  // the program's tool after the lines so far
-  std::string text_;                         // the line, cleaned up in place
-  std::string carried_;                      // its words besides motion word and coordinates
-  std::string compact_;                      // the line without blanks, when it had some
+  AxisPoint position_;   // the program's tool after the lines so far
+  std::string text_;     // the line, cleaned up in place
+  std::string carried_;  // its words besides motion word and coordinates
+  std::string compact_;  // the line without blanks, when it had some
   StrictAssumptions assumptions_;
   bool refused_ = false;
 };

@@ -5,17 +5,15 @@
 #include <limits>
 
 #include "geom/SinglePrecision.h"
+#include "geom/Turn.h"
 
 namespace orvane {
 namespace {
 
 // The divisions and their rounding are those the machinists' earlier outputs were made
-// with, so the constants stay single precision, not 2π and π.
-constexpr float kChordError = 0.0005F;   // largest distance between a chord and its arc
-constexpr float kFullTurn = 6.28318F;    // radians added to go once round
-constexpr float kHalfTurn = 3.14159F;    // radians in 180 degrees
+// with, so the constants stay single precision (geom/Turn.h).
+constexpr float kChordErrorSingle = static_cast<float>(kChordError);
 constexpr float kShortestChord = 0.01F;  // chord length along the whole circle
-constexpr double kDegreesPerHalfTurn = 180.0;
 
 // A count that a degenerate arc (radius 0, infinite or huge coordinates) can make
 // undefined: NaN, infinite or beyond a 32-bit count. Such a count takes no part.
@@ -29,8 +27,8 @@ ArcDivision DivideArc(const Point3& start, const Point3& end, double i, double j
   ArcDivision arc;
   arc.start = start;
   arc.end = end;
-  arc.centerX = IsKnown(i) ? start.x + i : start.x;
-  arc.centerY = IsKnown(j) ? start.y + j : start.y;
+  arc.centerX = start.x + i;
+  arc.centerY = start.y + j;
   // A coordinate too large for a double ("X1E999") leaves no arc to divide.
   for (double value : {start.x, start.y, start.z, end.x, end.y, end.z, arc.centerX, arc.centerY}) {
     if (!std::isfinite(value)) return arc;
@@ -52,9 +50,9 @@ ArcDivision DivideArc(const Point3& start, const Point3& end, double i, double j
   // metres away) ends elsewhere: as a turn it would cut a circle of that radius.
   if (a0 == a1 && (end.x != start.x || end.y != start.y)) return arc;
   if (clockwise) {
-    if (a1 >= a0) a0 += kFullTurn;
+    if (a1 >= a0) a0 += kTurnSingle;
   } else if (a1 <= a0) {
-    a1 += kFullTurn;
+    a1 += kTurnSingle;
   }
   arc.startAngle = a0;
   arc.endAngle = a1;
@@ -64,7 +62,7 @@ ArcDivision DivideArc(const Point3& start, const Point3& end, double i, double j
   // depart from the arc by that much, and acos has no value.
   double count = 0.0;
   if (r > 0.0) {
-    const double cosine = (r - static_cast<double>(kChordError)) / r;
+    const double cosine = (r - static_cast<double>(kChordErrorSingle)) / r;
     if (cosine >= -1.0) {
       // Zero once the radius is so large that the cosine rounds to 1.
       const float step = static_cast<float>(2.0 * std::acos(cosine));
@@ -77,9 +75,10 @@ ArcDivision DivideArc(const Point3& start, const Point3& end, double i, double j
 
   // Count by degree (one chord per whole degree, plus one), but at most one chord per
   // shortest chord along the whole circumference.
-  const double byDegree =
-      1.0 + std::floor(sweep / static_cast<double>(kHalfTurn) * kDegreesPerHalfTurn);
-  const double byLength = r * static_cast<double>(kFullTurn) / static_cast<double>(kShortestChord);
+  const double byDegree = 1.0 + std::floor(sweep / static_cast<double>(kHalfTurnSingle) *
+                                           static_cast<double>(kDegreesPerHalfTurn));
+  const double byLength =
+      r * static_cast<double>(kTurnSingle) / static_cast<double>(kShortestChord);
   const double byDegreeAndLength = std::floor(std::min(byDegree, byLength));
   if (IsDefinedCount(byDegreeAndLength)) count = std::max(count, byDegreeAndLength);
 

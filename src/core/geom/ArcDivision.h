@@ -8,6 +8,9 @@
 
 namespace orvane {
 
+// The largest distance between a chord and its arc, in the program's units.
+inline constexpr double kChordError = 0.0005;
+
 struct ArcDivision {
   std::int64_t pieces = 1;  // chords from the start point to the end point
   // Geometry of the chord points; see ArcChordPoint.
@@ -21,7 +24,7 @@ struct ArcDivision {
 };
 
 // Divides the arc from `start` to `end` (all coordinates known) about the centre
-// start + (i, j), where an unset `i` or `j` counts as 0. `clockwise` as G2,
+// start + (i, j), an offset the line does not give being 0. `clockwise` as G2,
 // otherwise as G3. An arc that ends at its start point (in X and Y) is a full turn; one that ends
 // elsewhere at the same angle, once rounded to single precision, is a single piece, as
 // is an arc of radius 0 or one with a coordinate too large for a double.

@@ -1,14 +1,12 @@
 #include "motion/ArcChords.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "geom/ArcDivision.h"
+#include "geom/Turn.h"
 
 namespace orvane {
 namespace {
-
-constexpr double kFullTurn = 2.0 * std::numbers::pi;  // radians
 
 // Angle swept from `from` to `to` about the centre in the given direction; a full turn
 // when they coincide.
@@ -16,7 +14,7 @@ double Sweep(const Point3& from, const Point3& to, double cx, double cy, bool cl
   const double a0 = std::atan2(from.y - cy, from.x - cx);
   const double a1 = std::atan2(to.y - cy, to.x - cx);
   double sweep = clockwise ? a0 - a1 : a1 - a0;
-  if (sweep <= 0.0) sweep += kFullTurn;
+  if (sweep <= 0.0) sweep += kTurnRadians;
   return sweep;
 }
 
@@ -40,11 +38,12 @@ void ForEachArcChord(const ArcMove& arc, const std::function<void(const Point3&)
 
   const bool closed = start.x == end.x && start.y == end.y;
   const double lastSweep = Sweep(start, end, start.x + i, start.y + j, arc.clockwise);
-  const double total = kFullTurn * static_cast<double>(arc.turns - 1) + lastSweep;
+  const double total = kTurnRadians * static_cast<double>(arc.turns - 1) + lastSweep;
   Point3 from = start;
   for (std::int64_t turn = 1; turn < arc.turns; ++turn) {
-    const Point3 round{start.x, start.y,
-                       start.z + (end.z - start.z) * kFullTurn * static_cast<double>(turn) / total};
+    const Point3 round{
+        start.x, start.y,
+        start.z + (end.z - start.z) * kTurnRadians * static_cast<double>(turn) / total};
     const ArcDivision circle = DivideArc(from, round, i, j, arc.clockwise);
     for (std::int64_t k = 1; k < circle.pieces; ++k) emit(ArcChordPoint(circle, k));
     emit(round);
@@ -53,8 +52,8 @@ void ForEachArcChord(const ArcMove& arc, const std::function<void(const Point3&)
   const ArcDivision last = DivideArc(from, end, i, j, arc.clockwise);
   // An arc whose ends differ but whose angles are equal in single precision is not a
   // full turn: it is one piece to its end.
-  const bool fullTurnByRounding = !closed && last.startAngle == last.endAngle + 6.28318F;
-  const bool fullTurnByRoundingCCW = !closed && last.endAngle == last.startAngle + 6.28318F;
+  const bool fullTurnByRounding = !closed && last.startAngle == last.endAngle + kTurnSingle;
+  const bool fullTurnByRoundingCCW = !closed && last.endAngle == last.startAngle + kTurnSingle;
   if (!fullTurnByRounding && !fullTurnByRoundingCCW) {
     for (std::int64_t k = 1; k < last.pieces; ++k) emit(ArcChordPoint(last, k));
   }

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geom/Turn.h"
+
 namespace orvane {
 namespace {
 
 constexpr double kFrameDivisor = 1.95;     // as the projection: the extent fills 1.95 / 2
-constexpr float kFullTurn = 360.0f;        // degrees
 constexpr double kWheelNotch = 120.0;      // eighths of a degree per notch of a wheel
 constexpr float kTurnedRoundFrom = 90.0f;  // as the vertical rotate buttons judge it
 constexpr float kTurnedRoundTo = 270.0f;
@@ -24,7 +25,7 @@ bool IsTurnedRound(float rotateY) {
 }
 
 // Keeps an angle within a turn either way, without a jump: a drag turns smoothly on.
-float WithinATurn(float angle) { return std::fmod(angle, kFullTurn); }
+float WithinATurn(float angle) { return std::fmod(angle, kDegreesPerTurn); }
 
 // Sets `value` only when the result is a finite number, so that no gesture can leave
 // the view unable to draw.

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "geom/Turn.h"
+
 namespace orvane {
 namespace {
 
 constexpr float kRotateStep = 10.0f;      // degrees per press
-constexpr float kFullTurn = 360.0f;       // degrees; an angle this far either way becomes 0
 constexpr float kZoomStep = 0.25f;        // per press
 constexpr float kSmallestZoom = 0.5f;     // "ZO" stops once the zoom is this or below
 constexpr float kPanDivisions = 5.0f;     // a pan moves a fifth of the larger extent
@@ -20,7 +21,10 @@ bool IsTurnedRound(float rotateY) {
   return (rotateY >= 90.0f && rotateY <= 270.0f) || (rotateY >= -270.0f && rotateY <= -90.0f);
 }
 
-float Wrapped(float angle) { return (angle <= -kFullTurn || angle >= kFullTurn) ? 0.0f : angle; }
+// An angle a full turn or more either way becomes 0.
+float Wrapped(float angle) {
+  return (angle <= -kDegreesPerTurn || angle >= kDegreesPerTurn) ? 0.0f : angle;
+}
 
 float PanStep(const ViewState& view) { return view.maxExtent / (view.zoom * kPanDivisions); }
 

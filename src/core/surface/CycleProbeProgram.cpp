@@ -27,7 +27,8 @@ std::string FormatProbeProgram(const JobState& job) {
   }
   program += "G53Z0\n";
   program += "L21\n";
-  AppendRapidXY(program, job.xStart - job.xOffset, job.yStart - job.yOffset);
+  const SpindlePoint first = SpindlePointOver(job, job.xStart, job.yStart);
+  AppendRapidXY(program, first.x, first.y);
   program += "G0";
   AppendProbeNumber(program, 'Z', job.probeClearance + job.probeCalibration);
   program += '\n';
@@ -37,8 +38,7 @@ std::string FormatProbeProgram(const JobState& job) {
   for (std::int64_t k = 0; k < points; ++k) {
     const WalkStep step = ProbeWalkStep(job, spacing, k);
     // The probe stands over the grid point when the spindle is offset from it.
-    const double x = step.x - job.xOffset;
-    const double y = step.y - job.yOffset;
+    const auto [x, y] = SpindlePointOver(job, step.x, step.y);
     AppendRapidXY(program, x, y);
     program += "L83";
     AppendXY(program, x, y);

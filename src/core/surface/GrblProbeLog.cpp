@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "gcode/ProgramUnits.h"
-#include "geom/Inch.h"
+#include "geom/LengthUnits.h"
 #include "surface/G38ProbeProgram.h"
 #include "surface/ProbeWalk.h"
 #include "text/Number.h"
@@ -460,8 +460,7 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
                        : programInches         ? 1.0 / kMillimetresPerInch
                                                : kMillimetresPerInch;
 
-  const double halfX = std::abs(job.xEnd - job.xStart) / (job.xPoints - 1) / 2;
-  const double halfY = std::abs(job.yEnd - job.yStart) / (job.yPoints - 1) / 2;
+  const GridSpacing spacing = ProbeGridSpacing(job);
   std::vector<Point3> results;
   results.reserve(run.probes.size());
   for (std::size_t k = 0; k < run.probes.size(); ++k) {
@@ -471,8 +470,7 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
     const WalkPoint point = ProbeWalkPoint(job, static_cast<std::int64_t>(k));
     // Within half a grid spacing, or it measured some other point: another job, another
     // work offset, or units other than the program's.
-    if (!(std::abs(work.x - point.x) <= halfX && std::abs(work.y - point.y) <= halfY) ||
-        !std::isfinite(work.z)) {
+    if (!WithinHalfSpacing(spacing, work.x, work.y, point.x, point.y) || !std::isfinite(work.z)) {
       error = "Probe ";
       AppendInteger(error, static_cast<std::int64_t>(k + 1));
       error += " (" + LineText(probe.line) + ") was taken at " + PointText(work.x, work.y) +

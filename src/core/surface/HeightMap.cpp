@@ -4,14 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "geom/Turn.h"
+
 namespace orvane {
 namespace {
 
 // The triangle choice works in single precision with exactly these constants: another
 // value moves the dividing line and with it the height given to some points.
-constexpr double kFullTurnRadians = static_cast<double>(6.28318f);  // 6.283180236816406
-constexpr float kHalfTurnRadians = 3.14159f;  // below pi: 45 degrees reads a little above 45
-constexpr float kHalfTurnDegrees = 180.0f;
+// (geom/Turn.h): the half turn below π makes 45 degrees read a little above 45.
 constexpr double kDiagonalDegrees = 45.0;  // from here up, the cell's upper triangle
 
 // Smaller of two bounds where NaN means "no grid value": a NaN never passes a
@@ -28,8 +28,9 @@ int CandidateCount(int points) { return std::clamp(points - 1, 0, ProbeGrid::kMa
 // The triangle choice for a direction as the lookup computes it: the angle in single
 // precision, negative angles moved up by a full turn, converted to degrees.
 bool AngleTakesUpperTriangle(float theta) {
-  if (theta < 0) theta = static_cast<float>(static_cast<double>(theta) + kFullTurnRadians);
-  const float degrees = theta / kHalfTurnRadians * kHalfTurnDegrees;
+  if (theta < 0)
+    theta = static_cast<float>(static_cast<double>(theta) + static_cast<double>(kTurnSingle));
+  const float degrees = theta / kHalfTurnSingle * kDegreesPerHalfTurn;
   return static_cast<double>(degrees) >= kDiagonalDegrees;
 }
 
@@ -214,8 +215,8 @@ double HeightMap::TriangleDividingAngle() {
   // The first single-precision angle that takes the upper triangle; every direction whose
   // double angle rounds to it or above does.
   static const double angle = [] {
-    float first = static_cast<float>(kDiagonalDegrees / static_cast<double>(kHalfTurnDegrees) *
-                                     static_cast<double>(kHalfTurnRadians));
+    float first = static_cast<float>(kDiagonalDegrees / static_cast<double>(kDegreesPerHalfTurn) *
+                                     static_cast<double>(kHalfTurnSingle));
     while (AngleTakesUpperTriangle(first)) first = std::nextafter(first, 0.0F);
     while (!AngleTakesUpperTriangle(first)) first = std::nextafter(first, 1.0F);
     const float before = std::nextafter(first, 0.0F);

@@ -24,9 +24,18 @@ WalkStep ProbeWalkStep(const JobState& job, const GridSpacing& spacing, std::int
   return point;
 }
 
+SpindlePoint SpindlePointOver(const JobState& job, double x, double y) {
+  return {x - job.xOffset, y - job.yOffset};
+}
+
+bool WithinHalfSpacing(const GridSpacing& spacing, double x, double y, double gridX, double gridY) {
+  return std::abs(x - gridX) <= spacing.x / 2 && std::abs(y - gridY) <= spacing.y / 2;
+}
+
 WalkPoint ProbeWalkPoint(const JobState& job, std::int64_t k) {
   const WalkStep step = ProbeWalkStep(job, ProbeGridSpacing(job), k);
-  return {step.column, step.row, step.x - job.xOffset, step.y - job.yOffset};
+  const SpindlePoint spindle = SpindlePointOver(job, step.x, step.y);
+  return {step.column, step.row, spindle.x, spindle.y};
 }
 
 }  // namespace orvane

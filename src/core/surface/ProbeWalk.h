@@ -35,6 +35,18 @@ struct WalkPoint {
   double y = 0.0;
 };
 
+// Where the spindle is sent for the probe to stand over (x, y): that point minus the
+// probe offset, the probe's position relative to the spindle.
+struct SpindlePoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+SpindlePoint SpindlePointOver(const JobState& job, double x, double y);
+
+// True when (x, y) lies within half a grid spacing of the grid point (gridX, gridY) along
+// each axis: a measurement of that point, not of another grid's or another job's.
+bool WithinHalfSpacing(const GridSpacing& spacing, double x, double y, double gridX, double gridY);
+
 // Step `k` (from 0) of the walk as the probing program commands it.
 WalkPoint ProbeWalkPoint(const JobState& job, std::int64_t k);
 

@@ -41,9 +41,7 @@ std::string CheckProbedPoint(const JobState& job, const GridSpacing& spacing, st
   // A result from another grid, another job or another order lies elsewhere: its height
   // would be put under the wrong part of the work.
   const WalkStep step = ProbeWalkStep(job, spacing, k);
-  if (std::abs(point.x - step.x) <= spacing.x / 2 && std::abs(point.y - step.y) <= spacing.y / 2) {
-    return {};
-  }
+  if (WithinHalfSpacing(spacing, point.x, point.y, step.x, step.y)) return {};
   std::string text = "the point ";
   AppendPoint(text, point.x, point.y);
   text += " (with the probe offset) lies more than half a grid spacing from ";

@@ -1,0 +1,180 @@
+#include "gcode/ArcCentre.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "geom/ArcDivision.h"
+#include "geom/Turn.h"
+#include "text/Number.h"
+
+namespace orvane {
+namespace {
+
+// An arc whose end lies off its circle by more than both of these is refused, as a
+// controller stops on it: the absolute allowance in the program's units, and the
+// relative one as a fraction of the radius.
+constexpr double kRadiusAllowance = 0.005;
+constexpr double kRadiusRelativeAllowance = 0.001;
+constexpr double kQuarterTurn = kTurnRadians / 4.0;
+// An arc ending closer than the chord error the arcs are divided with to its start, but
+// beyond the program's rounding, could be meant either as a full circle or as a short arc.
+constexpr double kChordTolerance = kChordError;
+// How far an arc's end may lie from its start, at most, and still be its start rounded as
+// the program writes numbers: in millimetres, and in inches (also when the units are not
+// stated, as it keeps below both).
+constexpr double kMostRoundingMillimetre = 0.0005;
+constexpr double kMostRoundingInch = 0.00002;
+// Full turns one arc block may ask for (P).
+constexpr double kMostTurns = 1000.0;
+
+// The letter of the centre offset along each axis (X, Y, Z).
+constexpr char kOffsetLetter[] = {'I', 'J', 'K'};
+
+// A small distance with the digits that tell it apart: "0.0003", "0.00002".
+std::string DistanceText(double value) {
+  std::string text = FormatFixed(value, 6);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// The centre from R: it lies on the chord's perpendicular bisector; R's sign picks the
+// arc longer or shorter than a half circle.
+std::string CentreFromRadius(double radius, double endGap, bool endIsStart, ArcMove& arc,
+                             const PlaneAxes& axes) {
+  const double x0 = arc.from[axes.first];
+  const double y0 = arc.from[axes.second];
+  const double x1 = arc.to[axes.first];
+  const double y1 = arc.to[axes.second];
+  const double halfLength = endGap / 2.0;
+  if (halfLength == 0.0) return "R arc whose end point is its start point";
+  // Its centre would stand wherever the rounding error points.
+  if (endIsStart) {
+    return "R arc whose end point is its start point (within the program's rounding: give a "
+           "full circle's centre with I and J)";
+  }
+  const double r = std::abs(radius);
+  if (halfLength - r > kRadiusAllowance && halfLength - r > kRadiusRelativeAllowance * r) {
+    return "arc radius too small to reach the end point";
+  }
+  const double midX = (x0 + x1) / 2.0;
+  const double midY = (y0 + y1) / 2.0;
+  const double chordAngle = std::atan2(y1 - y0, x1 - x0);
+  const bool rightOfChord = arc.clockwise == (radius > 0);
+  const double normal = chordAngle + (rightOfChord ? -kQuarterTurn : kQuarterTurn);
+  const double distance = std::sqrt(std::max(0.0, r * r - halfLength * halfLength));
+  arc.centerOffsetFirst = midX + distance * std::cos(normal) - x0;
+  arc.centerOffsetSecond = midY + distance * std::sin(normal) - y0;
+  return {};
+}
+
+}  // namespace
+
+double RoundingAllowance(int decimals, std::optional<LengthUnits> units) {
+  const double halfUnit = 0.5 * std::pow(10.0, -decimals);
+  return std::min(halfUnit,
+                  units == LengthUnits::kMillimetres ? kMostRoundingMillimetre : kMostRoundingInch);
+}
+
+ArcCentreOutcome FindArcCentre(const Block& block, DistanceMode arcCenter, double allowance,
+                               ArcMove& arc) {
+  ArcCentreOutcome outcome;
+  const PlaneAxes axes = AxesOf(arc.plane);
+  const char firstOffset = kOffsetLetter[axes.first];
+  const char secondOffset = kOffsetLetter[axes.second];
+  const char linearOffset = kOffsetLetter[axes.linear];
+  const double x0 = arc.from[axes.first];
+  const double y0 = arc.from[axes.second];
+  const double x1 = arc.to[axes.first];
+  const double y1 = arc.to[axes.second];
+
+  if (block.Has(linearOffset)) {
+    if (block.Get(linearOffset) != 0.0) {
+      outcome.refusal = std::string(1, linearOffset) + " word on an arc in the G" +
+                        std::to_string(static_cast<std::int64_t>(arc.plane)) + " plane";
+      return outcome;
+    }
+    // grbl ignores a zero offset along the third axis, which some posts write on every arc.
+    outcome.otherPlaneWord = true;
+  }
+  // An end that is the start as the program rounds its numbers makes a full circle
+  // (after G91 steps, 0.1 + 0.2 is not 0.3); one a little farther off, but closer than
+  // the chord tolerance, could be meant either way.
+  const double endGap = std::hypot(x1 - x0, y1 - y0);
+  const bool endIsStart = endGap <= allowance;
+  const bool hasOffset = block.Has(firstOffset) || block.Has(secondOffset);
+  if (block.Has('R')) {
+    if (hasOffset) {
+      outcome.refusal = "arc with both a radius (R) and a centre (I, J, K)";
+      return outcome;
+    }
+    outcome.refusal = CentreFromRadius(block.Get('R'), endGap, endIsStart, arc, axes);
+    if (!outcome.refusal.empty()) return outcome;
+  } else {
+    if (!hasOffset) {
+      outcome.refusal = "arc without a centre (I, J, K) or a radius (R)";
+      return outcome;
+    }
+    if (!endIsStart && endGap < kChordTolerance) {
+      outcome.refusal =
+          "arc ending " + DistanceText(endGap) +
+          " from its start: beyond the program's rounding (" + DistanceText(allowance) +
+          ") but within the chord tolerance (" + DistanceText(kChordTolerance) +
+          "), it may be meant as a full circle or as a short arc; give its end as its start "
+          "for a full circle";
+      return outcome;
+    }
+    const double i = block.Has(firstOffset) ? block.Get(firstOffset) : 0.0;
+    const double j = block.Has(secondOffset) ? block.Get(secondOffset) : 0.0;
+    // G91.1 gives the offset itself, which is kept exact; G90.1 the centre.
+    const bool incremental = arcCenter == DistanceMode::kIncremental;
+    arc.centerOffsetFirst = incremental ? i : i - x0;
+    arc.centerOffsetSecond = incremental ? j : j - y0;
+    const double centerFirst = incremental ? x0 + i : i;
+    const double centerSecond = incremental ? y0 + j : j;
+    const double r0 = std::hypot(x0 - centerFirst, y0 - centerSecond);
+    const double r1 = std::hypot(x1 - centerFirst, y1 - centerSecond);
+    const double difference = std::abs(r1 - r0);
+    if (!std::isfinite(r0) || !std::isfinite(r1)) {
+      outcome.refusal = "arc centre too far away";
+      return outcome;
+    }
+    if (difference > kRadiusAllowance && difference > kRadiusRelativeAllowance * r0) {
+      outcome.refusal = "the arc's end point is not on its circle (start radius ";
+      AppendFixed(outcome.refusal, r0, 4);
+      outcome.refusal += ", end radius ";
+      AppendFixed(outcome.refusal, r1, 4);
+      outcome.refusal += ")";
+      return outcome;
+    }
+    if (r0 <= allowance) {
+      if (!endIsStart) {
+        outcome.refusal = "arc of radius 0 (its centre is its start point)";
+      } else if (std::abs(arc.to[axes.linear] - arc.from[axes.linear]) > allowance) {
+        const char linearLetter = static_cast<char>('X' + axes.linear);
+        outcome.refusal = "arc of radius 0 (its centre is its start point) that moves along " +
+                          std::string(1, linearLetter) + " alone: write it as G1";
+      } else {
+        outcome.zeroRadius = true;
+      }
+      return outcome;
+    }
+  }
+  if (endIsStart) {
+    // A full circle: back to the start exactly, the rounding left out.
+    arc.to[axes.first] = x0;
+    arc.to[axes.second] = y0;
+  }
+  if (block.Has('P')) {
+    const double turns = block.Get('P');
+    if (turns < 1.0 || turns != std::floor(turns) || turns > kMostTurns) {
+      outcome.refusal = "arc turns (P) must be a whole number from 1";
+      return outcome;
+    }
+    arc.turns = static_cast<std::int64_t>(turns);
+  }
+  return outcome;
+}
+
+}  // namespace orvane
