@@ -178,6 +178,12 @@ bool ImportProbeLog(const CliOptions& options, const JobState& job, const std::s
   done += importOptions.programUnits == ProbeUnits::kInches ? "inch" : "mm";
   done += ") written to " + outcome.writtenFile + "\n";
   Print(streams.output, done);
+  std::string_view notes = outcome.report;
+  while (!notes.empty()) {
+    const std::size_t end = notes.find('\n');
+    Print(streams.errors, "note: " + std::string(notes.substr(0, end)) + "\n");
+    notes.remove_prefix(end == std::string_view::npos ? notes.size() : end + 1);
+  }
   return true;
 }
 

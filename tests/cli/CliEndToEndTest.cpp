@@ -172,6 +172,34 @@ TEST_F(CliTest, GrblProgramThenItsConsoleLogThenRun) {
   ProcessResult run = Run({"run", "part.nc"});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_TRUE(FileExists(dir_.File("part_RUN.nc")));
+
+  // The usual recovery: "$#", a run stopped by an alarm after its first probe, the
+  // program run again. The last complete run is taken with the offset of "$#", and said
+  // so; Z zero set again after "$#" refuses the log.
+  const std::string offsets =
+      "$#\n[G54:100.000,50.000,-20.000]\n[G92:0.000,0.000,0.000]\n[TLO:0.000]\nok\n";
+  const std::string firstProbeOnly = log.substr(0, log.find("ok\n", log.find("[PRB:")) + 3);
+  const std::string recovered = offsets + firstProbeOnly + "ALARM:4\n" + log;
+  WriteFileBytes(dir_.File("console.log"), recovered);
+  ProcessResult again = Run({"probes", "console.log"});
+  ASSERT_EQ(again.exitStatus, 0) << again.err;
+  EXPECT_NE(again.err.find("note: The log holds 2 runs of the probing program; the results of "
+                           "run 2, the last complete one"),
+            std::string::npos)
+      << again.err;
+  EXPECT_NE(again.err.find("note: Work offset: G54 100.000,50.000,-20.000 from the $# report on "
+                           "log line 2"),
+            std::string::npos)
+      << again.err;
+  EXPECT_EQ(testing::SplitLines(ReadFileBytes(dir_.File("scan.csv")))[5], "6.6667,6.6667,0.0500");
+
+  WriteFileBytes(dir_.File("console.log"), recovered + "G10 L20 P1 Z0\nok\n");
+  ProcessResult stale = Run({"probes", "console.log"});
+  EXPECT_EQ(stale.exitStatus, 1);
+  EXPECT_NE(stale.err.find("The work offset was changed after the $# report on log line 2: G10 "
+                           "L20 P1 Z0 on log line"),
+            std::string::npos)
+      << stale.err;
 }
 
 TEST_F(CliTest, QuestionsAreAnsweredNoWithoutATerminal) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/CommandUi.h"
+#include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
 
@@ -27,7 +28,9 @@ CommandOutcome ImportGrblLog(const JobState& job, const std::string& logPath,
   while (reader->ReadLine(line)) log += line;
 
   std::string error;
-  const std::optional<std::vector<Point3>> results = ReadGrblProbeLog(log, job, options, error);
+  std::vector<std::string> notes;
+  const std::optional<std::vector<Point3>> results =
+      ReadGrblProbeLog(log, job, options, error, &notes);
   if (!results) return fail(error);
   const std::string target = JoinPath(job.programDir, kScanFileName);
   OutputFile output;
@@ -37,6 +40,13 @@ CommandOutcome ImportGrblLog(const JobState& job, const std::string& logPath,
   CommandOutcome outcome;
   outcome.succeeded = true;
   outcome.writtenFile = target;
+  // The status line says what was taken: how many results, which run and which offset.
+  AppendInteger(outcome.status, static_cast<std::int64_t>(results->size()));
+  outcome.status += " probe results imported into " + target + ".";
+  for (const std::string& note : notes) {
+    outcome.status += " " + note;
+    outcome.report += note + "\n";
+  }
   return outcome;
 }
 

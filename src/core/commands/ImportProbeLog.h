@@ -10,7 +10,8 @@
 namespace orvane {
 
 // Reads the log at `logPath` and writes scan.csv into the program folder; a failure says
-// why it could not.
+// why it could not. The status line names the results imported and the notes of the
+// reading (which run of several, which work offset), which the report holds a line each.
 CommandOutcome ImportGrblLog(const JobState& job, const std::string& logPath,
                              const GrblLogOptions& options);
 
