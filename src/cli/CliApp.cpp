@@ -16,6 +16,7 @@
 #include "job/JobState.h"
 #include "job/Settings.h"
 #include "preview/SegmentFile.h"
+#include "surface/ProbeController.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
@@ -138,6 +139,15 @@ JobState MakeJob(const CliOptions& options, const CliStreams& streams) {
   if (options.probeUnits) job.probeUnits = *options.probeUnits;
   if (options.splitRule) job.splitRule = *options.splitRule;
   if (options.modal) job.modalReading = *options.modal ? 1 : 0;
+  // The probe cycle's start calibration under a G38.2 controller drops every height by
+  // one unit: it takes the value that fits, unless the operator gave one.
+  if (!options.calibration) {
+    if (const auto fitting = CalibrationForController(job.controller, job.probeCalibration)) {
+      job.probeCalibration = *fitting;
+      Print(streams.errors, "note: " + CalibrationSetNote(job.controller) +
+                                " Give --calibration to use another value.\n");
+    }
+  }
   return job;
 }
 

@@ -438,6 +438,23 @@ TEST_F(DialogLocaleTest, MapAndRunWriteTheSameBytesUnderACommaDecimalLocale) {
 namespace orvane::app::testing {
 namespace {
 
+// A G38.2 controller chosen while the calibration holds the probe cycle's start value: the
+// field takes 0 and the status line says why; a calibration the operator typed stays.
+TEST_F(DialogCommandsTest, G38ControllerTakesCalibrationZeroUnlessTyped) {
+  StartDialog();
+  ASSERT_EQ(Text(kCalibrationField), "1.0000");
+  PickListEntry(kControllerList, 1);
+  EXPECT_EQ(Text(kCalibrationField), "0.0000");
+  EXPECT_EQ(dialog().job().probeCalibration, 0.0);
+  EXPECT_EQ(Text(kStatusLine).rfind("Probe Calibration set to 0 for LinuxCNC (G38.2)", 0), 0U)
+      << Text(kStatusLine);
+
+  PickListEntry(kControllerList, 0);
+  TypeAndLeave(kCalibrationField, "1");
+  PickListEntry(kControllerList, 2);
+  EXPECT_EQ(Text(kCalibrationField), "1.0000");
+}
+
 // The controller, units, depth and feed reach the job and Map; Import reads a console log
 // into scan.csv, in the units the program states.
 TEST_F(DialogCommandsTest, ControllerChoiceMapsWithG38AndImportWritesTheScan) {

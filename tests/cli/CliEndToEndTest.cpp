@@ -202,6 +202,27 @@ TEST_F(CliTest, GrblProgramThenItsConsoleLogThenRun) {
       << stale.err;
 }
 
+// The probe cycle's start calibration under a G38.2 controller: 0 instead, said so; a
+// calibration given on the command line stays.
+TEST_F(CliTest, G38ControllerTakesCalibrationZeroUnlessGiven) {
+  ProcessResult fitted =
+      Run({"--area", "0,0,20,10", "--no-autorun", "--controller", "linuxcnc", "map", "part.nc"});
+  ASSERT_EQ(fitted.exitStatus, 0) << fitted.err;
+  EXPECT_EQ(fitted.err.rfind("note: Probe Calibration set to 0 for LinuxCNC (G38.2): 1 is the "
+                             "probe cycle's value",
+                             0),
+            0U)
+      << fitted.err;
+  // The approach height is the clearance alone.
+  EXPECT_NE(ReadFileBytes(dir_.File("part_MAP.nc")).find("G0 Z2.0000\n"), std::string::npos);
+
+  ProcessResult given = Run({"--area", "0,0,20,10", "--no-autorun", "--controller", "linuxcnc",
+                             "--calibration", "1", "map", "part.nc"});
+  ASSERT_EQ(given.exitStatus, 0) << given.err;
+  EXPECT_EQ(given.err.find("Probe Calibration set"), std::string::npos) << given.err;
+  EXPECT_NE(ReadFileBytes(dir_.File("part_MAP.nc")).find("G0 Z3.0000\n"), std::string::npos);
+}
+
 TEST_F(CliTest, QuestionsAreAnsweredNoWithoutATerminal) {
   // The area differs from the extent: without --yes the question is declined.
   auto before = Snapshot();

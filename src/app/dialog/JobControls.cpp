@@ -58,6 +58,7 @@ void FillJobLists(DialogWindow& dialog) {
       QString::fromUtf8(kCalibrationNote.data(), static_cast<qsizetype>(kCalibrationNote.size()));
   dialog.Item(kControllerList)->setToolTip(calibrationNote);
   dialog.Item(kImportLogButton)->setToolTip(calibrationNote);
+  dialog.Item(kCalibrationField)->setToolTip(calibrationNote);
   dialog.Item(kProbeUnitsList)
       ->setToolTip(
           QStringLiteral("Units of the probing program when the G-code states no G20 or G21"));

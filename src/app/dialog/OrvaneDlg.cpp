@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QShortcut>
@@ -137,7 +138,14 @@ void COrvaneDlg::BindHandlers() {
   OnSelChange(kYPointsList, [this] { OnFieldChanged(); });
   OnSelChange(kSplitList, [this] { OnFieldChanged(); });
   OnClicked(kAutoRunCheck, [this] { OnAutoRun(); });
-  OnSelChange(kControllerList, [this] { OnFieldChanged(); });
+  OnSelChange(kControllerList, [this] {
+    OnFieldChanged();
+    FitCalibrationToController();
+  });
+  // A calibration the operator typed is theirs: the controller's choice leaves it.
+  if (auto* calibration = qobject_cast<QLineEdit*>(Item(kCalibrationField))) {
+    connect(calibration, &QLineEdit::textEdited, this, [this] { calibrationTyped_ = true; });
+  }
   OnSelChange(kProbeUnitsList, [this] { OnFieldChanged(); });
   OnClicked(kImportLogButton, [this] { OnImportLog(); });
   OnClicked(kModalCheck, [this] { job_.modalReading = IsChecked(kModalCheck) ? 1 : 0; });
@@ -171,6 +179,7 @@ void COrvaneDlg::OnInitDialog() {
   ReadControls();
   startupComplete_ = true;
   if (const std::string note = DefaultsRenewedNote(load); !note.empty()) ReportStatus(note);
+  FitCalibrationToController();
   Item(kPathField)->setFocus();
 }
 
@@ -187,6 +196,18 @@ void COrvaneDlg::ReadControls() {
 void COrvaneDlg::OnFieldChanged() {
   ReadControls();
   UpdateControls();
+}
+
+// The probe cycle's start calibration under a G38.2 controller would drop every height by
+// one unit: the field takes the value that fits, and the status line says so. A value the
+// operator typed stays.
+void COrvaneDlg::FitCalibrationToController() {
+  if (calibrationTyped_) return;
+  const auto fitting = CalibrationForController(job_.controller, job_.probeCalibration);
+  if (!fitting) return;
+  job_.probeCalibration = *fitting;
+  UpdateControls();
+  ReportStatus(CalibrationSetNote(job_.controller));
 }
 
 void COrvaneDlg::OnAutoRun() { job_.autoRun = IsChecked(kAutoRunCheck) ? 1 : 0; }

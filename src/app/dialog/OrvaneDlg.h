@@ -54,6 +54,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   // derived fields.
   void ReadControls();
   void OnFieldChanged();
+  void FitCalibrationToController();
   void OnAutoRun();
 
   void OnBrowse();
@@ -121,6 +122,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   std::unique_ptr<CommandProgress> progress_;  // while Browse or Run reads its program
   std::chrono::milliseconds progressShowsAfter_ = kProgressShowsAfter;
   bool startupComplete_ = false;
+  bool calibrationTyped_ = false;  // the operator typed the calibration since the start
   bool destroyed_ = false;
   bool placed_ = false;
 };

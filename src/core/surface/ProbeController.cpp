@@ -41,4 +41,24 @@ std::string_view ControllerLabel(ProbeController controller) {
   return kControllers[static_cast<std::size_t>(controller)].label;
 }
 
+bool ProbesWithG38(std::int32_t controller) {
+  const std::optional<ProbeController> known = ControllerFromValue(controller);
+  return known == ProbeController::kLinuxCnc || known == ProbeController::kGrbl;
+}
+
+std::optional<double> CalibrationForController(std::int32_t controller, double calibration) {
+  if (!ProbesWithG38(controller) || calibration != kCycleStartCalibration) return std::nullopt;
+  return 0.0;
+}
+
+std::string CalibrationSetNote(std::int32_t controller) {
+  const std::optional<ProbeController> known = ControllerFromValue(controller);
+  std::string note = "Probe Calibration set to 0 for ";
+  note += known ? ControllerLabel(*known) : std::string_view("G38.2");
+  note +=
+      ": 1 is the probe cycle's value; G38.2 reports the trip point, which is the work's "
+      "height when Z zero was set on the work with the probe itself.";
+  return note;
+}
+
 }  // namespace orvane

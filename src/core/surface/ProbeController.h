@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "gcode/ProgramUnits.h"
@@ -32,7 +33,24 @@ std::string_view ControllerLabel(ProbeController controller);
 // the calibration that gives true heights is 0.
 inline constexpr std::string_view kCalibrationNote =
     "G38.2 reports the trip point: with Z zero set on the work by the same probe, set "
-    "Probe Calibration to 0, not 1.";
+    "Probe Calibration to 0, not 1. With a probe offset (X or Y not 0) the probe is a "
+    "tool of its own: the calibration is the Z difference between its tip and the "
+    "cutting tool's.";
+
+// The calibration the probe cycle's program starts from (a new job's value): the probe
+// cycle reports heights that far above the tool's.
+inline constexpr double kCycleStartCalibration = 1.0;
+
+// True for the controllers whose programs probe with G38.2.
+bool ProbesWithG38(std::int32_t controller);
+
+// When a G38.2 controller is chosen and the calibration holds the probe cycle's start
+// value, the value that fits: 0 (Z zero set on the work with the probe itself). nullopt
+// when the calibration is to stay: another controller, or a value the operator chose.
+std::optional<double> CalibrationForController(std::int32_t controller, double calibration);
+
+// What the operator is told when the calibration was set for the controller.
+std::string CalibrationSetNote(std::int32_t controller);
 
 // The units of a probing program for a G-code program that states none.
 using ProbeUnits = LengthUnits;
