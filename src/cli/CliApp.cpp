@@ -18,6 +18,7 @@
 #include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
+#include "text/Utf8Path.h"
 
 namespace orvane::cli {
 namespace {
@@ -108,7 +109,7 @@ class CliUi : public CommandUi {
 
 std::string CurrentDirectory() {
   std::error_code error;
-  std::string dir = std::filesystem::current_path(error).string();
+  std::string dir = Utf8FromPath(std::filesystem::current_path(error));
   return error ? std::string() : dir;
 }
 
@@ -205,7 +206,7 @@ bool RunCommandLine(const CliOptions& options, JobState& job, CliUi& ui,
                     const CliStreams& streams) {
   if (options.command == Command::kProbes) return ImportProbeLog(options, job, ui, streams);
   SegmentWriter segments;
-  const std::string name = std::filesystem::path(ui.PathText()).filename().string();
+  const std::string name = Utf8FromPath(PathFromUtf8(ui.PathText()).filename());
   ui.StartWork("Scanning " + name);
   std::error_code error;
   const bool scanned = ScanProgramFile(ui.PathText(), job, ui, segments, &error);

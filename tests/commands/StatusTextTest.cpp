@@ -25,6 +25,9 @@ TEST(StatusTextTest, PathsInsideTheProgramFolderAreShownFromIt) {
   EXPECT_EQ(ShownPath(jobs, NativePath("/jobs/AutoRun/lid_RUN.nc")),
             NativePath("AutoRun/lid_RUN.nc"));
   EXPECT_EQ(ShownPath(jobs, NativePath("/jobs/lid_RUN.nc")), "lid_RUN.nc");
+  // Names are UTF-8 on every system.
+  EXPECT_EQ(ShownPath(jobs, NativePath("/jobs/\u00e9t\u00e9/lid_RUN.nc")),
+            NativePath("\u00e9t\u00e9/lid_RUN.nc"));
   EXPECT_EQ(ShownPath(jobs, NativePath("/elsewhere/lid_RUN.nc")),
             NativePath("/elsewhere/lid_RUN.nc"));
   EXPECT_EQ(ShownPath("", NativePath("/jobs/lid_RUN.nc")), NativePath("/jobs/lid_RUN.nc"));

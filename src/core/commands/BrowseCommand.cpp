@@ -9,6 +9,7 @@
 #include "gcode/ProgramUnits.h"
 #include "preview/ToolpathExtent.h"
 #include "text/Number.h"
+#include "text/Utf8Path.h"
 
 namespace orvane {
 namespace {
@@ -95,7 +96,7 @@ bool ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui, Segm
   }
   segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
   ScanGCodeBounds(*input, job, ui, segments);
-  const std::string fileName = std::filesystem::path(path).filename().string();
+  const std::string fileName = Utf8FromPath(PathFromUtf8(path).filename());
   if (input->Cancelled()) {
     segments.DiscardSegmentFile();
     job.gcodeMin = oldMin;
