@@ -20,6 +20,7 @@
 #include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
+#include "text/Utf8Path.h"
 
 namespace orvane::cli {
 namespace {
@@ -89,7 +90,7 @@ bool ShowOutcome(const CommandOutcome& outcome, const CliStreams& streams) {
 
 std::string CurrentDirectory() {
   std::error_code error;
-  std::string dir = std::filesystem::current_path(error).string();
+  std::string dir = Utf8FromPath(std::filesystem::current_path(error));
   return error ? std::string() : dir;
 }
 
@@ -203,7 +204,7 @@ bool RunCommandLine(const CliOptions& options, JobState& job, const std::string&
   if (options.command == Command::kProbes) return ImportProbeLog(options, job, path, streams);
   CliUi ui(options, streams);
   SegmentWriter segments;
-  const std::string name = std::filesystem::path(path).filename().string();
+  const std::string name = Utf8FromPath(PathFromUtf8(path).filename());
   ui.StartWork("Scanning " + name);
   const ProgramScan scan = ScanProgramFile(path, job, ui, segments);
   ui.EndWork();

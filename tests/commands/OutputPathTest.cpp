@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/NativePath.h"
+
 namespace orvane {
 namespace {
 
@@ -11,7 +13,7 @@ TEST(OutputPathTest, NamesTheOutputAfterTheInputInTheProgramFolder) {
     const char* pathText;
     int autoRun;
     std::string_view suffix;
-    std::optional<std::string> expected;
+    const char* expected;  // null: no output path
   };
   const Case cases[] = {
       {"program folder", "/jobs/lid.tap", 0, kMapSuffix, "/home/cnc/lid_MAP.tap"},
@@ -23,15 +25,19 @@ TEST(OutputPathTest, NamesTheOutputAfterTheInputInTheProgramFolder) {
       // A dotted folder and a name without extension: the "extension" holds a slash.
       {"dot in the folder only", "/jobs.old/lid", 0, kMapSuffix, "/home/cnc/jobs_MAP.old/lid"},
       {"empty file name", "/jobs/.tap", 0, kMapSuffix, "/home/cnc/_MAP.tap"},
-      {"no folder", "part.tap", 0, kMapSuffix, std::nullopt},
-      {"no slash before the last dot", "./lid", 0, kMapSuffix, std::nullopt},
-      {"no dot", "/jobs/lid", 0, kMapSuffix, std::nullopt},
+      {"no folder", "part.tap", 0, kMapSuffix, nullptr},
+      {"no slash before the last dot", "./lid", 0, kMapSuffix, nullptr},
+      {"no dot", "/jobs/lid", 0, kMapSuffix, nullptr},
   };
-  JobState job = MakeStartJob("/home/cnc");
+  // Paths written with '/' and checked with this system's separator.
+  using testing::NativePath;
+  JobState job = MakeStartJob(NativePath("/home/cnc"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     job.autoRun = c.autoRun;
-    EXPECT_EQ(BuildOutputPath(job, c.pathText, c.suffix), c.expected);
+    const std::optional<std::string> expected =
+        c.expected != nullptr ? std::optional(NativePath(c.expected)) : std::nullopt;
+    EXPECT_EQ(BuildOutputPath(job, NativePath(c.pathText), c.suffix), expected);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gcode/ProgramUnits.h"
+#include "support/NativePath.h"
 
 namespace orvane {
 namespace {
@@ -19,10 +20,17 @@ TEST(StatusTextTest, CountsAndNumbersReadAsAnOperatorWritesThem) {
 }
 
 TEST(StatusTextTest, PathsInsideTheProgramFolderAreShownFromIt) {
-  EXPECT_EQ(ShownPath("/jobs", "/jobs/AutoRun/lid_RUN.nc"), "AutoRun/lid_RUN.nc");
-  EXPECT_EQ(ShownPath("/jobs", "/jobs/lid_RUN.nc"), "lid_RUN.nc");
-  EXPECT_EQ(ShownPath("/jobs", "/elsewhere/lid_RUN.nc"), "/elsewhere/lid_RUN.nc");
-  EXPECT_EQ(ShownPath("", "/jobs/lid_RUN.nc"), "/jobs/lid_RUN.nc");
+  using testing::NativePath;
+  const std::string jobs = NativePath("/jobs");
+  EXPECT_EQ(ShownPath(jobs, NativePath("/jobs/AutoRun/lid_RUN.nc")),
+            NativePath("AutoRun/lid_RUN.nc"));
+  EXPECT_EQ(ShownPath(jobs, NativePath("/jobs/lid_RUN.nc")), "lid_RUN.nc");
+  // Names are UTF-8 on every system.
+  EXPECT_EQ(ShownPath(jobs, NativePath("/jobs/\u00e9t\u00e9/lid_RUN.nc")),
+            NativePath("\u00e9t\u00e9/lid_RUN.nc"));
+  EXPECT_EQ(ShownPath(jobs, NativePath("/elsewhere/lid_RUN.nc")),
+            NativePath("/elsewhere/lid_RUN.nc"));
+  EXPECT_EQ(ShownPath("", NativePath("/jobs/lid_RUN.nc")), NativePath("/jobs/lid_RUN.nc"));
 }
 
 TEST(StatusTextTest, SummariesSayWhatTheCommandDid) {

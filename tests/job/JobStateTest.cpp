@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/NativePath.h"
+
 namespace orvane {
 namespace {
 
@@ -36,7 +38,8 @@ TEST(JobStateTest, GridIsColumnMajor) {
 }
 
 TEST(JobStateTest, JoinPath) {
-  EXPECT_EQ(JoinPath("/home/op/cnc", "scan.csv"), "/home/op/cnc/scan.csv");
+  EXPECT_EQ(JoinPath(testing::NativePath("/home/op/cnc"), "scan.csv"),
+            testing::NativePath("/home/op/cnc/scan.csv"));
   // Without a program folder files stay in the current folder, not at the root.
   EXPECT_EQ(JoinPath("", "SETTINGS.SAV"), "SETTINGS.SAV");
 }

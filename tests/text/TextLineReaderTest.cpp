@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -116,8 +117,12 @@ TEST(TextLineReaderTest, RewindStartsAgain) {
 
 TEST(TextLineReaderTest, MissingFileAndDirectoryCannotBeOpened) {
   TempDir dir;
-  EXPECT_FALSE(TextLineReader::Open(dir.File("missing")));
-  EXPECT_FALSE(TextLineReader::Open(dir.path()));
+  std::error_code error;
+  EXPECT_FALSE(TextLineReader::Open(dir.File("missing"), &error));
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+  // Windows refuses to open a folder at all; the reason is the same everywhere.
+  EXPECT_FALSE(TextLineReader::Open(dir.path(), &error));
+  EXPECT_EQ(error, std::errc::is_a_directory);
 }
 
 // The progress callback: how often it comes, what it says, and the stop it can ask for.

@@ -10,6 +10,7 @@
 #include "preview/ToolpathExtent.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
+#include "text/Utf8Path.h"
 
 namespace orvane {
 namespace {
@@ -101,7 +102,7 @@ ProgramScan ScanProgramFile(const std::string& path, JobState& job, CommandUi& u
   }
   segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
   BoundsScan bounds = ScanGCodeBounds(*input, job, ui, segments);
-  const std::string fileName = std::filesystem::path(path).filename().string();
+  const std::string fileName = Utf8FromPath(PathFromUtf8(path).filename());
   if (input->Cancelled()) {
     segments.DiscardSegmentFile();
     scan.outcome.cancelled = true;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "text/Number.h"
+#include "text/Utf8Path.h"
 
 namespace orvane {
 namespace {
@@ -56,12 +57,11 @@ std::string FormatShortNumber(double value) {
 }
 
 std::string ShownPath(const std::string& programDir, const std::string& path) {
-  const std::filesystem::path full(path);
-  const std::filesystem::path folder(programDir);
   if (programDir.empty()) return path;
-  const std::filesystem::path relative = full.lexically_relative(folder);
-  if (relative.empty() || relative.begin()->string() == "..") return path;
-  return relative.string();
+  const std::filesystem::path relative =
+      PathFromUtf8(path).lexically_relative(PathFromUtf8(programDir));
+  if (relative.empty() || *relative.begin() == "..") return path;
+  return Utf8FromPath(relative);
 }
 
 std::string ScanStatus(std::string_view fileName, std::uint64_t lines, const Point3& min,

@@ -7,6 +7,7 @@
 
 #include "commands/OutputPath.h"
 #include "preview/SegmentFile.h"
+#include "text/Utf8Path.h"
 
 namespace orvane {
 namespace {
@@ -15,8 +16,9 @@ namespace fs = std::filesystem;
 
 std::optional<fs::file_time_type> ModifiedAt(const std::string& path) {
   std::error_code error;
-  if (!fs::is_regular_file(path, error)) return std::nullopt;
-  const fs::file_time_type time = fs::last_write_time(path, error);
+  const fs::path file = PathFromUtf8(path);
+  if (!fs::is_regular_file(file, error)) return std::nullopt;
+  const fs::file_time_type time = fs::last_write_time(file, error);
   if (error) return std::nullopt;
   return time;
 }

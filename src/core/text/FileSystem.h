@@ -27,6 +27,9 @@ std::size_t FindLastPathSeparator(std::string_view path);
 // The folder part of `path`: "." for a bare name, the root for a file at the root.
 std::string FolderOf(std::string_view path);
 
+// True when `path` names a folder.
+bool IsFolder(const std::string& path);
+
 // Makes the folder `path`; no error when it is a folder already, "not a directory" when
 // something else has the name.
 std::error_code MakeFolder(const std::string& path);

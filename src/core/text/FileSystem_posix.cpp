@@ -22,12 +22,16 @@ std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, slash));
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::error_code MakeFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0) return {};
   int error = errno;
   if (error == EEXIST) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
+    if (IsFolder(path)) return {};
     error = ENOTDIR;
   }
   return std::error_code(error, std::generic_category());

@@ -34,15 +34,17 @@ std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, slash));
 }
 
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(WideName(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::error_code MakeFolder(const std::string& path) {
   const std::wstring name = WideName(path);
   if (::CreateDirectoryW(name.c_str(), nullptr)) return {};
   const DWORD error = ::GetLastError();
   if (error == ERROR_ALREADY_EXISTS) {
-    const DWORD attributes = ::GetFileAttributesW(name.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return {};
-    }
+    if (IsFolder(path)) return {};
     return std::make_error_code(std::errc::not_a_directory);
   }
   return std::error_code(static_cast<int>(error), std::system_category());

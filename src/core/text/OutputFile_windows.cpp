@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "text/FileSystem.h"
 #include "text/OutputFile.h"
 #include "text/WideNames.h"
 
@@ -81,7 +82,12 @@ bool OutputFile::Commit() {
   const std::wstring temporary = WideName(temporary_);
   if (ok && !::MoveFileExW(temporary.c_str(), WideName(target_).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    if (!error_) error_ = LastSystemError();
+    // A folder in the target's place is "Access denied" here; say what it is, as the
+    // other systems do.
+    if (!error_) {
+      error_ =
+          IsFolder(target_) ? std::make_error_code(std::errc::is_a_directory) : LastSystemError();
+    }
     ok = false;
   }
   if (!ok) ::_wunlink(temporary.c_str());

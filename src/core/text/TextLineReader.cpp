@@ -18,7 +18,9 @@ FilePtr OpenFileForReading(const std::string& path, std::error_code* error) {
     return nullptr;
   };
   FilePtr file(OpenFile(path, "rb"));
-  if (!file) return fail(errno);
+  // Windows refuses to open a folder ("Permission denied"), which would send the
+  // operator to look at permissions: say what it is, as here.
+  if (!file) return fail(IsFolder(path) ? EISDIR : errno);
   struct stat info {};
   if (fstat(fileno(file.get()), &info) != 0) return fail(errno);
   if (S_ISDIR(info.st_mode)) return fail(EISDIR);
