@@ -108,7 +108,8 @@ std::string FindScanDoubts(const JobState& job, std::string_view pathText, Lengt
 }
 
 std::string ScanDoubtsQuestion(std::string_view findings) {
-  return "scan.csv: " + std::string(findings) + "\nRun with these probe results anyway?";
+  return "scan.csv does not look like this job's surface:\n" + std::string(findings) +
+         "\nRun with these probe results anyway?";
 }
 
 std::optional<CommandOutcome> CheckScanBeforeRun(const JobState& job, const std::string& pathText,
