@@ -73,6 +73,14 @@ class CliUi : public CommandUi {
     return false;
   }
 
+  bool AcceptScanDoubts(std::string_view /*findings*/) override {
+    // Never asked, and not answered by --yes: the failure names the findings.
+    if (options_.acceptScan) return true;
+    progress_.Clear();
+    Print(streams_.errors, "note: --accept-scan runs with these probe results.\n");
+    return false;
+  }
+
  private:
   const CliOptions& options_;
   const CliStreams& streams_;

@@ -66,7 +66,7 @@ struct OptionRow {
 
 constexpr std::size_t kUsageColumn = 26;  // where the help starts, after two spaces
 
-const std::array<OptionRow, 20> kOptionRows = {{
+const std::array<OptionRow, 21> kOptionRows = {{
     {"-C DIR, --dir DIR",
      "program directory (default: the current directory);\n"
      "SETTINGS.SAV, scan.csv, the DRAW*.TMP files and AutoRun/\n"
@@ -192,6 +192,13 @@ const std::array<OptionRow, 20> kOptionRows = {{
      "answer Yes to \"... Map anyway?\" and \"... Run anyway?\"",
      {"--yes"},
      [](CliOptions& o, std::string_view) { o.yes = true; }},
+    {"--accept-scan",
+     "run with probe results that Run's checks of scan.csv\n"
+     "doubt (a calibration that does not fit them, suspect\n"
+     "points, a scan.csv older than the probing program);\n"
+     "--yes does not answer these",
+     {"--accept-scan"},
+     [](CliOptions& o, std::string_view) { o.acceptScan = true; }},
     {"--save",
      "write SETTINGS.SAV from the final job values after the command",
      {"--save"},

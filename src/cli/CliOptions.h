@@ -42,6 +42,7 @@ struct CliOptions {
   std::optional<std::int32_t> splitRule;  // --split: a SplitRule
   bool adopt = false;                     // Yes to adopting the G-code extent as the probe area
   bool yes = false;                       // Yes to "... Map anyway?" and "... Run anyway?"
+  bool acceptScan = false;                // Yes to Run's doubts about scan.csv
   bool save = false;                      // write SETTINGS.SAV after the command
   bool quiet = false;                     // no progress on the terminal
   std::optional<bool> modal;              // read programs as the controller does (--modal)

@@ -199,7 +199,8 @@ TEST_F(CliFaultTest, OddFilesAreReadWithoutFault) {
     WriteFileBytes(File("SETTINGS.SAV"), c.settings);
     for (const char* command : {"scan", "map", "run"}) {
       SCOPED_TRACE(command);
-      ProcessResult r = Run({"--yes", "--area", kArea, command, "part.nc"});
+      // scan.csv was written before map wrote the probing program: Run doubts it.
+      ProcessResult r = Run({"--yes", "--accept-scan", "--area", kArea, command, "part.nc"});
       EXPECT_EQ(r.exitStatus, 0) << r.err;
       EXPECT_EQ(ReadFileBytes(File("SETTINGS.SAV")), c.settings);
     }

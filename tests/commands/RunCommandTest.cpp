@@ -107,6 +107,9 @@ class RunCommandTest : public ::testing::Test {
   RunCommandTest() : job(MakeLidJob(dir.path())) {
     WriteFileBytes(Input(), "G0 X10 Y5\nG1 Z-1\nG1 X40 Y35\nX30 Y20\nG0 Z0\n");
     ui.pathText = Input();
+    // The results here are numbered lines, not a surface: Run's doubts about them are
+    // answered Yes, and asked about in the command line's tests.
+    ui.acceptScan = true;
   }
 
   std::string Input() const { return dir.File("lid.tap"); }

@@ -35,6 +35,11 @@ class FakeUi : public CommandUi {
     return takeModalReading;
   }
 
+  bool AcceptScanDoubts(std::string_view findings) override {
+    scanDoubts.emplace_back(findings);
+    return acceptScan;
+  }
+
   std::string pathText;
   std::map<Question, bool> answers;  // unlisted questions are answered No
   int cancelAtReport = -1;           // Cancel pressed at this progress report (1 = first)
@@ -45,6 +50,8 @@ class FakeUi : public CommandUi {
   std::vector<std::string> statuses;
   bool takeModalReading = false;         // the answer to the modal reading's offer
   std::vector<std::string> modalOffers;  // the offers made, as the dialog asks them
+  bool acceptScan = false;               // the answer to Run's doubts about scan.csv
+  std::vector<std::string> scanDoubts;   // the findings asked about
 
   // The first line of each message (its fixed text) and the rest (what failed).
   std::vector<std::string> MessageTexts() const { return Lines(0); }

@@ -24,6 +24,7 @@
 #include "commands/ImportProbeLog.h"
 #include "commands/MapCommand.h"
 #include "commands/RunCommand.h"
+#include "commands/ScanChecks.h"
 #include "commands/ToolpathFiles.h"
 #include "dialog/CommandProgress.h"
 #include "dialog/JobControls.h"
@@ -331,6 +332,11 @@ void COrvaneDlg::ReportStatus(std::string_view text) {
 void COrvaneDlg::ShowWarning(std::string_view text) {
   if (progress_) progress_->Close();
   services_.ShowWarning(this, text);
+}
+
+bool COrvaneDlg::AcceptScanDoubts(std::string_view findings) {
+  if (progress_) progress_->Close();
+  return services_.AskYesNo(this, ScanDoubtsQuestion(findings));
 }
 
 bool COrvaneDlg::OfferModalReading(std::uint64_t moves, std::int64_t firstLine) {

@@ -75,6 +75,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   // CommandUi.
   bool Ask(Question question) override;
   bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override;
+  bool AcceptScanDoubts(std::string_view findings) override;
   bool Progress(const ReadProgress& progress) override;
 
   // The G-code path as the operator gave it.

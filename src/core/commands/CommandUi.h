@@ -57,6 +57,9 @@ class CommandUi {
   virtual bool OfferModalReading(std::uint64_t /*moves*/, std::int64_t /*firstLine*/) {
     return false;
   }
+  // Run found `findings` in scan.csv (ScanDoubtsQuestion asks about them): true when the
+  // operator runs with these results anyway. No answer declines.
+  virtual bool AcceptScanDoubts(std::string_view /*findings*/) { return false; }
 };
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 
 #include "commands/BrowseCommand.h"
 #include "commands/OutputPath.h"
+#include "commands/ScanChecks.h"
 #include "commands/StatusText.h"
 #include "compensate/Compensator.h"
 #include "gcode/ProgramReading.h"
@@ -133,6 +134,9 @@ CommandOutcome RunCommand(JobState& job, const ProgramExtent& extent, const std:
   if (const std::optional<ScanResultsError> error = ReadProbeResults(job)) {
     return Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
                   error->reason);
+  }
+  if (std::optional<CommandOutcome> declined = CheckScanBeforeRun(job, pathText, ui)) {
+    return *std::move(declined);
   }
   WriteProbePoints(job, segments);
 

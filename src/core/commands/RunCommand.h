@@ -19,7 +19,8 @@ namespace orvane {
 
 // The Run command, for the G-code program that `pathText` names, whose scan found
 // `extent`: reads scan.csv into the
-// job's grid (see ReadProbeResults: otherwise nothing changes), writes the probe points
+// job's grid (see ReadProbeResults: otherwise nothing changes), checks the results (see
+// CheckScanBeforeRun: declined, nothing is written), writes the probe points
 // for the preview, and the compensated "_RUN" program. Succeeds with the file written,
 // the status line and the report; a program written with moves copied without
 // compensation brings a warning. The reading of the G-code program reports its progress

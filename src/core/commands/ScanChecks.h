@@ -1,0 +1,31 @@
+// What Run checks of scan.csv before it writes anything: results that do not look like
+// this job's surface as measured. A calibration that does not fit the results, points
+// far off their neighbours, or a scan.csv older than the probing program it should
+// answer would each put every depth, or some, wrong by the same error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands/CommandOutcome.h"
+#include "commands/CommandUi.h"
+#include "geom/LengthUnits.h"
+#include "job/JobState.h"
+
+namespace orvane {
+
+// What the checks found of the job's grid, just read from scan.csv, for the program that
+// `pathText` names, whose lengths are in `units`: one finding a line, empty when none.
+std::string FindScanDoubts(const JobState& job, std::string_view pathText, LengthUnits units);
+
+// The question asked about `findings`: the findings, then whether to run with them.
+std::string ScanDoubtsQuestion(std::string_view findings);
+
+// The checks as Run makes them: nullopt when nothing was found or the operator accepted
+// the results through ui.AcceptScanDoubts; else the failed outcome that says why. The
+// program's units are those it states first (millimetres when it states none).
+std::optional<CommandOutcome> CheckScanBeforeRun(const JobState& job, const std::string& pathText,
+                                                 CommandUi& ui);
+
+}  // namespace orvane
