@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -13,6 +14,7 @@
 #include "commands/ImportProbeLog.h"
 #include "commands/MapCommand.h"
 #include "commands/RunCommand.h"
+#include "commands/SurfaceCommand.h"
 #include "job/JobState.h"
 #include "job/Settings.h"
 #include "preview/SegmentFile.h"
@@ -206,12 +208,33 @@ bool ImportProbeLog(const CliOptions& options, const JobState& job, const std::s
   return true;
 }
 
+// surface: the figures on standard output, the picture where --svg says; the program,
+// when given, scanned first as for run.
+bool ShowSurface(const CliOptions& options, JobState& job, const std::string& path, CliUi& ui,
+                 SegmentWriter& segments, const CliStreams& streams) {
+  std::optional<ProgramScan> scan;
+  if (!path.empty()) {
+    ui.StartWork("Scanning " + Utf8FromPath(PathFromUtf8(path).filename()));
+    scan = ScanProgramFile(path, job, ui, segments);
+    ui.EndWork();
+    if (!ShowOutcome(scan->outcome, streams)) return false;
+  }
+  const std::string svg = options.svg ? MakeAbsolute(*options.svg) : std::string();
+  const CommandOutcome outcome = SurfaceCommand(job, scan ? &*scan : nullptr, svg);
+  if (!ShowOutcome(outcome, streams)) return false;
+  Print(streams.output, outcome.report);
+  return true;
+}
+
 // Runs the command on `path`; true when it succeeded.
 bool RunCommandLine(const CliOptions& options, JobState& job, const std::string& path,
                     const CliStreams& streams) {
   if (options.command == Command::kProbes) return ImportProbeLog(options, job, path, streams);
   CliUi ui(options, streams);
   SegmentWriter segments;
+  if (options.command == Command::kSurface) {
+    return ShowSurface(options, job, path, ui, segments, streams);
+  }
   const std::string name = Utf8FromPath(PathFromUtf8(path).filename());
   ui.StartWork("Scanning " + name);
   const ProgramScan scan = ScanProgramFile(path, job, ui, segments);
@@ -252,7 +275,8 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   }
 
   JobState job = MakeJob(options, streams);
-  bool succeeded = RunCommandLine(options, job, MakeAbsolute(options.file), streams);
+  const std::string path = options.file.empty() ? std::string() : MakeAbsolute(options.file);
+  bool succeeded = RunCommandLine(options, job, path, streams);
   std::error_code error;
   if (options.save && !SaveSettings(job, &error)) {
     Print(streams.errors,

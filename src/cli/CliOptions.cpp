@@ -66,7 +66,7 @@ struct OptionRow {
 
 constexpr std::size_t kUsageColumn = 26;  // where the help starts, after two spaces
 
-const std::array<OptionRow, 21> kOptionRows = {{
+const std::array<OptionRow, 22> kOptionRows = {{
     {"-C DIR, --dir DIR",
      "program directory (default: the current directory);\n"
      "SETTINGS.SAV, scan.csv, the DRAW*.TMP files and AutoRun/\n"
@@ -184,6 +184,16 @@ const std::array<OptionRow, 21> kOptionRows = {{
      "misread)",
      {"--modal", "--no-modal"},
      [](CliOptions& o, std::string_view spelling) { o.modal = spelling == "--modal"; }},
+    {"--svg FILE",
+     "surface: also write the surface as an SVG picture to FILE,\n"
+     "suspect points ringed, the program's outline drawn",
+     {"--svg"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       if (text.empty()) return false;
+       o.svg = std::string(text);
+       return true;
+     }},
     {"--adopt",
      "answer Yes to \"Use Min/Max values for probe Start/End positions?\"",
      {"--adopt"},
@@ -237,6 +247,11 @@ std::string UsageText() {
       "       orvane-cli [OPTIONS] probes LOG\n"
       "Turns grbl's answers to the probing program, saved from the sender's console (LOG),\n"
       "into scan.csv.\n"
+      "\n"
+      "       orvane-cli [OPTIONS] surface [FILE]\n"
+      "Reads scan.csv with the job's grid and shows the surface: lowest and highest point,\n"
+      "tilt along X and Y, warp and suspect points; FILE, the program, gives the units and\n"
+      "the outline of the picture that --svg writes.\n"
       "\n"
       "COMMAND: scan | map | run\n";
   for (const OptionRow& row : kOptionRows) {
@@ -306,12 +321,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
 
-  if (positional.size() != 2) {
+  // surface alone may go without FILE.
+  const bool surface = !positional.empty() && positional[0] == "surface";
+  if (positional.size() != 2 && !(surface && positional.size() == 1)) {
     result.error = positional.size() < 2 ? "expected COMMAND and FILE" : "too many arguments";
     return result;
   }
   const std::string& command = positional[0];
-  if (command == "scan") {
+  if (surface) {
+    o.command = Command::kSurface;
+  } else if (command == "scan") {
     o.command = Command::kScan;
   } else if (command == "map") {
     o.command = Command::kMap;
@@ -320,10 +339,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   } else if (command == "probes") {
     o.command = Command::kProbes;
   } else {
-    result.error = "unknown command '" + command + "' (expected scan, map, run or probes)";
+    result.error = "unknown command '" + command + "' (expected scan, map, run, probes or surface)";
     return result;
   }
-  o.file = positional[1];
+  if (o.svg && o.command != Command::kSurface) {
+    result.error = "option '--svg' is for the surface command";
+    return result;
+  }
+  if (positional.size() == 2) o.file = positional[1];
   return result;
 }
 }  // namespace orvane::cli

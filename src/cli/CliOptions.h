@@ -1,6 +1,7 @@
 // The command line of orvane-cli:
 //   orvane-cli [OPTIONS] COMMAND FILE      COMMAND: scan | map | run
 //   orvane-cli [OPTIONS] probes LOG        grbl's console log into scan.csv
+//   orvane-cli [OPTIONS] surface [FILE]    the probed surface's figures (and picture)
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace orvane::cli {
 
-enum class Command { kScan, kMap, kRun, kProbes };
+enum class Command { kScan, kMap, kRun, kProbes, kSurface };
 
 struct CliOptions {
   bool help = false;
@@ -46,8 +47,10 @@ struct CliOptions {
   bool save = false;                      // write SETTINGS.SAV after the command
   bool quiet = false;                     // no progress on the terminal
   std::optional<bool> modal;              // read programs as the controller does (--modal)
+  std::optional<std::string> svg;         // surface: where to write the picture (--svg)
   Command command = Command::kScan;
-  std::string file;  // the G-code program, or the console log for probes
+  // The G-code program, or the console log for probes; surface: empty when not given.
+  std::string file;
 };
 
 struct ParseResult {

@@ -340,6 +340,7 @@ TEST_F(DialogCommandsTest, WithoutAPreviewTheSettingsShowAndTheCommandsWriteTheS
     EXPECT_FALSE(dialog.IsChecked(kAutoRunCheck));
     Click(kBrowseButton);
     Click(kMapButton);
+    WriteFileBytes(jobFolder + "/scan.csv", ScanResults());  // the results come after Map
     Click(kRunButton);
     EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
     EXPECT_TRUE(services_.questions.empty());  // the stored area is the program's extent
@@ -388,6 +389,7 @@ class DialogLocaleTest : public DialogCommandsTest {
     TypeExampleJob();
     TypeAndLeave(kCalibrationField, "0.25");
     Click(kMapButton);
+    WriteFileBytes(jobFolder + "/scan.csv", ScanResults());  // the results come after Map
     Click(kRunButton);
     EXPECT_TRUE(services_.messages.empty());
     dialog.close();

@@ -269,6 +269,7 @@ TEST_F(DialogWorkflowTest, CancelledRunKeepsEveryEarlierFileByteForByte) {
   dialog.setProgressShowsAfter(std::chrono::milliseconds(0));
   dialog.OpenProgramAtStart(File("lid.nc"));
   Click(kMapButton);
+  WriteFileBytes(File("scan.csv"), FlatResults());  // the results come after their program
   Click(kRunButton);  // a first, finished Run: the files the cancelled one must keep
   ASSERT_TRUE(services_.messages.empty());
   const std::vector<std::string> kept = {"lid_RUN.nc", "lid_MAP.nc", "DRAWOG.TMP", "DRAWMD.TMP",

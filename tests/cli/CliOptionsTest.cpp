@@ -67,12 +67,14 @@ TEST(CliOptionsTest, UsageErrorsNameTheOption) {
       {{"--frobnicate", "map", "a.nc"}, "unknown option '--frobnicate'"},
       {{"map"}, "expected COMMAND and FILE"},
       {{"map", "a.nc", "b.nc"}, "too many arguments"},
-      {{"probe", "a.nc"}, "unknown command 'probe' (expected scan, map, run or probes)"},
+      {{"probe", "a.nc"}, "unknown command 'probe' (expected scan, map, run, probes or surface)"},
       {{"--controller", "mach3", "map", "a.nc"}, "invalid value 'mach3' for option '--controller'"},
       {{"--units", "cm", "map", "a.nc"}, "invalid value 'cm' for option '--units'"},
       {{"--work-offset", "1,2", "probes", "a.log"},
        "invalid value '1,2' for option '--work-offset'"},
       {{"--probe-feed"}, "option '--probe-feed' needs a value"},
+      {{"--svg", "m.svg", "run", "a.nc"}, "option '--svg' is for the surface command"},
+      {{"surface", "a.nc", "b.nc"}, "too many arguments"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

@@ -75,7 +75,8 @@ TEST_F(CliProgressTest, ATerminalSeesTheScanAndTheRunMoveAndThenAClearedLine) {
   EXPECT_NE(run.errors.find("\rCompensating part.nc: "), std::string::npos);
   EXPECT_NE(run.errors.find("% (line "), std::string::npos);
   // Wiped before the report: a carriage return after blanks, then the report.
-  const std::string report = "20002 moves compensated\n";
+  const std::string report =
+      "20002 moves compensated\nsurface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n";
   ASSERT_TRUE(run.errors.ends_with("\r" + report)) << run.errors;
   run.errors.resize(run.errors.size() - report.size());
   // Only the note of the question not asked stands on a line of its own.
@@ -91,7 +92,10 @@ TEST_F(CliProgressTest, NoProgressOffATerminalOrWithQuiet) {
     Captured run = terminal ? Run({"--quiet", "run", dir_.File("part.nc")}, true)
                             : Run({"run", dir_.File("part.nc")}, false);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errors, std::string(kAdoptNotAsked) + "20002 moves compensated\n");
+    EXPECT_EQ(
+        run.errors,
+        std::string(kAdoptNotAsked) +
+            "20002 moves compensated\nsurface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n");
   }
   cli::ParseResult parsed = cli::ParseCommandLine({"-q", "scan", "a.nc"});
   EXPECT_TRUE(parsed.options.quiet);

@@ -74,7 +74,8 @@ TEST_F(CliReadingTest, NineLineProgramWithAModalArc) {
             "note: This program has 1 moves that the strict reading leaves uncompensated (first "
             "at line 6). Read it as modal G-code with --modal.\n"
             "warning: 1 moves copied without compensation (first at line 6)\n"
-            "5 moves compensated\n1 moves copied without compensation (line 6)\n");
+            "5 moves compensated\n1 moves copied without compensation (line 6)\n"
+            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n");
 
   const std::vector<std::string> lines = Output();
   auto copied = std::find(lines.begin(), lines.end(), "X0 Y0 I-5 J0");
@@ -100,7 +101,8 @@ TEST_F(CliReadingTest, ParameterIsCopiedAsWritten) {
   // The cut after it, at the depth only the controller knows, is counted too.
   EXPECT_EQ(r.err,
             "warning: 2 moves copied without compensation (first at line 2)\n"
-            "2 moves compensated\n2 moves copied without compensation (lines 2, 3)\n");
+            "2 moves compensated\n2 moves copied without compensation (lines 2, 3)\n"
+            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n");
   EXPECT_EQ(Output(), (std::vector<std::string>{
                           "G0 X0.000000 Y0.000000 Z5.250000",
                           "G1Z#2F100",

@@ -441,7 +441,8 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
                              "(first at line 7)"});
   EXPECT_EQ(outcome.report,
             "4 moves compensated\n1 G53 moves copied unchanged (line 2)\n"
-            "1 G28/G30 moves copied unchanged (line 7)\n");
+            "1 G28/G30 moves copied unchanged (line 7)\n"
+            "surface: tilt X -40.0000, Y 0.0000 per 100, warp 1.5000\n");
   ASSERT_EQ(ui.statuses.size(), 1u);
   EXPECT_NE(ui.statuses[0].find(" s, 2 moves copied without compensation"), std::string::npos)
       << ui.statuses[0];
@@ -453,7 +454,11 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
   ASSERT_TRUE(clean.succeeded);
   EXPECT_TRUE(ui.warnings.empty());
   EXPECT_EQ(clean.status.find("copied without compensation"), std::string::npos) << clean.status;
-  EXPECT_EQ(clean.report, "4 moves compensated\n");
+  // The status line as it was, then the surface it followed.
+  EXPECT_TRUE(clean.status.ends_with(" s; surface tilt X -40.0000, Y 0.0000 per 100, warp 1.5000"))
+      << clean.status;
+  EXPECT_EQ(clean.report,
+            "4 moves compensated\nsurface: tilt X -40.0000, Y 0.0000 per 100, warp 1.5000\n");
 }
 
 // The strict reading refuses a program it would misread before a byte is written, as the

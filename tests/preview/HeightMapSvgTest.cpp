@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "job/JobState.h"
 #include "preview/HeightColours.h"
 #include "preview/HeightMapSvg.h"
+#include "support/XmlShape.h"
 
 namespace orvane {
 namespace {
@@ -22,24 +22,7 @@ int Count(const std::string& text, const std::string& what) {
   return count;
 }
 
-// Every element opened is closed, in order; the document has one root.
-bool IsWellFormed(const std::string& svg) {
-  std::vector<std::string> open;
-  const std::regex tag(R"(<(/?)([A-Za-z][A-Za-z0-9]*)[^>]*?(/?)>)");
-  int roots = 0;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tag); it != std::sregex_iterator();
-       ++it) {
-    const std::smatch& m = *it;
-    if (m[1] == "/") {
-      if (open.empty() || open.back() != m[2]) return false;
-      open.pop_back();
-    } else if (m[3] != "/") {
-      if (open.empty()) ++roots;
-      open.push_back(m[2]);
-    }
-  }
-  return open.empty() && roots == 1;
-}
+using testing::IsWellFormed;
 
 TEST(HeightMapSvgTest, OneCellPerGridCellTheLegendAndTheSuspects) {
   ProbeGrid grid;

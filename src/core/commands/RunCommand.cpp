@@ -7,10 +7,12 @@
 #include "commands/OutputPath.h"
 #include "commands/ScanChecks.h"
 #include "commands/StatusText.h"
+#include "commands/SurfaceText.h"
 #include "compensate/Compensator.h"
 #include "gcode/ProgramReading.h"
 #include "surface/HeightMap.h"
 #include "surface/ScanResults.h"
+#include "surface/SurfaceFigures.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
@@ -121,6 +123,13 @@ CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, CommandUi& u
                              seconds.count(), report.sentUncompensated.count);
   outcome.writtenFile = target;
   outcome.report = report.Summary();
+  // The surface the program now follows, in short: how it tilts and warps.
+  if (const std::optional<SurfaceFigures> figures =
+          MeasureSurface(job.grid, job.xPoints, job.yPoints)) {
+    const std::string surface = SurfaceInShort(*figures);
+    outcome.status += "; surface " + surface;
+    outcome.report += "surface: " + surface + "\n";
+  }
   return outcome;
 }
 

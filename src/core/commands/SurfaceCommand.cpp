@@ -1,0 +1,85 @@
+#include "commands/SurfaceCommand.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "commands/CommandUi.h"
+#include "commands/SurfaceText.h"
+#include "geom/LengthUnits.h"
+#include "preview/HeightMapSvg.h"
+#include "surface/ScanResults.h"
+#include "surface/SurfaceFigures.h"
+#include "surface/SuspectPoints.h"
+#include "text/Number.h"
+#include "text/OutputFile.h"
+
+namespace orvane {
+namespace {
+
+// The program's own units when it states one, else the units setting.
+LengthUnits SurfaceUnits(const JobState& job, const ProgramScan* program) {
+  if (program != nullptr && program->units == ProgramUnits::kInches) return LengthUnits::kInches;
+  if (program != nullptr && program->units == ProgramUnits::kMillimetres) {
+    return LengthUnits::kMillimetres;
+  }
+  return job.probeUnits == static_cast<std::int32_t>(LengthUnits::kInches)
+             ? LengthUnits::kInches
+             : LengthUnits::kMillimetres;
+}
+
+// Writes the picture to `path` in one piece; nullopt when written, else the failure.
+std::optional<CommandOutcome> WritePicture(const JobState& job, const SuspectCheck& check,
+                                           const ProgramScan* program, LengthUnits units,
+                                           const std::string& path) {
+  HeightMapPicture picture;
+  picture.grid = &job.grid;
+  picture.columns = job.xPoints;
+  picture.rows = job.yPoints;
+  picture.suspects = check.suspects;
+  if (program != nullptr && program->read) {
+    const ProgramExtent& extent = program->extent;
+    picture.outline = PlanOutline{extent.min.x, extent.min.y, extent.max.x, extent.max.y};
+  }
+  picture.unitName = units == LengthUnits::kInches ? "in" : "mm";
+  OutputFile output;
+  if (!output.Open(path)) {
+    return Failed(messages::kCantOpenOutputFile, DescribeFileError(path, output.error()));
+  }
+  output.Write(HeightMapSvg(picture));
+  if (!output.Commit()) {
+    return Failed(messages::kFileCreationFailed, DescribeFileError(path, output.error()));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+CommandOutcome SurfaceCommand(JobState& job, const ProgramScan* program,
+                              const std::string& svgPath) {
+  if (const std::optional<ScanResultsError> error = ReadProbeResults(job)) {
+    return Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
+                  error->reason);
+  }
+  const std::optional<SurfaceFigures> figures = MeasureSurface(job.grid, job.xPoints, job.yPoints);
+  if (!figures) {
+    return Failed(messages::kCsvFileError, "the probe results define no plane");
+  }
+  const LengthUnits units = SurfaceUnits(job, program);
+  const SuspectCheck check = FindSuspectPoints(
+      job.grid, job.xPoints, job.yPoints,
+      units == LengthUnits::kInches ? kSmallestSuspectInches : kSmallestSuspectMillimetres);
+  CommandOutcome outcome;
+  outcome.report = DescribeSurface(*figures, check);
+  outcome.status = "Read " + std::string(kScanFileName) + ": " + SurfaceInShort(*figures);
+  if (!svgPath.empty()) {
+    if (std::optional<CommandOutcome> failed = WritePicture(job, check, program, units, svgPath)) {
+      return *failed;
+    }
+    outcome.writtenFile = svgPath;
+  }
+  outcome.succeeded = true;
+  return outcome;
+}
+
+}  // namespace orvane

@@ -1,0 +1,111 @@
+// orvane-cli surface: the probed surface's figures, its picture, and the same refusals
+// of scan.csv as Run's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliPath.h"
+#include "ProbeResultsFixture.h"
+#include "support/RunProcess.h"
+#include "support/TempDir.h"
+#include "support/XmlShape.h"
+
+namespace orvane {
+namespace {
+
+using testing::FileExists;
+using testing::ProcessResult;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+// 8 x 8 points, 10 apart over (0, 0) - (70, 70), no calibration taken off.
+const std::vector<std::string> kGrid = {"--area", "0,0,70,70",     "--points",
+                                        "8,8",    "--calibration", "0"};
+
+// A bed rising 0.01 along X and falling 0.02 along Y, with a chip 0.5 high under the
+// probe at X 30 Y 40 (column 4, row 5).
+double TiltedWithABump(double x, double y) {
+  return 1.0 + 0.01 * x - 0.02 * y + (x == 30 && y == 40 ? 0.5 : 0.0);
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+class CliSurfaceTest : public ::testing::Test {
+ protected:
+  ProcessResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), kGrid.begin(), kGrid.end());
+    return testing::RunProcess(testing::CliPath(), args, dir_.path());
+  }
+
+  TempDir dir_;
+};
+
+// The figures of the whole grid: the chip lifts the fitted plane a little and stands out
+// as the warp and as the one suspect point.
+TEST_F(CliSurfaceTest, TiltedBedWithAChip) {
+  WriteFileBytes(dir_.File("scan.csv"), testing::GridScan(0, 0, 70, 70, 8, 8, TiltedWithABump));
+  const ProcessResult r = Run({"surface"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "points: 64\n"
+            "lowest: -0.4000 at column 1, row 8 (X 0, Y 70)\n"
+            "highest: 1.7000 at column 8, row 1 (X 70, Y 0)\n"
+            "tilt: X 0.9926, Y -1.9926 per 100 (best-fit plane)\n"
+            "warp: 0.4914 from that plane at column 4, row 5 (X 30, Y 40)\n"
+            "suspect points: 1\n"
+            "  column 4, row 5 (X 30, Y 40): 0.5000 off its neighbours' plane\n");
+  EXPECT_FALSE(FileExists(dir_.File("DRAWOG.TMP")));  // no program, nothing scanned
+}
+
+// With the program: the picture outlines it, rings the chip and names its units.
+TEST_F(CliSurfaceTest, WritesThePictureWithTheProgramsOutline) {
+  WriteFileBytes(dir_.File("scan.csv"), testing::GridScan(0, 0, 70, 70, 8, 8, TiltedWithABump));
+  WriteFileBytes(dir_.File("part.nc"), "G21 G90\nG0 X10 Y10 Z5\nG1 Z-1 F100\nG1 X60 Y60\nG0 Z5\n");
+  const ProcessResult r = Run({"--svg", "map.svg", "surface", "part.nc"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("points: 64\n")) << r.out;
+  const std::string svg = ReadFileBytes(dir_.File("map.svg"));
+  EXPECT_TRUE(testing::IsWellFormed(svg)) << svg;
+  EXPECT_NE(svg.find("id=\"outline\""), std::string::npos);
+  EXPECT_EQ(Count(svg, "<polygon "), 7 * 7);
+  EXPECT_EQ(Count(svg, "<circle "), 64 + 1);  // the points, and the ring round the chip
+  EXPECT_NE(svg.find(">1.7000 mm</text>"), std::string::npos);
+}
+
+// scan.csv missing or not of this grid: Run's messages, and no picture.
+TEST_F(CliSurfaceTest, ScanResultsThatDoNotFitAreRefusedAsRunRefusesThem) {
+  const struct {
+    const char* name;
+    std::string scan;  // empty: no scan.csv
+    std::string err;
+  } cases[] = {
+      {"missing", "",
+       "Can't Open SCAN.CSV.\n" + dir_.File("scan.csv") + ": No such file or directory\n"},
+      {"another grid's", testing::GridScan(0, 0, 70, 70, 4, 4, TiltedWithABump),
+       "CSV File Error.\n" + dir_.File("scan.csv") +
+           ": 16 result lines, but 8 x 8 points need 64\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_.File("scan.csv"));
+    if (!c.scan.empty()) WriteFileBytes(dir_.File("scan.csv"), c.scan);
+    const ProcessResult r = Run({"--svg", "map.svg", "surface"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(FileExists(dir_.File("map.svg")));
+  }
+}
+
+}  // namespace
+}  // namespace orvane
