@@ -42,10 +42,12 @@ dpkg-deb --field "$deb"
 run_example() {
   local cli=$1 dir=$2
   mkdir -p "$dir/AutoRun"
-  cp examples/lid/lid.nc examples/lid/scan.csv "$dir/"
+  cp examples/lid/lid.nc "$dir/"
   sed "s|^PDIR=.*|PDIR=$dir|" examples/lid/SETTINGS.SAV >"$dir/SETTINGS.SAV"
-  (cd "$dir" && for command in scan map run; do "$cli" "$command" lid.nc; done) \
-    >"$dir/printed.txt" 2>&1
+  # The probe results arrive after the probing program, as from the machine: Run checks
+  # that scan.csv is not older than the program it answers.
+  (cd "$dir" && "$cli" scan lid.nc; "$cli" map lid.nc
+  cp "$source_dir/examples/lid/scan.csv" . && "$cli" run lid.nc) >"$dir/printed.txt" 2>&1
 }
 
 # Both runs' outputs, byte for byte; the settings name their own folder.

@@ -32,6 +32,9 @@ echo "No display: running the example job with orvane-cli instead."
 cli="$source_dir/$build/src/cli/orvane-cli"
 "$cli" -C "$scratch" scan "$scratch/lid.nc"
 "$cli" -C "$scratch" map "$scratch/lid.nc"
+# The probe results arrive after the probing program, as from the machine: Run checks
+# that scan.csv is not older than the program it answers.
+cp examples/lid/scan.csv "$scratch/"
 "$cli" -C "$scratch" run "$scratch/lid.nc"
 echo "Probing program:     $scratch/AutoRun/lid_MAP.nc"
 echo "Compensated program: $scratch/AutoRun/lid_RUN.nc"
