@@ -57,6 +57,9 @@ class CliFaultTest : public ::testing::Test {
   TempDir dir_;
 };
 
+// These tests write earlier outputs, the probing program among them, after the fixture's
+// scan.csv: Run's age check would speak first whenever the clock ticks between the two,
+// so the runs that are about writing answer it with --accept-scan.
 TEST_F(CliFaultTest, MissingOrUnusableOutputFolder) {
   struct Case {
     const char* command;
@@ -71,14 +74,14 @@ TEST_F(CliFaultTest, MissingOrUnusableOutputFolder) {
     SCOPED_TRACE(c.command);
     // A missing AutoRun folder is made: a new program folder used to fail here.
     std::filesystem::remove_all(File("AutoRun"));
-    ProcessResult made = Run({"--area", kArea, c.command, "part.nc"});
+    ProcessResult made = Run({"--accept-scan", "--area", kArea, c.command, "part.nc"});
     EXPECT_EQ(made.exitStatus, 0) << made.err;
     EXPECT_TRUE(FileExists(File(c.output)));
 
     std::filesystem::remove_all(File("AutoRun"));
     WriteFileBytes(File("AutoRun"), "not a folder\n");
     auto before = Snapshot();
-    ProcessResult r = Run({"--area", kArea, c.command, "part.nc"});
+    ProcessResult r = Run({"--accept-scan", "--area", kArea, c.command, "part.nc"});
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.err, c.message + File("AutoRun") + ": Not a directory\n");
     EXPECT_EQ(Snapshot(), before);
@@ -95,7 +98,7 @@ TEST_F(CliFaultTest, ReadOnlyOutputFolder) {
   chmod(File("AutoRun").c_str(), 0555);
   auto before = Snapshot();
   ProcessResult map = Run({"--area", kArea, "map", "part.nc"});
-  ProcessResult run = Run({"--area", kArea, "run", "part.nc"});
+  ProcessResult run = Run({"--accept-scan", "--area", kArea, "run", "part.nc"});
   chmod(File("AutoRun").c_str(), 0755);
   EXPECT_EQ(map.err,
             "Map File Creation Failed.\n" + File("AutoRun/part_MAP.nc") + ": Permission denied\n");
@@ -120,7 +123,7 @@ TEST_F(CliFaultTest, WriteThatFailsPartWayKeepsEveryEarlierFile) {
   EXPECT_EQ(map.err,
             "Map File Creation Failed.\n" + File("AutoRun/part_MAP.nc") + ": File too large\n");
 
-  ProcessResult run = Run({"--area", kArea, "run", "part.nc"}, limits);
+  ProcessResult run = Run({"--accept-scan", "--area", kArea, "run", "part.nc"}, limits);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err,
             "File Creation Failed.\n" + File("AutoRun/part_RUN.nc") + ": File too large\n");
