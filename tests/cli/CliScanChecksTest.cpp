@@ -48,7 +48,8 @@ TEST_F(CliScanChecksTest, DoubtfulResultsAreRefusedUntilAccepted) {
     std::function<void()> prepare;
     std::vector<std::string> found;  // each in the refusal
   };
-  const std::string mapProgram = dir_.File("AutoRun/part_MAP.nc");
+  // As the message names it: with the platform's separator.
+  const std::string mapProgram = dir_.File("AutoRun") + kPathSeparator + "part_MAP.nc";
   const std::string scan = dir_.File("scan.csv");
   const Case cases[] = {
       {"a chip under the probe: one point 0.8 above a tilted bed",

@@ -84,11 +84,13 @@ void ExpectMatchesGolden(const std::string& actual, const std::string& name) {
                                   << LineDiff(expected, actual);
 }
 
-// `text` with every mention of `folder` as "PROGRAM_DIR": the modal reading's first line
-// and LinuxCNC's probing program name files in a folder that changes from run to run.
+// `text` with every mention of a file in `folder` as "PROGRAM_DIR/": the modal reading's
+// first line and LinuxCNC's probing program name files in a folder that changes from run
+// to run, joined by the platform's separator.
 std::string WithoutFolder(std::string text, const std::string& folder) {
-  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder)) {
-    text.replace(at, folder.size(), "PROGRAM_DIR");
+  const std::string prefix = folder + kPathSeparator;
+  for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix)) {
+    text.replace(at, prefix.size(), "PROGRAM_DIR/");
   }
   return text;
 }

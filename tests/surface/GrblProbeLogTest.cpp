@@ -18,6 +18,7 @@ namespace {
 using testing::FakeUi;
 using testing::MakeLidJob;
 using testing::ReadFileBytes;
+using testing::ReadRawBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
@@ -29,9 +30,8 @@ const std::vector<double> kSampleHeights = {0.012, -0.034, 0.051,  0.020, -0.101
                                             0.000, 0.044,  0.073,  0.015, -0.022, -0.047,
                                             0.090, 0.033,  -0.011, 0.005};
 
-std::string SampleLog() {
-  return ReadFileBytes(ORVANE_TEST_DATA_DIR "/probe/grbl_console_4x4.log");
-}
+// Read as it is stored: the console's CR LF line ends are the machine's, on every platform.
+std::string SampleLog() { return ReadRawBytes(ORVANE_TEST_DATA_DIR "/probe/grbl_console_4x4.log"); }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
