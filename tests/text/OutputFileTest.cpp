@@ -8,6 +8,7 @@
 #endif
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -49,11 +50,12 @@ TEST(OutputFileTest, TextModeWritesTheSystemsLineEndsAndBinaryModeTheBytes) {
   struct Case {
     OutputFile::Mode mode;
     std::string expected;
+    std::uint64_t lines;  // counted in text only
   };
   const std::string crlf = std::string(kTextLineEnd);
   const Case cases[] = {
-      {OutputFile::Mode::kText, "G1 X1" + crlf + "G1 X2" + crlf + "\r" + crlf + '\0' + crlf},
-      {OutputFile::Mode::kBinary, bytes},
+      {OutputFile::Mode::kText, "G1 X1" + crlf + "G1 X2" + crlf + "\r" + crlf + '\0' + crlf, 4},
+      {OutputFile::Mode::kBinary, bytes, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode == OutputFile::Mode::kText ? "text" : "binary");
@@ -61,7 +63,7 @@ TEST(OutputFileTest, TextModeWritesTheSystemsLineEndsAndBinaryModeTheBytes) {
     ASSERT_TRUE(file.Open(dir.File("out.nc"), c.mode));
     file.Write(bytes.substr(0, 7));  // a line end in the middle of one write ...
     file.Write(bytes.substr(7));     // ... and at the end of the next
-    EXPECT_EQ(file.linesWritten(), 4u);
+    EXPECT_EQ(file.linesWritten(), c.lines);
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(testing::ReadRawBytes(dir.File("out.nc")), c.expected);
   }

@@ -4,22 +4,6 @@
 
 namespace orvane {
 
-void PlaneFit::Add(const Point3& p) {
-  if (count_ == 0) origin_ = p;
-  const double x = p.x - origin_.x;
-  const double y = p.y - origin_.y;
-  const double z = p.z - origin_.z;
-  ++count_;
-  sx_ += x;
-  sy_ += y;
-  sz_ += z;
-  sxx_ += x * x;
-  syy_ += y * y;
-  sxy_ += x * y;
-  sxz_ += x * z;
-  syz_ += y * z;
-}
-
 std::optional<FittedPlane> PlaneFit::Fit() const {
   if (count_ < 3) return std::nullopt;
   const double n = count_;

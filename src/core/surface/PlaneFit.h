@@ -26,7 +26,22 @@ struct FittedPlane {
 // left out by the caller.
 class PlaneFit {
  public:
-  void Add(const Point3& p);
+  // Inline: the suspect-point check adds every point's neighbours, tens of thousands.
+  void Add(const Point3& p) {
+    if (count_ == 0) origin_ = p;
+    const double x = p.x - origin_.x;
+    const double y = p.y - origin_.y;
+    const double z = p.z - origin_.z;
+    ++count_;
+    sx_ += x;
+    sy_ += y;
+    sz_ += z;
+    sxx_ += x * x;
+    syy_ += y * y;
+    sxy_ += x * y;
+    sxz_ += x * z;
+    syz_ += y * z;
+  }
   int count() const { return count_; }
   // nullopt for fewer than three points or points all on one line (no plane is defined).
   std::optional<FittedPlane> Fit() const;

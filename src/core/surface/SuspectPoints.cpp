@@ -22,16 +22,21 @@ class Checker {
       : grid_(grid),
         columns_(columns),
         rows_(rows),
-        suspect_(Size(), false),
-        departure_(Size(), std::nullopt) {}
+        suspect_(Size(), 0),
+        usable_(Size(), 0),
+        departure_(Size(), std::nullopt) {
+    for (int c = 0; c < columns_; ++c) {
+      for (int r = 0; r < rows_; ++r) usable_[Index(c, r)] = IsFinitePoint(grid_.at(c, r)) ? 1 : 0;
+    }
+  }
 
   std::size_t Size() const { return static_cast<std::size_t>(columns_) * rows_; }
   std::size_t Index(int column, int row) const {
     return static_cast<std::size_t>(column) * rows_ + row;
   }
-  bool Usable(int column, int row) const {
-    return !suspect_[Index(column, row)] && IsFinitePoint(grid_.at(column, row));
-  }
+  // Finite and not (yet) found suspect: a point that may hold up its neighbours' planes.
+  bool Usable(int column, int row) const { return usable_[Index(column, row)] != 0; }
+  bool Suspect(std::size_t k) const { return suspect_[k] != 0; }
 
   // The point's distance from the plane of its nearest usable neighbours.
   std::optional<double> NeighbourDeparture(int column, int row) const {
@@ -39,10 +44,9 @@ class Checker {
     if (!IsFinitePoint(p)) return std::nullopt;
     for (int ring = 1; ring <= kWidestRing; ++ring) {
       PlaneFit fit;
-      for (int c = column - ring; c <= column + ring; ++c) {
-        for (int r = row - ring; r <= row + ring; ++r) {
-          if (c < 0 || r < 0 || c >= columns_ || r >= rows_ || (c == column && r == row)) continue;
-          if (Usable(c, r)) fit.Add(grid_.at(c, r));
+      for (int c = std::max(0, column - ring); c <= std::min(columns_ - 1, column + ring); ++c) {
+        for (int r = std::max(0, row - ring); r <= std::min(rows_ - 1, row + ring); ++r) {
+          if ((c != column || r != row) && Usable(c, r)) fit.Add(grid_.at(c, r));
         }
       }
       if (const std::optional<FittedPlane> plane = fit.Fit()) {
@@ -59,7 +63,7 @@ class Checker {
     for (int c = std::max(0, column - reach); c <= std::min(columns_ - 1, column + reach); ++c) {
       for (int r = std::max(0, row - reach); r <= std::min(rows_ - 1, row + reach); ++r) {
         const std::size_t k = Index(c, r);
-        if (suspect_[k]) continue;
+        if (Suspect(k)) continue;
         departure_[k] = NeighbourDeparture(c, r);
         changed.push_back(k);
       }
@@ -89,15 +93,17 @@ class Checker {
     using Entry = std::pair<double, std::size_t>;
     std::priority_queue<Entry> worst;
     for (std::size_t k = 0; k < Size(); ++k) {
-      if (departure_[k]) worst.emplace(std::abs(*departure_[k]), k);
+      const std::optional<double>& departure = departure_[k];
+      if (departure && std::abs(*departure) > limit) worst.emplace(std::abs(*departure), k);
     }
     while (!worst.empty() && worst.top().first > limit) {
       const auto [distance, k] = worst.top();
       worst.pop();
-      if (suspect_[k] || !departure_[k] || std::abs(*departure_[k]) != distance) continue;
+      if (Suspect(k) || !departure_[k] || std::abs(*departure_[k]) != distance) continue;
       const int column = static_cast<int>(k / static_cast<std::size_t>(rows_));
       const int row = static_cast<int>(k % static_cast<std::size_t>(rows_));
-      suspect_[k] = true;
+      suspect_[k] = 1;
+      usable_[k] = 0;
       check.suspects.push_back({{column, row, grid_.at(column, row)}, *departure_[k]});
       for (const std::size_t changed : ComputeAround(column, row, kWidestRing)) {
         if (departure_[changed]) worst.emplace(std::abs(*departure_[changed]), changed);
@@ -121,7 +127,8 @@ class Checker {
   const ProbeGrid& grid_;
   int columns_;
   int rows_;
-  std::vector<bool> suspect_;
+  std::vector<char> suspect_;
+  std::vector<char> usable_;
   std::vector<std::optional<double>> departure_;
 };
 

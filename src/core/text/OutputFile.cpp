@@ -29,8 +29,12 @@ void OutputFile::Fail() {
 
 void OutputFile::Write(std::string_view text) {
   if (file_ == nullptr || error_) return;
+  if (!text_) {
+    WriteBytes(text);  // binary: no lines to count or line ends to change
+    return;
+  }
   linesWritten_ += static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
-  if (!text_ || kTextLineEnd == "\n") {
+  if (kTextLineEnd == "\n") {
     WriteBytes(text);
     return;
   }

@@ -43,7 +43,7 @@ class OutputFile {
   void Discard();
 
   bool IsOpen() const { return file_ != nullptr; }
-  // Line feeds written since Open.
+  // Line feeds written since Open, in text mode.
   std::uint64_t linesWritten() const { return linesWritten_; }
 
   // Why Open or Commit failed: the system's reason.
