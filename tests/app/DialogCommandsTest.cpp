@@ -97,6 +97,11 @@ TEST_F(DialogCommandsTest, BrowseKeepsThePathAsChosenScansItAndOffersTheExtent) 
   services_.fileToChoose = program;
   services_.Answer(Question::kAdoptExtent, true);
   COrvaneDlg& dialog = StartDialog();
+  // The extent the question is about is in its fields while it is open.
+  std::vector<std::string> extentWhenAsked;
+  services_.whileAsking = [&](std::string_view) {
+    extentWhenAsked = {Text(kXMinField), Text(kXMaxField), Text(kYMinField), Text(kYMaxField)};
+  };
 
   Click(kBrowseButton);
 
@@ -112,9 +117,8 @@ TEST_F(DialogCommandsTest, BrowseKeepsThePathAsChosenScansItAndOffersTheExtent) 
   EXPECT_EQ(dialog.job().xEnd, 40.0);
   EXPECT_EQ(Text(kXStartField), "10.0000");
   EXPECT_EQ(Text(kYEndField), "35.0000");
-  // The refresh after the scan leaves the derived fields until the next read.
-  EXPECT_EQ(Text(kXSizeField), "0.0000");
-  TypeAndLeave(kXOffsetField, "0");
+  EXPECT_EQ(extentWhenAsked, (std::vector<std::string>{"10.0000", "40.0000", "5.0000", "35.0000"}));
+  // The derived fields follow the adopted area at once.
   EXPECT_EQ(Text(kXSizeField), "7.5000");
 
   SegmentData drawn;

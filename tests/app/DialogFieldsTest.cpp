@@ -185,7 +185,8 @@ TEST_F(DialogFieldsTest, SettingControlsFromCodeRaisesNoNotification) {
   Type(kXStartField, "5");  // focus stays in the field
 
   // What a command does: change the job and refresh the controls. Had any of the
-  // refreshed controls notified, ReadControls would have run and rewritten the sizes.
+  // refreshed controls notified, ReadControls would have run and taken the typed start
+  // and the list's 40 points into the job, and the sizes from them.
   dialog.job().xEnd = 40.0;
   dialog.job().xSel = 9;
   dialog.job().autoRun = 0;
@@ -195,8 +196,9 @@ TEST_F(DialogFieldsTest, SettingControlsFromCodeRaisesNoNotification) {
   EXPECT_EQ(Text(kXEndField), "40.0000");
   EXPECT_EQ(List(kXPointsList)->currentText(), "40");
   EXPECT_FALSE(dialog.IsChecked(kAutoRunCheck));
-  EXPECT_EQ(Text(kXSizeField), "0.0000");
+  EXPECT_EQ(Text(kXSizeField), "10.0000");  // 0 to 40 in 4 points, as the job holds it
   EXPECT_EQ(Text(kTotalField), "16");
+  EXPECT_EQ(dialog.job().xStart, 0.0);
   EXPECT_EQ(dialog.job().xPoints, 4);
   EXPECT_EQ(dialog.job().autoRun, 0);
 }

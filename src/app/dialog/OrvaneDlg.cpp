@@ -186,6 +186,7 @@ void COrvaneDlg::OnInitDialog() {
 
 void COrvaneDlg::UpdateControls() {
   ShowJob(*this, job_);
+  ShowGridInfo(*this, job_);
   ShowExtent(*this, extent_);
 }
 
@@ -337,6 +338,11 @@ void COrvaneDlg::ShowWarning(std::string_view text) {
 bool COrvaneDlg::AcceptScanDoubts(std::string_view findings) {
   if (progress_) progress_->Close();
   return services_.AskYesNo(this, ScanDoubtsQuestion(findings));
+}
+
+void COrvaneDlg::ExtentScanned(const ProgramExtent& extent) {
+  extent_ = extent;
+  ShowExtent(*this, extent_);
 }
 
 bool COrvaneDlg::OfferModalReading(std::uint64_t moves, std::int64_t firstLine) {

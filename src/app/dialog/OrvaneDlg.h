@@ -48,7 +48,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   // the controls.
   void OnInitDialog();
 
-  // Job and extent to controls; the path field and the derived fields are left alone.
+  // Job, its derived fields and the extent to controls; the path field is left alone.
   void UpdateControls();
   // Controls to job, a typed number only when IsNumericText accepts it, then the
   // derived fields.
@@ -76,6 +76,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   bool Ask(Question question) override;
   bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override;
   bool AcceptScanDoubts(std::string_view findings) override;
+  void ExtentScanned(const ProgramExtent& extent) override;
   bool Progress(const ReadProgress& progress) override;
 
   // The G-code path as the operator gave it.

@@ -69,6 +69,7 @@ BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
     ResetUnsetBound(*bound);
   }
 
+  ui.ExtentScanned(extent);
   // The extent of a refused program is no program's: it is not offered as the area.
   if (!scan.refusal && ProbeAreaDiffersFromExtent(job, extent) && ui.Ask(Question::kAdoptExtent)) {
     job.xStart = extent.min.x;

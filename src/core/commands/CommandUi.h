@@ -40,6 +40,8 @@ std::string_view QuestionText(Question question);
 // L). Read it as modal G-code?"
 std::string ModalOfferText(std::uint64_t moves, std::int64_t firstLine);
 
+struct ProgramExtent;
+
 // The questions a command asks while it works, and its progress. What it did comes back
 // as its CommandOutcome.
 class CommandUi {
@@ -60,6 +62,9 @@ class CommandUi {
   // Run found `findings` in scan.csv (ScanDoubtsQuestion asks about them): true when the
   // operator runs with these results anyway. No answer declines.
   virtual bool AcceptScanDoubts(std::string_view /*findings*/) { return false; }
+  // Browse read the program's whole extent: told before the area question, so that the
+  // operator sees the extent that question is about.
+  virtual void ExtentScanned(const ProgramExtent& /*extent*/) {}
 };
 
 }  // namespace orvane

@@ -29,6 +29,7 @@ void ScriptedServices::ShowWarning(QWidget*, std::string_view text) {
 bool ScriptedServices::AskYesNo(QWidget*, std::string_view text) {
   questions.emplace_back(text);
   busyWhenAsked.push_back(BusyCursorShown());
+  if (whileAsking) whileAsking(text);
   auto answer = answers.find(std::string(text));
   return answer != answers.end() && answer->second;
 }

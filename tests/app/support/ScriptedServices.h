@@ -3,6 +3,7 @@
 // cursor the operator saw at that moment.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ class ScriptedServices : public DialogServices {
   std::map<std::string, bool> answers;      // by question text; unlisted ones get No
   bool previewCanDraw = true;               // for the stand-in preview
   bool drawWithOpenGL = false;              // the real preview instead of the stand-in
+  // Looks at the dialog while a question is open, as the operator would.
+  std::function<void(std::string_view question)> whileAsking;
 
   // Record.
   std::vector<std::string> messages;
