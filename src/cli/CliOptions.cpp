@@ -10,27 +10,6 @@
 namespace orvane::cli {
 namespace {
 
-// A whole text that is one decimal number (no trailing characters).
-std::optional<double> ParseWholeNumber(std::string_view text) {
-  if (text.empty() || DecimalNumberLength(text) != text.size()) return std::nullopt;
-  return ParseDecimal(text);
-}
-
-// Comma-separated numbers, exactly `count` of them.
-std::optional<std::vector<double>> ParseNumberList(std::string_view text, std::size_t count) {
-  std::vector<double> values;
-  while (true) {
-    std::size_t comma = text.find(',');
-    auto value = ParseWholeNumber(text.substr(0, comma));
-    if (!value) return std::nullopt;
-    values.push_back(*value);
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  if (values.size() != count) return std::nullopt;
-  return values;
-}
-
 std::optional<int> ParsePointCount(double value) {
   constexpr int kMin = 4, kMax = 200, kStep = 4;
   if (value < kMin || value > kMax) return std::nullopt;

@@ -24,6 +24,7 @@ namespace {
 
 using orvane::testing::FileExists;
 using orvane::testing::ReadFileBytes;
+using orvane::testing::ReadRawBytes;
 using orvane::testing::WriteFileBytes;
 
 // A pocket outline with an arc: X 10 to 40, Y 5 to 35.
@@ -436,6 +437,39 @@ TEST_F(DialogLocaleTest, MapAndRunWriteTheSameBytesUnderACommaDecimalLocale) {
   }
   // The probing program also matches the worked example, so neither run wrote commas.
   EXPECT_EQ(german[0].second.substr(0, 16), "G53Z0\nL21\nG0X8.5");
+}
+
+// A log without the "$#" report: the operator types the offset, or cancels.
+TEST_F(DialogCommandsTest, ImportAsksForTheWorkOffsetWhenTheLogHasNone) {
+  StartDialog();
+  TypeExampleJob();
+  WriteFileBytes(File("lid.nc"), "G21\nG0 X10 Y5\n");
+  Type(kPathField, File("lid.nc"));
+  PickListEntry(kControllerList, 2);
+  std::string log = ReadRawBytes(ORVANE_TEST_DATA_DIR "/probe/grbl_console_4x4.log");
+  const std::string g54 = "[G54:-200.000,-150.000,-40.000]\r\n";
+  ASSERT_NE(log.find(g54), std::string::npos);
+  log.erase(log.find(g54), g54.size());
+  WriteFileBytes(File("console.log"), log);
+  services_.logToChoose = File("console.log");
+
+  Click(kImportLogButton);  // cancelled
+  ASSERT_EQ(services_.questions.size(), 1U);
+  EXPECT_EQ(services_.questions[0].substr(0, 37), "The log reports no work offset: send ");
+  ASSERT_EQ(services_.messages.size(), 1U);
+  EXPECT_EQ(services_.messages[0].substr(0, 25), "Probe Log Import Failed.\n");
+  EXPECT_FALSE(FileExists(File("scan.csv")));
+
+  services_.textsToType = {"-200,-150", "-200,-150,-40"};
+  Click(kImportLogButton);
+  ASSERT_EQ(services_.questions.size(), 3U);
+  EXPECT_NE(services_.questions[2].find("\"-200,-150\" is not three numbers."), std::string::npos)
+      << services_.questions[2];
+  EXPECT_EQ(services_.messages.size(), 1U);
+  EXPECT_EQ(ReadFileBytes(File("scan.csv")).substr(0, 21), "8.5000,7.0000,0.0120\n");
+  EXPECT_NE(Text(kStatusLine).find("Work offset: -200.000,-150.000,-40.000, as given."),
+            std::string::npos)
+      << Text(kStatusLine);
 }
 
 }  // namespace

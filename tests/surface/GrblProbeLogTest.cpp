@@ -85,10 +85,10 @@ TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
   const Case cases[] = {
       {"offset from $#", SampleLog(), {}, 8.5, 0.012},
       {"offset given by the operator", withoutG54,
-       GrblLogOptions{ProbeUnits::kMillimetres, Point3{-200, -150, -40}}, 8.5, 0.012},
+       GrblLogOptions{ProbeUnits::kMillimetres, Point3{-200, -150, -40}, {}}, 8.5, 0.012},
       // The operator's offset wins over the log's.
       {"operator's offset over the log's", SampleLog(),
-       GrblLogOptions{ProbeUnits::kMillimetres, Point3{-200, -150, -41}}, 8.5, 1.012},
+       GrblLogOptions{ProbeUnits::kMillimetres, Point3{-200, -150, -41}, {}}, 8.5, 1.012},
       {"G92 and tool offset add to G54",
        Replaced(Replaced(SampleLog(), "[G92:0.000,0.000,0.000]", "[G92:0.000,0.000,0.500]"),
                 "[TLO:0.000]", "[TLO:0.250]"),
@@ -115,7 +115,8 @@ TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
   inches.xOffset = 1.5 / 25.4;
   inches.yOffset = -2 / 25.4;
   std::string error;
-  const auto results = ReadGrblProbeLog(SampleLog(), inches, {ProbeUnits::kInches, {}}, error);
+  const auto results =
+      ReadGrblProbeLog(SampleLog(), inches, {ProbeUnits::kInches, std::nullopt, {}}, error);
   ASSERT_TRUE(results) << error;
   EXPECT_NEAR(results->front().x, 8.5 / 25.4, 1e-9);
   EXPECT_NEAR(results->front().z, 0.012 / 25.4, 1e-9);
@@ -231,7 +232,7 @@ TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
     const std::string log = dir.File("console.log");
     WriteFileBytes(log, c.log);
     WriteFileBytes(dir.File("scan.csv"), "old\n");
-    const CommandOutcome outcome = ImportGrblLog(job, log, {c.units, {}});
+    const CommandOutcome outcome = ImportGrblLog(job, log, {c.units, std::nullopt, {}});
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ(outcome.failure, "Probe Log Import Failed.\n" + c.reason);
     EXPECT_EQ(ReadFileBytes(dir.File("scan.csv")), "old\n");

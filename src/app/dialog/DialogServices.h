@@ -24,6 +24,10 @@ class DialogServices {
   virtual void ShowWarning(QWidget* parent, std::string_view text) = 0;
   // A modal Yes/No question, captioned likewise; true only when the answer is Yes.
   virtual bool AskYesNo(QWidget* parent, std::string_view text) = 0;
+  // A line of text the operator types below `text`, starting as `initial`; nullopt when
+  // the operator cancels.
+  virtual std::optional<std::string> AskText(QWidget* parent, std::string_view text,
+                                             std::string_view initial) = 0;
   // The open-file dialog for a G-code program, starting in `initialDir`; the chosen
   // path, or nullopt when the operator confirmed no file.
   virtual std::optional<std::string> GetOpenFileName(QWidget* parent,

@@ -33,9 +33,14 @@
 #include "dialog/WindowPlacement.h"
 #include "job/Settings.h"
 #include "preview/PreviewMouse.h"
+#include "text/Number.h"
 
 namespace orvane::app {
 namespace {
+
+constexpr std::string_view kWorkOffsetPrompt =
+    "Work offset X,Y,Z, as $# reports it for the work system in use (in the units grbl "
+    "reports):";
 
 struct ViewButtonBinding {
   int id;
@@ -283,7 +288,25 @@ void COrvaneDlg::OnImportLog() {
     ShowMessage(std::string(messages::kProbeLogImportFailed) + "\n" + reason);
     return;
   }
-  ShowOutcome(ImportGrblLog(job_, *log, GrblLogOptions{setup->units, std::nullopt}));
+  const GrblLogOptions options{setup->units, std::nullopt,
+                               [this](std::string_view why) { return AskWorkOffset(why); }};
+  ShowOutcome(ImportGrblLog(job_, *log, options));
+}
+
+// The work offset typed in when the log reports none: "X,Y,Z" as $# would have reported
+// it; asked again until it reads as three numbers or the operator cancels.
+std::optional<Point3> COrvaneDlg::AskWorkOffset(std::string_view reason) {
+  std::string text = std::string(reason) + "\n\n" + std::string(kWorkOffsetPrompt);
+  std::string typed;
+  while (const std::optional<std::string> answer = services_.AskText(this, text, typed)) {
+    if (const auto values = ParseNumberList(*answer, 3)) {
+      return Point3{(*values)[0], (*values)[1], (*values)[2]};
+    }
+    typed = *answer;
+    text = std::string(reason) + "\n\n\"" + typed + "\" is not three numbers. " +
+           std::string(kWorkOffsetPrompt);
+  }
+  return std::nullopt;
 }
 
 void COrvaneDlg::OnViewButton(ViewButton button) {

@@ -112,6 +112,8 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void ShowOutcome(const CommandOutcome& outcome);
   void ShowMessage(std::string_view text);
   void ShowWarning(std::string_view text);
+  // The grbl import's question when the log reports no work offset.
+  std::optional<Point3> AskWorkOffset(std::string_view reason);
   // Reads the controls and saves the settings, once, when the dialog ends.
   void OnDestroy();
 

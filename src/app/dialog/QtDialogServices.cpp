@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "dialog/QtText.h"
@@ -70,6 +72,16 @@ bool QtDialogServices::AskYesNo(QWidget* parent, std::string_view text) {
                   QMessageBox::Yes | QMessageBox::No, parent);
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtDialogServices::AskText(QWidget* parent, std::string_view text,
+                                                     std::string_view initial) {
+  NormalCursorWhileAsking cursor;
+  bool accepted = false;
+  const QString typed = QInputDialog::getText(parent, ToQString(kApplicationName), ToQString(text),
+                                              QLineEdit::Normal, ToQString(initial), &accepted);
+  if (!accepted) return std::nullopt;
+  return typed.toStdString();
 }
 
 std::optional<std::string> QtDialogServices::GetOpenFileName(QWidget* parent,

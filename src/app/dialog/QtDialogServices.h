@@ -23,6 +23,8 @@ class QtDialogServices : public DialogServices {
   void ShowMessage(QWidget* parent, std::string_view text) override;
   void ShowWarning(QWidget* parent, std::string_view text) override;
   bool AskYesNo(QWidget* parent, std::string_view text) override;
+  std::optional<std::string> AskText(QWidget* parent, std::string_view text,
+                                     std::string_view initial) override;
   std::optional<std::string> GetOpenFileName(QWidget* parent,
                                              const std::string& initialDir) override;
   std::optional<std::string> GetOpenLogFileName(QWidget* parent,

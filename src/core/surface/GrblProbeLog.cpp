@@ -332,11 +332,22 @@ std::string WorkSystemName(int system) {
   return name;
 }
 
+// "x,y,z" as grbl reports an offset: three decimals in millimetres, four in inches.
+std::string OffsetText(const Point3& offset, bool inches) {
+  std::string text;
+  for (const double value : {offset.x, offset.y, offset.z}) {
+    if (!text.empty()) text += ',';
+    AppendFixed(text, value, inches ? kShownDecimals : 3);
+  }
+  return text;
+}
+
 // The work offset grbl applied during the run: the active system's, G92's and the tool
 // offset, as the last "$#" before the run reported them; nullopt with the reason when
 // the log does not give it, or shows it changing after that report.
 std::optional<Point3> LoggedWorkOffset(const LogContent& content, const Run& run, bool inches,
-                                       std::vector<std::string>& notes, std::string& error) {
+                                       std::vector<std::string>& notes, std::string& error,
+                                       bool& reportsNone) {
   const OffsetReport* used = nullptr;
   for (const OffsetReport& report : content.offsets) {
     if (report.line < run.probes.front().line) used = &report;
@@ -345,6 +356,7 @@ std::optional<Point3> LoggedWorkOffset(const LogContent& content, const Run& run
   if (used == nullptr || !used->systems[static_cast<std::size_t>(system)]) {
     error = "The log reports no work offset: send $# before saving the log (its [" +
             WorkSystemName(system) + ":...] line), or give the offset.";
+    reportsNone = true;
     return std::nullopt;
   }
   if (state == nullptr && system == 0) {
@@ -385,14 +397,9 @@ std::optional<Point3> LoggedWorkOffset(const LogContent& content, const Run& run
     const double shown[] = {offset.x, offset.y, offset.z};
     for (std::size_t k = 0; k < 3; ++k) {
       if (std::abs(status.values[k] - shown[k]) <= rounding) continue;
-      std::string sum;
-      for (std::size_t j = 0; j < 3; ++j) {
-        if (j > 0) sum += ',';
-        AppendFixed(sum, shown[j], inches ? kShownDecimals : 3);
-      }
       error = "The work offset changed after the $# report on " + LineText(used->line) +
               ": the status report on " + LineText(status.line) + " gives " + status.text +
-              ", not " + sum + " (" + WorkSystemName(system) +
+              ", not " + OffsetText(offset, inches) + " (" + WorkSystemName(system) +
               " with G92 and the tool offset). Send $# again after the last change, probe "
               "again, and import the new log.";
       return std::nullopt;
@@ -443,8 +450,14 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
   Point3 offset;
   if (options.workOffset) {
     offset = *options.workOffset;
+    said.push_back("Work offset: " + OffsetText(offset, inches) + ", as given.");
   } else {
-    const std::optional<Point3> logged = LoggedWorkOffset(content, run, inches, said, error);
+    bool reportsNone = false;
+    std::optional<Point3> logged = LoggedWorkOffset(content, run, inches, said, error, reportsNone);
+    if (!logged && reportsNone && options.askWorkOffset) {
+      logged = options.askWorkOffset(error);
+      if (logged) said.push_back("Work offset: " + OffsetText(*logged, inches) + ", as given.");
+    }
     if (!logged) return std::nullopt;
     offset = *logged;
   }

@@ -8,6 +8,7 @@
 // is refused: the heights would be measured from another zero.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ namespace orvane {
 struct GrblLogOptions {
   ProbeUnits programUnits = ProbeUnits::kMillimetres;  // of the probing program
   std::optional<Point3> workOffset;                    // the operator's, in the units grbl reports
+  // Asked, with the reason, when the log reports no work offset and none was given: the
+  // operator's offset, or nullopt to leave the log unread.
+  std::function<std::optional<Point3>(std::string_view reason)> askWorkOffset;
 };
 
 // The probe results of the log in the walk's order, as scan.csv holds them: each point

@@ -153,4 +153,23 @@ void AppendInteger(std::string& out, std::int64_t value) {
   out.append(buffer, result.ptr);
 }
 
+std::optional<double> ParseWholeNumber(std::string_view text) {
+  if (text.empty() || DecimalNumberLength(text) != text.size()) return std::nullopt;
+  return ParseDecimal(text);
+}
+
+std::optional<std::vector<double>> ParseNumberList(std::string_view text, std::size_t count) {
+  std::vector<double> values;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    const std::optional<double> value = ParseWholeNumber(text.substr(0, comma));
+    if (!value) return std::nullopt;
+    values.push_back(*value);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (values.size() != count) return std::nullopt;
+  return values;
+}
+
 }  // namespace orvane

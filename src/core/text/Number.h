@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane {
 
@@ -24,6 +26,13 @@ double ParseDecimal(std::string_view text, std::size_t* consumed = nullptr);
 // optional sign, digits with at most one point and at least one digit, optional
 // exponent. 0 when no number starts there.
 std::size_t DecimalNumberLength(std::string_view text);
+
+// A text that is one decimal number and nothing else; nullopt otherwise.
+std::optional<double> ParseWholeNumber(std::string_view text);
+
+// Comma-separated numbers, as the operator types a point ("-200,-150.5,-40"): exactly
+// `count` whole numbers, nullopt otherwise.
+std::optional<std::vector<double>> ParseNumberList(std::string_view text, std::size_t count);
 
 // Reads an integer as the C library's atoi does: white space skipped, optional sign,
 // digits up to the first non-digit; 0 without digits. Saturates at the int32 range.

@@ -34,6 +34,16 @@ bool ScriptedServices::AskYesNo(QWidget*, std::string_view text) {
   return answer != answers.end() && answer->second;
 }
 
+std::optional<std::string> ScriptedServices::AskText(QWidget*, std::string_view text,
+                                                     std::string_view) {
+  questions.emplace_back(text);
+  busyWhenAsked.push_back(BusyCursorShown());
+  if (textsToType.empty()) return std::nullopt;
+  std::string typed = textsToType.front();
+  textsToType.erase(textsToType.begin());
+  return typed;
+}
+
 std::optional<std::string> ScriptedServices::GetOpenFileName(QWidget*,
                                                              const std::string& initialDir) {
   fileDialogDirs.push_back(initialDir);

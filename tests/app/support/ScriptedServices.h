@@ -19,6 +19,8 @@ class ScriptedServices : public DialogServices {
   void ShowMessage(QWidget* parent, std::string_view text) override;
   void ShowWarning(QWidget* parent, std::string_view text) override;
   bool AskYesNo(QWidget* parent, std::string_view text) override;
+  std::optional<std::string> AskText(QWidget* parent, std::string_view text,
+                                     std::string_view initial) override;
   std::optional<std::string> GetOpenFileName(QWidget* parent,
                                              const std::string& initialDir) override;
   std::optional<std::string> GetOpenLogFileName(QWidget* parent,
@@ -31,6 +33,7 @@ class ScriptedServices : public DialogServices {
   std::optional<std::string> fileToChoose;  // nullopt: the operator cancels
   std::optional<std::string> logToChoose;   // likewise, for the console log
   std::map<std::string, bool> answers;      // by question text; unlisted ones get No
+  std::vector<std::string> textsToType;     // the answers to AskText, in turn; then cancel
   bool previewCanDraw = true;               // for the stand-in preview
   bool drawWithOpenGL = false;              // the real preview instead of the stand-in
   // Looks at the dialog while a question is open, as the operator would.
@@ -39,7 +42,7 @@ class ScriptedServices : public DialogServices {
   // Record.
   std::vector<std::string> messages;
   std::vector<std::string> warnings;
-  std::vector<std::string> questions;
+  std::vector<std::string> questions;  // AskText's too
   std::vector<std::string> fileDialogDirs;
   std::vector<bool> busyWhenAsked;  // the busy cursor was up at each message or question
   PreviewWindow* preview = nullptr;
