@@ -98,14 +98,15 @@ TEST(CliReprobeTest, SuspectPointProbedAgainReplacesItOnlyWhenTheGoodPointsAgree
 
     const ProcessResult map = Cli(dir, c.controller, {"--reprobe", "map", "part.ngc"});
     ASSERT_EQ(map.exitStatus, 0) << map.err;
+    // The program named as in the program folder, LinuxCNC's log with its full path.
+    const std::string next = c.controller == std::string("grbl")
+                                 ? "; stream it, save the console log and import that.\n"
+                                 : "; LinuxCNC logs them to " + dir.File("scan-reprobe.csv") +
+                                       ", then import that file.\n";
     EXPECT_EQ(map.out,
-              "3 points to probe again (1 suspect, 2 that passed, to check Z zero) "
-              "written to " +
-                  dir.File("part_REPROBE.ngc") +
-                  (c.controller == std::string("grbl")
-                       ? "; stream it, save the console log and import that.\n"
-                       : "; LinuxCNC logs them to " + dir.File("scan-reprobe.csv") +
-                             ", then import that file.\n"));
+              "3 points to probe again (1 suspect, 2 that passed, to check Z zero) written to "
+              "part_REPROBE.ngc" +
+                  next);
     const std::string program = ReadFileBytes(dir.File("part_REPROBE.ngc"));
     // The walk's first and last points passed; the suspect lies between them.
     const std::vector<Probe> probes = ProbedPoints(program);
