@@ -13,6 +13,7 @@
 #include "commands/CommandUi.h"
 #include "commands/ImportProbeLog.h"
 #include "commands/MapCommand.h"
+#include "commands/ReprobeCommand.h"
 #include "commands/RunCommand.h"
 #include "commands/SurfaceCommand.h"
 #include "job/JobState.h"
@@ -180,9 +181,8 @@ std::string ExtentLine(const ProgramExtent& extent) {
   return line + "\n";
 }
 
-// probes: the console log into scan.csv.
-bool ImportProbeLog(const CliOptions& options, const JobState& job, const std::string& logPath,
-                    const CliStreams& streams) {
+// How probes reads results: in the units setting, with --work-offset when given.
+GrblLogOptions ImportOptions(const CliOptions& options, const JobState& job) {
   GrblLogOptions importOptions;
   importOptions.programUnits = job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches)
                                    ? ProbeUnits::kInches
@@ -191,6 +191,13 @@ bool ImportProbeLog(const CliOptions& options, const JobState& job, const std::s
     importOptions.workOffset =
         Point3{options.workOffset->x, options.workOffset->y, options.workOffset->z};
   }
+  return importOptions;
+}
+
+// probes: the console log into scan.csv.
+bool ImportProbeLog(const CliOptions& options, const JobState& job, const std::string& logPath,
+                    const CliStreams& streams) {
+  const GrblLogOptions importOptions = ImportOptions(options, job);
   const CommandOutcome outcome = ImportGrblLog(job, logPath, importOptions);
   if (!ShowOutcome(outcome, streams)) return false;
   std::string done;
@@ -205,6 +212,18 @@ bool ImportProbeLog(const CliOptions& options, const JobState& job, const std::s
     Print(streams.errors, "note: " + std::string(notes.substr(0, end)) + "\n");
     notes.remove_prefix(end == std::string_view::npos ? notes.size() : end + 1);
   }
+  return true;
+}
+
+// map --reprobe and probes --reprobe: the status line on standard output, what went
+// wrong on standard error.
+bool Reprobe(const CliOptions& options, const JobState& job, const std::string& path,
+             const CliStreams& streams) {
+  const CommandOutcome outcome = options.command == Command::kMap
+                                     ? ReprobeMapCommand(job, path)
+                                     : ImportReprobe(job, path, ImportOptions(options, job));
+  if (!ShowOutcome(outcome, streams)) return false;
+  Print(streams.output, outcome.status + "\n");
   return true;
 }
 
@@ -229,6 +248,7 @@ bool ShowSurface(const CliOptions& options, JobState& job, const std::string& pa
 // Runs the command on `path`; true when it succeeded.
 bool RunCommandLine(const CliOptions& options, JobState& job, const std::string& path,
                     const CliStreams& streams) {
+  if (options.reprobe) return Reprobe(options, job, path, streams);
   if (options.command == Command::kProbes) return ImportProbeLog(options, job, path, streams);
   CliUi ui(options, streams);
   SegmentWriter segments;

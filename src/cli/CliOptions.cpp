@@ -45,7 +45,7 @@ struct OptionRow {
 
 constexpr std::size_t kUsageColumn = 26;  // where the help starts, after two spaces
 
-const std::array<OptionRow, 22> kOptionRows = {{
+const std::array<OptionRow, 23> kOptionRows = {{
     {"-C DIR, --dir DIR",
      "program directory (default: the current directory);\n"
      "SETTINGS.SAV, scan.csv, the DRAW*.TMP files and AutoRun/\n"
@@ -188,6 +188,14 @@ const std::array<OptionRow, 22> kOptionRows = {{
      "--yes does not answer these",
      {"--accept-scan"},
      [](CliOptions& o, std::string_view) { o.acceptScan = true; }},
+    {"--reprobe",
+     "map: write NAME_REPROBE.ext, probing scan.csv's suspect\n"
+     "points again with two that passed (LinuxCNC logs to\n"
+     "scan-reprobe.csv); probes: import FILE, those results\n"
+     "(LinuxCNC's scan-reprobe.csv or grbl's console log),\n"
+     "into scan.csv, the earlier file kept as scan.csv.orig",
+     {"--reprobe"},
+     [](CliOptions& o, std::string_view) { o.reprobe = true; }},
     {"--save",
      "write SETTINGS.SAV from the final job values after the command",
      {"--save"},
@@ -226,6 +234,11 @@ std::string UsageText() {
       "       orvane-cli [OPTIONS] probes LOG\n"
       "Turns grbl's answers to the probing program, saved from the sender's console (LOG),\n"
       "into scan.csv.\n"
+      "\n"
+      "       orvane-cli [OPTIONS] --reprobe map FILE\n"
+      "       orvane-cli [OPTIONS] --reprobe probes RESULTS\n"
+      "Probes the points that Run finds suspect in scan.csv again, with two that passed,\n"
+      "and puts the new results into scan.csv once those two agree with their old ones.\n"
       "\n"
       "       orvane-cli [OPTIONS] surface [FILE]\n"
       "Reads scan.csv with the job's grid and shows the surface: lowest and highest point,\n"
@@ -319,6 +332,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     o.command = Command::kProbes;
   } else {
     result.error = "unknown command '" + command + "' (expected scan, map, run, probes or surface)";
+    return result;
+  }
+  if (o.reprobe && o.command != Command::kMap && o.command != Command::kProbes) {
+    result.error = "option '--reprobe' is for the map and probes commands";
     return result;
   }
   if (o.svg && o.command != Command::kSurface) {

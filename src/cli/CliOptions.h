@@ -1,6 +1,7 @@
 // The command line of orvane-cli:
 //   orvane-cli [OPTIONS] COMMAND FILE      COMMAND: scan | map | run
 //   orvane-cli [OPTIONS] probes LOG        grbl's console log into scan.csv
+//   orvane-cli [OPTIONS] --reprobe map|probes FILE   suspect points probed again
 //   orvane-cli [OPTIONS] surface [FILE]    the probed surface's figures (and picture)
 #pragma once
 
@@ -44,6 +45,7 @@ struct CliOptions {
   bool adopt = false;                     // Yes to adopting the G-code extent as the probe area
   bool yes = false;                       // Yes to "... Map anyway?" and "... Run anyway?"
   bool acceptScan = false;                // Yes to Run's doubts about scan.csv
+  bool reprobe = false;                   // map, probes: the suspect points probed again
   bool save = false;                      // write SETTINGS.SAV after the command
   bool quiet = false;                     // no progress on the terminal
   std::optional<bool> modal;              // read programs as the controller does (--modal)

@@ -526,5 +526,69 @@ TEST_F(DialogCommandsTest, ControllerChoiceMapsWithG38AndImportWritesTheScan) {
   EXPECT_FALSE(FileExists(File("scan.csv")));
 }
 
+// Probe Again writes the program for the suspect point and two good ones; Import Results
+// refuses results whose good points moved, then takes the right ones into scan.csv.
+TEST_F(DialogCommandsTest, ProbeAgainThenImportItsResults) {
+  StartDialog();
+  TypeExampleJob();
+  Click(kAutoRunCheck);
+  PickListEntry(kControllerList, 1);  // LinuxCNC
+  WriteFileBytes(File("lid.nc"), "G21\nG0 X10 Y5\n");
+  Type(kPathField, File("lid.nc"));
+  // A chip under the probe at the sixth result (column 2, row 3), 1.0080 there: 0.8 too
+  // high. Every other line stays as it was.
+  std::vector<std::string> lines;
+  const std::string clean = ScanResults();
+  for (std::size_t at = 0; at < clean.size(); at = clean.find('\n', at) + 1) {
+    lines.push_back(clean.substr(at, clean.find('\n', at) - at));
+  }
+  ASSERT_EQ(lines[5], "18.5000,27.0000,1.0080");
+  auto joined = [&lines] {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+  };
+  lines[5] = "18.5000,27.0000,1.8080";
+  const std::string withChip = joined();
+  WriteFileBytes(File("scan.csv"), withChip);
+
+  Click(kReprobeButton);
+  ASSERT_TRUE(services_.messages.empty()) << services_.messages.front();
+  EXPECT_EQ(Text(kStatusLine).rfind("3 points to probe again (1 suspect, 2 that passed", 0), 0U)
+      << Text(kStatusLine);
+  // The moves before its probes: to the walk's first point, the chip, the walk's last.
+  std::vector<std::string> probed;
+  std::string previous;
+  std::string line;
+  for (char c : ReadFileBytes(File("lid_REPROBE.nc"))) {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    if (line.starts_with("G38.2")) probed.push_back(previous);
+    previous = line;
+    line.clear();
+  }
+  EXPECT_EQ(probed, (std::vector<std::string>{"G0 X8.5000 Y7.0000", "G0 X18.5000 Y27.0000",
+                                              "G0 X38.5000 Y7.0000"}));
+
+  services_.logToChoose = File("scan-reprobe.csv");
+  WriteFileBytes(File("scan-reprobe.csv"), "8.5,7,1.5\n18.5,27,1.008\n38.5,7,1.53\n");
+  Click(kImportReprobeButton);
+  ASSERT_EQ(services_.messages.size(), 1U);
+  EXPECT_EQ(FirstLines(services_.messages), std::vector<std::string>{"Probe Log Import Failed."});
+  EXPECT_EQ(ReadFileBytes(File("scan.csv")), withChip);
+
+  services_.messages.clear();
+  WriteFileBytes(File("scan-reprobe.csv"), "8.5,7,1.0\n18.5,27,1.008\n38.5,7,1.03\n");
+  Click(kImportReprobeButton);
+  EXPECT_TRUE(services_.messages.empty()) << services_.messages.front();
+  EXPECT_NE(Text(kStatusLine).find("1 suspect point probed again and replaced"), std::string::npos)
+      << Text(kStatusLine);
+  EXPECT_EQ(ReadFileBytes(File("scan.csv.orig")), withChip);
+  lines[5] = "18.5000,27.0000,1.0080";
+  EXPECT_EQ(ReadFileBytes(File("scan.csv")), joined());
+}
+
 }  // namespace
 }  // namespace orvane::app::testing

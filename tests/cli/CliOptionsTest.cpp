@@ -74,6 +74,7 @@ TEST(CliOptionsTest, UsageErrorsNameTheOption) {
        "invalid value '1,2' for option '--work-offset'"},
       {{"--probe-feed"}, "option '--probe-feed' needs a value"},
       {{"--svg", "m.svg", "run", "a.nc"}, "option '--svg' is for the surface command"},
+      {{"--reprobe", "run", "a.nc"}, "option '--reprobe' is for the map and probes commands"},
       {{"surface", "a.nc", "b.nc"}, "too many arguments"},
   };
   for (const Case& c : cases) {

@@ -85,6 +85,10 @@ TEST(SuspectPointsTest, FindsTheSpoiltPointsAndNoOthers) {
       {"tilted, bowed and twisted bed, probe noise", noisy, {}},
       {"a chip under the probe inside the grid", noisy, {{7, 5, 0.8}}},
       {"a chip at a corner", noisy, {{0, 0, 0.8}}},
+      // The corner's plane passes through the chip and its two other neighbours: until the
+      // chip is out, the corner looks as far off as the chip.
+      {"a chip beside a corner", noisy, {{1, 1, 0.8}}},
+      {"a chip beside the far corner", noisy, {{22, 18, 0.8}}},
       {"a chip on an edge", noisy, {{23, 9, 0.3}}},
       {"a dip by noise, small but clear", noisy, {{12, 13, -0.09}}},
       {"two spoilt neighbours", noisy, {{10, 10, 0.5}, {11, 10, 0.45}}},

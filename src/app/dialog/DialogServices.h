@@ -32,8 +32,8 @@ class DialogServices {
   // path, or nullopt when the operator confirmed no file.
   virtual std::optional<std::string> GetOpenFileName(QWidget* parent,
                                                      const std::string& initialDir) = 0;
-  // The open-file dialog for a saved console log of a G-code sender; nullopt when the
-  // operator confirmed no file.
+  // The open-file dialog for a saved console log of a G-code sender, or probe results
+  // that LinuxCNC logged; nullopt when the operator confirmed no file.
   virtual std::optional<std::string> GetOpenLogFileName(QWidget* parent,
                                                         const std::string& initialDir) = 0;
   // The preview as a child of `parent`, drawing `data` as `view` says (and keeping the

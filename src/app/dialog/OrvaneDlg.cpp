@@ -23,6 +23,7 @@
 #include "commands/CommandOutcome.h"
 #include "commands/ImportProbeLog.h"
 #include "commands/MapCommand.h"
+#include "commands/ReprobeCommand.h"
 #include "commands/RunCommand.h"
 #include "commands/ScanChecks.h"
 #include "commands/ToolpathFiles.h"
@@ -154,6 +155,8 @@ void COrvaneDlg::BindHandlers() {
   }
   OnSelChange(kProbeUnitsList, [this] { OnFieldChanged(); });
   OnClicked(kImportLogButton, [this] { OnImportLog(); });
+  OnClicked(kReprobeButton, [this] { OnReprobe(); });
+  OnClicked(kImportReprobeButton, [this] { OnImportReprobe(); });
   OnClicked(kModalCheck, [this] { job_.modalReading = IsChecked(kModalCheck) ? 1 : 0; });
   for (const ViewButtonBinding& binding : kViewButtons) {
     OnClicked(binding.id, [this, button = binding.button] { OnViewButton(button); });
@@ -307,6 +310,28 @@ std::optional<Point3> COrvaneDlg::AskWorkOffset(std::string_view reason) {
            std::string(kWorkOffsetPrompt);
   }
   return std::nullopt;
+}
+
+void COrvaneDlg::OnReprobe() {
+  BusyCursor busy;
+  SetItemText(kStatusLine, "");
+  ShowOutcome(ReprobeMapCommand(job_, PathText()));
+}
+
+void COrvaneDlg::OnImportReprobe() {
+  ReadControls();
+  std::optional<std::string> results = services_.GetOpenLogFileName(this, job_.programDir);
+  if (!results) return;
+  BusyCursor busy;
+  SetItemText(kStatusLine, "");
+  // In the re-probe program's units, told as Map tells them.
+  std::string reason;
+  const std::optional<G38ProbeSetup> setup = MakeG38Setup(job_, PathText(), reason);
+  if (!setup) {
+    ShowMessage(std::string(messages::kProbeLogImportFailed) + "\n" + reason);
+    return;
+  }
+  ShowOutcome(ImportReprobe(job_, *results, GrblLogOptions{setup->units, std::nullopt}));
 }
 
 void COrvaneDlg::OnViewButton(ViewButton button) {

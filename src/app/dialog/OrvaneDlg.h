@@ -68,6 +68,11 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void OnRun();
   // Asks for a sender's saved console log and writes scan.csv from grbl's probe results.
   void OnImportLog();
+  // Writes the program that probes scan.csv's suspect points again (G38.2 controllers).
+  void OnReprobe();
+  // Asks for that program's results (LinuxCNC's scan-reprobe.csv or grbl's console log)
+  // and puts them into scan.csv.
+  void OnImportReprobe();
   void OnViewButton(ViewButton button);
   void OnViewMode(ViewMode mode);
   void OnAbout();

@@ -100,7 +100,8 @@ std::optional<std::string> QtDialogServices::GetOpenLogFileName(QWidget* parent,
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDirectory(QFile::decodeName(initialDir.c_str()));
   dialog.setNameFilters(
-      {QStringLiteral("Console logs (*.txt *.log *.TXT *.LOG)"), QStringLiteral("All files (*)")});
+      {QStringLiteral("Console logs and probe results (*.txt *.log *.csv *.TXT *.LOG *.CSV)"),
+       QStringLiteral("All files (*)")});
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;

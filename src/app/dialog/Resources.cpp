@@ -93,6 +93,11 @@ constexpr std::array kMainControls = {
     ControlTemplate{kStaticId, K::kLabel, "Split:", {190, 243, 20, 8}},
     ControlTemplate{kSplitList, K::kDropDownList, "", {212, 240, 102, 40}},
 
+    // Beside the controller's controls, below the view: probing suspect points again.
+    ControlTemplate{kStaticId, K::kGroupBox, "Suspect Points", {325, 229, 96, 50}},
+    ControlTemplate{kReprobeButton, K::kPushButton, "Probe Again", {331, 240, 84, 14}},
+    ControlTemplate{kImportReprobeButton, K::kPushButton, "Import Results...", {331, 258, 84, 14}},
+
     ControlTemplate{kStatusLine, K::kLabel, "", {7, 283, 687, 10}},
 };
 

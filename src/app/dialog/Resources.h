@@ -52,7 +52,9 @@ enum ControlId : int {
   kProbeFeedField = 1043,
   kImportLogButton = 1046,
   kProbeUnitsList = 1047,
-  kSplitList = 1044,  // where feed moves are cut: the job's split rule
+  kReprobeButton = 1048,        // the program that probes the suspect points again
+  kImportReprobeButton = 1049,  // its results into scan.csv
+  kSplitList = 1044,            // where feed moves are cut: the job's split rule
   kStatusLine = 1045,
   kModalCheck = 1040,  // read programs as a controller does
   kExitButton = kOkId,

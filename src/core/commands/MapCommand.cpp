@@ -26,8 +26,8 @@ CommandOutcome MapFailure(std::string_view reason) {
   return Failed(messages::kMapFileCreationFailed, reason);
 }
 
-// The probing depth and feed a G38.2 program needs: finite and above 0. Empty when they
-// are; otherwise what is wrong.
+}  // namespace
+
 std::string CheckG38Settings(const JobState& job) {
   const struct {
     const char* name;
@@ -45,8 +45,6 @@ std::string CheckG38Settings(const JobState& job) {
   if (!std::isfinite(ProbeLimitHeight(job))) return "The probe's lowest point is not a number.";
   return {};
 }
-
-}  // namespace
 
 std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string& programPath,
                                           std::string& reason) {

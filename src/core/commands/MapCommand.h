@@ -20,6 +20,10 @@ namespace orvane {
 bool CheckProbeArea(const JobState& job, const ProgramExtent& extent, CommandUi& ui,
                     std::string* refusal = nullptr);
 
+// The probing depth and feed a G38.2 program needs: finite and above 0. Empty when they
+// are; otherwise what is wrong.
+std::string CheckG38Settings(const JobState& job);
+
 // The units and log file of a G38.2 program: the program's own G20/G21 when it states
 // one, else the operator's choice. nullopt, with the reason, when neither can be trusted
 // (the program unreadable or stating both).

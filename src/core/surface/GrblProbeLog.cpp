@@ -253,11 +253,11 @@ std::optional<std::vector<double>> AgreedValues(const std::vector<Report>& repor
   return reports.front().values;
 }
 
-// The run the results come from: the last complete one (every probe touched, one a grid
-// point). nullopt, with the reason of the last run, when there is none.
+// The run the results come from: the last complete one (every probe touched, one a point
+// of `walk`). nullopt, with the reason of the last run, when there is none.
 std::optional<std::size_t> ChooseRun(const LogContent& content, const JobState& job,
-                                     std::string& error) {
-  const std::int64_t expected = std::int64_t{job.xPoints} * job.yPoints;
+                                     std::span<const WalkPoint> walk, std::string& error) {
+  const std::int64_t expected = static_cast<std::int64_t>(walk.size());
   for (std::size_t k = content.runs.size(); k-- > 0;) {
     const std::vector<Report>& probes = content.runs[k].probes;
     const bool touched = std::all_of(probes.begin(), probes.end(),
@@ -276,7 +276,7 @@ std::optional<std::size_t> ChooseRun(const LogContent& content, const JobState& 
     error = "Probe ";
     AppendInteger(error, static_cast<std::int64_t>(k + 1));
     if (static_cast<std::int64_t>(k) < expected) {
-      const WalkPoint point = ProbeWalkPoint(job, static_cast<std::int64_t>(k));
+      const WalkPoint& point = walk[k];
       error += " (column ";
       AppendInteger(error, point.column + 1);
       error += ", row ";
@@ -290,13 +290,20 @@ std::optional<std::size_t> ChooseRun(const LogContent& content, const JobState& 
   const std::vector<Report>& probes = content.runs.empty() ? none : content.runs.back().probes;
   error = "The log holds ";
   AppendInteger(error, static_cast<std::int64_t>(probes.size()));
-  error += " probe results ([PRB:...] lines); the grid has ";
-  AppendInteger(error, expected);
-  error += " points (";
-  AppendInteger(error, job.xPoints);
-  error += " x ";
-  AppendInteger(error, job.yPoints);
-  error += ").";
+  error += " probe results ([PRB:...] lines); ";
+  if (expected == std::int64_t{job.xPoints} * job.yPoints) {
+    error += "the grid has ";
+    AppendInteger(error, expected);
+    error += " points (";
+    AppendInteger(error, job.xPoints);
+    error += " x ";
+    AppendInteger(error, job.yPoints);
+    error += ").";
+  } else {
+    error += "the program probes ";
+    AppendInteger(error, expected);
+    error += " points.";
+  }
   return std::nullopt;
 }
 
@@ -423,6 +430,20 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
                                                     const GrblLogOptions& options,
                                                     std::string& error,
                                                     std::vector<std::string>* notes) {
+  std::vector<WalkPoint> walk;
+  if (job.xPoints >= 2 && job.yPoints >= 2) {
+    const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
+    walk.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t k = 0; k < count; ++k) walk.push_back(ProbeWalkPoint(job, k));
+  }
+  return ReadGrblProbeLog(log, job, walk, options, error, notes);
+}
+
+std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
+                                                    std::span<const WalkPoint> walk,
+                                                    const GrblLogOptions& options,
+                                                    std::string& error,
+                                                    std::vector<std::string>* notes) {
   std::vector<std::string> said;
   if (job.xPoints < 2 || job.yPoints < 2 || !(job.xStart < job.xEnd) || !(job.yStart < job.yEnd)) {
     error = "The probe area is not set: the results cannot be matched to grid points.";
@@ -430,7 +451,7 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
   }
   LogContent content;
   if (!ReadLog(log, content, error)) return std::nullopt;
-  const std::optional<std::size_t> chosen = ChooseRun(content, job, error);
+  const std::optional<std::size_t> chosen = ChooseRun(content, job, walk, error);
   if (!chosen) return std::nullopt;
   const Run& run = content.runs[*chosen];
   if (content.runs.size() > 1) {
@@ -480,7 +501,7 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
     const Report& probe = run.probes[k];
     const Point3 work{(probe.values[0] - offset.x) * scale, (probe.values[1] - offset.y) * scale,
                       (probe.values[2] - offset.z) * scale};
-    const WalkPoint point = ProbeWalkPoint(job, static_cast<std::int64_t>(k));
+    const WalkPoint& point = walk[k];
     // Within half a grid spacing, or it measured some other point: another job, another
     // work offset, or units other than the program's.
     if (!WithinHalfSpacing(spacing, work.x, work.y, point.x, point.y) || !std::isfinite(work.z)) {

@@ -10,12 +10,14 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "job/JobState.h"
 #include "surface/ProbeController.h"
+#include "surface/ProbeWalk.h"
 
 namespace orvane {
 
@@ -36,6 +38,14 @@ struct GrblLogOptions {
 // `notes`, when given, receives what the operator should know of a log that was taken:
 // which run of several, which work system's offset, units from the log.
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
+                                                    const GrblLogOptions& options,
+                                                    std::string& error,
+                                                    std::vector<std::string>* notes = nullptr);
+
+// The same for a program that probes only the points of `walk`, in its order (a
+// program that probes some points again): a complete run has one result each.
+std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
+                                                    std::span<const WalkPoint> walk,
                                                     const GrblLogOptions& options,
                                                     std::string& error,
                                                     std::vector<std::string>* notes = nullptr);

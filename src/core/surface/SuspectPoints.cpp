@@ -110,10 +110,21 @@ class Checker {
       }
     }
     // Each suspect's departure as it stands once all of them are out of the planes: a
-    // suspect found next to another, still unfound, was measured against it.
-    for (SuspectPoint& suspect : check.suspects) {
-      const auto departure = NeighbourDeparture(suspect.place.column, suspect.place.row);
-      if (departure) suspect.departure = *departure;
+    // suspect found next to another, still unfound, was measured against it. One that
+    // then lies within the limit was only spoilt by that other (a corner's plane through
+    // a chip beside it): it is cleared, which may clear others, until none changes.
+    for (bool cleared = true; cleared;) {
+      cleared = false;
+      for (SuspectPoint& suspect : check.suspects) {
+        const auto departure = NeighbourDeparture(suspect.place.column, suspect.place.row);
+        if (departure) suspect.departure = *departure;
+        if (!departure || std::abs(*departure) > limit) continue;
+        suspect_[Index(suspect.place.column, suspect.place.row)] = false;
+        cleared = true;
+      }
+      std::erase_if(check.suspects, [this](const SuspectPoint& suspect) {
+        return !suspect_[Index(suspect.place.column, suspect.place.row)];
+      });
     }
     std::sort(check.suspects.begin(), check.suspects.end(),
               [](const SuspectPoint& a, const SuspectPoint& b) {

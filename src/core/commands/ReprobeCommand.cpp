@@ -1,0 +1,351 @@
+#include "commands/ReprobeCommand.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "commands/CommandUi.h"
+#include "commands/MapCommand.h"
+#include "commands/OutputPath.h"
+#include "commands/StatusText.h"
+#include "gcode/ProgramUnits.h"
+#include "surface/GrblProbeLog.h"
+#include "surface/LinuxCncProbeProgram.h"
+#include "surface/ProbeWalk.h"
+#include "surface/Reprobe.h"
+#include "surface/ScanResults.h"
+#include "surface/SuspectPoints.h"
+#include "text/Number.h"
+#include "text/OutputFile.h"
+#include "text/TextLineReader.h"
+
+namespace orvane {
+namespace {
+
+// The probe cycle's program is named by the controller and writes scan.csv itself.
+constexpr std::string_view kCycleCannotReprobe =
+    "The probe cycle (L83) cannot probe points again: its program's file name is the "
+    "controller's own and it writes scan.csv itself, with no log of its own to put the "
+    "results elsewhere. Correct the point or probe the whole grid again with Map.";
+
+// scan.csv read as Run reads it, into a copy of the job, and its suspect points; or why
+// it could not be read.
+struct ProbedScan {
+  JobState job;
+  SuspectCheck check;
+};
+
+std::optional<ProbedScan> ReadSuspects(const JobState& job, ProbeUnits units,
+                                       CommandOutcome& failure) {
+  ProbedScan scan{job, {}};
+  if (const std::optional<ScanResultsError> error = ReadProbeResults(scan.job)) {
+    failure = Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
+                     error->reason);
+    return std::nullopt;
+  }
+  scan.check = FindSuspectPoints(scan.job.grid, job.xPoints, job.yPoints, ReprobeNoise(units));
+  return scan;
+}
+
+std::optional<ProbeController> G38Controller(const JobState& job, std::string& reason) {
+  const std::optional<ProbeController> controller = ControllerFromValue(job.controller);
+  if (!controller) {
+    reason = "The controller setting (CTRL=";
+    AppendInteger(reason, job.controller);
+    reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
+    return std::nullopt;
+  }
+  if (*controller == ProbeController::kCycle) {
+    reason = kCycleCannotReprobe;
+    return std::nullopt;
+  }
+  return controller;
+}
+
+std::string PlanInWords(const ReprobePlan& plan) {
+  std::string text;
+  AppendInteger(text, static_cast<std::int64_t>(plan.points.size() - plan.checks.size()));
+  text += " suspect, ";
+  AppendInteger(text, static_cast<std::int64_t>(plan.checks.size()));
+  text += " that passed, to check Z zero";
+  return text;
+}
+
+// A whole file, byte for byte; nullopt with the reason when it cannot be read.
+std::optional<std::string> ReadBytes(const std::string& path, std::string& reason) {
+  std::error_code error;
+  const FilePtr file = OpenFileForReading(path, &error);
+  if (!file) {
+    reason = DescribeFileError(path, error);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+  if (std::ferror(file.get())) {
+    reason = path + ": cannot be read";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// The pieces of a text file as TextLineReader returns them, line ends included, and the
+// result lines among them (as scan.csv counts them: not a last line without a line feed).
+struct TextPieces {
+  std::vector<std::string> pieces;
+  std::vector<std::size_t> resultPieces;   // index into pieces, one a result line
+  std::vector<std::uint64_t> lineNumbers;  // of each result line
+};
+
+std::optional<TextPieces> ReadPieces(const std::string& path, std::string& reason) {
+  std::error_code error;
+  std::optional<TextLineReader> reader = TextLineReader::Open(path, &error);
+  if (!reader) {
+    reason = DescribeFileError(path, error);
+    return std::nullopt;
+  }
+  TextPieces text;
+  std::string piece;
+  while (reader->ReadLine(piece)) {
+    if (!reader->AtEnd()) {
+      text.resultPieces.push_back(text.pieces.size());
+      text.lineNumbers.push_back(reader->LineNumber());
+    }
+    text.pieces.push_back(piece);
+  }
+  return text;
+}
+
+// The results of a LinuxCNC re-probe run: the "X,Y,Z" lines its log wrote.
+std::optional<std::vector<Point3>> ReadLoggedResults(const std::string& path, std::string& reason) {
+  const std::optional<TextPieces> text = ReadPieces(path, reason);
+  if (!text) return std::nullopt;
+  std::vector<Point3> results;
+  for (std::size_t n = 0; n < text->resultPieces.size(); ++n) {
+    std::string problem;
+    const std::optional<Point3> result =
+        ParseProbeResultLine(text->pieces[text->resultPieces[n]], &problem);
+    if (!result) {
+      reason = path + ": line ";
+      AppendInteger(reason, static_cast<std::int64_t>(text->lineNumbers[n]));
+      reason += ": " + problem;
+      return std::nullopt;
+    }
+    results.push_back(*result);
+  }
+  return results;
+}
+
+// The results of a grbl re-probe run: its console log, read for the plan's points.
+std::optional<std::vector<Point3>> ReadConsoleResults(const std::string& path, const JobState& job,
+                                                      const ReprobePlan& plan,
+                                                      const GrblLogOptions& options,
+                                                      std::vector<std::string>& notes,
+                                                      std::string& reason) {
+  const std::optional<std::string> log = ReadBytes(path, reason);
+  if (!log) return std::nullopt;
+  return ReadGrblProbeLog(*log, job, plan.points, options, reason, &notes);
+}
+
+// Empty when `results` are one a point of `plan`, in its order; else why they are not
+// the results of the re-probe program written for this scan.csv.
+std::string CheckAgainstPlan(const JobState& job, const ReprobePlan& plan,
+                             const std::vector<Point3>& results, ProbeUnits units) {
+  const GridSpacing spacing = ProbeGridSpacing(job);
+  bool matches = results.size() == plan.points.size();
+  for (std::size_t k = 0; matches && k < results.size(); ++k) {
+    matches =
+        WithinHalfSpacing(spacing, results[k].x, results[k].y, plan.points[k].x, plan.points[k].y);
+  }
+  if (matches) return {};
+  std::string reason = "The file holds ";
+  AppendInteger(reason, static_cast<std::int64_t>(results.size()));
+  reason += " results, but the program that probes scan.csv's suspect points again (in ";
+  reason += UnitsName(units);
+  reason += ") probes ";
+  AppendInteger(reason, static_cast<std::int64_t>(plan.points.size()));
+  reason += " points (" + PlanInWords(plan) +
+            ") in another order or at other places: a run stopped early, another job's results, "
+            "or other units. Write the re-probe program again, run it to its end and import its "
+            "results.";
+  return reason;
+}
+
+// scan.csv with the merged results: every line as it was but the replaced ones, which
+// take their new "X,Y,Z" and keep their line end.
+std::string MergedScanText(const TextPieces& scan, const std::vector<Point3>& before,
+                           const std::vector<Point3>& after) {
+  std::vector<std::string> pieces = scan.pieces;
+  for (std::size_t k = 0; k < before.size(); ++k) {
+    if (after[k].z == before[k].z) continue;
+    std::string& piece = pieces[scan.resultPieces[k]];
+    const std::size_t end = piece.find_last_not_of("\r\n") + 1;
+    std::string csv = FormatScanCsv({after[k]});
+    csv.pop_back();
+    piece = csv + piece.substr(end);
+  }
+  std::string text;
+  for (const std::string& piece : pieces) text += piece;
+  return text;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes, std::string& reason) {
+  OutputFile output;
+  if (output.Open(path, OutputFile::Mode::kBinary)) {
+    output.Write(bytes);
+    if (output.Commit()) return true;
+  }
+  reason = DescribeFileError(path, output.error());
+  return false;
+}
+
+}  // namespace
+
+double ReprobeNoise(ProbeUnits units) {
+  return units == ProbeUnits::kInches ? kSmallestSuspectInches : kSmallestSuspectMillimetres;
+}
+
+CommandOutcome ReprobeMapCommand(const JobState& job, const std::string& pathText) {
+  if (pathText.empty()) return {};
+  auto fail = [](std::string_view reason) {
+    return Failed(messages::kMapFileCreationFailed, reason);
+  };
+  std::string problem;
+  const std::optional<std::string> target =
+      BuildOutputPath(job, pathText, kReprobeSuffix, &problem);
+  if (!target) return Failed(messages::kInputFileNameInvalid, problem);
+  const std::optional<ProbeController> controller = G38Controller(job, problem);
+  if (!controller) return fail(problem);
+  if (std::string reason = CheckG38Settings(job); !reason.empty()) return fail(reason);
+  std::optional<G38ProbeSetup> setup = MakeG38Setup(job, pathText, problem);
+  if (!setup) return fail(problem);
+  setup->logPath = JoinPath(job.programDir, kReprobeResultsFileName);
+  if (*controller == ProbeController::kLinuxCnc && !IsLoggablePath(setup->logPath)) {
+    return fail("LinuxCNC cannot write its log to " + setup->logPath +
+                ": a path in a G-code comment may not hold a parenthesis.");
+  }
+
+  CommandOutcome failure;
+  const std::optional<ProbedScan> scan = ReadSuspects(job, setup->units, failure);
+  if (!scan) return failure;
+  const std::string shown = ShownPath(job.programDir, *target);
+  CommandOutcome outcome;
+  if (scan->check.suspects.empty()) {
+    // Nothing to do is not a failure, but no file may look as if it were written.
+    outcome.succeeded = true;
+    outcome.status = std::string(kScanFileName) +
+                     " has no suspect points: nothing to probe again; " + shown + " not written.";
+    return outcome;
+  }
+  const ReprobePlan plan = PlanReprobe(job, scan->check);
+  if (!MakeOutputFolder(job, &problem)) return fail(problem);
+  OutputFile output;
+  bool written = false;
+  if (output.Open(*target)) {
+    output.Write(FormatReprobeProgram(job, *setup, *controller, plan));
+    written = output.Commit();
+  }
+  if (!written) return fail(DescribeFileError(*target, output.error()));
+  outcome.succeeded = true;
+  outcome.writtenFile = *target;
+  AppendInteger(outcome.status, static_cast<std::int64_t>(plan.points.size()));
+  outcome.status += " points to probe again (" + PlanInWords(plan) + ") written to " + shown;
+  outcome.status += *controller == ProbeController::kLinuxCnc
+                        ? "; LinuxCNC logs them to " + setup->logPath + ", then import that file."
+                        : "; stream it, save the console log and import that.";
+  return outcome;
+}
+
+CommandOutcome ImportReprobe(const JobState& job, const std::string& resultsPath,
+                             const GrblLogOptions& options) {
+  const ProbeUnits units = options.programUnits;
+  auto fail = [](std::string_view reason) {
+    return Failed(messages::kProbeLogImportFailed, reason);
+  };
+  std::string reason;
+  const std::optional<ProbeController> controller = G38Controller(job, reason);
+  if (!controller) return fail(reason);
+  CommandOutcome failure;
+  const std::optional<ProbedScan> probed = ReadSuspects(job, units, failure);
+  if (!probed) return failure;
+  if (probed->check.suspects.empty()) {
+    return fail(std::string(kScanFileName) + " has no suspect points (in " +
+                std::string(UnitsName(units)) +
+                "): there is nothing to replace. Were these results imported already?");
+  }
+  const ReprobePlan plan = PlanReprobe(job, probed->check);
+
+  std::vector<std::string> notes;
+  const std::optional<std::vector<Point3>> again =
+      *controller == ProbeController::kLinuxCnc
+          ? ReadLoggedResults(resultsPath, reason)
+          : ReadConsoleResults(resultsPath, job, plan, options, notes, reason);
+  if (!again) return fail(reason);
+  if (std::string mismatch = CheckAgainstPlan(job, plan, *again, units); !mismatch.empty()) {
+    return fail(mismatch);
+  }
+
+  const std::string scanPath = JoinPath(job.programDir, kScanFileName);
+  const std::optional<std::string> original = ReadBytes(scanPath, reason);
+  if (!original) return Failed(messages::kCantOpenScanCsv, reason);
+  const std::optional<TextPieces> scanText = ReadPieces(scanPath, reason);
+  if (!scanText) return Failed(messages::kCantOpenScanCsv, reason);
+  std::vector<Point3> scan;
+  for (std::size_t index : scanText->resultPieces) {
+    // Read by ReadProbeResults just before: every line is a result.
+    scan.push_back(ParseProbeResultLine(scanText->pieces[index]).value_or(Point3{}));
+  }
+  const std::optional<ReprobeMerge> merge =
+      MergeReprobe(job, scan, *again, probed->check, ReprobeNoise(units), reason);
+  if (!merge) return fail(reason);
+
+  // The earlier file first: should scan.csv then fail, both hold what was measured.
+  const std::string keptPath = JoinPath(job.programDir, kScanKeptFileName);
+  if (!WriteBytes(keptPath, *original, reason) ||
+      !WriteBytes(scanPath, MergedScanText(*scanText, scan, merge->results), reason)) {
+    return Failed(messages::kFileCreationFailed, reason);
+  }
+
+  CommandOutcome outcome;
+  outcome.succeeded = true;
+  outcome.writtenFile = scanPath;
+  AppendInteger(outcome.status, static_cast<std::int64_t>(merge->replaced.size()));
+  outcome.status += merge->replaced.size() == 1 ? " suspect point" : " suspect points";
+  outcome.status +=
+      " probed again and replaced in " + scanPath + "; the points that passed lie within ";
+  AppendFixed(outcome.status, merge->checkDifference, kShownDecimals);
+  outcome.status += " of their earlier results; the earlier file is kept as " + keptPath + ".";
+  for (const std::string& note : notes) {
+    outcome.status += " " + note;
+    outcome.report += note + "\n";
+  }
+
+  // A point that stands off again is the surface itself (a screw head, an edge), or
+  // another chip: Run will ask again, and the operator should know why before.
+  JobState merged = probed->job;
+  const GridSpacing spacing = ProbeGridSpacing(job);
+  for (std::size_t k = 0; k < merge->results.size(); ++k) {
+    const WalkStep step = ProbeWalkStep(job, spacing, static_cast<std::int64_t>(k));
+    merged.grid.at(step.column, step.row).z = merge->results[k].z - job.probeCalibration;
+  }
+  const SuspectCheck after =
+      FindSuspectPoints(merged.grid, job.xPoints, job.yPoints, ReprobeNoise(units));
+  if (!after.suspects.empty()) {
+    AppendInteger(outcome.warning, static_cast<std::int64_t>(after.suspects.size()));
+    outcome.warning += after.suspects.size() == 1 ? " point is" : " points are";
+    outcome.warning += " still suspect with the new results (first: column ";
+    AppendInteger(outcome.warning, after.suspects.front().place.column + 1);
+    outcome.warning += ", row ";
+    AppendInteger(outcome.warning, after.suspects.front().place.row + 1);
+    outcome.warning +=
+        "): look at the work there. Run will ask about them; probe them again if a chip was "
+        "under the probe.";
+  }
+  return outcome;
+}
+
+}  // namespace orvane
