@@ -331,7 +331,9 @@ void COrvaneDlg::OnImportReprobe() {
     ShowMessage(std::string(messages::kProbeLogImportFailed) + "\n" + reason);
     return;
   }
-  ShowOutcome(ImportReprobe(job_, *results, GrblLogOptions{setup->units, std::nullopt}));
+  const GrblLogOptions options{setup->units, std::nullopt,
+                               [this](std::string_view why) { return AskWorkOffset(why); }};
+  ShowOutcome(ImportReprobe(job_, *results, options));
 }
 
 void COrvaneDlg::OnViewButton(ViewButton button) {
