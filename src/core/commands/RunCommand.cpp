@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/BrowseCommand.h"
+#include "commands/CutsInArea.h"
 #include "commands/OutputPath.h"
 #include "commands/ScanChecks.h"
 #include "commands/StatusText.h"
@@ -97,11 +98,14 @@ CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, CommandUi& u
 
   segments.BeginSegmentFile(JoinPath(job.programDir, kModifiedSegmentFile));
   // A declined question keeps the earlier "_RUN" program, as does a failed write.
-  if (ProbeAreaDiffersFromExtent(job, extent) && !ui.Ask(Question::kRunAnyway)) {
-    FinishWithProbeBounds(segments, job);
-    output.Discard();
-    return Failed(messages::kFileCreationFailed, DescribeAreaAgainstExtent(job, extent) +
-                                                     ", and \"Run anyway?\" was not answered Yes");
+  if (CutsBeyondProbeArea(job, extent)) {
+    const std::string beyond = DescribeCutsBeyondArea(job, extent);
+    if (!ui.Ask(Question::kRunAnyway, beyond)) {
+      FinishWithProbeBounds(segments, job);
+      output.Discard();
+      return Failed(messages::kFileCreationFailed,
+                    beyond + ", and \"Run anyway?\" was not answered Yes");
+    }
   }
   const HeightMap heights(job);
   const CompensationReport report = WriteCompensatedGCode(input, output, job, heights, segments);
