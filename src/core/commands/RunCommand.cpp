@@ -9,6 +9,7 @@
 #include "commands/ScanChecks.h"
 #include "commands/StatusText.h"
 #include "commands/SurfaceText.h"
+#include "commands/TimedAnswers.h"
 #include "compensate/Compensator.h"
 #include "gcode/ProgramReading.h"
 #include "surface/HeightMap.h"
@@ -76,7 +77,7 @@ CommandOutcome CancelRun(OutputFile& output, HeldSegmentFiles& held) {
 // Run's last steps: the program read the job's way and written compensated. Either
 // reading may refuse: the whole program is read once before a byte is written, so that a
 // refused program leaves every earlier output as it was.
-CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, CommandUi& ui,
+CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, TimedAnswers& ui,
                         SegmentWriter& segments, TextLineReader& input, OutputFile& output,
                         HeldSegmentFiles& held, const std::string& target,
                         std::chrono::steady_clock::time_point started) {
@@ -118,7 +119,9 @@ CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, CommandUi& u
   if (!output.Commit()) {
     return Failed(messages::kFileCreationFailed, DescribeFileError(target, output.error()));
   }
-  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  // The time the operator took to answer is not the command's.
+  const std::chrono::duration<double> seconds =
+      std::chrono::steady_clock::now() - started - ui.answering();
   CommandOutcome outcome;
   outcome.succeeded = true;
   // A program with moves that do not follow the surface must not look like a success.
@@ -140,8 +143,9 @@ CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, CommandUi& u
 }  // namespace
 
 CommandOutcome RunCommand(JobState& job, const ProgramExtent& extent, const std::string& pathText,
-                          CommandUi& ui, SegmentWriter& segments) {
+                          CommandUi& operatorUi, SegmentWriter& segments) {
   const auto started = std::chrono::steady_clock::now();
+  TimedAnswers ui(operatorUi);
   // A cancelled Run leaves DRAWMD.TMP and DRAWNG.TMP as they were.
   HeldSegmentFiles held(segments);
   if (const std::optional<ScanResultsError> error = ReadProbeResults(job)) {
