@@ -119,6 +119,10 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
        "to 40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered Yes"},
       {"a cut beyond, answered No", [](JobState& j, ProgramExtent&) { j.yStart = 6; }, false, true,
        kDeclined},
+      {"a program not scanned", [](JobState&, ProgramExtent& e) { e = ProgramExtent{}; }, false,
+       true,
+       "the program was not scanned, so its cuts may lie beyond the probe area X 10.0000 to "
+       "40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered Yes"},
       {"a cut beyond, answered Yes", [](JobState& j, ProgramExtent&) { j.yStart = 6; }, true, true,
        ""},
       {"start equal to end in X", [](JobState& j, ProgramExtent&) { j.xStart = j.xEnd; }, true,

@@ -56,7 +56,7 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     job.yOffset = grid.yOffset;
     const Point3 low{grid.xStart, grid.yStart, -1};
     const Point3 high{grid.xEnd, grid.yEnd, 0};
-    const ProgramExtent extent{low, high, low, high, -1.0};
+    const ProgramExtent extent{low, high, low, high, -1.0, true};
     job.probeCalibration = 0;
     job.probeDepth = 2.75;
     job.probeFeed = 40;

@@ -44,8 +44,8 @@ BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
   if (input.Cancelled()) return scan;  // no extent: the scan did not end
 
   ProgramExtent& extent = scan.extent;
-  extent = {toolpath.min(), toolpath.max(), toolpath.cutMin(), toolpath.cutMax(),
-            toolpath.firstCutZ()};
+  extent = {toolpath.min(),    toolpath.max(),       toolpath.cutMin(),
+            toolpath.cutMax(), toolpath.firstCutZ(), true};
   // The cuts' bounds keep their start values where no cut gave the axis: no cut there.
   for (double* bound :
        {&extent.min.x, &extent.min.y, &extent.min.z, &extent.max.x, &extent.max.y, &extent.max.z}) {

@@ -26,6 +26,9 @@ struct ProgramExtent {
   Point3 cutMax{-kUnset, -kUnset, -kUnset};
   // The height at which the program starts cutting (ToolpathExtent::firstCutZ).
   std::optional<double> firstCutZ;
+  // False until a scan of the program to its end filled the cuts in: the cuts of a
+  // program not scanned (a path typed, not browsed) may lie anywhere.
+  bool cutsKnown = false;
 };
 
 struct BoundsScan {

@@ -28,6 +28,7 @@ void AppendRange(std::string& text, char axis, double from, double to) {
 }  // namespace
 
 bool CutsBeyondProbeArea(const JobState& job, const ProgramExtent& extent) {
+  if (!extent.cutsKnown) return true;
   // Written so that a NaN bound of the area asks too.
   const bool xInside = !Beyond(extent.cutMin.x, extent.cutMax.x, job.xStart, job.xEnd) &&
                        !std::isnan(job.xStart) && !std::isnan(job.xEnd);
@@ -37,6 +38,13 @@ bool CutsBeyondProbeArea(const JobState& job, const ProgramExtent& extent) {
 }
 
 std::string DescribeCutsBeyondArea(const JobState& job, const ProgramExtent& extent) {
+  if (!extent.cutsKnown) {
+    std::string text = "the program was not scanned, so its cuts may lie beyond the probe area ";
+    AppendRange(text, 'X', job.xStart, job.xEnd);
+    text += ", ";
+    AppendRange(text, 'Y', job.yStart, job.yEnd);
+    return text;
+  }
   std::string text = "the cuts reach ";
   AppendRange(text, 'X', extent.cutMin.x, extent.cutMax.x);
   text += ", ";

@@ -10,7 +10,8 @@
 
 namespace orvane {
 
-// True when a cut reaches more than 0.001 beyond the probe area in X or Y.
+// True when a cut reaches more than 0.001 beyond the probe area in X or Y, or the cuts
+// are not known.
 bool CutsBeyondProbeArea(const JobState& job, const ProgramExtent& extent);
 
 // "the cuts reach X a to b, Y c to d, beyond the probe area X e to f, Y g to h", for the
