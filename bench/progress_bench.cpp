@@ -44,7 +44,7 @@ constexpr int kPasses = 160;     // rows of the raster, as cli_run_bench's first
 
 class QuietUi : public orvane::CommandUi {
  public:
-  bool Ask(orvane::Question) override { return true; }
+  bool Ask(orvane::Question, std::string_view) override { return true; }
 };
 
 // The job of cli_run_bench: a tilted, warped surface measured on a 200 x 200 grid.

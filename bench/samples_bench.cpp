@@ -25,7 +25,9 @@ constexpr int kGridPoints = 200;
 
 class QuietUi : public orvane::CommandUi {
  public:
-  bool Ask(orvane::Question) override { return true; }  // adopt the extent, run anyway
+  bool Ask(orvane::Question, std::string_view) override {
+    return true;
+  }  // adopt the extent, run anyway
 };
 
 struct Scratch {

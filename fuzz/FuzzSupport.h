@@ -79,7 +79,7 @@ inline Point3 OnTheGrid(int /*i*/, int /*j*/) { return {0.0, 0.0, 0.0}; }
 class ScriptedUi : public CommandUi {
  public:
   explicit ScriptedUi(bool yes) : yes_(yes) {}
-  bool Ask(Question) override { return yes_; }
+  bool Ask(Question, std::string_view) override { return yes_; }
 
  private:
   bool yes_;

@@ -41,18 +41,23 @@ class CliUi : public CommandUi {
         streams_(streams),
         progress_(streams.errors, streams.progressShowsAfter) {}
 
-  bool Ask(Question question) override {
+  bool Ask(Question question, std::string_view detail) override {
     const bool adopt = question == Question::kAdoptExtent;
     if (adopt ? options_.adopt : options_.yes) return true;
+    // Taking the extent as the area is offered where the area is chosen: not after an
+    // area given on the command line, nor at run, whose area is the one probed.
+    if (adopt && (options_.area || options_.command == Command::kRun)) return false;
     progress_.Clear();
     if (!streams_.interactive) {
-      // Answered No without asking: say so, and which option answers Yes.
-      Print(streams_.errors, "\"" + std::string(QuestionText(question)) +
-                                 "\" not asked: standard input is not a terminal; " +
-                                 (adopt ? "--adopt" : "--yes") + " answers Yes\n");
+      // Answered No without asking; a command that stops for it says why.
+      Print(streams_.errors, "note: \"" + std::string(QuestionText(question)) +
+                                 "\" not asked (standard input is not a terminal): give " +
+                                 (adopt ? "--adopt" : "--yes") + " to answer Yes\n");
       return false;
     }
-    Print(streams_.errors, std::string(QuestionText(question)) + " [y/N] ");
+    std::string prompt(QuestionText(question));
+    if (!detail.empty()) prompt += "\n" + std::string(detail);
+    Print(streams_.errors, prompt + " [y/N] ");
     std::fflush(streams_.errors);
     char answer[64] = {};
     if (std::fgets(answer, sizeof answer, streams_.input) == nullptr) return false;
@@ -120,7 +125,9 @@ JobState MakeJob(const CliOptions& options, const CliStreams& streams) {
   if (options.modal) load.readingDefaulted = false;
   if (options.splitRule) load.splitDefaulted = false;
   if (const std::string note = DefaultsRenewedNote(load); !note.empty()) {
-    Print(streams.errors, "note: " + note + " (--save)\n");
+    // Map saves by default; elsewhere the option that saves is named.
+    const bool saves = options.save.value_or(options.command == Command::kMap);
+    Print(streams.errors, "note: " + note + (saves ? "\n" : " (--save)\n"));
   }
   for (auto [sel, points] : {std::pair{&job.xSel, &job.xPoints}, {&job.ySel, &job.yPoints}}) {
     if (*sel < 0 || *sel >= kPointListSize) *sel = 0;
@@ -298,7 +305,7 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   const std::string path = options.file.empty() ? std::string() : MakeAbsolute(options.file);
   bool succeeded = RunCommandLine(options, job, path, streams);
   std::error_code error;
-  if (options.save && !SaveSettings(job, &error)) {
+  if (SavesSettings(options, succeeded) && !SaveSettings(job, &error)) {
     Print(streams.errors,
           "orvane-cli: cannot write " + DescribeFileError(SettingsPath(job), error) + "\n");
     succeeded = false;

@@ -178,7 +178,9 @@ const std::array<OptionRow, 23> kOptionRows = {{
      {"--adopt"},
      [](CliOptions& o, std::string_view) { o.adopt = true; }},
     {"--yes",
-     "answer Yes to \"... Map anyway?\" and \"... Run anyway?\"",
+     "answer Yes to \"... Map anyway?\" and \"... Run anyway?\"\n"
+     "(a cut beyond the probe area; map: a program that starts\n"
+     "cutting above the probe's approach height)",
      {"--yes"},
      [](CliOptions& o, std::string_view) { o.yes = true; }},
     {"--accept-scan",
@@ -196,10 +198,13 @@ const std::array<OptionRow, 23> kOptionRows = {{
      "into scan.csv, the earlier file kept as scan.csv.orig",
      {"--reprobe"},
      [](CliOptions& o, std::string_view) { o.reprobe = true; }},
-    {"--save",
-     "write SETTINGS.SAV from the final job values after the command",
-     {"--save"},
-     [](CliOptions& o, std::string_view) { o.save = true; }},
+    {"--save | --no-save",
+     "write SETTINGS.SAV from the final job values after the\n"
+     "command, or not (the default: map saves the job it used\n"
+     "once it succeeded, for the run that follows; the other\n"
+     "commands save nothing)",
+     {"--save", "--no-save"},
+     [](CliOptions& o, std::string_view spelling) { o.save = spelling == "--save"; }},
     {"-q, --quiet",
      "no progress line (shown on a terminal for long scans and runs)",
      {"-q", "--quiet"},
@@ -345,4 +350,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (positional.size() == 2) o.file = positional[1];
   return result;
 }
+
+bool SavesSettings(const CliOptions& options, bool succeeded) {
+  if (options.save) return *options.save;
+  return options.command == Command::kMap && succeeded;
+}
+
 }  // namespace orvane::cli

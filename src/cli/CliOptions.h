@@ -46,10 +46,12 @@ struct CliOptions {
   bool yes = false;                       // Yes to "... Map anyway?" and "... Run anyway?"
   bool acceptScan = false;                // Yes to Run's doubts about scan.csv
   bool reprobe = false;                   // map, probes: the suspect points probed again
-  bool save = false;                      // write SETTINGS.SAV after the command
-  bool quiet = false;                     // no progress on the terminal
-  std::optional<bool> modal;              // read programs as the controller does (--modal)
-  std::optional<std::string> svg;         // surface: where to write the picture (--svg)
+  // Write SETTINGS.SAV after the command (--save) or not (--no-save); unset, map saves
+  // after it succeeded and the other commands do not (SavesSettings).
+  std::optional<bool> save;
+  bool quiet = false;              // no progress on the terminal
+  std::optional<bool> modal;       // read programs as the controller does (--modal)
+  std::optional<std::string> svg;  // surface: where to write the picture (--svg)
   Command command = Command::kScan;
   // The G-code program, or the console log for probes; surface: empty when not given.
   std::string file;
@@ -61,6 +63,10 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+// Whether the command's job goes into SETTINGS.SAV: as --save or --no-save says, else
+// only after a map that succeeded, so that the run that follows reads the same grid.
+bool SavesSettings(const CliOptions& options, bool succeeded);
 
 std::string UsageText();
 

@@ -177,9 +177,12 @@ TEST_F(DialogCommandsTest, MapWritesTheWorkedExampleIntoTheProgramFolder) {
 
   Click(kMapButton);
 
+  // The path was typed, not browsed: what the cuts reach is not known.
   EXPECT_EQ(services_.questions,
             std::vector<std::string>{
-                "Min/Max values are differnt from Start/End positions. Map anyway?"});
+                "Min/Max values are differnt from Start/End positions. Map anyway?\nthe program "
+                "was not scanned, so its cuts may lie beyond the probe area X 10.0000 to 40.0000, "
+                "Y 5.0000 to 35.0000"});
   EXPECT_EQ(services_.busyWhenAsked, std::vector<bool>{true});
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(services_.messages.empty());

@@ -320,15 +320,19 @@ TEST_F(DialogWorkflowTest, ProgressShowsAfterTheRunAnywayQuestion) {
   COrvaneDlg& dialog = StartDialog();
   dialog.setProgressShowsAfter(std::chrono::milliseconds(0));
   Type(kPathField, File("lid.nc"));
-  // The path is typed, not browsed: the extent (0 .. 0) is not the probe area.
+  // The path is typed, not browsed: the cuts are not known.
   services_.Answer(Question::kRunAnyway, true);
 
   CancelWhenProgressShows();
   Click(kRunButton);
 
-  EXPECT_EQ(services_.questions,
-            std::vector<std::string>{
-                "Min/Max values are differnt from Start/End positions. Run anyway?"});
+  ASSERT_EQ(services_.questions.size(), 1u);
+  EXPECT_EQ(services_.questions[0].rfind(
+                "Min/Max values are differnt from Start/End positions. Run anyway?\nthe program "
+                "was not scanned, so its cuts may lie beyond the probe area ",
+                0),
+            0u)
+      << services_.questions[0];
   EXPECT_TRUE(progressShown_);
   EXPECT_FALSE(FileExists(File("lid_RUN.nc")));  // cancelled
 }

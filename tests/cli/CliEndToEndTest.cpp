@@ -40,11 +40,11 @@ constexpr const char* kProgram =
 
 // What orvane-cli says of a question it could not ask.
 constexpr const char* kAdoptNotAsked =
-    "\"Use Min/Max values for probe Start/End positions?\" not asked: standard input is not a "
-    "terminal; --adopt answers Yes\n";
+    "note: \"Use Min/Max values for probe Start/End positions?\" not asked (standard input is "
+    "not a terminal): give --adopt to answer Yes\n";
 constexpr const char* kMapAnywayNotAsked =
-    "\"Min/Max values are differnt from Start/End positions. Map anyway?\" not asked: standard "
-    "input is not a terminal; --yes answers Yes\n";
+    "note: \"Min/Max values are differnt from Start/End positions. Map anyway?\" not asked "
+    "(standard input is not a terminal): give --yes to answer Yes\n";
 
 class CliTest : public ::testing::Test {
  protected:
@@ -224,20 +224,113 @@ TEST_F(CliTest, G38ControllerTakesCalibrationZeroUnlessGiven) {
 }
 
 TEST_F(CliTest, QuestionsAreAnsweredNoWithoutATerminal) {
-  // The area differs from the extent: without --yes the question is declined.
-  auto before = Snapshot();
-  ProcessResult r = Run({"--area", "0,0,30,10", "map", "part.nc"});
+  // The cuts reach X 20, beyond the area: without --yes the question is declined. The
+  // area given answers the offer to take the extent.
+  ProcessResult r = Run({"--area", "0,0,15,10", "map", "part.nc"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, std::string(kAdoptNotAsked) + kMapAnywayNotAsked +
+  EXPECT_EQ(r.err, std::string(kMapAnywayNotAsked) +
                        "Map File Creation Failed.\n"
-                       "the probe area X 0.0000 to 30.0000, Y 0.0000 to 10.0000 differs from the "
-                       "program's extent X 0.0000 to 20.0000, Y 0.0000 to 10.0000, and \"Map "
-                       "anyway?\" was not answered Yes\n");
+                       "the cuts reach X 0.0000 to 20.0000, Y 0.0000 to 10.0000, beyond the probe "
+                       "area X 0.0000 to 15.0000, Y 0.0000 to 10.0000, and \"Map anyway?\" was not "
+                       "answered Yes\n");
   EXPECT_FALSE(FileExists(dir_.File("AutoRun/part_MAP.nc")));
+  EXPECT_FALSE(FileExists(dir_.File("SETTINGS.SAV")));
 
-  ProcessResult yes = Run({"--area", "0,0,30,10", "--yes", "map", "part.nc"});
+  ProcessResult yes = Run({"--area", "0,0,15,10", "--yes", "map", "part.nc"});
   EXPECT_EQ(yes.exitStatus, 0) << yes.err;
   EXPECT_TRUE(FileExists(dir_.File("AutoRun/part_MAP.nc")));
+}
+
+// The question comes only when a cut reaches beyond the probe area: rapids may go
+// anywhere (the program's rapids reach Z 5 and its cuts X 0 to 20, Y 0 to 10).
+TEST_F(CliTest, RunAsksOnlyWhenACutReachesBeyondTheArea) {
+  const struct {
+    const char* area;
+    double xStart, yStart, xEnd, yEnd;
+    bool asks;
+  } cases[] = {
+      {"0,0,20,10", 0, 0, 20, 10, false},                      // the extent itself
+      {"-5,-5,30,20", -5, -5, 30, 20, false},                  // around it
+      {"0.0005,0,20,10.0009", 0.0005, 0, 20, 10.0009, false},  // within 0.001 of the cuts
+      {"0.002,0,20,10", 0.002, 0, 20, 10, true},               // a cut 0.002 outside
+      {"0,0,20,9.5", 0, 0, 20, 9.5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.area);
+    WriteFileBytes(dir_.File("scan.csv"), testing::GridScan(c.xStart, c.yStart, c.xEnd, c.yEnd, 4,
+                                                            4, [](double, double) { return 1.0; }));
+    std::filesystem::remove(dir_.File("AutoRun/part_RUN.nc"));
+    ProcessResult r = Run({"--area", c.area, "run", "part.nc"});
+    const bool asked = r.err.find("Run anyway?\" not asked") != std::string::npos;
+    EXPECT_EQ(asked, c.asks) << r.err;
+    EXPECT_EQ(r.exitStatus, c.asks ? 1 : 0) << r.err;
+    EXPECT_EQ(FileExists(dir_.File("AutoRun/part_RUN.nc")), !c.asks);
+  }
+}
+
+// Map keeps the job it used, so that a plain run reads the same grid; --no-save keeps
+// SETTINGS.SAV as it was, and a map that failed saves nothing.
+TEST_F(CliTest, MapSavesItsJobForTheRunThatFollows) {
+  ProcessResult map =
+      Run({"--area", "-2,-1,22,11", "--points", "8,4", "--no-autorun", "map", "part.nc"});
+  ASSERT_EQ(map.exitStatus, 0) << map.err;
+  EXPECT_EQ(map.err, "");
+  const std::string settings = ReadFileBytes(dir_.File("SETTINGS.SAV"));
+  EXPECT_NE(
+      settings.find("XSEL=1\nYSEL=0\nXSTR=-2.0000\nYSTR=-1.0000\nXEND=22.0000\nYEND=11.0000\n"),
+      std::string::npos)
+      << settings;
+  EXPECT_NE(settings.find("ARUN=0\n"), std::string::npos) << settings;
+
+  // The probing results of that grid, as the machine writes them after the program.
+  WriteFileBytes(dir_.File("scan.csv"),
+                 testing::GridScan(-2, -1, 22, 11, 8, 4, [](double, double) { return 1.0; }));
+  ProcessResult run = Run({"run", "part.nc"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err.find("not asked"), std::string::npos) << run.err;
+  EXPECT_TRUE(FileExists(dir_.File("part_RUN.nc")));
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--no-save", "--area", "0,0,20,10", "map", "part.nc"},
+        std::vector<std::string>{"--area", "0,0,10,10", "map", "part.nc"}}) {
+    SCOPED_TRACE(args[1]);
+    ProcessResult other = Run(args);
+    EXPECT_EQ(ReadFileBytes(dir_.File("SETTINGS.SAV")), settings);
+  }
+}
+
+// The probing program approaches each point at the clearance above Z zero, which it
+// takes to be the work's top: a program zeroed on the spoilboard is asked about.
+TEST_F(CliTest, MapAsksAboutAProgramThatStartsCuttingAboveTheApproachHeight) {
+  WriteFileBytes(dir_.File("board.nc"),
+                 "G21 G90\nG0 Z30\nG0 X0 Y0\nG1 Z25 F100\nG1 X20\nG1 Y10\nG1 Z17\n"
+                 "G1 X0\nG0 Z30\nM30\n");
+  ProcessResult refused = Run({"--area", "0,0,20,10", "map", "board.nc"});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.err,
+            "note: \"The program starts cutting above the probe's approach height; the probing "
+            "program assumes Z zero on the work's top. Map anyway?\" not asked (standard input "
+            "is not a terminal): give --yes to answer Yes\n"
+            "Map File Creation Failed.\n"
+            "the first cut is at Z25.0000, above the probe's approach height Z3.0000 (Z zero on "
+            "the spoilboard?), and \"Map anyway?\" was not answered Yes\n");
+  EXPECT_FALSE(FileExists(dir_.File("AutoRun/board_MAP.nc")));
+  EXPECT_FALSE(FileExists(dir_.File("SETTINGS.SAV")));
+
+  ProcessResult yes = Run({"--yes", "--area", "0,0,20,10", "map", "board.nc"});
+  EXPECT_EQ(yes.exitStatus, 0) << yes.err;
+  EXPECT_TRUE(FileExists(dir_.File("AutoRun/board_MAP.nc")));
+
+  // A higher approach clears the work; the program zeroed on the work's top never asks
+  // (it rapids to Z5, then plunges to its first cut at Z-1).
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--clearance", "24", "--area", "0,0,20,10", "map", "board.nc"},
+        std::vector<std::string>{"--area", "0,0,20,10", "map", "part.nc"}}) {
+    SCOPED_TRACE(args.back());
+    ProcessResult asksNothing = Run(args);
+    EXPECT_EQ(asksNothing.exitStatus, 0) << asksNothing.err;
+    EXPECT_EQ(asksNothing.err, "");
+  }
 }
 
 TEST_F(CliTest, AdoptTakesTheExtentAsTheProbeArea) {
@@ -290,19 +383,17 @@ TEST_F(CliTest, RunFailuresShowTheirMessage) {
 
 TEST_F(CliTest, DeclinedRunKeepsTheEarlierOutput) {
   WriteFileBytes(dir_.File("AutoRun/part_RUN.nc"), "earlier output\n");
-  // The results of a grid over (0, 0) - (30, 10).
+  // The results of a grid over (0, 0) - (15, 10), short of the cuts at X 20.
   WriteFileBytes(dir_.File("scan.csv"),
-                 testing::GridScan(0, 0, 30, 10, 4, 4, [](double, double) { return 1.0; }));
-  ProcessResult r = Run({"--area", "0,0,30,10", "run", "part.nc"});
+                 testing::GridScan(0, 0, 15, 10, 4, 4, [](double, double) { return 1.0; }));
+  ProcessResult r = Run({"--area", "0,0,15,10", "run", "part.nc"});
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.err,
-            std::string(kAdoptNotAsked) +
-                "\"Min/Max values are differnt from Start/End positions. Run anyway?\" not asked: "
-                "standard input is not a terminal; --yes answers Yes\n"
-                "File Creation Failed.\n"
-                "the probe area X 0.0000 to 30.0000, Y 0.0000 to 10.0000 differs from the "
-                "program's extent X 0.0000 to 20.0000, Y 0.0000 to 10.0000, and \"Run anyway?\" "
-                "was not answered Yes\n");
+            "note: \"Min/Max values are differnt from Start/End positions. Run anyway?\" not "
+            "asked (standard input is not a terminal): give --yes to answer Yes\n"
+            "File Creation Failed.\n"
+            "the cuts reach X 0.0000 to 20.0000, Y 0.0000 to 10.0000, beyond the probe area X "
+            "0.0000 to 15.0000, Y 0.0000 to 10.0000, and \"Run anyway?\" was not answered Yes\n");
   EXPECT_EQ(ReadFileBytes(dir_.File("AutoRun/part_RUN.nc")), "earlier output\n");
 }
 

@@ -202,8 +202,10 @@ TEST_F(CliFaultTest, OddFilesAreReadWithoutFault) {
     WriteFileBytes(File("SETTINGS.SAV"), c.settings);
     for (const char* command : {"scan", "map", "run"}) {
       SCOPED_TRACE(command);
-      // scan.csv was written before map wrote the probing program: Run doubts it.
-      ProcessResult r = Run({"--yes", "--accept-scan", "--area", kArea, command, "part.nc"});
+      // scan.csv was written before map wrote the probing program: Run doubts it. The
+      // settings are read, and left as they are.
+      ProcessResult r =
+          Run({"--yes", "--accept-scan", "--no-save", "--area", kArea, command, "part.nc"});
       EXPECT_EQ(r.exitStatus, 0) << r.err;
       EXPECT_EQ(ReadFileBytes(File("SETTINGS.SAV")), c.settings);
     }
@@ -262,15 +264,14 @@ TEST_F(CliFaultTest, ProbePointsThatRepeatOnePositionAreRefused) {
 TEST_F(CliFaultTest, AreaFromHighToLow) {
   ProcessResult map = Run({"--yes", "--area", "20,10,0,0", "map", "part.nc"});
   EXPECT_EQ(map.exitStatus, 1);
-  EXPECT_TRUE(map.err.ends_with(
-      "\nMap File Creation Failed.\nthe start X 20.0000 is not below the end X 0.0000\n"))
-      << map.err;
+  EXPECT_EQ(map.err,
+            "Map File Creation Failed.\nthe start X 20.0000 is not below the end X 0.0000\n");
   EXPECT_FALSE(FileExists(File("AutoRun/part_MAP.nc")));
 
   // No probing program walks such a grid: results from another cannot match it.
   ProcessResult run = Run({"--yes", "--area", "20,10,0,0", "run", "part.nc"});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(run.err.find("\nCSV File Error.\nline 1: "), std::string::npos) << run.err;
+  EXPECT_TRUE(run.err.starts_with("CSV File Error.\nline 1: ")) << run.err;
   EXPECT_FALSE(FileExists(File("AutoRun/part_RUN.nc")));
 }
 

@@ -20,11 +20,6 @@ using testing::FlatScan;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
-// The area given is not the program's extent, and standard input is no terminal.
-constexpr const char* kAdoptNotAsked =
-    "\"Use Min/Max values for probe Start/End positions?\" not asked: standard input is not a "
-    "terminal; --adopt answers Yes\n";
-
 // What the program wrote on its error stream, captured through a temporary file.
 struct Captured {
   int exitCode = -1;
@@ -79,10 +74,8 @@ TEST_F(CliProgressTest, ATerminalSeesTheScanAndTheRunMoveAndThenAClearedLine) {
       "20002 moves compensated\nsurface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n";
   ASSERT_TRUE(run.errors.ends_with("\r" + report)) << run.errors;
   run.errors.resize(run.errors.size() - report.size());
-  // Only the note of the question not asked stands on a line of its own.
-  const std::size_t note = run.errors.find(kAdoptNotAsked);
-  ASSERT_NE(note, std::string::npos) << run.errors;
-  run.errors.erase(note, std::string(kAdoptNotAsked).size());
+  // Nothing else stands on a line of its own: run offers no area (its area is the one
+  // probed).
   EXPECT_EQ(run.errors.find('\n'), std::string::npos) << run.errors;
 }
 
@@ -92,10 +85,8 @@ TEST_F(CliProgressTest, NoProgressOffATerminalOrWithQuiet) {
     Captured run = terminal ? Run({"--quiet", "run", dir_.File("part.nc")}, true)
                             : Run({"run", dir_.File("part.nc")}, false);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(
-        run.errors,
-        std::string(kAdoptNotAsked) +
-            "20002 moves compensated\nsurface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n");
+    EXPECT_EQ(run.errors,
+              "20002 moves compensated\nsurface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n");
   }
   cli::ParseResult parsed = cli::ParseCommandLine({"-q", "scan", "a.nc"});
   EXPECT_TRUE(parsed.options.quiet);

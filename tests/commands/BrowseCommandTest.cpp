@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,53 @@ TEST(BoundsScanTest, ScanRunsWhenTheDrawingCannotBeCreated) {
   EXPECT_TRUE(scan.outcome.succeeded);
   ExpectExtent(scan.extent, {0, 0, 0}, {4, 3, 0});
   EXPECT_EQ(ui.questions.size(), 1u);
+}
+
+// The cuts' reach leaves the rapids out and takes each cut from where it starts; the first
+// cut is the first feed that travels in X or Y, at its lowest, a plunge leading down to it.
+TEST(BoundsScanTest, CutsAndTheFirstCutApartFromTheRapids) {
+  const struct {
+    const char* name;
+    const char* program;
+    Point3 cutMin, cutMax;
+    std::optional<double> firstCut;
+  } cases[] = {
+      {"rapids around a plunged square",
+       "G0 X-10 Y-10 Z30\nG0 X0 Y0 Z5\nG1 Z-1\nG1 X20\nG1 Y10\nG0 Z30\nG0 X50 Y50\n",
+       {0, 0, -1},
+       {20, 10, 5},
+       -1.0},
+      {"a cut from where a rapid left the tool",
+       "G0 X-5 Y2 Z1\nG1 X5 Y2 Z-2\n",
+       {-5, 2, -2},
+       {5, 2, 1},
+       -2.0},
+      {"zeroed on the spoilboard",
+       "G0 X0 Y0 Z30\nG1 Z25\nG1 X20\nG1 Z17\nG1 X0\n",
+       {0, 0, 17},
+       {20, 0, 30},
+       25.0},
+      {"an arc first", "G0 X0 Y0 Z2\nG1 Z0.5\nG2 X10 Y0 I5 J0\n", {0, 0, 0.5}, {10, 5, 2}, 0.5},
+      {"rapids only",
+       "G0 X0 Y0 Z5\nG0 X20 Y10\n",
+       {kUnset, kUnset, kUnset},
+       {-kUnset, -kUnset, -kUnset},
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scan scan(c.program);
+    scan.job.modalReading = 1;
+    ASSERT_TRUE(scan.Run());
+    const ProgramExtent& e = scan.result.extent;
+    EXPECT_EQ(e.cutMin.x, c.cutMin.x);
+    EXPECT_NEAR(e.cutMin.y, c.cutMin.y, 1e-3);
+    EXPECT_EQ(e.cutMin.z, c.cutMin.z);
+    EXPECT_EQ(e.cutMax.x, c.cutMax.x);
+    EXPECT_NEAR(e.cutMax.y, c.cutMax.y, 1e-3);  // an arc's chords come within it
+    EXPECT_EQ(e.cutMax.z, c.cutMax.z);
+    EXPECT_EQ(e.firstCutZ, c.firstCut);
+  }
 }
 
 TEST(BoundsScanTest, HeaderIsTheExtentInSinglePrecision) {

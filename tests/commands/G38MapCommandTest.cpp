@@ -204,7 +204,7 @@ TEST_F(G38MapCommandTest, AreaRefusalsAndTheQuestionStayForEveryController) {
   for (int controller = 0; controller < kProbeControllerCount; ++controller) {
     SCOPED_TRACE(controller);
     job.controller = controller;
-    job.yStart = 4;  // differs from the extent: the question
+    job.yStart = 6;  // a cut reaches beyond the area: the question
     FakeUi declining;
     declining.pathText = ui.pathText;
     EXPECT_FALSE(declining.Show(MapCommand(job, extent, declining.pathText, declining)).succeeded);

@@ -82,9 +82,8 @@ TEST_F(MapCommandTest, FullGridVisitsEveryPointOnceAndEndsAtTheFirstRow) {
 
 TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
   const std::string kDeclined =
-      "the probe area X 10.0000 to 40.0000, Y 4.0000 to 35.0000 differs from the program's "
-      "extent X 10.0000 to 40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered "
-      "Yes";
+      "the cuts reach X 10.0000 to 40.0000, Y 5.0000 to 35.0000, beyond the probe area X "
+      "10.0000 to 40.0000, Y 6.0000 to 35.0000, and \"Map anyway?\" was not answered Yes";
   const std::string kUnsetArea = "the probe area is not set";
   struct Case {
     const char* name;
@@ -95,26 +94,37 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
   };
   const Case cases[] = {
       {"area equal to the extent", [](JobState&, ProgramExtent&) {}, false, false, ""},
-      {"within 0.001 of the extent", [](JobState& j, ProgramExtent&) { j.xEnd = 40.0009; }, false,
-       false, ""},
-      {"exactly 0.001 from the extent",
-       [](JobState& j, ProgramExtent& e) {
+      {"area around the cuts", [](JobState& j, ProgramExtent&) { j.yStart = 4; }, false, false, ""},
+      {"rapids beyond the area",
+       [](JobState&, ProgramExtent& e) {
          e.min.x = 0;
+         e.max.y = 50;
+       },
+       false, false, ""},
+      {"cuts within 0.001 of the area", [](JobState& j, ProgramExtent&) { j.xEnd = 40.0009; },
+       false, false, ""},
+      {"a cut exactly 0.001 beyond the area",
+       [](JobState& j, ProgramExtent& e) {
+         e.cutMin.x = 0;
          j.xStart = 0.001;
        },
        false, false, ""},
-      {"just over 0.001 from the extent",
+      {"a cut just over 0.001 beyond the area",
        [](JobState& j, ProgramExtent& e) {
-         e.min.x = 0;
+         e.cutMin.x = 0;
          j.xStart = std::nextafter(0.001, 1.0);
        },
        false, true,
-       "the probe area X 0.0010 to 40.0000, Y 5.0000 to 35.0000 differs from the program's "
-       "extent X 0.0000 to 40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered "
-       "Yes"},
-      {"differs, answered No", [](JobState& j, ProgramExtent&) { j.yStart = 4; }, false, true,
+       "the cuts reach X 0.0000 to 40.0000, Y 5.0000 to 35.0000, beyond the probe area X 0.0010 "
+       "to 40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered Yes"},
+      {"a cut beyond, answered No", [](JobState& j, ProgramExtent&) { j.yStart = 6; }, false, true,
        kDeclined},
-      {"differs, answered Yes", [](JobState& j, ProgramExtent&) { j.yStart = 4; }, true, true, ""},
+      {"a program not scanned", [](JobState&, ProgramExtent& e) { e = ProgramExtent{}; }, false,
+       true,
+       "the program was not scanned, so its cuts may lie beyond the probe area X 10.0000 to "
+       "40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered Yes"},
+      {"a cut beyond, answered Yes", [](JobState& j, ProgramExtent&) { j.yStart = 6; }, true, true,
+       ""},
       {"start equal to end in X", [](JobState& j, ProgramExtent&) { j.xStart = j.xEnd; }, true,
        false, "the start X 40.0000 is not below the end X 40.0000"},
       {"start above end in Y", [](JobState& j, ProgramExtent&) { j.yStart = 36; }, true, false,

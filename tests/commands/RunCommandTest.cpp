@@ -542,7 +542,7 @@ TEST_F(RunCommandTest, DeclinedRunKeepsTheEarlierProgram) {
     std::filesystem::remove(Output());
     if (earlier) WriteFileBytes(Output(), kOldRunProgram);
     WriteFileBytes(dir.File("DRAWNG.TMP"), std::string(100, 'x'));
-    extent.max.x = 41;  // the area no longer matches the program's extent
+    extent.cutMax.x = 41;  // a cut reaches beyond the area
     ui.messages.clear();
     ui.questions.clear();
 
@@ -551,9 +551,9 @@ TEST_F(RunCommandTest, DeclinedRunKeepsTheEarlierProgram) {
     EXPECT_EQ(ui.questions, std::vector<Question>{Question::kRunAnyway});
     EXPECT_EQ(ui.messages,
               std::vector<std::string>{
-                  "File Creation Failed.\nthe probe area X 10.0000 to 40.0000, Y 5.0000 to "
-                  "35.0000 differs from the program's extent X 10.0000 to 41.0000, Y 5.0000 to "
-                  "35.0000, and \"Run anyway?\" was not answered Yes"});
+                  "File Creation Failed.\nthe cuts reach X 10.0000 to 41.0000, Y 5.0000 to "
+                  "35.0000, beyond the probe area X 10.0000 to 40.0000, Y 5.0000 to 35.0000, and "
+                  "\"Run anyway?\" was not answered Yes"});
     EXPECT_EQ(FileExists(Output()), earlier);
     if (earlier) {
       EXPECT_EQ(ReadFileBytes(Output()), kOldRunProgram);
@@ -567,19 +567,30 @@ TEST_F(RunCommandTest, DeclinedRunKeepsTheEarlierProgram) {
   }
 }
 
-// The question comes only when a corner differs by more than 0.001; Yes writes.
+// The question comes only when a cut reaches more than 0.001 beyond the area, whatever
+// the rapids do; it says how far the cuts reach, and Yes writes.
 TEST_F(RunCommandTest, RunAnywayAnsweredYesWrites) {
   WriteScan(ResultLines(16));
-  for (double extentEnd : {40.001, 40.0011, 41.0}) {
-    SCOPED_TRACE(extentEnd);
-    const bool asked = extentEnd > 40.001;
+  const struct {
+    double rapidEnd, cutEnd;
+    bool asked;
+  } cases[] = {
+      {40, 40.001, false}, {40, 40.0011, true}, {40, 41, true}, {60, 40, false}, {60, 39, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cutEnd);
     std::filesystem::remove(Output());
-    extent.max.x = extentEnd;
+    extent.max.x = c.rapidEnd;
+    extent.cutMax.x = c.cutEnd;
     ui.questions.clear();
+    ui.questionDetails.clear();
     ui.answers[Question::kRunAnyway] = true;
     EXPECT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
     EXPECT_EQ(ui.questions,
-              asked ? std::vector<Question>{Question::kRunAnyway} : std::vector<Question>{});
+              c.asked ? std::vector<Question>{Question::kRunAnyway} : std::vector<Question>{});
+    if (c.asked) {
+      EXPECT_EQ(ui.questionDetails.at(0).rfind("the cuts reach X 10.0000 to 4", 0), 0u)
+          << ui.questionDetails.at(0);
+    }
     EXPECT_FALSE(ReadFileBytes(Output()).empty());
   }
 }

@@ -54,7 +54,9 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     job.yEnd = grid.yEnd;
     job.xOffset = grid.xOffset;
     job.yOffset = grid.yOffset;
-    const ProgramExtent extent{{grid.xStart, grid.yStart, -1}, {grid.xEnd, grid.yEnd, 0}};
+    const Point3 low{grid.xStart, grid.yStart, -1};
+    const Point3 high{grid.xEnd, grid.yEnd, 0};
+    const ProgramExtent extent{low, high, low, high, -1.0, true};
     job.probeCalibration = 0;
     job.probeDepth = 2.75;
     job.probeFeed = 40;

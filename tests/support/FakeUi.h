@@ -21,8 +21,9 @@ class FakeUi : public CommandUi {
     if (!outcome.status.empty()) statuses.push_back(outcome.status);
     return outcome;
   }
-  bool Ask(Question question) override {
+  bool Ask(Question question, std::string_view detail) override {
     questions.push_back(question);
+    questionDetails.emplace_back(detail);
     auto answer = answers.find(question);
     return answer != answers.end() && answer->second;
   }
@@ -46,6 +47,7 @@ class FakeUi : public CommandUi {
   std::vector<std::string> messages;
   std::vector<std::string> warnings;
   std::vector<Question> questions;
+  std::vector<std::string> questionDetails;  // what each question was about
   std::vector<ReadProgress> progressReports;
   std::vector<std::string> statuses;
   bool takeModalReading = false;         // the answer to the modal reading's offer

@@ -27,7 +27,10 @@ inline JobState MakeLidJob(const std::string& programDir) {
   return job;
 }
 
-// The extent of the lid's program: the probe area, Z -1 to 0.
-inline ProgramExtent LidExtent() { return {{10, 5, -1}, {40, 35, 0}}; }
+// The extent of the lid's program: the probe area, Z -1 to 0, its cuts reaching all of it
+// from the first one at Z -1.
+inline ProgramExtent LidExtent() {
+  return {{10, 5, -1}, {40, 35, 0}, {10, 5, -1}, {40, 35, 0}, -1.0, true};
+}
 
 }  // namespace orvane::testing

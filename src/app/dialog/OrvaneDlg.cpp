@@ -364,9 +364,10 @@ void COrvaneDlg::ShowMessage(std::string_view text) {
   services_.ShowMessage(this, text);
 }
 
-bool COrvaneDlg::Ask(Question question) {
+bool COrvaneDlg::Ask(Question question, std::string_view detail) {
   if (progress_) progress_->Close();
-  return services_.AskYesNo(this, QuestionText(question));
+  const std::string_view text = QuestionText(question);
+  return services_.AskYesNo(this, detail.empty() ? std::string(text) : WithReason(text, detail));
 }
 
 bool COrvaneDlg::Progress(const ReadProgress& progress) {

@@ -78,7 +78,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void OnAbout();
 
   // CommandUi.
-  bool Ask(Question question) override;
+  bool Ask(Question question, std::string_view detail) override;
   bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override;
   bool AcceptScanDoubts(std::string_view findings) override;
   void ExtentScanned(const ProgramExtent& extent) override;

@@ -32,25 +32,6 @@ bool ProbeAreaDiffersFromExtent(const JobState& job, const ProgramExtent& extent
          std::abs(job.yEnd - extent.max.y) > kAreaTolerance;
 }
 
-std::string DescribeAreaAgainstExtent(const JobState& job, const ProgramExtent& extent) {
-  auto range = [](std::string& text, char axis, double from, double to) {
-    text += axis;
-    text += ' ';
-    AppendFixed(text, from, kShownDecimals);
-    text += " to ";
-    AppendFixed(text, to, kShownDecimals);
-  };
-  std::string text = "the probe area ";
-  range(text, 'X', job.xStart, job.xEnd);
-  text += ", ";
-  range(text, 'Y', job.yStart, job.yEnd);
-  text += " differs from the program's extent ";
-  range(text, 'X', extent.min.x, extent.max.x);
-  text += ", ";
-  range(text, 'Y', extent.min.y, extent.max.y);
-  return text;
-}
-
 BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
                            SegmentWriter& segments) {
   ToolpathExtent toolpath(segments);
@@ -63,7 +44,9 @@ BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
   if (input.Cancelled()) return scan;  // no extent: the scan did not end
 
   ProgramExtent& extent = scan.extent;
-  extent = {toolpath.min(), toolpath.max()};
+  extent = {toolpath.min(),    toolpath.max(),       toolpath.cutMin(),
+            toolpath.cutMax(), toolpath.firstCutZ(), true};
+  // The cuts' bounds keep their start values where no cut gave the axis: no cut there.
   for (double* bound :
        {&extent.min.x, &extent.min.y, &extent.min.z, &extent.max.x, &extent.max.y, &extent.max.z}) {
     ResetUnsetBound(*bound);
@@ -71,7 +54,8 @@ BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
 
   ui.ExtentScanned(extent);
   // The extent of a refused program is no program's: it is not offered as the area.
-  if (!scan.refusal && ProbeAreaDiffersFromExtent(job, extent) && ui.Ask(Question::kAdoptExtent)) {
+  if (!scan.refusal && ProbeAreaDiffersFromExtent(job, extent) &&
+      ui.Ask(Question::kAdoptExtent, {})) {
     job.xStart = extent.min.x;
     job.yStart = extent.min.y;
     job.xEnd = extent.max.x;

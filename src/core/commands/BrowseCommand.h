@@ -19,6 +19,16 @@ namespace orvane {
 struct ProgramExtent {
   Point3 min;
   Point3 max;
+  // The reach of its cuts alone (feed moves, arcs, the feed parts of drilling cycles),
+  // which follow the probed surface; an axis no cut gives stays at kUnset in cutMin and
+  // -kUnset in cutMax.
+  Point3 cutMin{kUnset, kUnset, kUnset};
+  Point3 cutMax{-kUnset, -kUnset, -kUnset};
+  // The height at which the program starts cutting (ToolpathExtent::firstCutZ).
+  std::optional<double> firstCutZ;
+  // False until a scan of the program to its end filled the cuts in: the cuts of a
+  // program not scanned (a path typed, not browsed) may lie anywhere.
+  bool cutsKnown = false;
 };
 
 struct BoundsScan {
@@ -33,12 +43,8 @@ BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
                            SegmentWriter& segments);
 
 // True when a corner of the probe area lies more than 0.001 from the G-code extent in X
-// or Y: the commands then ask before they go on.
+// or Y: Browse then offers the extent as the area.
 bool ProbeAreaDiffersFromExtent(const JobState& job, const ProgramExtent& extent);
-
-// "the probe area X a to b, Y c to d differs from the program's extent X e to f, Y g to
-// h", for the message of a command that did not go on.
-std::string DescribeAreaAgainstExtent(const JobState& job, const ProgramExtent& extent);
 
 // What Browse found. `read` once the program was read to its end: its extent and units
 // are then set and its toolpath is in DRAWOG.TMP, a refused program's too. The outcome

@@ -19,6 +19,9 @@ std::string_view QuestionText(Question question) {
       return "Min/Max values are differnt from Start/End positions. Map anyway?";
     case Question::kRunAnyway:
       return "Min/Max values are differnt from Start/End positions. Run anyway?";
+    case Question::kWorkZero:
+      return "The program starts cutting above the probe's approach height; the probing "
+             "program assumes Z zero on the work's top. Map anyway?";
   }
   return {};
 }

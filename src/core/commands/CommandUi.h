@@ -30,8 +30,9 @@ std::string WithReason(std::string_view message, std::string_view reason);
 // The Yes/No questions; any answer but Yes declines.
 enum class Question {
   kAdoptExtent,  // after a scan: take the G-code extent as the probe area?
-  kMapAnyway,    // the probe area differs from the G-code extent
-  kRunAnyway,
+  kMapAnyway,    // a cut reaches beyond the probe area
+  kRunAnyway,    // the same, before Run writes
+  kWorkZero,     // Map: the program starts cutting above the probe's approach height
 };
 
 std::string_view QuestionText(Question question);
@@ -47,8 +48,9 @@ struct ProgramExtent;
 class CommandUi {
  public:
   virtual ~CommandUi() = default;
-  // True only when the answer is Yes.
-  virtual bool Ask(Question question) = 0;
+  // True only when the answer is Yes. `detail`, when not empty, says what the question
+  // is about and is shown below its text.
+  virtual bool Ask(Question question, std::string_view detail) = 0;
 
   // How far a command has read its G-code program, now and then while it reads. False
   // stops the command, which then leaves every file as it was.

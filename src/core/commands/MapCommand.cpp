@@ -8,8 +8,10 @@
 #include <tuple>
 
 #include "commands/BrowseCommand.h"
+#include "commands/CutsInArea.h"
 #include "commands/OutputPath.h"
 #include "commands/StatusText.h"
+#include "commands/WorkZeroCheck.h"
 #include "gcode/ProgramUnits.h"
 #include "surface/CycleProbeProgram.h"
 #include "surface/GrblProbeProgram.h"
@@ -113,9 +115,11 @@ bool CheckProbeArea(const JobState& job, const ProgramExtent& extent, CommandUi&
       !std::isfinite(job.probeClearance + job.probeCalibration)) {
     return refuse("the probe offset or the approach height is too large for a number");
   }
-  if (ProbeAreaDiffersFromExtent(job, extent) && !ui.Ask(Question::kMapAnyway)) {
-    return refuse(DescribeAreaAgainstExtent(job, extent) +
-                  ", and \"Map anyway?\" was not answered Yes");
+  if (CutsBeyondProbeArea(job, extent)) {
+    std::string beyond = DescribeCutsBeyondArea(job, extent);
+    if (!ui.Ask(Question::kMapAnyway, beyond)) {
+      return refuse(std::move(beyond) + ", and \"Map anyway?\" was not answered Yes");
+    }
   }
   return true;
 }
@@ -143,7 +147,8 @@ CommandOutcome MapCommand(const JobState& job, const ProgramExtent& extent,
   }
   // Checked before anything is created, so that a refusal leaves an earlier program of
   // the same name as it was.
-  if (!CheckProbeArea(job, extent, ui, &problem) || !MakeOutputFolder(job, &problem)) {
+  if (!CheckProbeArea(job, extent, ui, &problem) || !CheckWorkZero(job, extent, ui, &problem) ||
+      !MakeOutputFolder(job, &problem)) {
     return MapFailure(problem);
   }
   std::string program;

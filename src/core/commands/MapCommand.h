@@ -15,8 +15,8 @@
 namespace orvane {
 
 // False when the probe area is refused (unset, start not below end, offsets or approach
-// height too large) or the operator declines the question asked when the area differs
-// from the G-code extent; `refusal`, when given, receives which check refused.
+// height too large) or the operator declines the question asked when a cut reaches
+// beyond the area; `refusal`, when given, receives which check refused.
 bool CheckProbeArea(const JobState& job, const ProgramExtent& extent, CommandUi& ui,
                     std::string* refusal = nullptr);
 
@@ -33,7 +33,9 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string
 // The Map command: the program for the job's controller, for the G-code program that
 // `pathText` names, whose scan found `extent`. Succeeds with the file written and the status line.
 // A G38.2 program is refused, its reason on the failure's second line, when the probing depth or
-// feed is not above 0 or its units cannot be told. A refused area, a declined question or a failed
+// feed is not above 0 or its units cannot be told. A program that starts cutting above the
+// probe's approach height asks whether to go on (see CheckWorkZero). A refused area, a declined
+// question or a failed
 // write fails with its message and leaves any earlier output as it was; an empty path text stops
 // without a word. Creates the AutoRun folder when the program goes there.
 CommandOutcome MapCommand(const JobState& job, const ProgramExtent& extent,

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "commands/BrowseCommand.h"
+#include "commands/CutsInArea.h"
 #include "commands/OutputPath.h"
 #include "commands/ScanChecks.h"
 #include "commands/StatusText.h"
 #include "commands/SurfaceText.h"
+#include "commands/TimedAnswers.h"
 #include "compensate/Compensator.h"
 #include "gcode/ProgramReading.h"
 #include "surface/HeightMap.h"
@@ -75,7 +77,7 @@ CommandOutcome CancelRun(OutputFile& output, HeldSegmentFiles& held) {
 // Run's last steps: the program read the job's way and written compensated. Either
 // reading may refuse: the whole program is read once before a byte is written, so that a
 // refused program leaves every earlier output as it was.
-CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, CommandUi& ui,
+CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, TimedAnswers& ui,
                         SegmentWriter& segments, TextLineReader& input, OutputFile& output,
                         HeldSegmentFiles& held, const std::string& target,
                         std::chrono::steady_clock::time_point started) {
@@ -97,11 +99,14 @@ CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, CommandUi& u
 
   segments.BeginSegmentFile(JoinPath(job.programDir, kModifiedSegmentFile));
   // A declined question keeps the earlier "_RUN" program, as does a failed write.
-  if (ProbeAreaDiffersFromExtent(job, extent) && !ui.Ask(Question::kRunAnyway)) {
-    FinishWithProbeBounds(segments, job);
-    output.Discard();
-    return Failed(messages::kFileCreationFailed, DescribeAreaAgainstExtent(job, extent) +
-                                                     ", and \"Run anyway?\" was not answered Yes");
+  if (CutsBeyondProbeArea(job, extent)) {
+    const std::string beyond = DescribeCutsBeyondArea(job, extent);
+    if (!ui.Ask(Question::kRunAnyway, beyond)) {
+      FinishWithProbeBounds(segments, job);
+      output.Discard();
+      return Failed(messages::kFileCreationFailed,
+                    beyond + ", and \"Run anyway?\" was not answered Yes");
+    }
   }
   const HeightMap heights(job);
   const CompensationReport report = WriteCompensatedGCode(input, output, job, heights, segments);
@@ -114,7 +119,9 @@ CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, CommandUi& u
   if (!output.Commit()) {
     return Failed(messages::kFileCreationFailed, DescribeFileError(target, output.error()));
   }
-  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  // The time the operator took to answer is not the command's.
+  const std::chrono::duration<double> seconds =
+      std::chrono::steady_clock::now() - started - ui.answering();
   CommandOutcome outcome;
   outcome.succeeded = true;
   // A program with moves that do not follow the surface must not look like a success.
@@ -136,8 +143,9 @@ CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, CommandUi& u
 }  // namespace
 
 CommandOutcome RunCommand(JobState& job, const ProgramExtent& extent, const std::string& pathText,
-                          CommandUi& ui, SegmentWriter& segments) {
+                          CommandUi& operatorUi, SegmentWriter& segments) {
   const auto started = std::chrono::steady_clock::now();
+  TimedAnswers ui(operatorUi);
   // A cancelled Run leaves DRAWMD.TMP and DRAWNG.TMP as they were.
   HeldSegmentFiles held(segments);
   if (const std::optional<ScanResultsError> error = ReadProbeResults(job)) {

@@ -22,9 +22,10 @@ namespace orvane {
 // job's grid (see ReadProbeResults: otherwise nothing changes), checks the results (see
 // CheckScanBeforeRun: declined, nothing is written), writes the probe points
 // for the preview, and the compensated "_RUN" program. Succeeds with the file written,
-// the status line and the report; a program written with moves copied without
-// compensation brings a warning. The reading of the G-code program reports its progress
-// to ui.Progress; cancelled there, Run writes nothing and keeps every earlier file.
+// the status line (whose time leaves out the time the operator took to answer) and the report; a
+// program written with moves copied without compensation brings a warning. The reading of the
+// G-code program reports its progress to ui.Progress; cancelled there, Run writes nothing and keeps
+// every earlier file.
 CommandOutcome RunCommand(JobState& job, const ProgramExtent& extent, const std::string& pathText,
                           CommandUi& ui, SegmentWriter& segments);
 

@@ -1,5 +1,6 @@
 #include "preview/ToolpathExtent.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "motion/ArcChords.h"
@@ -25,6 +26,18 @@ void ToolpathExtent::Extend(const AxisPoint& p) {
 
 void ToolpathExtent::Extend(const Point3& p) { Extend(AxisPoint{p.x, p.y, p.z}); }
 
+void ToolpathExtent::ExtendCut(const AxisPoint& p) {
+  if (p.x) ExtendAxis(*p.x, cutMin_.x, cutMax_.x);
+  if (p.y) ExtendAxis(*p.y, cutMin_.y, cutMax_.y);
+  if (p.z) ExtendAxis(*p.z, cutMin_.z, cutMax_.z);
+}
+
+void ToolpathExtent::SeeCutAcross(const AxisPoint& from, const AxisPoint& to) {
+  if (firstCutZ_ || !from.z || !to.z) return;
+  const bool across = (from.x && to.x && *from.x != *to.x) || (from.y && to.y && *from.y != *to.y);
+  if (across) firstCutZ_ = std::min(*from.z, *to.z);
+}
+
 void ToolpathExtent::Piece(const Point3& from, const Point3& to) {
   segments_.WriteSegment(static_cast<float>(from.x), static_cast<float>(from.y),
                          static_cast<float>(from.z), static_cast<float>(to.x),
@@ -35,6 +48,9 @@ void ToolpathExtent::Rapid(const SourceLine&, const LinearMove& move) { Extend(m
 
 void ToolpathExtent::Feed(const SourceLine&, const LinearMove& move) {
   Extend(move.to);
+  ExtendCut(move.from);
+  ExtendCut(move.to);
+  SeeCutAcross(move.from, move.to);
   // Drawn once the whole start is known; a straight piece is stored end first, as the
   // preview files always held it.
   if (move.from.AllKnown() && move.to.AllKnown()) Piece(Known(move.to), Known(move.from));
@@ -43,8 +59,11 @@ void ToolpathExtent::Feed(const SourceLine&, const LinearMove& move) {
 void ToolpathExtent::Arc(const SourceLine&, const ArcMove& arc) {
   Point3 from{arc.from[0], arc.from[1], arc.from[2]};
   Extend(from);
+  ExtendCut(AxisPoint{from.x, from.y, from.z});
   ForEachArcChord(arc, [&](const Point3& to) {
     Extend(to);
+    ExtendCut(AxisPoint{to.x, to.y, to.z});
+    SeeCutAcross(AxisPoint{from.x, from.y, from.z}, AxisPoint{to.x, to.y, to.z});
     Piece(from, to);
     from = to;
   });
@@ -54,8 +73,12 @@ void ToolpathExtent::Cycle(const SourceLine&, const DrillingCycle& cycle) {
   AxisPoint at = cycle.from;
   ForEachCycleMove(cycle, [&](const CycleMove& move) {
     Extend(move.to);
-    // Feed pieces are stored end first, as those of straight feed moves.
-    if (move.kind == CycleMoveKind::kFeed && at.AllKnown()) Piece(Known(move.to), Known(at));
+    if (move.kind == CycleMoveKind::kFeed) {
+      ExtendCut(at);
+      ExtendCut(move.to);
+      // Feed pieces are stored end first, as those of straight feed moves.
+      if (at.AllKnown()) Piece(Known(move.to), Known(at));
+    }
     at = move.to;
   });
 }

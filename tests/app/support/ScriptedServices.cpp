@@ -30,7 +30,10 @@ bool ScriptedServices::AskYesNo(QWidget*, std::string_view text) {
   questions.emplace_back(text);
   busyWhenAsked.push_back(BusyCursorShown());
   if (whileAsking) whileAsking(text);
+  // Answered by the whole text, or by a question's own text when what it is about
+  // follows on the lines below.
   auto answer = answers.find(std::string(text));
+  if (answer == answers.end()) answer = answers.find(std::string(text.substr(0, text.find('\n'))));
   return answer != answers.end() && answer->second;
 }
 

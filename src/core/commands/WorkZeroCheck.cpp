@@ -1,0 +1,29 @@
+#include "commands/WorkZeroCheck.h"
+
+#include "surface/G38ProbeProgram.h"
+#include "text/Number.h"
+
+namespace orvane {
+
+std::optional<std::string> CutStartAboveApproach(const JobState& job, const ProgramExtent& extent) {
+  const double approach = ApproachHeight(job);
+  // Not written as <=, so that a NaN height asks.
+  if (!extent.firstCutZ || *extent.firstCutZ <= approach) return std::nullopt;
+  std::string text = "the first cut is at Z";
+  AppendFixed(text, *extent.firstCutZ, kShownDecimals);
+  text += ", above the probe's approach height Z";
+  AppendFixed(text, approach, kShownDecimals);
+  return text;
+}
+
+bool CheckWorkZero(const JobState& job, const ProgramExtent& extent, CommandUi& ui,
+                   std::string* refusal) {
+  const std::optional<std::string> above = CutStartAboveApproach(job, extent);
+  if (!above || ui.Ask(Question::kWorkZero, *above)) return true;
+  if (refusal != nullptr) {
+    *refusal = *above + " (Z zero on the spoilboard?), and \"Map anyway?\" was not answered Yes";
+  }
+  return false;
+}
+
+}  // namespace orvane
