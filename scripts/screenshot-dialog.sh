@@ -9,6 +9,10 @@
 #   progress              the progress dialog during a long Run (the largest sample program)
 #   original|map|modified the preview files as Browse, Map and Run leave them (default
 #                         modified), shown with that view button
+#   heightmap|heightmap-auto|coloured
+#                         after Run, the program opened again in the Modified view: the
+#                         height map at x1, the height map at the automatic exaggeration,
+#                         or the path coloured by the height added (height map off)
 # start and the view buttons save the dialog itself; rotated and progress drive the
 # program with the mouse (xdotool) and save the screen around it.
 set -euo pipefail
@@ -97,8 +101,21 @@ case "$what" in
     cd "$scratch"
     xvfb-run -a -s "$screen" "$app" --view "$what" --screenshot "$output"
     ;;
+  heightmap | heightmap-auto | coloured)
+    [ -x "$cli" ] || { echo "No $cli: build the target orvane-cli in $build_dir first." >&2; exit 1; }
+    "$cli" -C "$scratch" map "$scratch/lid.nc"
+    touch "$scratch/scan.csv"  # the results arrive after the probing program, as from the machine
+    "$cli" -C "$scratch" run "$scratch/lid.nc"
+    case "$what" in
+      heightmap) printf 'HMAP=1\nHEXG=0\nHCOL=0\n' >>"$scratch/SETTINGS.SAV" ;;
+      heightmap-auto) printf 'HMAP=1\nHEXG=3\nHCOL=1\n' >>"$scratch/SETTINGS.SAV" ;;
+      coloured) printf 'HMAP=0\nHEXG=0\nHCOL=1\n' >>"$scratch/SETTINGS.SAV" ;;
+    esac
+    cd "$scratch"
+    xvfb-run -a -s "$screen" "$app" --view modified --screenshot "$output" lid.nc
+    ;;
   *)
-    echo "usage: $0 [BUILD_DIR] [OUTPUT.png] [start|rotated|progress|original|map|modified]" >&2
+    echo "usage: $0 [BUILD_DIR] [OUTPUT.png] [start|rotated|progress|original|map|modified|heightmap|heightmap-auto|coloured]" >&2
     exit 2
     ;;
 esac

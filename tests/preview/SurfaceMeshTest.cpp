@@ -51,6 +51,8 @@ TEST(SurfaceMeshTest, EachTriangleIsThePlaneTheLookupTakesThere) {
       const double y = (a.y + b.y + c.y) / 3;
       const double z = (a.z + b.z + c.z) / 3;  // the plane's height at its centroid
       EXPECT_NEAR(z, heights.InterpolateHeight(x, y), 1e-5) << "triangle " << t / 3;
+      // Counter-clockwise seen from above: the face the shading lights is the upper one.
+      EXPECT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0) << "triangle " << t / 3;
     }
   }
 }

@@ -211,7 +211,9 @@ void PreviewRenderer::DrawSurface(const SurfaceMesh& mesh) {
   // The zoom scales X and Y only, which would lengthen the normals.
   glEnable(GL_NORMALIZE);
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kNoLight);
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);  // seen from below, lit as well
+  // Both faces lit with the upward normals, whichever way a grid runs (a probe area from
+  // high to low winds its triangles the other way); seen from below the surface is dark.
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
   glLightfv(GL_LIGHT0, GL_AMBIENT, kSurfaceAmbient);
   glLightfv(GL_LIGHT0, GL_DIFFUSE, kSurfaceDiffuse);
   glLightfv(GL_LIGHT0, GL_SPECULAR, kNoLight);

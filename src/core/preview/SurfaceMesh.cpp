@@ -95,15 +95,18 @@ SurfaceMesh BuildSurfaceMesh(const ProbeGrid& grid, int columns, int rows,
   }
 
   // Each cell as the lookup divides it: the triangle along the row (low corner, next
-  // column, far corner) and the one up the column (low corner, next row, far corner).
+  // column, far corner) and the one up the column (low corner, far corner, next row),
+  // both counter-clockwise seen from above on a grid rising in X and Y, so that the
+  // shading takes their upper faces as the front.
   for (int c = 0; c + 1 < columns; ++c) {
     for (int r = 0; r + 1 < rows; ++r) {
       const std::uint32_t low = indexOf(c, r);
       const std::uint32_t far = indexOf(c + 1, r + 1);
-      for (const std::uint32_t side : {indexOf(c + 1, r), indexOf(c, r + 1)}) {
-        if (low == kNoVertex || far == kNoVertex || side == kNoVertex) continue;
-        mesh.triangles.insert(mesh.triangles.end(), {low, side, far});
-      }
+      const std::uint32_t alongRow = indexOf(c + 1, r);
+      const std::uint32_t upColumn = indexOf(c, r + 1);
+      if (low == kNoVertex || far == kNoVertex) continue;
+      if (alongRow != kNoVertex) mesh.triangles.insert(mesh.triangles.end(), {low, alongRow, far});
+      if (upColumn != kNoVertex) mesh.triangles.insert(mesh.triangles.end(), {low, far, upColumn});
     }
   }
   return mesh;
