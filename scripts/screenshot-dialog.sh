@@ -112,7 +112,28 @@ case "$what" in
       coloured) printf 'HMAP=0\nHEXG=0\nHCOL=1\n' >>"$scratch/SETTINGS.SAV" ;;
     esac
     cd "$scratch"
-    xvfb-run -a -s "$screen" "$app" --view modified --screenshot "$output" lid.nc
+    if [ "$what" != heightmap-auto ]; then
+      xvfb-run -a -s "$screen" "$app" --view modified --screenshot "$output" lid.nc
+    else
+      # Turned down by 50 degrees (five presses of Shift+Down in the preview), where the
+      # stretched relief shows.
+      command -v xdotool >/dev/null || { echo "xdotool is missing (apt-get install xdotool)." >&2; exit 1; }
+      export ORVANE_APP="$app" ORVANE_OUT="$output"
+      xvfb-run -a -s "$screen" bash -c '
+        set -euo pipefail
+        "$ORVANE_APP" --view modified lid.nc 2>/dev/null &
+        pid=$!
+        window=$(xdotool search --sync --name "^Orvane$" | head -n 1)
+        sleep 1
+        xdotool mousemove --window "$window" 680 230 click 1  # the keys go to the preview
+        for press in 1 2 3 4 5; do xdotool key --window "$window" shift+Down; sleep 0.1; done
+        sleep 1
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ORVANE_OUT"
+        kill "$pid"
+        wait "$pid" || true
+      '
+    fi
     ;;
   *)
     echo "usage: $0 [BUILD_DIR] [OUTPUT.png] [start|rotated|progress|original|map|modified|heightmap|heightmap-auto|coloured]" >&2

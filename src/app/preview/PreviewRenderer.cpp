@@ -32,6 +32,8 @@ constexpr GLfloat kProbeMarkColour[4] = {0.0f, 0.0f, 0.0f, 0.6f};    // black, s
 constexpr GLfloat kSuspectColour[4] = {0.894f, 0.0f, 0.169f, 1.0f};  // red, as in the SVG
 constexpr GLfloat kProbeMarkSize = 3.0f;                             // pixels
 constexpr GLfloat kSuspectMarkSize = 9.0f;
+constexpr GLfloat kPathEdgeColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr GLfloat kPathEdgeWidth = 3.0f;  // pixels: one either side of the path
 
 // Draw calls take a signed count; files larger than this are drawn in several calls.
 constexpr std::size_t kRecordsPerDraw = std::size_t{1} << 20;
@@ -272,6 +274,18 @@ void PreviewRenderer::DrawColouredPath(const PathOnSurface& path) {
   const std::vector<SegmentRecord>& records = path.records;
   const bool coloured = path.colours.size() == records.size() * 6;
   glEnableClientState(GL_VERTEX_ARRAY);
+  if (coloured && surface_.mesh != nullptr) {
+    // Coloured as the surface beneath it, the path would vanish into it: a dark edge
+    // either side keeps it apart.
+    glLineWidth(kPathEdgeWidth);
+    glColor4fv(kPathEdgeColour);
+    for (std::size_t first = 0; first < records.size(); first += kRecordsPerDraw) {
+      const std::size_t count = std::min(kRecordsPerDraw, records.size() - first);
+      glVertexPointer(3, GL_FLOAT, 0, &records[first].x1);
+      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * count));
+    }
+    glLineWidth(kLineWidth);
+  }
   if (coloured) {
     glEnableClientState(GL_COLOR_ARRAY);
   } else {
