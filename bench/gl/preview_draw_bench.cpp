@@ -1,6 +1,7 @@
 // Loading and drawing the largest segment files that Run writes: one million records,
 // sent to OpenGL with client-side vertex arrays and, for comparison in the same run, with
-// one call per vertex. Needs a display: run under `xvfb-run -a`.
+// one call per vertex; and the same path with the height map of the largest probe grid
+// (200 x 200 points). Needs a display: run under `xvfb-run -a`.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -8,8 +9,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "job/JobState.h"
+#include "preview/PathByHeight.h"
 #include "preview/SegmentFile.h"
+#include "preview/SurfacePreview.h"
 #include "preview/ViewState.h"
 #include "support/GlCanvas.h"
 #include "support/TempDir.h"
@@ -173,6 +178,72 @@ void BM_DrawHugeHeader(benchmark::State& state) {
   state.SetLabel("header 0 .. 1e" + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_DrawHugeHeader)->Arg(2)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The largest probe grid over the path's area: 200 x 200 points, gently warped.
+const orvane::SurfacePreview& LargestSurface() {
+  static const auto surface = [] {
+    auto job = std::make_unique<orvane::JobState>(orvane::MakeStartJob(""));
+    job->xEnd = job->yEnd = 100;
+    job->xPoints = job->yPoints = orvane::ProbeGrid::kMaxPoints;
+    const double step = 100.0 / (orvane::ProbeGrid::kMaxPoints - 1);
+    for (int c = 0; c < job->xPoints; ++c) {
+      for (int r = 0; r < job->yPoints; ++r) {
+        const double x = c * step;
+        const double y = r * step;
+        job->grid.at(c, r) = {x, y,
+                              0.001 * x - 0.0005 * y + 0.02 * std::sin(x / 10) * std::cos(y / 15)};
+      }
+    }
+    return std::make_unique<orvane::SurfacePreview>(*job, std::vector<orvane::SuspectPoint>{},
+                                                    "mm");
+  }();
+  return *surface;
+}
+
+// One repaint of the Modified view with the height map on at the dialog's start size:
+// the 200 x 200 surface and the million records lifted onto it and coloured by height.
+// range(0): the exaggeration. What is built once per change (the mesh, the lifted
+// path) is timed apart from the repaint, in BM_BuildHeightMap.
+void BM_DrawHeightMap(benchmark::State& state) {
+  GlCanvas& canvas = Canvas();
+  if (!canvas.error().empty()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  const double exaggeration = static_cast<double>(state.range(0));
+  const orvane::SurfacePreview& surface = LargestSurface();
+  const orvane::SurfaceMesh mesh = surface.Mesh(exaggeration);
+  orvane::PathOnSurface path;
+  orvane::LiftPathOntoSurface(LoadedData().records, surface.heights(), exaggeration,
+                              surface.range(), true, path);
+  canvas.renderer().SetSurface({&mesh, &path});
+  ViewState view;
+  orvane::PressViewButton(view, orvane::ViewButton::kRotateUp);  // a tilted look, as in use
+  for (auto _ : state) {
+    canvas.DrawOnly(LoadedData(), view, VertexSubmission::kVertexArrays);
+    canvas.Finish();
+  }
+  canvas.renderer().SetSurface({});
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel("200 x 200 points, 1 M records coloured, x" + std::to_string(state.range(0)));
+}
+BENCHMARK(BM_DrawHeightMap)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a change of the surface, the exaggeration or the loaded path costs before the
+// repaint: the mesh of 200 x 200 points and the million records lifted and coloured.
+void BM_BuildHeightMap(benchmark::State& state) {
+  const orvane::SurfacePreview& surface = LargestSurface();
+  orvane::PathOnSurface path;
+  for (auto _ : state) {
+    const orvane::SurfaceMesh mesh = surface.Mesh(10.0);
+    orvane::LiftPathOntoSurface(LoadedData().records, surface.heights(), 10.0, surface.range(),
+                                true, path);
+    benchmark::DoNotOptimize(mesh.vertices.data());
+    benchmark::DoNotOptimize(path.records.data());
+  }
+}
+BENCHMARK(BM_BuildHeightMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

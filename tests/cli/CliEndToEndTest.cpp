@@ -406,7 +406,8 @@ TEST_F(CliTest, SaveWritesTheSettingsEvenWhenTheCommandFailed) {
             "PDIR=" + dir_.path() +
                 "\nXSEL=1\nYSEL=2\nXSTR=1.0000\nYSTR=2.0000\nXEND=3.0000\n"
                 "YEND=4.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\n"
-                "ARUN=1\nMODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nSVER=2\n");
+                "ARUN=1\nMODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nHMAP=0\n"
+                "HEXG=0\nHCOL=0\nSVER=2\n");
 }
 
 // Over a flat surface the surface rule writes only the ends of the fixed rule's moves.

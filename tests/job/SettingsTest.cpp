@@ -39,7 +39,8 @@ TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
                 "\n"
                 "XSEL=0\nYSEL=0\nXSTR=0.0000\nYSTR=0.0000\nXEND=0.0000\nYEND=0.0000\n"
                 "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\nMODL=1\n"
-                "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nSVER=2\n");
+                "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nHMAP=0\nHEXG=0\nHCOL=0\n"
+                "SVER=2\n");
 }
 
 // Every save wrote MODL and SPLT before the version line existed, so a 0 there says
@@ -112,6 +113,9 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   job_.probeFeed = 120.25;
   job_.probeUnits = 1;
   job_.splitRule = kSplitSurface;
+  job_.heightMapShown = 1;
+  job_.heightExaggeration = 3;
+  job_.pathByHeight = 1;
   ASSERT_TRUE(SaveSettings(job_));
   std::string first = ReadFileBytes(SettingsPath(job_));
 
@@ -131,7 +135,11 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   EXPECT_EQ(loaded.probeFeed, 120.25);
   EXPECT_EQ(loaded.probeUnits, 1);
   EXPECT_EQ(loaded.splitRule, kSplitSurface);
-  EXPECT_NE(first.find("\nPUNT=1\nSPLT=1\nSVER=2\n"), std::string::npos) << first;
+  EXPECT_EQ(loaded.heightMapShown, 1);
+  EXPECT_EQ(loaded.heightExaggeration, 3);
+  EXPECT_EQ(loaded.pathByHeight, 1);
+  EXPECT_NE(first.find("\nPUNT=1\nSPLT=1\nHMAP=1\nHEXG=3\nHCOL=1\nSVER=2\n"), std::string::npos)
+      << first;
   ASSERT_TRUE(SaveSettings(loaded));
   EXPECT_EQ(ReadFileBytes(SettingsPath(loaded)), first);
 }

@@ -23,11 +23,13 @@
 #include "commands/CommandOutcome.h"
 #include "commands/ImportProbeLog.h"
 #include "commands/MapCommand.h"
+#include "commands/PreviewSurface.h"
 #include "commands/ReprobeCommand.h"
 #include "commands/RunCommand.h"
 #include "commands/ScanChecks.h"
 #include "commands/ToolpathFiles.h"
 #include "dialog/CommandProgress.h"
+#include "dialog/HeightMapControls.h"
 #include "dialog/JobControls.h"
 #include "dialog/PreviewWindow.h"
 #include "dialog/Resources.h"
@@ -182,8 +184,10 @@ void COrvaneDlg::OnInitDialog() {
   if (preview_->InitGL()) {
     new PreviewMouse(preview_->Widget(), view_, [this] { preview_->Invalidate(); });
   }
+  heightMap_ = new HeightMapControls(*this, *preview_, segments_.data(), job_);
 
   const SettingsLoad load = LoadSettings(job_);
+  heightMap_->ShowJob();
   UpdateControls();
   ReadControls();
   startupComplete_ = true;
@@ -250,6 +254,16 @@ void COrvaneDlg::OpenProgram(const std::string& path) {
   ShowOutcome(scan.outcome);
   // A refused program's toolpath shows where the reading stopped.
   if (scan.read) OnViewMode(ViewMode::kOriginal);
+  ShowSurfaceAtBrowse();
+}
+
+void COrvaneDlg::ShowSurfaceAtBrowse() {
+  if (heightMap_ == nullptr) return;
+  PreviewSurfaceLoad load = SurfaceAtBrowse(job_, PathText());
+  heightMap_->SetSurface(std::move(load.surface));
+  if (load.whyNot.empty()) return;
+  const std::string status = GetItemText(kStatusLine);
+  ReportStatus((status.empty() ? "" : status + "; ") + "height map not shown: " + load.whyNot);
 }
 
 void COrvaneDlg::OpenProgramAtStart(const std::string& path) {
@@ -276,6 +290,7 @@ void COrvaneDlg::OnRun() {
   if (QWidget* line = Item(kStatusLine)) {
     line->setToolTip(QString::fromStdString(GetItemText(kStatusLine) + "\n\n" + outcome.report));
   }
+  if (heightMap_ != nullptr) heightMap_->SetSurface(SurfaceAfterRun(job_, PathText()));
   OnViewMode(ViewMode::kModified);
 }
 
@@ -344,7 +359,10 @@ void COrvaneDlg::OnViewButton(ViewButton button) {
 void COrvaneDlg::OnViewMode(ViewMode mode) {
   SelectViewMode(view_, mode, job_.probeCalibration);
   // Repaints when the file loads; a missing file changes nothing.
-  segments_.LoadSegmentFile(JoinPath(job_.programDir, SegmentFileFor(mode)));
+  if (segments_.LoadSegmentFile(JoinPath(job_.programDir, SegmentFileFor(mode))) &&
+      heightMap_ != nullptr) {
+    heightMap_->ShowingMode(mode);
+  }
 }
 
 void COrvaneDlg::OnAbout() {
@@ -433,6 +451,7 @@ void COrvaneDlg::contextMenuEvent(QContextMenuEvent* event) {
 void COrvaneDlg::resizeEvent(QResizeEvent* event) {
   DialogWindow::resizeEvent(event);
   FollowWindowSize(*this, preview_ != nullptr ? preview_->Widget() : nullptr);
+  if (heightMap_ != nullptr) heightMap_->FollowWindowSize();
 }
 
 void COrvaneDlg::setVisible(bool visible) {

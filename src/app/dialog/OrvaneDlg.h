@@ -27,6 +27,7 @@ class QMimeData;
 namespace orvane::app {
 
 class CommandProgress;
+class HeightMapControls;
 class PreviewMouse;
 class PreviewWindow;
 
@@ -95,6 +96,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   const ViewState& view() const { return view_; }
   const SegmentData& segmentData() const { return segments_.data(); }
   PreviewWindow* preview() const { return preview_; }
+  HeightMapControls* heightMap() const { return heightMap_; }
   bool startupComplete() const { return startupComplete_; }
   // The progress dialog of the command at work, once it shows.
   CommandProgress* progress() const { return progress_.get(); }
@@ -119,6 +121,9 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void ShowWarning(std::string_view text);
   // The grbl import's question when the log reports no work offset.
   std::optional<Point3> AskWorkOffset(std::string_view reason);
+  // The probed surface for the height map from scan.csv, when it passes Run's checks;
+  // when it does not, the status line says why.
+  void ShowSurfaceAtBrowse();
   // Reads the controls and saves the settings, once, when the dialog ends.
   void OnDestroy();
 
@@ -128,6 +133,7 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   SegmentView segments_;
   ViewState view_;
   PreviewWindow* preview_ = nullptr;           // owned by the dialog as its child window
+  HeightMapControls* heightMap_ = nullptr;     // likewise
   std::unique_ptr<CommandProgress> progress_;  // while Browse or Run reads its program
   std::chrono::milliseconds progressShowsAfter_ = kProgressShowsAfter;
   bool startupComplete_ = false;

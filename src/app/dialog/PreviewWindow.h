@@ -2,6 +2,8 @@
 // that decides whether start-up goes on, and a repaint.
 #pragma once
 
+#include "preview/PreviewRenderer.h"
+
 class QWidget;
 
 namespace orvane::app {
@@ -14,6 +16,9 @@ class PreviewWindow {
   virtual bool InitGL() = 0;
   // Repaints the whole window from the data and the view state.
   virtual void Invalidate() = 0;
+  // The probed surface to draw with the segments, or none; the window repaints. A
+  // window that draws nothing keeps no surface.
+  virtual void SetSurface(const SurfaceDrawing& surface) { static_cast<void>(surface); }
 };
 
 }  // namespace orvane::app

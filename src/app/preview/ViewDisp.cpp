@@ -1,14 +1,21 @@
 #include "preview/ViewDisp.h"
 
+#include <QHelpEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QToolTip>
 #include <cmath>
+#include <string>
+
+#include "text/Number.h"
 
 namespace orvane::app {
 namespace {
 
-constexpr int kColourBits = 8;  // per channel: 24 colour bits, no alpha asked for
-constexpr int kDepthBits = 32;  // the platform may give fewer
+constexpr int kColourBits = 8;      // per channel: 24 colour bits, no alpha asked for
+constexpr int kDepthBits = 32;      // the platform may give fewer
+constexpr double kMarkReach = 6.0;  // pixels from a probe point that still name it
+constexpr int kShownDecimals = 4;
 
 int DevicePixels(int logical, qreal ratio) {
   return static_cast<int>(std::lround(static_cast<double>(logical) * ratio));
@@ -67,6 +74,36 @@ void CViewDisp::resizeGL(int width, int height) {
 }
 
 void CViewDisp::paintGL() { renderer_.RenderScene(data_, view_); }
+
+void CViewDisp::SetSurface(const SurfaceDrawing& surface) {
+  renderer_.SetSurface(surface);
+  update();
+}
+
+bool CViewDisp::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QOpenGLWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const qreal ratio = devicePixelRatioF();
+  const std::optional<ProbeMark> mark =
+      renderer_.MarkAt(help->pos().x() * ratio, help->pos().y() * ratio, kMarkReach * ratio);
+  if (!mark) {
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  std::string text = "Column ";
+  AppendInteger(text, mark->column + 1);
+  text += ", row ";
+  AppendInteger(text, mark->row + 1);
+  text += mark->suspect ? " (suspect)\nX " : "\nX ";
+  AppendFixed(text, mark->point.x, kShownDecimals);
+  text += "  Y ";
+  AppendFixed(text, mark->point.y, kShownDecimals);
+  text += "  Z ";
+  AppendFixed(text, mark->point.z, kShownDecimals);
+  QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+  return true;
+}
 
 NoPreview::NoPreview(QWidget* parent, const QString& reason) : QLabel(parent) {
   setText(QStringLiteral("No preview: ") + reason + QStringLiteral("."));

@@ -35,6 +35,7 @@ class CViewDisp : public QOpenGLWidget, public PreviewWindow {
   // False when no such context can be made here.
   bool InitGL() override;
   void Invalidate() override { update(); }
+  void SetSurface(const SurfaceDrawing& surface) override;
 
   PreviewRenderer& renderer() { return renderer_; }
 
@@ -43,6 +44,8 @@ class CViewDisp : public QOpenGLWidget, public PreviewWindow {
   void paintGL() override;
   // The window grows with the dialog: the viewport and the aspect follow it.
   void resizeGL(int width, int height) override;
+  // Over a probe point of the surface, the tooltip names it: column, row, X, Y, Z.
+  bool event(QEvent* event) override;
 
  private:
   const SegmentData& data_;

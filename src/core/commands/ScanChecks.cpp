@@ -88,13 +88,13 @@ std::string AgeFinding(const JobState& job, std::string_view pathText) {
          ", the probing program it should answer: it may belong to another job";
 }
 
+}  // namespace
+
 LengthUnits FirstStatedUnits(const std::string& pathText) {
   std::string error;
   const std::optional<StatedUnits> stated = ReadStatedUnits(pathText, error);
   return stated && stated->first ? stated->first->units : LengthUnits::kMillimetres;
 }
-
-}  // namespace
 
 std::string FindScanDoubts(const JobState& job, std::string_view pathText, LengthUnits units) {
   std::string findings;

@@ -22,6 +22,9 @@ std::string FindScanDoubts(const JobState& job, std::string_view pathText, Lengt
 // The question asked about `findings`: the findings, then whether to run with them.
 std::string ScanDoubtsQuestion(std::string_view findings);
 
+// The units the program at `pathText` states first; millimetres when it states none.
+LengthUnits FirstStatedUnits(const std::string& pathText);
+
 // The checks as Run makes them: nullopt when nothing was found or the operator accepted
 // the results through ui.AcceptScanDoubts; else the failed outcome that says why. The
 // program's units are those it states first (millimetres when it states none).

@@ -75,6 +75,12 @@ struct JobState {
   // Units of a probing program for a program that states neither G20 nor G21.
   std::int32_t probeUnits = 0;             // ProbeUnits: 0 millimetres, 1 inches
   std::int32_t splitRule = kSplitSurface;  // how feed moves are cut: a SplitRule
+  // The preview's probed surface: shown (non-zero), its heights' exaggeration (an
+  // Exaggeration of preview/HeightExaggeration.h), and the compensated path coloured by
+  // the height added (non-zero).
+  std::int32_t heightMapShown = 0;
+  std::int32_t heightExaggeration = 0;
+  std::int32_t pathByHeight = 0;
   ProbeGrid grid;
 };
 

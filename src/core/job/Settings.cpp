@@ -23,7 +23,7 @@ struct SettingKey {
 
 // In the order in which a line is compared and in which the file is written: the twelve
 // original lines, then the later ones.
-const std::array<SettingKey, 18> kKeys = {{
+const std::array<SettingKey, 21> kKeys = {{
     {"PDIR=", &JobState::lastDir, nullptr, nullptr},
     {"XSEL=", nullptr, &JobState::xSel, nullptr},
     {"YSEL=", nullptr, &JobState::ySel, nullptr},
@@ -43,6 +43,9 @@ const std::array<SettingKey, 18> kKeys = {{
     {"PFED=", nullptr, nullptr, &JobState::probeFeed},
     {"PUNT=", nullptr, &JobState::probeUnits, nullptr},
     {"SPLT=", nullptr, &JobState::splitRule, nullptr},
+    {"HMAP=", nullptr, &JobState::heightMapShown, nullptr},
+    {"HEXG=", nullptr, &JobState::heightExaggeration, nullptr},
+    {"HCOL=", nullptr, &JobState::pathByHeight, nullptr},
 }};
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

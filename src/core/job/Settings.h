@@ -1,7 +1,8 @@
 // SETTINGS.SAV: job values kept from one run to the next, one "KEY=value" line each, in
 // the program directory: the twelve original lines, then the choices added since (the
-// probing program's controller, depth, feed and units; the split rule) and the version
-// of the file's layout.
+// probing program's controller, depth, feed and units; the split rule; the preview's
+// height map, its exaggeration and the path's colouring) and the version of the file's
+// layout.
 #pragma once
 
 #include <cstdint>

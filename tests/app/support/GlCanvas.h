@@ -23,6 +23,8 @@ class GlCanvas {
   // Empty when the canvas could be made; else why not.
   const std::string& error() const { return error_; }
   const QOpenGLContext& context() const { return context_; }
+  // The renderer, to hand it a surface (SetSurface) or ask what lies where it drew.
+  PreviewRenderer& renderer() { return renderer_; }
 
   // Draws as the window's paint does, and reads the picture back (top row first). Any
   // OpenGL error during the frame is returned in `glError`.

@@ -1,0 +1,27 @@
+// The probed surface the preview shows: after Run, the results Run accepted; at Browse,
+// scan.csv when it passes Run's checks for the program without a question. Results
+// that do not pass are not shown, and the reason goes to the status line.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "job/JobState.h"
+#include "preview/SurfacePreview.h"
+
+namespace orvane {
+
+struct PreviewSurfaceLoad {
+  std::unique_ptr<SurfacePreview> surface;  // null when there is none to show
+  std::string whyNot;                       // when scan.csv is there but not shown: why; else empty
+};
+
+// After a Run that succeeded: the job's grid holds the results it checked and the
+// operator accepted, suspect points included.
+std::unique_ptr<SurfacePreview> SurfaceAfterRun(const JobState& job, const std::string& pathText);
+
+// At Browse: scan.csv from the program folder read into a copy of the job (the job's own
+// grid is Run's to fill). No surface and no reason when there is no scan.csv.
+PreviewSurfaceLoad SurfaceAtBrowse(const JobState& job, const std::string& pathText);
+
+}  // namespace orvane
