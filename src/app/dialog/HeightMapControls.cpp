@@ -41,7 +41,12 @@ QString HeightText(double height, std::string_view unit) {
 
 HeightMapControls::HeightMapControls(DialogWindow& dialog, PreviewWindow& preview,
                                      const SegmentData& segments, JobState& job)
-    : QWidget(&dialog), dialog_(dialog), preview_(preview), data_(segments), job_(job) {
+    : QWidget(&dialog),
+      dialog_(dialog),
+      preview_(preview),
+      previewWidget_(preview.Widget()),
+      data_(segments),
+      job_(job) {
   shown_ = new QCheckBox(QStringLiteral("Height map"), this);
   shown_->setToolTip(QStringLiteral(
       "Show the probed surface, coloured by height, its suspect points in red (key H)"));
@@ -90,7 +95,7 @@ HeightMapControls::HeightMapControls(DialogWindow& dialog, PreviewWindow& previe
   connect(shown_, &QCheckBox::toggled, this, [this] { OnChoice(); });
   connect(coloured_, &QCheckBox::toggled, this, [this] { OnChoice(); });
   connect(exaggerationList_, &QComboBox::currentIndexChanged, this, [this] { OnChoice(); });
-  preview.Widget()->installEventFilter(this);
+  previewWidget_->installEventFilter(this);
   ShowLegend();
 }
 
@@ -170,7 +175,7 @@ void HeightMapControls::FollowWindowSize() {
 }
 
 bool HeightMapControls::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != preview_.Widget() || event->type() != QEvent::KeyPress) return false;
+  if (watched != previewWidget_ || event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
   switch (key->key()) {

@@ -59,6 +59,9 @@ class HeightMapControls : public QWidget {
 
   DialogWindow& dialog_;
   PreviewWindow& preview_;
+  // The preview's widget, kept to recognise its key presses without a call into the
+  // preview, which the filter may see while the preview is being destroyed.
+  QWidget* const previewWidget_;
   const SegmentData& data_;
   JobState& job_;
   std::unique_ptr<SurfacePreview> surface_;

@@ -7,7 +7,7 @@ namespace orvane {
 
 std::optional<std::string> CutStartAboveApproach(const JobState& job, const ProgramExtent& extent) {
   const double approach = ApproachHeight(job);
-  // Not written as <=, so that a NaN height asks.
+  // A NaN height fails the comparison, so it asks.
   if (!extent.firstCutZ || *extent.firstCutZ <= approach) return std::nullopt;
   std::string text = "the first cut is at Z";
   AppendFixed(text, *extent.firstCutZ, kShownDecimals);
