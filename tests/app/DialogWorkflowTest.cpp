@@ -203,7 +203,11 @@ TEST_F(DialogWorkflowTest, ThePreviewFollowsBrowseAndRunAndKeepsItsViewAfterMap)
   Click(kMapDataButton);
   EXPECT_EQ(dialog.segmentData().records.size(), 16u);
   Click(kMapButton);
-  EXPECT_EQ(Text(kStatusLine), "Wrote lid_MAP.nc: 16 probe points");
+  // The new probing program makes the results the height map showed too old for it.
+  EXPECT_EQ(Text(kStatusLine).rfind("Wrote lid_MAP.nc: 16 probe points; height map not shown: ", 0),
+            0u)
+      << Text(kStatusLine);
+  EXPECT_NE(Text(kStatusLine).find("scan.csv is older than "), std::string::npos);
   EXPECT_EQ(dialog.segmentData().records.size(), 16u);  // Map keeps the view
   EXPECT_TRUE(dialog.view().showPoints);
 

@@ -254,10 +254,10 @@ void COrvaneDlg::OpenProgram(const std::string& path) {
   ShowOutcome(scan.outcome);
   // A refused program's toolpath shows where the reading stopped.
   if (scan.read) OnViewMode(ViewMode::kOriginal);
-  ShowSurfaceAtBrowse();
+  ShowScannedSurface();
 }
 
-void COrvaneDlg::ShowSurfaceAtBrowse() {
+void COrvaneDlg::ShowScannedSurface() {
   if (heightMap_ == nullptr) return;
   PreviewSurfaceLoad load = SurfaceAtBrowse(job_, PathText());
   heightMap_->SetSurface(std::move(load.surface));
@@ -274,7 +274,10 @@ void COrvaneDlg::OpenProgramAtStart(const std::string& path) {
 void COrvaneDlg::OnMap() {
   BusyCursor busy;
   SetItemText(kStatusLine, "");
-  ShowOutcome(MapCommand(job_, extent_, PathText(), *this));
+  const CommandOutcome outcome = MapCommand(job_, extent_, PathText(), *this);
+  ShowOutcome(outcome);
+  // What scan.csv answers changed: a new probing program, or new results.
+  if (outcome.succeeded) ShowScannedSurface();
 }
 
 void COrvaneDlg::OnRun() {
@@ -308,7 +311,10 @@ void COrvaneDlg::OnImportLog() {
   }
   const GrblLogOptions options{setup->units, std::nullopt,
                                [this](std::string_view why) { return AskWorkOffset(why); }};
-  ShowOutcome(ImportGrblLog(job_, *log, options));
+  const CommandOutcome outcome = ImportGrblLog(job_, *log, options);
+  ShowOutcome(outcome);
+  // What scan.csv answers changed: a new probing program, or new results.
+  if (outcome.succeeded) ShowScannedSurface();
 }
 
 // The work offset typed in when the log reports none: "X,Y,Z" as $# would have reported
@@ -348,7 +354,10 @@ void COrvaneDlg::OnImportReprobe() {
   }
   const GrblLogOptions options{setup->units, std::nullopt,
                                [this](std::string_view why) { return AskWorkOffset(why); }};
-  ShowOutcome(ImportReprobe(job_, *results, options));
+  const CommandOutcome outcome = ImportReprobe(job_, *results, options);
+  ShowOutcome(outcome);
+  // What scan.csv answers changed: a new probing program, or new results.
+  if (outcome.succeeded) ShowScannedSurface();
 }
 
 void COrvaneDlg::OnViewButton(ViewButton button) {

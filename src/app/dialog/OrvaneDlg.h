@@ -122,8 +122,8 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   // The grbl import's question when the log reports no work offset.
   std::optional<Point3> AskWorkOffset(std::string_view reason);
   // The probed surface for the height map from scan.csv, when it passes Run's checks;
-  // when it does not, the status line says why.
-  void ShowSurfaceAtBrowse();
+  // when it does not, the status line says why. At Browse, and after Map or an import.
+  void ShowScannedSurface();
   // Reads the controls and saves the settings, once, when the dialog ends.
   void OnDestroy();
 

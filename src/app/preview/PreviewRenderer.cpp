@@ -112,8 +112,13 @@ void PreviewRenderer::DrawSegments(const SegmentData& data, const ViewState& vie
   } else {
     DrawRecordsImmediate(data.records, view);
   }
-  if (overSurface) glEnable(GL_DEPTH_TEST);
-  DrawGrid(data.header, view.gridStep);
+  if (overSurface) {
+    glEnable(GL_DEPTH_TEST);
+  } else {
+    // The reference grid lies in Z = 0, which a surface shown cuts through: where the
+    // surface dips below it the grid would cover it like a net.
+    DrawGrid(data.header, view.gridStep);
+  }
   glFlush();
 }
 

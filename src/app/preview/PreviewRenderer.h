@@ -2,9 +2,9 @@
 // yellow dots at the second points in the probe-point view, and a grey grid in the plane
 // Z = 0 over the header's area, seen through an orthographic projection. With a surface
 // handed over, also the probed surface as a lit mesh coloured by height, its probe
-// points and suspect points, and the path as lifted onto it (coloured, when it is). It
-// draws into whatever context and framebuffer are current, so the window and the tests
-// share it.
+// points and suspect points, and the path as lifted onto it (coloured, when it is), in
+// place of the grid. It draws into whatever context and framebuffer are current, so
+// the window and the tests share it.
 #pragma once
 
 #include <array>
