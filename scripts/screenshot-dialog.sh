@@ -9,10 +9,11 @@
 #   progress              the progress dialog during a long Run (the largest sample program)
 #   original|map|modified the preview files as Browse, Map and Run leave them (default
 #                         modified), shown with that view button
-#   heightmap|heightmap-auto|coloured
+#   heightmap|heightmap-auto|coloured|tooltip
 #                         after Run, the program opened again in the Modified view: the
 #                         height map at x1, the height map at the automatic exaggeration,
-#                         or the path coloured by the height added (height map off)
+#                         the path coloured by the height added (height map off), or the
+#                         height map at x1 with the pointer resting on a probe point
 # start and the view buttons save the dialog itself; rotated and progress drive the
 # program with the mouse (xdotool) and save the screen around it.
 set -euo pipefail
@@ -101,18 +102,38 @@ case "$what" in
     cd "$scratch"
     xvfb-run -a -s "$screen" "$app" --view "$what" --screenshot "$output"
     ;;
-  heightmap | heightmap-auto | coloured)
+  heightmap | heightmap-auto | coloured | tooltip)
     [ -x "$cli" ] || { echo "No $cli: build the target orvane-cli in $build_dir first." >&2; exit 1; }
     "$cli" -C "$scratch" map "$scratch/lid.nc"
     touch "$scratch/scan.csv"  # the results arrive after the probing program, as from the machine
     "$cli" -C "$scratch" run "$scratch/lid.nc"
     case "$what" in
-      heightmap) printf 'HMAP=1\nHEXG=0\nHCOL=0\n' >>"$scratch/SETTINGS.SAV" ;;
+      heightmap | tooltip) printf 'HMAP=1\nHEXG=0\nHCOL=0\n' >>"$scratch/SETTINGS.SAV" ;;
       heightmap-auto) printf 'HMAP=1\nHEXG=3\nHCOL=1\n' >>"$scratch/SETTINGS.SAV" ;;
       coloured) printf 'HMAP=0\nHEXG=0\nHCOL=1\n' >>"$scratch/SETTINGS.SAV" ;;
     esac
     cd "$scratch"
-    if [ "$what" != heightmap-auto ]; then
+    if [ "$what" = tooltip ]; then
+      # The pointer on the probe point of column 8, row 6 (X 28, Y 18.1818), until its
+      # tooltip shows.
+      command -v xdotool >/dev/null || { echo "xdotool is missing (apt-get install xdotool)." >&2; exit 1; }
+      export ORVANE_APP="$app" ORVANE_OUT="$output"
+      xvfb-run -a -s "$screen" bash -c '
+        set -euo pipefail
+        "$ORVANE_APP" --view modified lid.nc 2>/dev/null &
+        pid=$!
+        window=$(xdotool search --sync --name "^Orvane$" | head -n 1)
+        sleep 1
+        xdotool mousemove --window "$window" 700 200
+        sleep 0.3
+        xdotool mousemove --window "$window" 717 200
+        sleep 2
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        import -window root -crop "$((WIDTH + 200))x$((HEIGHT + 60))+${X}+${Y}" +repage "$ORVANE_OUT"
+        kill "$pid"
+        wait "$pid" || true
+      '
+    elif [ "$what" != heightmap-auto ]; then
       xvfb-run -a -s "$screen" "$app" --view modified --screenshot "$output" lid.nc
     else
       # Turned down by 50 degrees (five presses of Shift+Down in the preview), where the
@@ -136,7 +157,7 @@ case "$what" in
     fi
     ;;
   *)
-    echo "usage: $0 [BUILD_DIR] [OUTPUT.png] [start|rotated|progress|original|map|modified|heightmap|heightmap-auto|coloured]" >&2
+    echo "usage: $0 [BUILD_DIR] [OUTPUT.png] [start|rotated|progress|original|map|modified|heightmap|heightmap-auto|coloured|tooltip]" >&2
     exit 2
     ;;
 esac

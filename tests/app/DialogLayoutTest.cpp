@@ -133,6 +133,11 @@ TEST_F(DialogLayoutTest, EveryControlSitsAtItsTemplatePlace) {
   EXPECT_EQ(dialog.preview()->Widget()->geometry(), dialog.MapDialogRect(330, 15, 640, 220));
 }
 
+std::string RectText(const QRect& r) {
+  return "(" + std::to_string(r.left()) + "," + std::to_string(r.top()) + " to " +
+         std::to_string(r.right()) + "," + std::to_string(r.bottom()) + ")";
+}
+
 TEST_F(DialogLayoutTest, NoTwoControlsOverlapAndAllLieInsideTheDialog) {
   COrvaneDlg& dialog = StartDialog();
   std::vector<Placed> placed = PlacedControls();
@@ -143,13 +148,19 @@ TEST_F(DialogLayoutTest, NoTwoControlsOverlapAndAllLieInsideTheDialog) {
                        p.widget->geometry());
   }
   boxes.emplace_back("preview", dialog.preview()->Widget()->geometry());
+  // Placed in code beside the template's controls, not by the template.
+  const auto* heightMap =
+      dialog.findChild<QWidget*>(QStringLiteral("heightMapControls"), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(heightMap, nullptr);
+  boxes.emplace_back("height map controls", heightMap->geometry());
 
   const QRect client = dialog.rect();
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     EXPECT_TRUE(client.contains(boxes[i].second)) << boxes[i].first;
     for (std::size_t j = i + 1; j < boxes.size(); ++j) {
       EXPECT_FALSE(boxes[i].second.intersects(boxes[j].second))
-          << boxes[i].first << " overlaps " << boxes[j].first;
+          << boxes[i].first << " " << RectText(boxes[i].second) << " overlaps " << boxes[j].first
+          << " " << RectText(boxes[j].second);
     }
   }
 }

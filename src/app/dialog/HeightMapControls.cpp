@@ -18,14 +18,14 @@
 namespace orvane::app {
 namespace {
 
-// Dialog units: the free strip below the view group, right of the output group.
-constexpr int kLeft = 325;
+// Dialog units: the free strip below the view group, right of the output group and of
+// the suspect points' group.
+constexpr int kLeft = 427;
 constexpr int kTop = 229;
 constexpr int kRight = 694;
 constexpr int kBottom = 279;
 constexpr int kLegendBarWidth = 160;  // pixels
 constexpr int kLegendBarHeight = 12;
-constexpr int kShownDecimals = 4;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -47,6 +47,7 @@ HeightMapControls::HeightMapControls(DialogWindow& dialog, PreviewWindow& previe
       previewWidget_(preview.Widget()),
       data_(segments),
       job_(job) {
+  setObjectName(QStringLiteral("heightMapControls"));  // for the dialog's layout tests
   shown_ = new QCheckBox(QStringLiteral("Height map"), this);
   shown_->setToolTip(QStringLiteral(
       "Show the probed surface, coloured by height, its suspect points in red (key H)"));
