@@ -44,14 +44,15 @@ std::string ExpectedMapProgram() {
 
 // The probe results for the worked example's 4 x 4 grid, in the probing program's order,
 // from a surface tilted along X and sagging in the middle rows: 0.998 to 1.03.
-std::string ScanResults() {
+// `chip`: how far the point of the second column and row stands above the rest.
+std::string ScanResults(double chip = 0.0) {
   const double xs[] = {8.5, 18.5, 28.5, 38.5};
   const double ys[] = {7.0, 17.0, 27.0, 37.0};
   std::string text;
   for (int i = 0; i < 4; ++i) {
     for (int step = 0; step < 4; ++step) {
       const int j = i % 2 == 0 ? step : 3 - step;
-      const double z = 1.0 + 0.01 * i - 0.001 * j * (3 - j);
+      const double z = 1.0 + 0.01 * i - 0.001 * j * (3 - j) + (i == 1 && j == 1 ? chip : 0.0);
       AppendFixed(text, xs[i], 4);
       text += ',';
       AppendFixed(text, ys[j], 4);
@@ -284,6 +285,34 @@ TEST_F(DialogCommandsTest, RunFillsTheGridAndWritesTheCompensatedProgram) {
   ASSERT_TRUE(LoadSegmentFile(File("DRAWMD.TMP"), probePoints));
   EXPECT_EQ(probePoints.records.size(), 16u);
   EXPECT_TRUE(FileExists(File("DRAWNG.TMP")));
+}
+
+// A chip under the probe: Run asks before it writes anything, and writes only on Yes.
+TEST_F(DialogCommandsTest, RunAsksAboutDoubtfulResultsAndWritesOnlyOnYes) {
+  services_.fileToChoose = WriteProgram("lid.tap");
+  services_.Answer(Question::kAdoptExtent, true);
+  StartDialog();
+  Click(kAutoRunCheck);
+  Click(kBrowseButton);
+  TypeExampleJob();
+  WriteFileBytes(File("scan.csv"), ScanResults(0.8));
+
+  Click(kRunButton);                          // answered No
+  ASSERT_EQ(services_.questions.size(), 2u);  // Browse's, then the results'
+  const std::string& asked = services_.questions[1];
+  EXPECT_TRUE(asked.starts_with("scan.csv does not look like this job's surface:\n1 suspect point"))
+      << asked;
+  EXPECT_NE(asked.find("column 2 row 2"), std::string::npos) << asked;
+  EXPECT_TRUE(asked.ends_with("\nRun with these probe results anyway?")) << asked;
+  EXPECT_EQ(FirstLines(services_.messages), std::vector<std::string>{"CSV File Error."});
+  EXPECT_FALSE(FileExists(File("lid_RUN.tap")));
+  EXPECT_FALSE(FileExists(File("DRAWMD.TMP")));
+
+  services_.answers["scan.csv does not look like this job's surface:"] = true;
+  Click(kRunButton);
+  EXPECT_EQ(services_.questions.size(), 3u);
+  EXPECT_EQ(services_.messages.size(), 1u);
+  EXPECT_TRUE(FileExists(File("lid_RUN.tap")));
 }
 
 TEST_F(DialogCommandsTest, RunWithADifferentPointCountReportsTheResultsFile) {
