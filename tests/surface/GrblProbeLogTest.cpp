@@ -176,6 +176,47 @@ TEST_F(GrblProbeLogTest, TakesTheLastCompleteRunWithTheOffsetInForceThen) {
   }
 }
 
+// The operator's offset stands in for a missing "$#", but not against what grbl reported
+// while the run went on: a status report's WCO during the run must equal it.
+TEST_F(GrblProbeLogTest, AnOffsetGivenMustBeTheOneTheRunsStatusReportsShow) {
+  const std::string firstProbe = "[PRB:-191.500,-143.000,-39.988:1]\r\n";
+  const std::string log =
+      Replaced(Replaced(SampleLog(), "[G54:-200.000,-150.000,-40.000]\r\n", ""), firstProbe,
+               firstProbe +
+                   "<Idle|MPos:-191.500,-143.000,-37.000|FS:0,0|WCO:-200.000,-150.000,"
+                   "-40.000>\r\n");
+  const struct {
+    Point3 given;
+    const char* refusal;  // the start of the reason; empty when the log is taken
+  } cases[] = {
+      {{-200, -150, -40}, ""},
+      {{-200, -150, -41},
+       "The work offset given, -200.000,-150.000,-41.000, is not the one grbl applied: the "
+       "status report on log line "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    for (const bool asked : {false, true}) {
+      GrblLogOptions options;
+      if (asked) {
+        options.askWorkOffset = [&c](std::string_view) { return std::optional<Point3>(c.given); };
+      } else {
+        options.workOffset = c.given;
+      }
+      std::string error;
+      const auto results = ReadGrblProbeLog(log, job, options, error);
+      if (std::string(c.refusal).empty()) {
+        ASSERT_TRUE(results) << error;
+        EXPECT_NEAR(results->front().z, 0.012, 1e-9);
+      } else {
+        EXPECT_FALSE(results);
+        EXPECT_TRUE(error.starts_with(c.refusal)) << error;
+        EXPECT_NE(error.find("WCO:-200.000,-150.000,-40.000"), std::string::npos) << error;
+      }
+    }
+  }
+}
+
 TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
   std::string lastProbeDropped = SampleLog();
   lastProbeDropped.erase(lastProbeDropped.rfind("[PRB:"));

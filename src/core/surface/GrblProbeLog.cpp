@@ -349,6 +349,28 @@ std::string OffsetText(const Point3& offset, bool inches) {
   return text;
 }
 
+// Why an offset the operator gave is not the one grbl applied during the run: a status
+// report from the run's start to its last probe whose WCO (the active system's offset
+// with G92 and the tool offset) differs from it beyond the report's rounding; empty
+// when none does.
+std::string GivenOffsetDisagreement(const LogContent& content, const Run& run, const Point3& offset,
+                                    bool inches) {
+  const double rounding = inches ? kReportedInchRounding : kReportedMillimetreRounding;
+  const double given[] = {offset.x, offset.y, offset.z};
+  for (const Report& status : content.statusOffsets) {
+    if (status.line < run.startLine || status.line > run.probes.back().line) continue;
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (std::abs(status.values[k] - given[k]) <= rounding) continue;
+      return "The work offset given, " + OffsetText(offset, inches) +
+             ", is not the one grbl applied: the status report on " + LineText(status.line) +
+             " gives " + status.text +
+             " (the active work system's offset with G92 and the tool offset). Give that "
+             "offset, or send $# before probing and import the new log.";
+    }
+  }
+  return {};
+}
+
 // The work offset grbl applied during the run: the active system's, G92's and the tool
 // offset, as the last "$#" before the run reported them; nullopt with the reason when
 // the log does not give it, or shows it changing after that report.
@@ -469,18 +491,21 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
   const bool inches = (*reportsInches)[0] != 0;
 
   Point3 offset;
+  bool given = options.workOffset.has_value();  // by the operator, not by the log
   if (options.workOffset) {
     offset = *options.workOffset;
-    said.push_back("Work offset: " + OffsetText(offset, inches) + ", as given.");
   } else {
     bool reportsNone = false;
     std::optional<Point3> logged = LoggedWorkOffset(content, run, inches, said, error, reportsNone);
-    if (!logged && reportsNone && options.askWorkOffset) {
-      logged = options.askWorkOffset(error);
-      if (logged) said.push_back("Work offset: " + OffsetText(*logged, inches) + ", as given.");
-    }
+    given = !logged && reportsNone && options.askWorkOffset;
+    if (given) logged = options.askWorkOffset(error);
     if (!logged) return std::nullopt;
     offset = *logged;
+  }
+  if (given) {
+    error = GivenOffsetDisagreement(content, run, offset, inches);
+    if (!error.empty()) return std::nullopt;
+    said.push_back("Work offset: " + OffsetText(offset, inches) + ", as given.");
   }
   ProbeUnits programUnits = options.programUnits;
   if (const std::optional<ProbeUnits> reported = ReportedUnits(content, run.probes.front().line);

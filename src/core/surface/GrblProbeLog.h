@@ -3,9 +3,10 @@
 // never touched). A saved console log becomes scan.csv: the PRB lines of the last
 // complete run of the program, turned into work coordinates with the work offset that
 // "$#" reported before the run (the active work system's, from "$G", with "[G92:...]"
-// and "[TLO:...]") or that the operator gives, and into the program's units ("$13=1" in
-// the log: grbl reported inches). A log that shows the offset changing after that "$#"
-// is refused: the heights would be measured from another zero.
+// and "[TLO:...]") or that the operator gives (which the run's status reports, WCO,
+// must agree with), and into the program's units ("$13=1" in the log: grbl reported
+// inches). A log that shows the offset changing after that "$#" is refused: the heights
+// would be measured from another zero.
 #pragma once
 
 #include <functional>
