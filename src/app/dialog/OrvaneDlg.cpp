@@ -302,18 +302,27 @@ void COrvaneDlg::OnImportLog() {
   std::optional<std::string> log = services_.GetOpenLogFileName(this, job_.programDir);
   if (!log) return;
   BusyCursor busy;
-  // The results go into the probing program's units, told as Map tells them.
+  const std::optional<GrblLogOptions> options = LogImportOptions();
+  if (!options) return;
+  ShowImportOutcome(ImportGrblLog(job_, *log, *options));
+}
+
+// The probing program's units, told as Map tells them, and the work-offset question;
+// nullopt, with the reason shown, when the job has no G38.2 probing program.
+std::optional<GrblLogOptions> COrvaneDlg::LogImportOptions() {
   std::string reason;
   const std::optional<G38ProbeSetup> setup = MakeG38Setup(job_, PathText(), reason);
   if (!setup) {
     ShowMessage(std::string(messages::kProbeLogImportFailed) + "\n" + reason);
-    return;
+    return std::nullopt;
   }
-  const GrblLogOptions options{setup->units, std::nullopt,
-                               [this](std::string_view why) { return AskWorkOffset(why); }};
-  const CommandOutcome outcome = ImportGrblLog(job_, *log, options);
+  return GrblLogOptions{setup->units, std::nullopt,
+                        [this](std::string_view why) { return AskWorkOffset(why); }};
+}
+
+void COrvaneDlg::ShowImportOutcome(const CommandOutcome& outcome) {
   ShowOutcome(outcome);
-  // What scan.csv answers changed: a new probing program, or new results.
+  // New results change what the height map shows.
   if (outcome.succeeded) ShowScannedSurface();
 }
 
@@ -345,19 +354,9 @@ void COrvaneDlg::OnImportReprobe() {
   if (!results) return;
   BusyCursor busy;
   SetItemText(kStatusLine, "");
-  // In the re-probe program's units, told as Map tells them.
-  std::string reason;
-  const std::optional<G38ProbeSetup> setup = MakeG38Setup(job_, PathText(), reason);
-  if (!setup) {
-    ShowMessage(std::string(messages::kProbeLogImportFailed) + "\n" + reason);
-    return;
-  }
-  const GrblLogOptions options{setup->units, std::nullopt,
-                               [this](std::string_view why) { return AskWorkOffset(why); }};
-  const CommandOutcome outcome = ImportReprobe(job_, *results, options);
-  ShowOutcome(outcome);
-  // What scan.csv answers changed: a new probing program, or new results.
-  if (outcome.succeeded) ShowScannedSurface();
+  const std::optional<GrblLogOptions> options = LogImportOptions();
+  if (!options) return;
+  ShowImportOutcome(ImportReprobe(job_, *results, *options));
 }
 
 void COrvaneDlg::OnViewButton(ViewButton button) {

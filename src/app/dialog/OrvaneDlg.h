@@ -18,6 +18,7 @@
 #include "job/JobState.h"
 #include "preview/SegmentFile.h"
 #include "preview/ViewState.h"
+#include "surface/GrblProbeLog.h"
 
 class QContextMenuEvent;
 class QDragEnterEvent;
@@ -121,6 +122,9 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void ShowWarning(std::string_view text);
   // The grbl import's question when the log reports no work offset.
   std::optional<Point3> AskWorkOffset(std::string_view reason);
+  std::optional<GrblLogOptions> LogImportOptions();
+  // An import's outcome, then the height map from the new results.
+  void ShowImportOutcome(const CommandOutcome& outcome);
   // The probed surface for the height map from scan.csv, when it passes Run's checks;
   // when it does not, the status line says why. At Browse, and after Map or an import.
   void ShowScannedSurface();
