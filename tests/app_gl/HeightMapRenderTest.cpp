@@ -1,7 +1,7 @@
 // The height map drawn by the preview's renderer under Mesa: a tilted surface seen from
 // above shows the colour map's ends at its low and high corners, suspect points in red,
 // the probe point under the pointer is found, and without a surface the picture is the
-// one drawn before.
+// one drawn before; seen from the front, the drawn height follows the exaggeration.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -113,6 +113,32 @@ TEST_F(HeightMapRenderTest, TheCornersShowTheColourMapsEndsAndTheSuspectIsRed) {
   // Off again: the same picture as before, pixel for pixel.
   canvas_.renderer().SetSurface({});
   EXPECT_EQ(Draw(), before);
+}
+
+// Seen from the front (turned 90 degrees about X, so that Z runs up the screen), the
+// surface spans as many more pixel rows as it is exaggerated: at X 5 it rises by 0.1 from
+// front to back, which at x10 is 1 of the 102.6 units the view's height shows (about 6 of
+// 600 rows) and at x100 ten times that.
+TEST_F(HeightMapRenderTest, TheDrawnHeightGrowsWithTheExaggeration) {
+  const QRgb background = Draw().pixel(5, 5);
+  auto rowsCovered = [&](double exaggeration) {
+    const SurfaceMesh mesh = BuildSurfaceMesh(grid_, 5, 5, {}, exaggeration);
+    canvas_.renderer().SetSurface({&mesh, nullptr});
+    ViewState view;
+    view.rotateX = -90.0f;
+    unsigned error = 0;
+    const QImage image = canvas_.Draw(data_, view, VertexSubmission::kVertexArrays, &error);
+    EXPECT_EQ(error, static_cast<unsigned>(GL_NO_ERROR));
+    // Clear of the path drawn at X 10 .. 90 and of the probe points' dots.
+    const int column = static_cast<int>(Projected(5, 0).x());
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y) covered += image.pixel(column, y) != background;
+    return covered;
+  };
+  const int tenfold = rowsCovered(10.0);
+  const int hundredfold = rowsCovered(100.0);
+  EXPECT_NEAR(tenfold, 6, 2);
+  EXPECT_NEAR(hundredfold, 58, 3);
 }
 
 TEST_F(HeightMapRenderTest, ThePathOverTheSurfaceShowsAndTakesItsColours) {
