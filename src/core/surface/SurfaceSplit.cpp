@@ -87,10 +87,30 @@ void SurfaceSplitter::AxisPlaces::Start(double start, double delta,
   edges_ = {inside((edges[0] - start) / delta), inside((edges[1] - start) / delta)};
   if (edges_[1] < edges_[0]) std::swap(edges_[0], edges_[1]);
   nextEdge_ = edges_[0];
-  const auto low = std::lower_bound(boundaries.begin(), boundaries.end(), std::min(first, last));
-  const auto high = std::upper_bound(low, boundaries.end(), std::max(first, last));
-  const std::ptrdiff_t lowIndex = low - boundaries.begin();
-  const std::ptrdiff_t highIndex = high - boundaries.begin();
+  // The range std::lower_bound and std::upper_bound would give. Moves come one after
+  // another (an arc's chords most of all): the first boundary reached is mostly the
+  // last move's or next to it, and the range is walked through below in any case.
+  const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(boundaries.size());
+  const double lowest = std::min(first, last);
+  const double highest = std::max(first, last);
+  const auto isLow = [&](std::ptrdiff_t i) {  // the first boundary not below `lowest`
+    return i >= 0 && i <= count && (i == 0 || boundaries[i - 1] < lowest) &&
+           (i == count || !(boundaries[i] < lowest));
+  };
+  std::ptrdiff_t lowIndex = lowHint_;
+  if (!isLow(lowIndex)) {
+    if (isLow(lowIndex + 1)) {
+      ++lowIndex;
+    } else if (isLow(lowIndex - 1)) {
+      --lowIndex;
+    } else {
+      lowIndex =
+          std::lower_bound(boundaries.begin(), boundaries.end(), lowest) - boundaries.begin();
+    }
+  }
+  lowHint_ = lowIndex;
+  std::ptrdiff_t highIndex = lowIndex;
+  while (highIndex < count && !(highest < boundaries[highIndex])) ++highIndex;
   if (delta > 0) {
     boundary_ = lowIndex;
     boundaryEnd_ = highIndex;

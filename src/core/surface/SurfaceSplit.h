@@ -63,6 +63,7 @@ class SurfaceSplitter {
     std::ptrdiff_t boundary_ = 0;  // the next one read, counting down when delta_ < 0
     std::ptrdiff_t boundaryEnd_ = 0;
     double nextBoundary_ = 0.0;
+    std::ptrdiff_t lowHint_ = 0;  // the first boundary in range for the last move
   };
 
   // The point at `t` along the move and its plane.
