@@ -69,7 +69,9 @@ class SurfaceSplitter {
   // The point at `t` along the move and its plane.
   double XAt(double t) const { return from_.x + dx_ * t; }
   double YAt(double t) const { return from_.y + dy_ * t; }
-  SurfacePlane PlaneAt(double t) { return heights_.PlaneAt(XAt(t), YAt(t), hint_); }
+  [[gnu::always_inline]] SurfacePlane PlaneAt(double t) {
+    return heights_.PlaneAt(XAt(t), YAt(t), hint_);
+  }
 
   // The next place after the last one taken where the cell may change, both axes
   // merged; 1 once there is none left.
