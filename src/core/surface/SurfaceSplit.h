@@ -100,9 +100,9 @@ class SurfaceSplitter {
   double dx_ = 0.0;
   double dy_ = 0.0;
   double dz_ = 0.0;
-  double fromWrittenZ_ = 0.0;
-  double resolution_ = 0.0;  // steps of t below this do not move the point
-  PlaneHint hint_;           // the lookup's answers for the last point looked up
+  double fromWrittenZ_ = 0.0;  // the Z last written at the start, kUnset when none
+  double resolution_ = 0.0;    // steps of t below this do not move the point
+  PlaneHint hint_;             // the lookup's answers for the last point looked up
   AxisPlaces xPlaces_;
   AxisPlaces yPlaces_;
   double lastPlace_ = 0.0;  // the last place NextCellPlace gave
