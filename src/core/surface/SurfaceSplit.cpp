@@ -72,7 +72,8 @@ const std::vector<SurfacePoint>& SurfaceSplitter::Split(const Point3& from, doub
 
 // The places are (edge - start) / delta for each edge and each boundary in the range the
 // clamped coordinate runs through: with delta above 0 they rise with the boundaries, with
-// delta below 0 they fall, so the boundaries are read backwards.
+// delta below 0 they fall, so the boundaries are read backwards (the subtraction and the
+// division each round, and rounding keeps the order, so they come sorted as they are).
 void SurfaceSplitter::AxisPlaces::Start(double start, double delta,
                                         const std::array<double, 2>& edges, double first,
                                         double last, std::span<const double> boundaries) {
