@@ -185,7 +185,10 @@ void WriteFeedLines(orvane::OutputFile& out, std::uintmax_t lines, double shift)
 
 // The floor of a run that writes `lines` output lines: read scan.csv and the program and
 // parse their numbers, format and write three numbers a line, nothing else computed.
-double FloorSeconds(const Workspace& ws, const fs::path& program, std::uintmax_t lines) {
+// A function of its own, so that a profile can count its instructions alone (callgrind
+// --toggle-collect='*FloorSeconds*').
+[[gnu::noinline]] double FloorSeconds(const Workspace& ws, const fs::path& program,
+                                      std::uintmax_t lines) {
   const auto start = std::chrono::steady_clock::now();
   double sum = 0.0;
   for (const fs::path& input : {ws.dir / "scan.csv", program}) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/ReferenceSplit.h"
 #include "surface/HeightMap.h"
 #include "surface/SurfaceSplit.h"
 
@@ -52,6 +53,19 @@ inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, con
     if (std::abs(p.z - (from.z + t * dz)) > allowance) std::abort();
     if (t < previousT - allowance) std::abort();  // the pieces go forward
     previousT = t;
+  }
+}
+
+// The split walks each move once; the reference makes each step over all its places in
+// turn. Their points must agree bit for bit.
+inline void CheckSameAsReference(testing::ReferenceSplitter& reference, const Point3& from,
+                                 double writtenZ, const Point3& to,
+                                 const std::vector<SurfacePoint>& points) {
+  const std::vector<SurfacePoint>& expected = reference.Split(from, writtenZ, to);
+  if (points.size() != expected.size()) std::abort();
+  if (!points.empty() &&
+      std::memcmp(points.data(), expected.data(), points.size() * sizeof(SurfacePoint)) != 0) {
+    std::abort();
   }
 }
 

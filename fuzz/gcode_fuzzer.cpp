@@ -58,13 +58,16 @@ bool StaysNearTheWork(const std::string& path) {
 void CheckSurfaceCuts(const std::string& path, const orvane::HeightMap& heights, bool fromRapid) {
   using namespace orvane;
   SurfaceSplitter splitter(heights);
+  testing::ReferenceSplitter reference(heights);
   auto input = TextLineReader::Open(path);
   std::string text;
   GCodeLine line;
   AxisPoint position;
   auto cut = [&](const Point3& from, const Point3& to) {
     const double writtenZ = fromRapid ? kUnset : from.z + heights.InterpolateHeight(from.x, from.y);
-    fuzz::CheckSurfacePieces(heights, from, to, splitter.Split(from, writtenZ, to), true);
+    const std::vector<SurfacePoint>& points = splitter.Split(from, writtenZ, to);
+    fuzz::CheckSurfacePieces(heights, from, to, points, true);
+    fuzz::CheckSameAsReference(reference, from, writtenZ, to, points);
   };
   while (input->ReadLine(text)) {
     ReadGCodeLine(text, line);

@@ -72,12 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   SurfaceSplitter splitter(heights);
+  testing::ReferenceSplitter reference(heights);
   const Point3 moves[][2] = {{{-5, -5, -1}, {35, 25, -2}},    {{0, 20, -1}, {30, 0, -1}},
                              {{7.5, -3, 0}, {7.5, 23, -1}},   {{-3, 10, -1}, {33, 10, -1}},
                              {{15, 10, -1}, {25.5, 20.5, 0}}, {{40, 30, -1}, {-10, 12, -1}}};
   for (const auto& [from, to] : moves) {
     for (double writtenZ : {kUnset, from.z + heights.InterpolateHeight(from.x, from.y)}) {
-      fuzz::CheckSurfacePieces(heights, from, to, splitter.Split(from, writtenZ, to), finiteGrid);
+      const std::vector<SurfacePoint>& points = splitter.Split(from, writtenZ, to);
+      fuzz::CheckSurfacePieces(heights, from, to, points, finiteGrid);
+      fuzz::CheckSameAsReference(reference, from, writtenZ, to, points);
     }
   }
   return 0;

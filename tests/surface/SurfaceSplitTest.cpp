@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "support/ProbedSurface.h"
+#include "support/ReferenceSplit.h"
 
 namespace orvane {
 namespace {
@@ -166,6 +169,62 @@ TEST(SurfaceSplitTest, WrittenPathEqualsTheLookup) {
       }
     }
     EXPECT_LT(departure, 1e-6);
+  }
+}
+
+// The split walks each move once; the reference collects every place first, sorts them
+// and makes each step over all of them. Both must give the same points, bit for bit, for
+// every kind of move, from the start's own height, from another one and from none; short
+// moves (an arc's chords) within a cell and across its boundaries among them.
+TEST(SurfaceSplitTest, OnePassEqualsTheReferenceBitForBit) {
+  const ProbedSurface surfaces[] = {
+      {12, 8, 55, 40, 0.0, 0.5, 3},
+      {12, 8, 55, 40, 0.2, 0.5, 4},
+      {10, 10, 30, 30, 0.0, 0.5, 5},
+      {20, 6, 100, 10, 0.2, 0.3, 6},
+  };
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  for (const ProbedSurface& surface : surfaces) {
+    SCOPED_TRACE(surface.seed);
+    const JobState job = MakeProbedJob(surface);
+    const HeightMap heights(job);
+    SurfaceSplitter splitter(heights);
+    testing::ReferenceSplitter reference(heights);
+    std::vector<Move> moves = MakeMoves(job, heights);
+    // Chords of circles around every grid point, as an arc is written.
+    for (int i = 0; i < job.xPoints; ++i) {
+      for (int j = 0; j < job.yPoints; ++j) {
+        const Point3& p = job.grid.at(i, j);
+        constexpr int kChords = 40;
+        const double radius = 0.37 + 0.05 * ((i + j) % 5);
+        for (int k = 0; k < kChords; ++k) {
+          const double a0 = 2 * std::numbers::pi * k / kChords;
+          const double a1 = 2 * std::numbers::pi * (k + 1) / kChords;
+          moves.push_back({{p.x + radius * std::cos(a0), p.y + radius * std::sin(a0), -1},
+                           {p.x + radius * std::cos(a1), p.y + radius * std::sin(a1), -1.01}});
+        }
+      }
+    }
+    for (const Move& move : moves) {
+      const double own = move.from.z + heights.InterpolateHeight(move.from.x, move.from.y);
+      for (const double writtenZ : {own, own + 0.25, own + 3e-7, kUnset}) {
+        const std::vector<SurfacePoint> expected = reference.Split(move.from, writtenZ, move.to);
+        const std::vector<SurfacePoint>& points = splitter.Split(move.from, writtenZ, move.to);
+        bool same = points.size() == expected.size();
+        for (std::size_t k = 0; same && k < points.size(); ++k) {
+          same = bits(points[k].x) == bits(expected[k].x) &&
+                 bits(points[k].y) == bits(expected[k].y) &&
+                 bits(points[k].z) == bits(expected[k].z) &&
+                 bits(points[k].height) == bits(expected[k].height);
+        }
+        if (!same) {
+          ADD_FAILURE() << "move (" << move.from.x << ", " << move.from.y << ") to (" << move.to.x
+                        << ", " << move.to.y << "), written Z " << writtenZ << ": " << points.size()
+                        << " points, the reference " << expected.size();
+          return;
+        }
+      }
+    }
   }
 }
 

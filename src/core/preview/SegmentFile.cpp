@@ -19,9 +19,15 @@ static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559,
 // per-call cost, which for 24-byte records outweighs the copying.
 constexpr std::size_t kPendingBytes = 64 * 1024;
 
+// Little-endian, whatever the machine: where it is little-endian itself, the value's own
+// bytes, copied at once (a byte at a time costs more than the rest of a record's writing).
 void PutFloat(unsigned char* out, float value) {
-  std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &value, sizeof value);
+  } else {
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+  }
 }
 
 float GetFloat(const unsigned char* in) {

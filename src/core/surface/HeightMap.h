@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -86,6 +88,25 @@ class HeightMap {
   double HeightOnPlaneClamped(const SurfacePlane& plane, double cx, double cy) const;
   // The triangle the lookup takes for the direction (dx, dy) from the low corner.
   bool DirectionTakesUpperTriangle(double dx, double dy) const;
+  // The same choice made by the angle of (dx, dy) in single precision, as it is defined.
+  static bool UpperTriangleByAngle(double dx, double dy);
+  // -1 when `value` was moved up to `clamped`, +1 when down to it, 0 when it was inside.
+  static signed char ClampSide(double value, double clamped) {
+    if (value < clamped) return -1;
+    return value > clamped ? 1 : 0;
+  }
+
+  // Within this share of a direction's length from the dividing ray, its side is left to
+  // the angle itself. Outside it the side of the ray and the angle always agree: the
+  // angle is within 2e-16 of the true one (atan2's error, then rounding to single
+  // precision decides at the ray itself), the side's product within 3e-16 of the length
+  // times the sine of the angle to the ray; 1e-14 stays thirty times above both. Tighter
+  // than it need be costs an angle for every point the search for a crossing tries next
+  // to a ray.
+  static constexpr double kDividingRayMargin = 1e-14;
+  // Below the +X axis by less than this share of X, the angle may round to -0 in single
+  // precision (taking the lower triangle): left to the angle too.
+  static constexpr double kAxisMargin = 1e-12;
 
   const JobState& job_;
   // Candidate cells: columns 0 .. xPoints-2 and rows 0 .. yPoints-2, the last column and
@@ -105,5 +126,96 @@ class HeightMap {
   std::vector<double> columnBoundaries_;
   std::vector<double> rowBoundaries_;
 };
+
+// The answer of UpperTriangleByAngle for (dx, dy), mostly without the
+// angle, which costs more than the rest of the lookup: a direction clearly on one side of
+// the dividing ray, in the quarter where the ray lies, takes that side's triangle, and
+// one clearly pointing down or left of the quarter (an angle from 90 degrees up, or one
+// below 0 that the full turn lifts above 45) takes the upper one. Near the ray and along
+// the axes, where rounding and signed zeros decide, the angle is computed as always.
+[[gnu::always_inline]] inline bool HeightMap::DirectionTakesUpperTriangle(double dx,
+                                                                          double dy) const {
+  if (dx > 0 && dy > 0) {
+    const double across = dy * dividingCos_ - dx * dividingSin_;  // length x sin(angle - ray)
+    const double margin = kDividingRayMargin * (dx + dy);
+    if (across > margin) return true;
+    if (across < -margin) return false;
+  } else if (dy > 0 && dx < 0) {
+    return true;
+  } else if (dy < 0 && (dx <= 0 || -dy > kAxisMargin * dx)) {
+    return true;
+  }
+  return UpperTriangleByAngle(dx, dy);
+}
+
+// The lookup's two steps, on a point already clamped into the area: which plane, then
+// its height. Kept inline, here where the split sees them too: every compensated point
+// goes through both, and the split looks up several planes for every plane it crosses.
+[[gnu::always_inline]] inline SurfacePlane HeightMap::PlaneAtClamped(double cx, double cy,
+                                                                     PlaneHint& hint) const {
+  // The cell: X from the last column holding any point not right of cx; Y from the last
+  // point, in column-then-row order, not above cy, which lies in the last column that
+  // holds one.
+  SurfacePlane plane;
+  hint.column = columnByX_.Find(cx, hint.column);
+  plane.column = std::max(0, hint.column);
+  hint.yColumn = columnByY_.Find(cy, hint.yColumn);
+  if (hint.yColumn >= 0) {
+    hint.row = rowByY_[static_cast<std::size_t>(hint.yColumn)].Find(cy, hint.row);
+    plane.row = hint.row;
+  }
+  const Point3& p1 = LowCorner(plane);
+  plane.upper = DirectionTakesUpperTriangle(cx - p1.x, cy - p1.y);
+  return plane;
+}
+
+[[gnu::always_inline]] inline double HeightMap::HeightOnPlaneClamped(const SurfacePlane& plane,
+                                                                     double cx, double cy) const {
+  const ProbeGrid& grid = job_.grid;
+  const Point3& p1 = LowCorner(plane);
+  const Point3& p2 =
+      plane.upper ? grid.at(plane.column, plane.row + 1) : grid.at(plane.column + 1, plane.row);
+  const Point3& p3 = grid.at(plane.column + 1, plane.row + 1);
+
+  const double a1 = cx - p1.x;
+  const double b1 = cy - p1.y;
+  const double a2 = cx - p2.x;
+  const double b2 = cy - p2.y;
+  const double a3 = cx - p3.x;
+  const double b3 = cy - p3.y;
+  const double z1 = p1.z;
+  const double z2 = p2.z;
+  const double z3 = p3.z;
+  const double n =
+      a3 * z1 * b2 + a1 * z2 * b3 + a2 * z3 * b1 - a1 * z3 * b2 - a3 * z2 * b1 - a2 * z1 * b3;
+  const double d = a3 * b2 + a1 * b3 + a2 * b1 - a1 * b2 - a3 * b1 - a2 * b3;
+  // Three corners on one line (a grid of repeated positions) have no plane; the low
+  // corner's own measured height is the one safe answer.
+  if (d == 0.0) return z1;
+  const double height = n / d;
+  return std::isfinite(height) ? height : z1;
+}
+
+[[gnu::always_inline]] inline double HeightMap::InterpolateHeight(double x, double y,
+                                                                  PlaneHint& hint) const {
+  const double cx = ClampX(x);
+  const double cy = ClampY(y);
+  return HeightOnPlaneClamped(PlaneAtClamped(cx, cy, hint), cx, cy);
+}
+
+[[gnu::always_inline]] inline SurfacePlane HeightMap::PlaneAt(double x, double y,
+                                                              PlaneHint& hint) const {
+  const double cx = ClampX(x);
+  const double cy = ClampY(y);
+  SurfacePlane plane = PlaneAtClamped(cx, cy, hint);
+  plane.xSide = ClampSide(x, cx);
+  plane.ySide = ClampSide(y, cy);
+  return plane;
+}
+
+[[gnu::always_inline]] inline double HeightMap::HeightOnPlane(const SurfacePlane& plane, double x,
+                                                              double y) const {
+  return HeightOnPlaneClamped(plane, ClampX(x), ClampY(y));
+}
 
 }  // namespace orvane

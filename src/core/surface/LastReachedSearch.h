@@ -21,7 +21,7 @@ class LastReachedSearch {
   int Find(double value) const;
   // The same answer, found at once when it is `hint` (an earlier answer, for a value
   // close to this one) or a neighbour of it: a few comparisons instead of a search.
-  int Find(double value, int hint) const {
+  [[gnu::always_inline]] int Find(double value, int hint) const {
     if (IsAnswer(value, hint)) return hint;
     if (IsAnswer(value, hint + 1)) return hint + 1;
     if (IsAnswer(value, hint - 1)) return hint - 1;
