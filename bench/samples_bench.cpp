@@ -62,17 +62,17 @@ void ProbeOverExtent(JobState& job) {
 // How a program is read and where its feed moves are cut.
 struct Way {
   const char* name;
-  std::int32_t modalReading;
+  orvane::Reading reading;
   orvane::SplitRule rule;
 };
-constexpr Way kWays[] = {{"/defaults", 1, orvane::kSplitSurface},
-                         {"/strict-fixed", 0, orvane::kSplitFixed}};
+constexpr Way kWays[] = {{"/defaults", orvane::Reading::kModal, orvane::SplitRule::kSurface},
+                         {"/strict-fixed", orvane::Reading::kStrict, orvane::SplitRule::kFixed}};
 
 void BM_Sample(benchmark::State& state, const fs::path& program, Way way) {
   Scratch scratch;
   auto job = std::make_unique<JobState>(orvane::MakeStartJob(scratch.dir.string()));
   job->splitRule = way.rule;
-  job->modalReading = way.modalReading;
+  job->reading = way.reading;
   QuietUi ui;
   orvane::SegmentWriter segments;
   if (!orvane::ScanProgramFile(program.string(), *job, ui, segments).read) {

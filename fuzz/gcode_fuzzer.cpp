@@ -21,7 +21,7 @@ namespace {
 
 orvane::JobState MakeJob() {
   orvane::JobState job = orvane::fuzz::MakeAreaJob(-10, -5, 50, 40, 8, 12);
-  job.modalReading = 0;  // the strict reading; modal_reader_fuzzer covers the other
+  job.reading = Reading::kStrict;  // the strict reading; modal_reader_fuzzer covers the other
   // Slightly off the grid, as measured points are.
   orvane::fuzz::FillProbeGrid(
       job,
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Both answers and both split rules are explored: the first byte decides.
   bool yes = size > 0 && (data[0] & 1) != 0;
   const bool surfaceRule = size > 0 && (data[0] & 2) != 0;
-  job.splitRule = surfaceRule ? kSplitSurface : kSplitFixed;
+  job.splitRule = surfaceRule ? SplitRule::kSurface : SplitRule::kFixed;
   fuzz::ScriptedUi ui(yes);
   if (!ArcsStayFewChords(kProgram)) return 0;
   SegmentWriter segments;

@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   SegmentWriter segments;
   for (const std::int32_t modal : {0, 1}) {
-    job.modalReading = modal;
+    job.reading = modal != 0 ? Reading::kModal : Reading::kStrict;
     auto input = TextLineReader::Open(kProgram);
     OutputFile output;
     if (!input || !output.Open(modal != 0 ? kModal : kStrict)) std::abort();

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   job.yEnd = 20;
   job.xPoints = 4;
   job.yPoints = 4;
-  job.autoRun = 0;
+  job.autoRun = false;
   const std::string scanPath = JoinPath(job.programDir, kScanFileName);
   fuzz::WriteScratchFile(scanPath, data, size);
   // The path text names no program: Run stops after reading the results.

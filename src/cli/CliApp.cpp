@@ -151,19 +151,19 @@ JobState MakeJob(const CliOptions& options, const CliStreams& streams) {
   }
   if (options.clearance) job.probeClearance = *options.clearance;
   if (options.calibration) job.probeCalibration = *options.calibration;
-  if (options.autoRun) job.autoRun = *options.autoRun ? 1 : 0;
+  if (options.autoRun) job.autoRun = *options.autoRun;
   if (options.controller) job.controller = *options.controller;
   if (options.probeDepth) job.probeDepth = *options.probeDepth;
   if (options.probeFeed) job.probeFeed = *options.probeFeed;
   if (options.probeUnits) job.probeUnits = *options.probeUnits;
   if (options.splitRule) job.splitRule = *options.splitRule;
-  if (options.modal) job.modalReading = *options.modal ? 1 : 0;
+  if (options.modal) job.reading = *options.modal ? Reading::kModal : Reading::kStrict;
   // The probe cycle's start calibration under a G38.2 controller drops every height by
   // one unit: it takes the value that fits, unless the operator gave one.
   if (!options.calibration) {
-    if (const auto fitting = CalibrationForController(job.controller, job.probeCalibration)) {
+    if (const auto fitting = CalibrationForController(job.controller.get(), job.probeCalibration)) {
       job.probeCalibration = *fitting;
-      Print(streams.errors, "note: " + CalibrationSetNote(job.controller) +
+      Print(streams.errors, "note: " + CalibrationSetNote(job.controller.get()) +
                                 " Give --calibration to use another value.\n");
     }
   }
@@ -191,9 +191,8 @@ std::string ExtentLine(const ProgramExtent& extent) {
 // How probes reads results: in the units setting, with --work-offset when given.
 GrblLogOptions ImportOptions(const CliOptions& options, const JobState& job) {
   GrblLogOptions importOptions;
-  importOptions.programUnits = job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches)
-                                   ? ProbeUnits::kInches
-                                   : ProbeUnits::kMillimetres;
+  importOptions.programUnits =
+      job.probeUnits.get() == ProbeUnits::kInches ? ProbeUnits::kInches : ProbeUnits::kMillimetres;
   if (options.workOffset) {
     importOptions.workOffset =
         Point3{options.workOffset->x, options.workOffset->y, options.workOffset->z};

@@ -539,8 +539,8 @@ TEST_F(DialogCommandsTest, ControllerChoiceMapsWithG38AndImportWritesTheScan) {
   PickListEntry(kProbeUnitsList, 1);
   TypeAndLeave(kProbeDepthField, "3.5");
   TypeAndLeave(kProbeFeedField, "20");
-  EXPECT_EQ(dialog().job().controller, 2);
-  EXPECT_EQ(dialog().job().probeUnits, 1);
+  EXPECT_EQ(dialog().job().controller.get(), ProbeController::kGrbl);
+  EXPECT_EQ(dialog().job().probeUnits.get(), LengthUnits::kInches);
   EXPECT_EQ(Text(kProbeFeedField), "20.0000");
   EXPECT_FALSE(dialog().Item(kControllerList)->toolTip().isEmpty());
   services_.Answer(Question::kMapAnyway, true);

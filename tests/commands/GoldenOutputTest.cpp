@@ -142,8 +142,8 @@ JobOutputs BrowseAndRun(const std::string& program, bool modal = false) {
   TempDir dir;
   WriteFileBytes(dir.File("LID.TAP"), program);
   JobState job = MakeStartJob(dir.path());
-  job.modalReading = modal ? 1 : 0;
-  job.splitRule = modal ? kSplitSurface : kSplitFixed;
+  job.reading = modal ? Reading::kModal : Reading::kStrict;
+  job.splitRule = modal ? SplitRule::kSurface : SplitRule::kFixed;
   FakeUi ui;
   ui.answers[Question::kAdoptExtent] = true;
   SegmentWriter segments;
@@ -201,7 +201,7 @@ TEST(GoldenOutputTest, ProbingPrograms) {
     SCOPED_TRACE(golden);
     TempDir dir;
     JobState job = testing::MakeLidJob(dir.path());
-    job.controller = static_cast<int>(controller);
+    job.controller = controller;
     job.probeDepth = 4;
     job.probeFeed = 25;
     FakeUi ui;

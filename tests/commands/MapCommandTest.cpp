@@ -142,7 +142,7 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
     changed.yStart = job.yStart;
     changed.xEnd = job.xEnd;
     changed.yEnd = job.yEnd;
-    changed.autoRun = 0;
+    changed.autoRun = false;
     ProgramExtent changedExtent = extent;
     c.change(changed, changedExtent);
     FakeUi answering;
@@ -171,7 +171,7 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
 
 TEST_F(MapCommandTest, RefusedProgramCreatesNoFile) {
   job.xEnd = job.xStart;
-  job.autoRun = 1;
+  job.autoRun = true;
   EXPECT_FALSE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
   // Not even the AutoRun folder.
@@ -242,7 +242,7 @@ TEST_F(MapCommandTest, PathTextProblems) {
     std::filesystem::remove_all(dir.File("_MAP.tap"));
     ui.pathText = c.pathText;
     ui.messages.clear();
-    job.autoRun = c.autoRun;
+    job.autoRun = SwitchSetting::FromStored(c.autoRun);
     EXPECT_EQ(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded,
               c.messages.empty() && !c.pathText.empty());
     EXPECT_EQ(ui.messages, c.messages);
@@ -256,7 +256,7 @@ TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
     SCOPED_TRACE(existing ? "existing folder" : "missing folder");
     std::filesystem::remove_all(dir.File("AutoRun"));
     if (existing) std::filesystem::create_directory(dir.File("AutoRun"));
-    job.autoRun = 1;
+    job.autoRun = true;
     EXPECT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ReadFileBytes(dir.File("AutoRun/lid_MAP.tap")), FormatProbeProgram(job));
@@ -265,7 +265,7 @@ TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
 
 TEST_F(MapCommandTest, AutoRunThatIsAFileIsNamed) {
   WriteFileBytes(dir.File("AutoRun"), "not a folder\n");
-  job.autoRun = 1;
+  job.autoRun = true;
   EXPECT_FALSE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed.\n" +
                                                   dir.File("AutoRun") + ": Not a directory"});

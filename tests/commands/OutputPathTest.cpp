@@ -34,7 +34,7 @@ TEST(OutputPathTest, NamesTheOutputAfterTheInputInTheProgramFolder) {
   JobState job = MakeStartJob(NativePath("/home/cnc"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    job.autoRun = c.autoRun;
+    job.autoRun = SwitchSetting::FromStored(c.autoRun);
     const std::optional<std::string> expected =
         c.expected != nullptr ? std::optional(NativePath(c.expected)) : std::nullopt;
     EXPECT_EQ(BuildOutputPath(job, NativePath(c.pathText), c.suffix), expected);

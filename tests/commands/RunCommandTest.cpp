@@ -376,7 +376,7 @@ TEST_F(RunCommandTest, ProgramFailuresKeepTheNewGrid) {
     MarkState();
     ui.messages.clear();
     ui.pathText = c.pathText;
-    job.autoRun = c.autoRun;
+    job.autoRun = SwitchSetting::FromStored(c.autoRun);
 
     EXPECT_FALSE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
 
@@ -430,7 +430,7 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
   WriteFileBytes(Input(),
                  "G21 G90\nG53 G0 Z0\nG0 X10 Y5 Z2\nG1 Z-1 F100\nG1 X40 Y35\nG0 Z2\n"
                  "G28 G91 Z0\nG90\nM30\n");
-  job.modalReading = 1;
+  job.reading = Reading::kModal;
 
   const CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
 
@@ -467,7 +467,7 @@ TEST_F(RunCommandTest, StrictRefusalWritesNothing) {
   WriteScan(ResultLines(16));
   WriteFileBytes(Output(), kOldRunProgram);
   WriteFileBytes(Input(), "G0 X10 Y5 Z1\nG1 Z-1 F100\nG1 G91 X30 Y30\nG0 Z0\n");
-  job.modalReading = 0;
+  job.reading = Reading::kStrict;
 
   const CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
 
@@ -515,7 +515,7 @@ TEST_F(RunCommandTest, CancelledRunWritesNothingAndKeepsEveryEarlierFile) {
 
 TEST_F(RunCommandTest, WritesIntoTheAutoRunFolderAndMakesItWhenMissing) {
   WriteScan(ResultLines(16));
-  job.autoRun = 1;
+  job.autoRun = true;
   for (bool existing : {true, false}) {
     SCOPED_TRACE(existing ? "existing folder" : "missing folder");
     std::filesystem::remove_all(dir.File("AutoRun"));

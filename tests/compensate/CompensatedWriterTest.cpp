@@ -95,7 +95,7 @@ TEST(CompensatedWriterTest, FeedFollowsTheSurfaceAndRapidsClearItsHighestPoint) 
 // the highest probed point, and stays a feed move.
 TEST(CompensatedWriterTest, ModalFeedAlongZBeforeXAndYClearsTheHighestPoint) {
   JobState job = MakeSurfaceJob([](double x, double) { return 0.01 * x; });
-  job.modalReading = 1;
+  job.reading = Reading::kModal;
   WriterRun run = RunWriter("G1 Z5 F1500\nG0 X2 Y0\nG1 Z-1\n", job);
   const std::string output = run.output.substr(run.output.find('\n') + 1);  // the marker
   EXPECT_EQ(output,

@@ -144,9 +144,9 @@ TEST(SurfaceRuleTest, WrittenProgramFollowsTheLookup) {
     SCOPED_TRACE(c.name);
     JobState job = MakeProbedJob(c.surface);
     const std::vector<Point> moves = MakeMoves(job);
-    job.splitRule = kSplitFixed;
+    job.splitRule = SplitRule::kFixed;
     const Measured fixed = WriteAndMeasure(job, moves);
-    job.splitRule = kSplitSurface;
+    job.splitRule = SplitRule::kSurface;
     const Measured surface = WriteAndMeasure(job, moves);
     EXPECT_LT(surface.departure, 2e-6);
     // The same measure finds the fixed pieces off the lookup where they straddle a jump.
@@ -163,7 +163,7 @@ TEST(SurfaceRuleTest, WrittenProgramFollowsTheLookup) {
 
 TEST(SurfaceRuleTest, PiecesAsWrittenAreDrawn) {
   JobState job = MakeProbedJob({12, 8, 55, 40, 0.2, 0.5, 4});
-  job.splitRule = kSplitSurface;
+  job.splitRule = SplitRule::kSurface;
   const WriterRun run = RunWriter("G1 X2 Y3 Z-1\nG1 X50 Y30\nG2 X40 Y20 I-5 J-5\n", job);
   const std::vector<std::string> lines = SplitLines(run.output);
   // The first line starts from an unknown point: nothing is drawn for it.
@@ -182,7 +182,7 @@ TEST(SurfaceRuleTest, PiecesAsWrittenAreDrawn) {
 
 TEST(SurfaceRuleTest, RapidsPlungesAndFlatSurfacesAreOneLine) {
   JobState job = MakeSurfaceJob(Flat);
-  job.splitRule = kSplitSurface;
+  job.splitRule = SplitRule::kSurface;
   // The worked example of the fixed rule takes two pieces; over a flat surface one does.
   EXPECT_EQ(RunWriter("G1 X0 Y0 Z-1\nG1 X0.03\nG1 X10 Y9 F300\n", job).output,
             "G1 X0.000000 Y0.000000 Z-0.800000\n"
@@ -190,7 +190,7 @@ TEST(SurfaceRuleTest, RapidsPlungesAndFlatSurfacesAreOneLine) {
             "G1 X10.000000 Y9.000000 Z-0.800000 F300\n");
 
   job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
-  job.splitRule = kSplitSurface;
+  job.splitRule = SplitRule::kSurface;
   const WriterRun run = RunWriter("G0 X1 Y1 Z5\nG1 Z-1\nG1 Z-3\nG0 X50 Y30 Z5\n", job);
   const std::vector<std::string> lines = SplitLines(run.output);
   ASSERT_EQ(lines.size(), 4u);
@@ -200,7 +200,7 @@ TEST(SurfaceRuleTest, RapidsPlungesAndFlatSurfacesAreOneLine) {
 
 TEST(SurfaceRuleTest, FeedAfterARapidStepsToTheSurfaceFirst) {
   JobState job = MakeSurfaceJob(Flat);
-  job.splitRule = kSplitSurface;
+  job.splitRule = SplitRule::kSurface;
   job.mapZMax = 0.5;  // as if probed higher elsewhere
   EXPECT_EQ(RunWriter("G0 X0 Y0 Z1\nG1 X5 Y2\n", job).output,
             "G0 X0.000000 Y0.000000 Z1.500000\n"
@@ -213,12 +213,12 @@ TEST(SurfaceRuleTest, ArcChordsAreCutWhereTheSurfaceBends) {
   const std::string program = "G1 X30 Y20 Z-1\nG3 X10 Y20 I-10 J0\n";
   JobState job = MakeSurfaceJob(Flat, 40);
   const WriterRun fixedFlat = RunWriter(program, job);
-  job.splitRule = kSplitSurface;
+  job.splitRule = SplitRule::kSurface;
   EXPECT_EQ(RunWriter(program, job).output, fixedFlat.output);
 
   job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
   const std::vector<std::string> fixed = SplitLines(RunWriter(program, job).output);
-  job.splitRule = kSplitSurface;
+  job.splitRule = SplitRule::kSurface;
   const std::vector<std::string> surface = SplitLines(RunWriter(program, job).output);
   EXPECT_GT(surface.size(), fixed.size());
   for (const std::string& chordEnd : fixed) {

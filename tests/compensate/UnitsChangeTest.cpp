@@ -43,9 +43,9 @@ std::vector<std::vector<double>> MotionInMillimetres(const std::string& output) 
 
 TEST(UnitsChangeTest, MovesAfterAChangeFollowTheSurfaceInTheMapsUnitsAndAreWrittenInTheirOwn) {
   JobState job = MakeSurfaceJob(Tilted, 60);
-  job.modalReading = 1;
-  for (std::int32_t rule : {kSplitFixed, kSplitSurface}) {
-    SCOPED_TRACE(rule);
+  job.reading = Reading::kModal;
+  for (SplitRule rule : {SplitRule::kFixed, SplitRule::kSurface}) {
+    SCOPED_TRACE(static_cast<int>(rule));
     job.splitRule = rule;
     const testing::WriterRun mixed = RunWriter(
         "G21 G90\nG0 X10 Y10 Z5\nG1 Z-1 F100\nG1 X20 Y12\nG20\nG1 X1 Y1.5 F4\n"
@@ -68,7 +68,7 @@ TEST(UnitsChangeTest, MovesAfterAChangeFollowTheSurfaceInTheMapsUnitsAndAreWritt
       EXPECT_TRUE(cut || rapid) << p[0] << " " << p[1] << " " << p[2];
     }
     // With the fixed pieces, line for line the same as the program in millimetres.
-    if (rule == kSplitFixed) {
+    if (rule == SplitRule::kFixed) {
       const auto a = MotionInMillimetres(mixed.output);
       const auto b = MotionInMillimetres(metric.output);
       ASSERT_EQ(a.size(), b.size()) << mixed.output;

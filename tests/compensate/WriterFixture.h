@@ -22,8 +22,8 @@ inline JobState MakeSurfaceJob(const std::function<double(double, double)>& surf
   job.xStart = job.yStart = 0;
   job.xEnd = job.yEnd = extent;
   job.xPoints = job.yPoints = points;
-  job.modalReading = 0;
-  job.splitRule = kSplitFixed;
+  job.reading = Reading::kStrict;
+  job.splitRule = SplitRule::kFixed;
   job.mapZMax = -1e300;
   for (int i = 0; i < points; ++i) {
     for (int j = 0; j < points; ++j) {

@@ -14,7 +14,7 @@ TEST(JobStateTest, StartValues) {
   EXPECT_EQ(job.xSel, 0);
   EXPECT_EQ(job.xPoints, 4);
   EXPECT_EQ(job.yPoints, 4);
-  EXPECT_EQ(job.autoRun, 1);
+  EXPECT_TRUE(job.autoRun.get());
   EXPECT_EQ(job.probeCalibration, 1.0);
   EXPECT_EQ(job.probeClearance, 2.0);
   EXPECT_EQ(job.xStart, 0.0);

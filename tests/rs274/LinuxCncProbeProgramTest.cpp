@@ -45,7 +45,7 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     SCOPED_TRACE(grid.name);
     TempDir dir;
     JobState job = MakeStartJob(dir.path());
-    job.controller = static_cast<int>(ProbeController::kLinuxCnc);
+    job.controller = ProbeController::kLinuxCnc;
     job.xPoints = grid.xPoints;
     job.yPoints = grid.yPoints;
     job.xStart = grid.xStart;
@@ -60,7 +60,7 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     job.probeCalibration = 0;
     job.probeDepth = 2.75;
     job.probeFeed = 40;
-    job.autoRun = 0;
+    job.autoRun = false;
     const std::string input = dir.File("lid.ngc");
     WriteFileBytes(input, std::string("(lid)\n") + grid.unitsLine + " G90\nG0 X" +
                               std::to_string(grid.xStart) + " Y" + std::to_string(grid.yStart) +

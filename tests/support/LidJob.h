@@ -21,9 +21,9 @@ inline JobState MakeLidJob(const std::string& programDir) {
   job.yOffset = -2;
   job.probeClearance = 2;
   job.probeCalibration = 1;
-  job.autoRun = 0;
-  job.modalReading = 0;
-  job.splitRule = kSplitFixed;
+  job.autoRun = false;
+  job.reading = Reading::kStrict;
+  job.splitRule = SplitRule::kFixed;
   return job;
 }
 

@@ -27,7 +27,7 @@ struct ModalVerdict {
 // reads), and where a copy of the output is kept (none when empty).
 struct JudgeOptions {
   Reading reading = Reading::kModal;
-  SplitRule split = kSplitSurface;
+  SplitRule split = SplitRule::kSurface;
   std::vector<Rs274Edit> forRs274;
   std::string outputCopy;
 };

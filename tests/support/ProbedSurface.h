@@ -27,8 +27,8 @@ inline JobState MakeProbedJob(const ProbedSurface& surface) {
   job.yEnd = surface.depth;
   job.xPoints = surface.nx;
   job.yPoints = surface.ny;
-  job.modalReading = 0;  // programs given as G0-G3 lines; tests choose the split rule
-  job.splitRule = kSplitFixed;
+  job.reading = Reading::kStrict;  // programs given as G0-G3 lines; tests choose the split rule
+  job.splitRule = SplitRule::kFixed;
   std::mt19937 random(surface.seed);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   const double sx = surface.width / (surface.nx - 1);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <optional>
 
 #include "dialog/Resources.h"
 #include "surface/ProbeController.h"
@@ -9,6 +10,13 @@
 
 namespace orvane::app {
 namespace {
+
+// The entry a choice shows: the lists hold the choices in the order of their values;
+// none (-1) for a value no choice has.
+template <typename E>
+int ListEntry(std::optional<E> choice) {
+  return choice ? static_cast<int>(*choice) : -1;
+}
 
 constexpr std::array<std::string_view, 2> kUnitsEntries = {"mm", "inch"};  // by ProbeUnits
 // The split list's entries, in the order of the SplitRule values they stand for.
@@ -67,17 +75,17 @@ void FillJobLists(DialogWindow& dialog) {
 void ShowJob(DialogWindow& dialog, const JobState& job) {
   dialog.SetCurSel(kXPointsList, job.xSel);
   dialog.SetCurSel(kYPointsList, job.ySel);
-  dialog.SetCurSel(kSplitList, job.splitRule);  // an unknown rule shows no entry
+  dialog.SetCurSel(kSplitList, ListEntry(job.splitRule.get()));  // an unknown rule shows no entry
 
   for (const NumberField& field : kNumberFields) {
     dialog.SetItemText(field.id, FormatFixed(job.*field.value, kShownDecimals));
   }
 
-  dialog.SetCheck(kAutoRunCheck, job.autoRun != 0);
+  dialog.SetCheck(kAutoRunCheck, job.autoRun.get());
   // A stored value that names no entry shows no selection, and stays as it is.
-  dialog.SetCurSel(kControllerList, job.controller);
-  dialog.SetCurSel(kProbeUnitsList, job.probeUnits);
-  dialog.SetCheck(kModalCheck, job.modalReading != 0);
+  dialog.SetCurSel(kControllerList, ListEntry(job.controller.get()));
+  dialog.SetCurSel(kProbeUnitsList, ListEntry(job.probeUnits.get()));
+  dialog.SetCheck(kModalCheck, job.reading.get() == Reading::kModal);
 }
 
 void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent) {
@@ -99,13 +107,13 @@ void ReadJob(const DialogWindow& dialog, JobState& job) {
   readList(kXPointsList, job.xSel, job.xPoints);
   readList(kYPointsList, job.ySel, job.yPoints);
   if (const int controller = dialog.GetCurSel(kControllerList); controller >= 0) {
-    job.controller = dialog.GetItemData(kControllerList, controller);
+    job.controller = ControllerSetting::FromStored(dialog.GetItemData(kControllerList, controller));
   }
   if (const int units = dialog.GetCurSel(kProbeUnitsList); units >= 0) {
-    job.probeUnits = dialog.GetItemData(kProbeUnitsList, units);
+    job.probeUnits = UnitsSetting::FromStored(dialog.GetItemData(kProbeUnitsList, units));
   }
-  job.splitRule =
-      std::max(dialog.GetItemData(kSplitList, std::max(dialog.GetCurSel(kSplitList), 0)), 0);
+  job.splitRule = SplitRuleSetting::FromStored(
+      std::max(dialog.GetItemData(kSplitList, std::max(dialog.GetCurSel(kSplitList), 0)), 0));
 
   for (const NumberField& field : kNumberFields) {
     const std::string text = dialog.GetItemText(field.id);

@@ -36,7 +36,7 @@ BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
                            SegmentWriter& segments) {
   ToolpathExtent toolpath(segments);
   // The scan finds a line's motion word once its spaces are gone, as it always has.
-  ReadProgram(input, ReadingOf(job.modalReading), toolpath, MotionWordSpaces::kRemoved);
+  ReadProgram(input, job.reading.get(), toolpath, MotionWordSpaces::kRemoved);
   BoundsScan scan;
   if (toolpath.refusedLine() != 0) {
     scan.refusal = Refusal{toolpath.refusedLine(), toolpath.refusal()};
@@ -78,10 +78,10 @@ ProgramScan ScanProgramFile(const std::string& path, JobState& job, CommandUi& u
   UnitsWatcher units;
   input->SetLineWatcher([&units](std::string_view line) { units.See(line); });
 
-  if (job.modalReading == 0) {
+  if (job.reading.get() == Reading::kStrict) {
     const StrictReadingGap gap = FindStrictReadingGap(*input);
     if (!input->Cancelled() && gap.moves > 0 && ui.OfferModalReading(gap.moves, gap.firstLine)) {
-      job.modalReading = 1;
+      job.reading = Reading::kModal;
     }
     if (!input->Rewind()) return cannotOpen({});
   }

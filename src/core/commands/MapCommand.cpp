@@ -72,13 +72,12 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string
       AppendInteger(setup.unitsReason, stated->conflicting->line);
       setup.unitsReason += " is converted";
     }
-  } else if (job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kMillimetres) ||
-             job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches)) {
-    setup.units = static_cast<ProbeUnits>(job.probeUnits);
+  } else if (const std::optional<ProbeUnits> chosen = job.probeUnits.get()) {
+    setup.units = *chosen;
     setup.unitsReason = "as chosen: the program states no G20 or G21";
   } else {
     reason = "The program states no G20 or G21, and the units setting (PUNT=";
-    AppendInteger(reason, job.probeUnits);
+    AppendInteger(reason, job.probeUnits.stored());
     reason += ") is neither 0 (mm) nor 1 (inch).";
     return std::nullopt;
   }
@@ -132,10 +131,10 @@ CommandOutcome MapCommand(const JobState& job, const ProgramExtent& extent,
   if (!target) {
     return Failed(messages::kInputFileNameInvalid, problem);
   }
-  const std::optional<ProbeController> controller = ControllerFromValue(job.controller);
+  const std::optional<ProbeController> controller = job.controller.get();
   if (!controller) {
     std::string reason = "The controller setting (CTRL=";
-    AppendInteger(reason, job.controller);
+    AppendInteger(reason, job.controller.stored());
     reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
     return MapFailure(reason);
   }

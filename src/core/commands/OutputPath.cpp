@@ -25,7 +25,7 @@ std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view
   const std::string_view name = stem.substr(slash + 1);  // may be empty
 
   const std::string folder =
-      job.autoRun != 0 ? JoinPath(job.programDir, kAutoRunDirName) : job.programDir;
+      job.autoRun.get() ? JoinPath(job.programDir, kAutoRunDirName) : job.programDir;
   std::string fileName(name);
   fileName += suffix;
   fileName += extension;
@@ -33,7 +33,7 @@ std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view
 }
 
 bool MakeOutputFolder(const JobState& job, std::string* problem) {
-  if (job.autoRun == 0) return true;
+  if (!job.autoRun.get()) return true;
   const std::string folder = JoinPath(job.programDir, kAutoRunDirName);
   const std::error_code error = MakeFolder(folder);
   if (!error) return true;

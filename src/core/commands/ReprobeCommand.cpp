@@ -51,10 +51,10 @@ std::optional<ProbedScan> ReadSuspects(const JobState& job, ProbeUnits units,
 }
 
 std::optional<ProbeController> G38Controller(const JobState& job, std::string& reason) {
-  const std::optional<ProbeController> controller = ControllerFromValue(job.controller);
+  const std::optional<ProbeController> controller = job.controller.get();
   if (!controller) {
     reason = "The controller setting (CTRL=";
-    AppendInteger(reason, job.controller);
+    AppendInteger(reason, job.controller.stored());
     reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
     return std::nullopt;
   }

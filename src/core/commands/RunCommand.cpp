@@ -82,7 +82,7 @@ CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, TimedAnswers
                         HeldSegmentFiles& held, const std::string& target,
                         std::chrono::steady_clock::time_point started) {
   input.SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
-  const Reading reading = ReadingOf(job.modalReading);
+  const Reading reading = job.reading.get();
   RefusalCheck check;
   const bool accepted = ReadProgram(input, reading, check);
   if (input.Cancelled()) return CancelRun(output, held);
@@ -178,7 +178,7 @@ CommandOutcome RunCommand(JobState& job, const ProgramExtent& extent, const std:
 CompensationReport WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
                                          const JobState& job, const HeightMap& heights,
                                          SegmentWriter& segments) {
-  const Reading reading = ReadingOf(job.modalReading);
+  const Reading reading = job.reading.get();
   // Only the modal reading's output is marked: the strict one's is as it always was.
   const std::string surfaceFile = JoinPath(job.programDir, kScanFileName);
   Compensator compensator(

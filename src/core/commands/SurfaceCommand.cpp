@@ -23,9 +23,8 @@ LengthUnits SurfaceUnits(const JobState& job, const ProgramScan* program) {
   if (program != nullptr && program->units == ProgramUnits::kMillimetres) {
     return LengthUnits::kMillimetres;
   }
-  return job.probeUnits == static_cast<std::int32_t>(LengthUnits::kInches)
-             ? LengthUnits::kInches
-             : LengthUnits::kMillimetres;
+  return job.probeUnits.get() == LengthUnits::kInches ? LengthUnits::kInches
+                                                      : LengthUnits::kMillimetres;
 }
 
 // Writes the picture to `path` in one piece; nullopt when written, else the failure.

@@ -38,7 +38,7 @@ CompensatedMoveWriter::CompensatedMoveWriter(OutputFile& output, const JobState&
       rapidOffset_(job.mapZMax),
       heights_(heights),
       segments_(segments),
-      surfaceRule_(job.splitRule == kSplitSurface),
+      surfaceRule_(job.splitRule.get() == SplitRule::kSurface),
       splitter_(heights) {}
 
 void CompensatedMoveWriter::MoveTo(const Point3& from) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geom/Point3.h"
+#include "job/SettingValues.h"
 
 namespace orvane {
 
@@ -36,12 +37,6 @@ inline constexpr int kPointStep = 4;
 inline constexpr int kPointListSize = ProbeGrid::kMaxPoints / kPointStep;  // 50 entries
 inline int PointCountForIndex(int index) { return kPointStep * (index + 1); }
 
-// Where the compensated writer cuts feed moves.
-enum SplitRule : std::int32_t {
-  kSplitFixed = 0,    // equal pieces of at most about 0.015
-  kSplitSurface = 1,  // where the probed surface changes plane, arc chords too
-};
-
 struct JobState {
   std::string programDir;  // home of the settings, scan.csv, segment files and AutoRun/
   std::string lastDir;     // folder of the last G-code file chosen
@@ -59,11 +54,11 @@ struct JobState {
   std::int32_t xPoints = 4;       // probe points along X
   std::int32_t ySel = 0;
   std::int32_t yPoints = 4;
-  std::int32_t autoRun = 1;  // non-zero: outputs go to programDir/AutoRun
-  // Non-zero: programs are read as a controller reads them (the default); 0 keeps the
-  // strict reading of G0-G3 lines only.
-  std::int32_t modalReading = 1;
-  std::int32_t controller = 0;  // dialect of the probing program (ProbeController)
+  SwitchSetting autoRun{true};  // on: outputs go to programDir/AutoRun
+  // Programs are read as a controller reads them (the default), or strictly: G0-G3
+  // lines only.
+  ReadingSetting reading{Reading::kModal};
+  ControllerSetting controller{ProbeController::kCycle};  // dialect of the probing program
   // G38.2 probing: how far below the approach height the probe may travel, and how fast
   // (per minute), in the program's units. From the default approach height (3: clearance
   // 2 plus calibration 1) a depth of 4 reaches 1 below the work's zero, enough for a
@@ -73,14 +68,13 @@ struct JobState {
   double probeDepth = 4.0;
   double probeFeed = 10.0;
   // Units of a probing program for a program that states neither G20 nor G21.
-  std::int32_t probeUnits = 0;             // ProbeUnits: 0 millimetres, 1 inches
-  std::int32_t splitRule = kSplitSurface;  // how feed moves are cut: a SplitRule
-  // The preview's probed surface: shown (non-zero), its heights' exaggeration (an
-  // Exaggeration of preview/HeightExaggeration.h), and the compensated path coloured by
-  // the height added (non-zero).
-  std::int32_t heightMapShown = 0;
-  std::int32_t heightExaggeration = 0;
-  std::int32_t pathByHeight = 0;
+  UnitsSetting probeUnits{LengthUnits::kMillimetres};
+  SplitRuleSetting splitRule{SplitRule::kSurface};  // how feed moves are cut
+  // The preview's probed surface: shown, its heights' exaggeration, and the compensated
+  // path coloured by the height added.
+  SwitchSetting heightMapShown{false};
+  ExaggerationSetting heightExaggeration{Exaggeration::kTrue};
+  SwitchSetting pathByHeight{false};
   ProbeGrid grid;
 };
 

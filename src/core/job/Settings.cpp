@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "text/Number.h"
 #include "text/OutputFile.h"
@@ -12,21 +13,39 @@
 namespace orvane {
 namespace {
 
+// Reading and writing one of the typed choices as the integer the file holds.
+template <auto Member>
+std::int32_t StoredOf(const JobState& job) {
+  return (job.*Member).stored();
+}
+template <auto Member>
+void ReadStored(JobState& job, std::int32_t value) {
+  using Setting = std::remove_cvref_t<decltype(job.*Member)>;
+  job.*Member = Setting::FromStored(value);
+}
+
 // One line of the file: its key with the "=", and the field it holds (exactly one of
-// the three is set).
+// the kinds is set).
 struct SettingKey {
   std::string_view prefix;
   std::string JobState::*text = nullptr;
   std::int32_t JobState::*integer = nullptr;
   double JobState::*number = nullptr;
+  std::int32_t (*stored)(const JobState&) = nullptr;  // a choice: its integer
+  void (*readStored)(JobState&, std::int32_t) = nullptr;
 };
+
+template <auto Member>
+constexpr SettingKey ChoiceKey(std::string_view prefix) {
+  return {prefix, nullptr, nullptr, nullptr, &StoredOf<Member>, &ReadStored<Member>};
+}
 
 // In the order in which a line is compared and in which the file is written: the twelve
 // original lines, then the later ones.
 const std::array<SettingKey, 21> kKeys = {{
-    {"PDIR=", &JobState::lastDir, nullptr, nullptr},
-    {"XSEL=", nullptr, &JobState::xSel, nullptr},
-    {"YSEL=", nullptr, &JobState::ySel, nullptr},
+    {"PDIR=", &JobState::lastDir},
+    {"XSEL=", nullptr, &JobState::xSel},
+    {"YSEL=", nullptr, &JobState::ySel},
     {"XSTR=", nullptr, nullptr, &JobState::xStart},
     {"YSTR=", nullptr, nullptr, &JobState::yStart},
     {"XEND=", nullptr, nullptr, &JobState::xEnd},
@@ -35,17 +54,17 @@ const std::array<SettingKey, 21> kKeys = {{
     {"YOFF=", nullptr, nullptr, &JobState::yOffset},
     {"PCLR=", nullptr, nullptr, &JobState::probeClearance},
     {"PCAL=", nullptr, nullptr, &JobState::probeCalibration},
-    {"ARUN=", nullptr, &JobState::autoRun, nullptr},
+    ChoiceKey<&JobState::autoRun>("ARUN="),
     // Lines added after the first twelve, which older readers skip.
-    {"MODL=", nullptr, &JobState::modalReading, nullptr},
-    {"CTRL=", nullptr, &JobState::controller, nullptr},
+    ChoiceKey<&JobState::reading>("MODL="),
+    ChoiceKey<&JobState::controller>("CTRL="),
     {"PDEP=", nullptr, nullptr, &JobState::probeDepth},
     {"PFED=", nullptr, nullptr, &JobState::probeFeed},
-    {"PUNT=", nullptr, &JobState::probeUnits, nullptr},
-    {"SPLT=", nullptr, &JobState::splitRule, nullptr},
-    {"HMAP=", nullptr, &JobState::heightMapShown, nullptr},
-    {"HEXG=", nullptr, &JobState::heightExaggeration, nullptr},
-    {"HCOL=", nullptr, &JobState::pathByHeight, nullptr},
+    ChoiceKey<&JobState::probeUnits>("PUNT="),
+    ChoiceKey<&JobState::splitRule>("SPLT="),
+    ChoiceKey<&JobState::heightMapShown>("HMAP="),
+    ChoiceKey<&JobState::heightExaggeration>("HEXG="),
+    ChoiceKey<&JobState::pathByHeight>("HCOL="),
 }};
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -78,6 +97,8 @@ std::optional<std::int32_t> ApplyLine(JobState& job, std::string_view line) {
       job.*key.text = std::string(WithoutLineEnd(value));
     } else if (key.integer != nullptr) {
       job.*key.integer = ParseInteger(value);
+    } else if (key.readStored != nullptr) {
+      key.readStored(job, ParseInteger(value));
     } else {
       job.*key.number = ParseDecimal(value);
     }
@@ -103,11 +124,12 @@ SettingsLoad LoadSettings(JobState& job) {
     if (auto stated = ApplyLine(job, line)) version = *stated;
   }
   if (version < kSettingsVersion) {
-    // MODL=0 and SPLT=0 in such a file say only that nothing else was chosen then.
+    // MODL=0 and SPLT=0 in such a file say only that nothing else was chosen then. A
+    // line that spelled the default another way (MODL=5) is renewed too.
     const JobState defaults;
-    load.readingDefaulted = job.modalReading != defaults.modalReading;
-    load.splitDefaulted = job.splitRule != defaults.splitRule;
-    job.modalReading = defaults.modalReading;
+    load.readingDefaulted = job.reading.stored() != defaults.reading.stored();
+    load.splitDefaulted = job.splitRule.stored() != defaults.splitRule.stored();
+    job.reading = defaults.reading;
     job.splitRule = defaults.splitRule;
   }
   return load;
@@ -131,6 +153,8 @@ std::string FormatSettings(const JobState& job) {
       text += job.*key.text;
     } else if (key.integer != nullptr) {
       AppendInteger(text, job.*key.integer);
+    } else if (key.stored != nullptr) {
+      AppendInteger(text, key.stored(job));
     } else {
       AppendFixed(text, job.*key.number, 4);
     }
