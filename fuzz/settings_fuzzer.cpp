@@ -45,8 +45,7 @@ void Reset(orvane::JobState& job) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orvane;
-  // Two records for the whole run, their values reset for each input: making a new
-  // record allocates a probe grid, which would cost more than the work under test.
+  // Two records for the whole run, their values reset for each input.
   static JobState job;
   static JobState again;
   Reset(job);
@@ -56,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!SaveSettings(job)) std::abort();
 
   LoadSettings(again);
-  if (again.xSel != job.xSel || again.ySel != job.ySel || again.autoRun != job.autoRun) {
+  if (again.xSel != job.xSel || again.ySel != job.ySel ||
+      again.autoRun.stored() != job.autoRun.stored()) {
     std::abort();
   }
   if (RoundTrips(job) && FormatSettings(again) != FormatSettings(job)) std::abort();

@@ -186,16 +186,17 @@ const orvane::SurfacePreview& LargestSurface() {
     job->xEnd = job->yEnd = 100;
     job->xPoints = job->yPoints = orvane::ProbeGrid::kMaxPoints;
     const double step = 100.0 / (orvane::ProbeGrid::kMaxPoints - 1);
+    auto probed = std::make_shared<orvane::ProbedSurface>();
     for (int c = 0; c < job->xPoints; ++c) {
       for (int r = 0; r < job->yPoints; ++r) {
         const double x = c * step;
         const double y = r * step;
-        job->grid.at(c, r) = {x, y,
-                              0.001 * x - 0.0005 * y + 0.02 * std::sin(x / 10) * std::cos(y / 15)};
+        probed->grid.at(c, r) = {
+            x, y, 0.001 * x - 0.0005 * y + 0.02 * std::sin(x / 10) * std::cos(y / 15)};
       }
     }
-    return std::make_unique<orvane::SurfacePreview>(*job, std::vector<orvane::SuspectPoint>{},
-                                                    "mm");
+    return std::make_unique<orvane::SurfacePreview>(*job, std::move(probed),
+                                                    std::vector<orvane::SuspectPoint>{}, "mm");
   }();
   return *surface;
 }

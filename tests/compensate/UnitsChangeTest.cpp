@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "WriterFixture.h"
+#include "support/ProbedJob.h"
 #include "support/TextLines.h"
 #include "text/Number.h"
 
 namespace orvane {
 namespace {
+
+using testing::ProbedJob;
 
 using testing::MakeSurfaceJob;
 using testing::RunWriter;
@@ -42,7 +45,7 @@ std::vector<std::vector<double>> MotionInMillimetres(const std::string& output) 
 }
 
 TEST(UnitsChangeTest, MovesAfterAChangeFollowTheSurfaceInTheMapsUnitsAndAreWrittenInTheirOwn) {
-  JobState job = MakeSurfaceJob(Tilted, 60);
+  ProbedJob job = MakeSurfaceJob(Tilted, 60);
   job.reading = Reading::kModal;
   for (SplitRule rule : {SplitRule::kFixed, SplitRule::kSurface}) {
     SCOPED_TRACE(static_cast<int>(rule));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/NativePath.h"
+#include "surface/ProbedSurface.h"
 
 namespace orvane {
 namespace {
@@ -18,7 +19,7 @@ TEST(JobStateTest, StartValues) {
   EXPECT_EQ(job.probeCalibration, 1.0);
   EXPECT_EQ(job.probeClearance, 2.0);
   EXPECT_EQ(job.xStart, 0.0);
-  EXPECT_EQ(job.grid.at(199, 199).z, 0.0);
+  EXPECT_EQ(ProbeGrid().at(199, 199).z, 0.0);
 }
 
 TEST(JobStateTest, PointListIndexGivesFourTimesItsSuccessor) {
@@ -28,13 +29,13 @@ TEST(JobStateTest, PointListIndexGivesFourTimesItsSuccessor) {
 }
 
 TEST(JobStateTest, GridIsColumnMajor) {
-  JobState job;
-  job.grid.at(1, 0).x = 7.0;
-  job.grid.at(0, 199).x = 3.0;
-  EXPECT_EQ(job.grid.at(1, 0).x, 7.0);
-  EXPECT_EQ(job.grid.at(0, 199).x, 3.0);
-  job.grid.Clear();
-  EXPECT_EQ(job.grid.at(1, 0).x, 0.0);
+  ProbeGrid grid;
+  grid.at(1, 0).x = 7.0;
+  grid.at(0, 199).x = 3.0;
+  EXPECT_EQ(grid.at(1, 0).x, 7.0);
+  EXPECT_EQ(grid.at(0, 199).x, 3.0);
+  grid.Clear();
+  EXPECT_EQ(grid.at(1, 0).x, 0.0);
 }
 
 TEST(JobStateTest, JoinPath) {

@@ -117,11 +117,12 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     const CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
     ASSERT_TRUE(outcome.succeeded);
     ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
+    ASSERT_NE(outcome.surface, nullptr);
     const double sx = (grid.xEnd - grid.xStart) / (grid.xPoints - 1);
     const double sy = (grid.yEnd - grid.yStart) / (grid.yPoints - 1);
     for (int i = 0; i < grid.xPoints; ++i) {
       for (int j = 0; j < grid.yPoints; ++j) {
-        const Point3& p = job.grid.at(i, j);
+        const Point3& p = outcome.surface->grid.at(i, j);
         ASSERT_NEAR(p.x, grid.xStart + i * sx, 1e-4) << i << ", " << j;
         ASSERT_NEAR(p.y, grid.yStart + j * sy, 1e-4) << i << ", " << j;
         ASSERT_NEAR(p.z, limit, 1e-6) << i << ", " << j;

@@ -288,13 +288,14 @@ void COrvaneDlg::OnRun() {
       this, QString::fromStdString("Compensating " + FileNameOf(PathText())), progressShowsAfter_);
   const CommandOutcome outcome = RunCommand(job_, extent_, PathText(), *this, segments_.writer());
   progress_.reset();
+  if (outcome.surface) probed_ = outcome.surface;
   ShowOutcome(outcome);
   if (!outcome.succeeded) return;
   // The whole report, below the status line's own text, where the pointer finds it.
   if (QWidget* line = Item(kStatusLine)) {
     line->setToolTip(QString::fromStdString(GetItemText(kStatusLine) + "\n\n" + outcome.report));
   }
-  if (heightMap_ != nullptr) heightMap_->SetSurface(SurfaceAfterRun(job_, PathText()));
+  if (heightMap_ != nullptr) heightMap_->SetSurface(SurfaceAfterRun(job_, probed_, PathText()));
   OnViewMode(ViewMode::kModified);
 }
 

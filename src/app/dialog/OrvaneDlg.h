@@ -92,6 +92,8 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void ReportStatus(std::string_view text);
 
   JobState& job() { return job_; }
+  // The probe results the last Run read; null before one read any.
+  const ProbedSurface* probed() const { return probed_.get(); }
   // The extent of the program the last Browse read.
   const ProgramExtent& extent() const { return extent_; }
   const ViewState& view() const { return view_; }
@@ -133,6 +135,8 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
 
   DialogServices& services_;
   JobState job_;
+  // The probe results the last Run read (null before one did), for the height map.
+  std::shared_ptr<const ProbedSurface> probed_;
   ProgramExtent extent_;
   SegmentView segments_;
   ViewState view_;

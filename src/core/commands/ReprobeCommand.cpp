@@ -31,22 +31,21 @@ constexpr std::string_view kCycleCannotReprobe =
     "controller's own and it writes scan.csv itself, with no log of its own to put the "
     "results elsewhere. Correct the point or probe the whole grid again with Map.";
 
-// scan.csv read as Run reads it, into a copy of the job, and its suspect points; or why
-// it could not be read.
+// scan.csv read as Run reads it, and its suspect points; or why it could not be read.
 struct ProbedScan {
-  JobState job;
+  ProbedSurface surface;
   SuspectCheck check;
 };
 
 std::optional<ProbedScan> ReadSuspects(const JobState& job, ProbeUnits units,
                                        CommandOutcome& failure) {
-  ProbedScan scan{job, {}};
-  if (const std::optional<ScanResultsError> error = ReadProbeResults(scan.job)) {
+  ProbedScan scan;
+  if (const std::optional<ScanResultsError> error = ReadProbeResults(job, scan.surface)) {
     failure = Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
                      error->reason);
     return std::nullopt;
   }
-  scan.check = FindSuspectPoints(scan.job.grid, job.xPoints, job.yPoints, ReprobeNoise(units));
+  scan.check = FindSuspectPoints(scan.surface.grid, job.xPoints, job.yPoints, ReprobeNoise(units));
   return scan;
 }
 
@@ -326,7 +325,7 @@ CommandOutcome ImportReprobe(const JobState& job, const std::string& resultsPath
 
   // A point that stands off again is the surface itself (a screw head, an edge), or
   // another chip: Run will ask again, and the operator should know why before.
-  JobState merged = probed->job;
+  ProbedSurface merged = probed->surface;
   const GridSpacing spacing = ProbeGridSpacing(job);
   for (std::size_t k = 0; k < merge->results.size(); ++k) {
     const WalkStep step = ProbeWalkStep(job, spacing, static_cast<std::int64_t>(k));

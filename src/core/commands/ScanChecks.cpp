@@ -24,13 +24,13 @@ std::filesystem::path PathOf(const std::string& text) {
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-std::string CalibrationFinding(const JobState& job) {
+std::string CalibrationFinding(const JobState& job, const ProbeGrid& grid) {
   std::vector<double> probedZ;
   probedZ.reserve(static_cast<std::size_t>(job.xPoints) * job.yPoints);
   for (int column = 0; column < job.xPoints; ++column) {
     for (int row = 0; row < job.yPoints; ++row) {
       // The grid holds the results with the calibration taken off: put it back.
-      probedZ.push_back(job.grid.at(column, row).z + job.probeCalibration);
+      probedZ.push_back(grid.at(column, row).z + job.probeCalibration);
     }
   }
   const CalibrationCheck check = CheckCalibration(probedZ, job.probeCalibration);
@@ -42,10 +42,10 @@ std::string CalibrationFinding(const JobState& job) {
          "probe itself (G38.2) need the calibration 0";
 }
 
-std::string SuspectFinding(const JobState& job, LengthUnits units) {
+std::string SuspectFinding(const JobState& job, const ProbeGrid& grid, LengthUnits units) {
   const double floor =
       units == LengthUnits::kInches ? kSmallestSuspectInches : kSmallestSuspectMillimetres;
-  const SuspectCheck check = FindSuspectPoints(job.grid, job.xPoints, job.yPoints, floor);
+  const SuspectCheck check = FindSuspectPoints(grid, job.xPoints, job.yPoints, floor);
   if (check.suspects.empty()) return {};
   std::string text;
   AppendInteger(text, static_cast<std::int64_t>(check.suspects.size()));
@@ -96,10 +96,12 @@ LengthUnits FirstStatedUnits(const std::string& pathText) {
   return stated && stated->first ? stated->first->units : LengthUnits::kMillimetres;
 }
 
-std::string FindScanDoubts(const JobState& job, std::string_view pathText, LengthUnits units) {
+std::string FindScanDoubts(const JobState& job, const ProbedSurface& surface,
+                           std::string_view pathText, LengthUnits units) {
   std::string findings;
   for (const std::string& finding :
-       {CalibrationFinding(job), SuspectFinding(job, units), AgeFinding(job, pathText)}) {
+       {CalibrationFinding(job, surface.grid), SuspectFinding(job, surface.grid, units),
+        AgeFinding(job, pathText)}) {
     if (finding.empty()) continue;
     if (!findings.empty()) findings += '\n';
     findings += finding;
@@ -112,9 +114,9 @@ std::string ScanDoubtsQuestion(std::string_view findings) {
          "\nRun with these probe results anyway?";
 }
 
-std::optional<CommandOutcome> CheckScanBeforeRun(const JobState& job, const std::string& pathText,
-                                                 CommandUi& ui) {
-  const std::string findings = FindScanDoubts(job, pathText, FirstStatedUnits(pathText));
+std::optional<CommandOutcome> CheckScanBeforeRun(const JobState& job, const ProbedSurface& surface,
+                                                 const std::string& pathText, CommandUi& ui) {
+  const std::string findings = FindScanDoubts(job, surface, pathText, FirstStatedUnits(pathText));
   if (findings.empty() || ui.AcceptScanDoubts(findings)) return std::nullopt;
   return Failed(messages::kCsvFileError,
                 findings + "\nand \"Run with these probe results anyway?\" was not answered Yes");

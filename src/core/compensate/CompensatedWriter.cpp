@@ -35,7 +35,7 @@ std::int64_t PieceCount(double dx, double dy, double dz) {
 CompensatedMoveWriter::CompensatedMoveWriter(OutputFile& output, const JobState& job,
                                              const HeightMap& heights, SegmentWriter& segments)
     : output_(output),
-      rapidOffset_(job.mapZMax),
+      rapidOffset_(heights.surface().zMax),
       heights_(heights),
       segments_(segments),
       surfaceRule_(job.splitRule.get() == SplitRule::kSurface),

@@ -1,5 +1,6 @@
-// All job data of the program in one record: the probe area and grid, the offsets and
-// the measured surface.
+// The job's values in one record: the probe area and grid size, the offsets and every
+// choice SETTINGS.SAV keeps (job/Settings.h). The measured surface is a value of its own
+// (surface/ProbedSurface.h).
 #pragma once
 
 #include <cstdint>
@@ -12,29 +13,12 @@
 
 namespace orvane {
 
-// Probe results as measured positions, offsets and calibration already applied.
-class ProbeGrid {
- public:
-  static constexpr int kMaxPoints = 200;  // along each axis
-
-  ProbeGrid() : points_(kMaxPoints * kMaxPoints) {}
-
-  // Point of column `xi` and row `yi`; the 200 points of one column follow one another.
-  Point3& at(int xi, int yi) { return points_[Index(xi, yi)]; }
-  const Point3& at(int xi, int yi) const { return points_[Index(xi, yi)]; }
-
-  void Clear() { points_.assign(points_.size(), Point3{}); }
-
- private:
-  static std::size_t Index(int xi, int yi) {
-    return static_cast<std::size_t>(xi) * kMaxPoints + static_cast<std::size_t>(yi);
-  }
-  std::vector<Point3> points_;  // allocated once, never resized
-};
+// The most probe points along each axis (surface/ProbedSurface.h holds them).
+inline constexpr int kMaxGridPoints = 200;
 
 // The point lists offer 4, 8, ... 200 points along each axis.
 inline constexpr int kPointStep = 4;
-inline constexpr int kPointListSize = ProbeGrid::kMaxPoints / kPointStep;  // 50 entries
+inline constexpr int kPointListSize = kMaxGridPoints / kPointStep;  // 50 entries
 inline int PointCountForIndex(int index) { return kPointStep * (index + 1); }
 
 struct JobState {
@@ -48,8 +32,6 @@ struct JobState {
   double yOffset = 0.0;
   double probeCalibration = 1.0;  // subtracted from every probed height
   double probeClearance = 2.0;    // with the calibration, the approach height
-  double mapZMax = 0.0;           // highest height in the probe grid
-  double mapZMin = 0.0;           // lowest height in the probe grid
   std::int32_t xSel = 0;          // selected index in the X point list
   std::int32_t xPoints = 4;       // probe points along X
   std::int32_t ySel = 0;
@@ -75,7 +57,6 @@ struct JobState {
   SwitchSetting heightMapShown{false};
   ExaggerationSetting heightExaggeration{Exaggeration::kTrue};
   SwitchSetting pathByHeight{false};
-  ProbeGrid grid;
 };
 
 // The start values, with `programDir` and `lastDir` set to `programDir`.

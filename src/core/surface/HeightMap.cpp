@@ -52,8 +52,9 @@ signed char ClampSide(double value, double clamped) {
 
 }  // namespace
 
-HeightMap::HeightMap(const JobState& job)
+HeightMap::HeightMap(const JobState& job, const ProbedSurface& surface)
     : job_(job),
+      surface_(surface),
       columns_(CandidateCount(job.xPoints)),
       rows_(CandidateCount(job.yPoints)),
       dividingCos_(std::cos(TriangleDividingAngle())),
@@ -70,7 +71,7 @@ HeightMap::HeightMap(const JobState& job)
     double minX = kNone;
     double minY = kNone;
     for (int j = rows_ - 1; j >= 0; --j) {
-      const Point3& point = job.grid.at(i, j);
+      const Point3& point = surface.grid.at(i, j);
       minX = MinOfKnown(minX, point.x);
       minY = MinOfKnown(minY, point.y);
       rowSuffix[static_cast<std::size_t>(j)] = minY;
@@ -157,7 +158,7 @@ HeightMap::HeightMap(const JobState& job)
 
 [[gnu::always_inline]] inline double HeightMap::HeightOnPlaneClamped(const SurfacePlane& plane,
                                                                      double cx, double cy) const {
-  const ProbeGrid& grid = job_.grid;
+  const ProbeGrid& grid = surface_.grid;
   const Point3& p1 = LowCorner(plane);
   const Point3& p2 =
       plane.upper ? grid.at(plane.column, plane.row + 1) : grid.at(plane.column + 1, plane.row);

@@ -91,7 +91,7 @@ std::optional<Point3> ParseProbeResultLine(std::string_view line, std::string* p
 // Walked in the probing program's serpentine order. Every line is checked before the
 // grid is touched. The file is read once: each line is checked as it comes, and the
 // first line that fails is reported only when the count of lines is right.
-std::optional<ScanResultsError> ReadProbeResults(JobState& job) {
+std::optional<ScanResultsError> ReadProbeResults(const JobState& job, ProbedSurface& surface) {
   const std::string path = JoinPath(job.programDir, kScanFileName);
   std::error_code error;
   std::optional<TextLineReader> scan = TextLineReader::Open(path, &error);
@@ -131,11 +131,12 @@ std::optional<ScanResultsError> ReadProbeResults(JobState& job) {
   }
   if (!firstProblem.empty()) return csvError(firstProblem);
 
-  job.grid.Clear();
+  surface.grid.Clear();
   for (std::int64_t k = 0; k < count; ++k) {
     const WalkStep step = ProbeWalkStep(job, spacing, k);
-    job.grid.at(step.column, step.row) = points[static_cast<std::size_t>(k)];
+    surface.grid.at(step.column, step.row) = points[static_cast<std::size_t>(k)];
   }
+  MeasureHeightRange(surface, job.xPoints, job.yPoints);
   return std::nullopt;
 }
 

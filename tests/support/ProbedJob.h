@@ -1,0 +1,30 @@
+// A job with the probe results of its grid beside it, as Run has them once it read
+// scan.csv: what the tests of the height lookup, the writer and the preview build their
+// surfaces in. It passes as the job where a JobState is asked for; the surface goes to
+// HeightMap and the commands' surface parameters.
+#pragma once
+
+#include <memory>
+
+#include "job/JobState.h"
+#include "surface/ProbedSurface.h"
+
+namespace orvane::testing {
+
+struct ProbedJob : JobState {
+  ProbedJob() = default;
+  ProbedJob(const JobState& job) : JobState(job) {}  // NOLINT: a job, not yet probed
+  ProbedSurface surface;
+};
+
+// Sets the surface's height range over the job's grid, as reading scan.csv does.
+inline void MeasureHeights(ProbedJob& job) {
+  MeasureHeightRange(job.surface, job.xPoints, job.yPoints);
+}
+
+// A copy of the job's surface to hand to the preview, which keeps it.
+inline std::shared_ptr<const ProbedSurface> SharedSurface(const ProbedJob& job) {
+  return std::make_shared<const ProbedSurface>(job.surface);
+}
+
+}  // namespace orvane::testing
