@@ -14,6 +14,7 @@
 #include "support/ReferenceInterpolation.h"
 #include "surface/HeightMap.h"
 #include "surface/ProbeWalk.h"
+#include "text/FileSystem.h"
 #include "text/TextLineReader.h"
 
 namespace {

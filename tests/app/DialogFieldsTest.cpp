@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "dialog/JobControls.h"
 #include "dialog/Resources.h"
 #include "support/DialogFixture.h"
 #include "support/StandInPreview.h"
@@ -329,6 +330,24 @@ TEST_F(DialogFieldsTest, ProgramFolderIsTheDirectoryStartedFrom) {
   Click(kExitButton);
   EXPECT_TRUE(FileExists(other + "/SETTINGS.SAV"));
   EXPECT_FALSE(FileExists(File("SETTINGS.SAV")));
+}
+
+// What the number fields take as typed: a rejected text leaves the job's value.
+TEST(NumericTextTest, AcceptsWhatReadsAsANumberAndRejectsLettersAndOtherPunctuation) {
+  struct Case {
+    const char* text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"12.5", true}, {"", true},      {" ", true},        {"-", true},    {".", true},
+      {"1-2", true},  {"--3", true},   {"\t7", true},      {"\xe9", true}, {"1e3", false},
+      {"+5", false},  {"3,5", false},  {"1..2", false},    {"abc", false}, {"5#", false},
+      {"(1)", false}, {"1.5.", false}, {"12.34567", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsNumericText(c.text), c.accepted);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/NativePath.h"
 #include "surface/ProbedSurface.h"
 
 namespace orvane {
@@ -36,30 +35,6 @@ TEST(JobStateTest, GridIsColumnMajor) {
   EXPECT_EQ(grid.at(0, 199).x, 3.0);
   grid.Clear();
   EXPECT_EQ(grid.at(1, 0).x, 0.0);
-}
-
-TEST(JobStateTest, JoinPath) {
-  EXPECT_EQ(JoinPath(testing::NativePath("/home/op/cnc"), "scan.csv"),
-            testing::NativePath("/home/op/cnc/scan.csv"));
-  // Without a program folder files stay in the current folder, not at the root.
-  EXPECT_EQ(JoinPath("", "SETTINGS.SAV"), "SETTINGS.SAV");
-}
-
-TEST(JobStateTest, IsNumericText) {
-  struct Case {
-    const char* text;
-    bool accepted;
-  };
-  const Case cases[] = {
-      {"12.5", true}, {"", true},      {" ", true},        {"-", true},    {".", true},
-      {"1-2", true},  {"--3", true},   {"\t7", true},      {"\xe9", true}, {"1e3", false},
-      {"+5", false},  {"3,5", false},  {"1..2", false},    {"abc", false}, {"5#", false},
-      {"(1)", false}, {"1.5.", false}, {"12.34567", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(IsNumericText(c.text), c.accepted);
-  }
 }
 
 TEST(JobStateTest, GridInfoDividesTheSignedRangeByThePointCount) {

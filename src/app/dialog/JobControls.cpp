@@ -72,6 +72,23 @@ void FillJobLists(DialogWindow& dialog) {
           QStringLiteral("Units of the probing program when the G-code states no G20 or G21"));
 }
 
+bool IsNumericText(std::string_view text) {
+  bool seenPoint = false;
+  for (char c : text) {
+    bool isLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (isLetter) return false;
+    bool isDigit = c >= '0' && c <= '9';
+    bool isPunctuation = c > ' ' && c < 0x7f && !isDigit;
+    if (c == '.') {
+      if (seenPoint) return false;
+      seenPoint = true;
+    } else if (isPunctuation && c != '-') {
+      return false;
+    }
+  }
+  return true;
+}
+
 void ShowJob(DialogWindow& dialog, const JobState& job) {
   dialog.SetCurSel(kXPointsList, job.xSel);
   dialog.SetCurSel(kYPointsList, job.ySel);

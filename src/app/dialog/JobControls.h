@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "commands/BrowseCommand.h"
 #include "dialog/DialogWindow.h"
@@ -25,6 +26,10 @@ void ShowJob(DialogWindow& dialog, const JobState& job);
 
 // The program's extent in the read-only Min/Max fields.
 void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent);
+
+// True when a typed text is acceptable as a number. Letters, punctuation other than
+// "." and "-", and a second "." reject it; everything else passes, the empty text too.
+bool IsNumericText(std::string_view text);
 
 // Controls to job, a typed number only when IsNumericText accepts it.
 void ReadJob(const DialogWindow& dialog, JobState& job);

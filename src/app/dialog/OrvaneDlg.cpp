@@ -36,6 +36,7 @@
 #include "dialog/WindowPlacement.h"
 #include "job/Settings.h"
 #include "preview/PreviewMouse.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 
 namespace orvane::app {

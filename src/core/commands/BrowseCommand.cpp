@@ -8,6 +8,7 @@
 #include "gcode/ProgramReading.h"
 #include "gcode/ProgramUnits.h"
 #include "preview/ToolpathExtent.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/Utf8Path.h"

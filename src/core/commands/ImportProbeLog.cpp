@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/CommandUi.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"

@@ -18,6 +18,7 @@
 #include "surface/LinuxCncProbeProgram.h"
 #include "surface/ProbeController.h"
 #include "surface/ProbeProgramText.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 
 namespace orvane {

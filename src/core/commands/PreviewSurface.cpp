@@ -8,6 +8,7 @@
 #include "gcode/ProgramUnits.h"
 #include "surface/ScanResults.h"
 #include "surface/SuspectPoints.h"
+#include "text/FileSystem.h"
 #include "text/Utf8Path.h"
 
 namespace orvane {

@@ -18,6 +18,7 @@
 #include "surface/Reprobe.h"
 #include "surface/ScanResults.h"
 #include "surface/SuspectPoints.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"

@@ -15,6 +15,7 @@
 #include "surface/HeightMap.h"
 #include "surface/ScanResults.h"
 #include "surface/SurfaceFigures.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"

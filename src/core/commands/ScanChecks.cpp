@@ -10,6 +10,7 @@
 #include "gcode/ProgramUnits.h"
 #include "surface/CalibrationCheck.h"
 #include "surface/SuspectPoints.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 
 namespace orvane {

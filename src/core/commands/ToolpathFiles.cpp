@@ -7,6 +7,7 @@
 
 #include "commands/OutputPath.h"
 #include "preview/SegmentFile.h"
+#include "text/FileSystem.h"
 #include "text/Utf8Path.h"
 
 namespace orvane {

@@ -62,10 +62,6 @@ struct JobState {
 // The start values, with `programDir` and `lastDir` set to `programDir`.
 JobState MakeStartJob(const std::string& programDir);
 
-// True when a typed text is acceptable as a number. Letters, punctuation other than
-// "." and "-", and a second "." reject it; everything else passes, the empty text too.
-bool IsNumericText(std::string_view text);
-
 // The read-only figures shown beside the point lists.
 struct GridInfo {
   std::string total;  // xPoints x yPoints
@@ -78,8 +74,5 @@ GridInfo ComputeGridInfo(const JobState& job);
 inline constexpr std::string_view kSettingsFileName = "SETTINGS.SAV";
 inline constexpr std::string_view kScanFileName = "scan.csv";
 inline constexpr std::string_view kAutoRunDirName = "AutoRun";
-
-// `dir` + the separator + `name` ("/", "\\" on Windows); `name` alone when `dir` is empty.
-std::string JoinPath(std::string_view dir, std::string_view name);
 
 }  // namespace orvane

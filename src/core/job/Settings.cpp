@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"

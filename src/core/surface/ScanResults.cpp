@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "surface/ProbeWalk.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
