@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "support/ProbedJob.h"
 #include "support/ReferenceInterpolation.h"
 #include "surface/HeightMap.h"

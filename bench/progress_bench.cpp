@@ -27,7 +27,7 @@
 #include "commands/BrowseCommand.h"
 #include "commands/CommandUi.h"
 #include "commands/RunCommand.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "support/ProbedJob.h"
 #include "support/TempDir.h"
@@ -102,8 +102,8 @@ struct CallbackTally {
 
 // One run of the job; its CPU seconds.
 double TimedRun(Job jobKind, const orvane::testing::TempDir& dir, const std::string& program,
-                const orvane::JobState& job, const orvane::HeightMap& heights, Reporting reporting,
-                std::FILE* devNull, CallbackTally& tally) {
+                const orvane::JobSettings& job, const orvane::HeightMap& heights,
+                Reporting reporting, std::FILE* devNull, CallbackTally& tally) {
   QuietUi ui;
   orvane::SegmentWriter segments;
   orvane::OutputFile output;
@@ -134,7 +134,7 @@ double TimedRun(Job jobKind, const orvane::testing::TempDir& dir, const std::str
     segments.FinishSegmentFile(0, 0, 0, 100, 100, 0);
     output.Commit();
   } else {
-    orvane::JobState scanned = orvane::MakeStartJob(dir.path());
+    orvane::JobSettings scanned = orvane::MakeStartJob(dir.path());
     segments.BeginSegmentFile(dir.File("DRAWOG.TMP"));
     orvane::ScanGCodeBounds(*input, scanned, ui, segments);
     segments.FinishSegmentFile(0, 0, 0, 1, 1, 0);

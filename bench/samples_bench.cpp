@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using orvane::JobState;
+using orvane::JobSettings;
 
 constexpr int kGridPoints = 200;
 
@@ -43,7 +43,7 @@ struct Scratch {
 };
 
 // A gently warped surface over the program's extent, probed on the full grid.
-void ProbeOverExtent(JobState& job, orvane::ProbedSurface& surface) {
+void ProbeOverExtent(JobSettings& job, orvane::ProbedSurface& surface) {
   const double sx = (job.xEnd - job.xStart) / (kGridPoints - 1);
   const double sy = (job.yEnd - job.yStart) / (kGridPoints - 1);
   job.xPoints = job.yPoints = kGridPoints;
@@ -70,7 +70,7 @@ constexpr Way kWays[] = {{"/defaults", orvane::Reading::kModal, orvane::SplitRul
 
 void BM_Sample(benchmark::State& state, const fs::path& program, Way way) {
   Scratch scratch;
-  auto job = std::make_unique<JobState>(orvane::MakeStartJob(scratch.dir.string()));
+  auto job = std::make_unique<JobSettings>(orvane::MakeStartJob(scratch.dir.string()));
   job->splitRule = way.rule;
   job->reading = way.reading;
   QuietUi ui;

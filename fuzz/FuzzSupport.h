@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "commands/CommandUi.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "support/ProbedJob.h"
 
 namespace orvane::fuzz {
@@ -48,9 +48,9 @@ inline void WriteScratchFile(const std::string& path, const std::uint8_t* data, 
 
 // A start job in the scratch folder, probed over the area (xStart, yStart) - (xEnd, yEnd)
 // with `xPoints` x `yPoints` points; its grid is for the target to fill.
-inline JobState MakeAreaJob(double xStart, double yStart, double xEnd, double yEnd, int xPoints,
-                            int yPoints) {
-  JobState job = MakeStartJob(ScratchDir());
+inline JobSettings MakeAreaJob(double xStart, double yStart, double xEnd, double yEnd, int xPoints,
+                               int yPoints) {
+  JobSettings job = MakeStartJob(ScratchDir());
   job.xStart = xStart;
   job.yStart = yStart;
   job.xEnd = xEnd;

@@ -25,7 +25,7 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orvane;
-  JobState job = MakeStartJob(fuzz::ScratchDir());
+  JobSettings job = MakeStartJob(fuzz::ScratchDir());
   job.xStart = 0;
   job.yStart = 0;
   job.xEnd = 30;

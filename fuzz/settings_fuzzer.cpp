@@ -11,7 +11,7 @@
 namespace {
 
 // Values that a line-based text file with four decimals can carry back unchanged.
-bool RoundTrips(const orvane::JobState& job) {
+bool RoundTrips(const orvane::JobSettings& job) {
   const double values[] = {job.xStart,  job.yStart,  job.xEnd,           job.yEnd,
                            job.xOffset, job.yOffset, job.probeClearance, job.probeCalibration};
   // A line longer than a read (a value near 1e300 written out in full) comes back cut.
@@ -24,8 +24,8 @@ bool RoundTrips(const orvane::JobState& job) {
          job.lastDir.find_first_of(std::string_view("\n\r\0", 3)) == std::string::npos;
 }
 
-void Reset(orvane::JobState& job) {
-  static const orvane::JobState kStart = orvane::MakeStartJob(orvane::fuzz::ScratchDir());
+void Reset(orvane::JobSettings& job) {
+  static const orvane::JobSettings kStart = orvane::MakeStartJob(orvane::fuzz::ScratchDir());
   job.programDir = kStart.programDir;
   job.lastDir = kStart.lastDir;
   job.xStart = kStart.xStart;
@@ -46,8 +46,8 @@ void Reset(orvane::JobState& job) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orvane;
   // Two records for the whole run, their values reset for each input.
-  static JobState job;
-  static JobState again;
+  static JobSettings job;
+  static JobSettings again;
   Reset(job);
   Reset(again);
   fuzz::WriteScratchFile(SettingsPath(job), data, size);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/PathByHeight.h"
 #include "preview/SegmentFile.h"
 #include "preview/SurfacePreview.h"
@@ -182,7 +182,7 @@ BENCHMARK(BM_DrawHugeHeader)->Arg(2)->Arg(8)->Arg(9)->Unit(benchmark::kMilliseco
 // The largest probe grid over the path's area: 200 x 200 points, gently warped.
 const orvane::SurfacePreview& LargestSurface() {
   static const auto surface = [] {
-    auto job = std::make_unique<orvane::JobState>(orvane::MakeStartJob(""));
+    auto job = std::make_unique<orvane::JobSettings>(orvane::MakeStartJob(""));
     job->xEnd = job->yEnd = 100;
     job->xPoints = job->yPoints = orvane::ProbeGrid::kMaxPoints;
     const double step = 100.0 / (orvane::ProbeGrid::kMaxPoints - 1);

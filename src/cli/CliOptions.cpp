@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/ProbeController.h"
 #include "text/Number.h"
 

@@ -88,17 +88,17 @@ TEST_F(DialogFieldsTest, TypedNumbersAreReadWhenTheFieldLosesTheFocus) {
 TEST_F(DialogFieldsTest, EveryEditableFieldFeedsItsOwnJobValue) {
   struct Case {
     int id;
-    double JobState::*value;
+    double JobSettings::*value;
   };
   const Case cases[] = {
-      {kXStartField, &JobState::xStart},
-      {kXEndField, &JobState::xEnd},
-      {kYStartField, &JobState::yStart},
-      {kYEndField, &JobState::yEnd},
-      {kXOffsetField, &JobState::xOffset},
-      {kYOffsetField, &JobState::yOffset},
-      {kCalibrationField, &JobState::probeCalibration},
-      {kClearanceField, &JobState::probeClearance},
+      {kXStartField, &JobSettings::xStart},
+      {kXEndField, &JobSettings::xEnd},
+      {kYStartField, &JobSettings::yStart},
+      {kYEndField, &JobSettings::yEnd},
+      {kXOffsetField, &JobSettings::xOffset},
+      {kYOffsetField, &JobSettings::yOffset},
+      {kCalibrationField, &JobSettings::probeCalibration},
+      {kClearanceField, &JobSettings::probeClearance},
   };
   COrvaneDlg& dialog = StartDialog();
   double typed = 1.0;

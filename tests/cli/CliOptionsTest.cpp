@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane::cli {
 namespace {

@@ -36,7 +36,7 @@ struct Scan {
   }
 
   TempDir dir;
-  JobState job;
+  JobSettings job;
   FakeUi ui;
   SegmentWriter segments;
   ProgramScan result;
@@ -289,7 +289,7 @@ TEST(BoundsScanTest, FileThatCannotBeOpenedChangesNothing) {
   for (const char* name : {"MISSING.TAP", "."}) {
     SCOPED_TRACE(name);
     TempDir dir;
-    JobState job = MakeStartJob(dir.path());
+    JobSettings job = MakeStartJob(dir.path());
     job.xEnd = 3;
     WriteFileBytes(dir.File(kOriginalSegmentFile), "earlier drawing");
     FakeUi ui;
@@ -308,7 +308,7 @@ TEST(BoundsScanTest, FileThatCannotBeOpenedChangesNothing) {
 TEST(BoundsScanTest, ScanRunsWhenTheDrawingCannotBeCreated) {
   TempDir dir;
   WriteFileBytes(dir.File("PART.TAP"), "G0 X0 Y0 Z0\nG1 X4 Y3\n");
-  JobState job = MakeStartJob(dir.File("no-such-folder"));
+  JobSettings job = MakeStartJob(dir.File("no-such-folder"));
   job.reading = Reading::kStrict;
   FakeUi ui;
   SegmentWriter segments;

@@ -201,7 +201,7 @@ TEST(GoldenOutputTest, ProbingPrograms) {
   for (const auto& [controller, golden] : cases) {
     SCOPED_TRACE(golden);
     TempDir dir;
-    JobState job = testing::MakeLidJob(dir.path());
+    JobSettings job = testing::MakeLidJob(dir.path());
     job.controller = controller;
     job.probeDepth = 4;
     job.probeFeed = 25;

@@ -31,7 +31,7 @@ TEST(OutputPathTest, NamesTheOutputAfterTheInputInTheProgramFolder) {
   };
   // Paths written with '/' and checked with this system's separator.
   using testing::NativePath;
-  JobState job = MakeStartJob(NativePath("/home/cnc"));
+  JobSettings job = MakeStartJob(NativePath("/home/cnc"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     job.autoRun = SwitchSetting::FromStored(c.autoRun);

@@ -152,7 +152,7 @@ class RunCommandTest : public ::testing::Test {
   }
 
   TempDir dir;
-  JobState job;
+  JobSettings job;
   ProgramExtent extent = testing::LidExtent();
   FakeUi ui;
   SegmentWriter segments;

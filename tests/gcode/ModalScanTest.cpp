@@ -40,7 +40,7 @@ struct Browse {
     ASSERT_TRUE(LoadSegmentFile(dir.File(kOriginalSegmentFile), drawing));
   }
   TempDir dir;
-  JobState job;
+  JobSettings job;
   ProgramExtent extent;
   FakeUi ui;
   SegmentWriter segments;

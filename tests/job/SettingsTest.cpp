@@ -21,15 +21,15 @@ using testing::WriteFileBytes;
 
 class SettingsTest : public ::testing::Test {
  protected:
-  JobState LoadFrom(const std::string& text) {
+  JobSettings LoadFrom(const std::string& text) {
     WriteFileBytes(SettingsPath(job_), text);
-    JobState loaded = MakeStartJob(dir_.path());
+    JobSettings loaded = MakeStartJob(dir_.path());
     LoadSettings(loaded);
     return loaded;
   }
 
   TempDir dir_;
-  JobState job_ = MakeStartJob(dir_.path());
+  JobSettings job_ = MakeStartJob(dir_.path());
 };
 
 TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
@@ -68,7 +68,7 @@ TEST_F(SettingsTest, ReadingAndSplitDefaultsReplaceTheChoicesOfAFileWithoutAVers
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFileBytes(SettingsPath(job_), c.text);
-    JobState loaded = MakeStartJob(dir_.path());
+    JobSettings loaded = MakeStartJob(dir_.path());
     const SettingsLoad load = LoadSettings(loaded);
     EXPECT_TRUE(load.read);
     EXPECT_EQ(loaded.reading.get(), c.reading);
@@ -78,12 +78,12 @@ TEST_F(SettingsTest, ReadingAndSplitDefaultsReplaceTheChoicesOfAFileWithoutAVers
     EXPECT_EQ(DefaultsRenewedNote(load).empty(), !c.readingDefaulted && !c.splitDefaulted);
   }
   // Saved again, the file holds the version line and the choice from then on.
-  JobState loaded = MakeStartJob(dir_.path());
+  JobSettings loaded = MakeStartJob(dir_.path());
   WriteFileBytes(SettingsPath(job_), "MODL=0\nSPLT=0\n");
   LoadSettings(loaded);
   loaded.reading = Reading::kStrict;
   ASSERT_TRUE(SaveSettings(loaded));
-  JobState again = MakeStartJob(dir_.path());
+  JobSettings again = MakeStartJob(dir_.path());
   EXPECT_FALSE(LoadSettings(again).readingDefaulted);
   EXPECT_EQ(again.reading.get(), Reading::kStrict);
   EXPECT_EQ(again.splitRule.get(), SplitRule::kSurface);
@@ -95,7 +95,7 @@ TEST_F(SettingsTest, ReadingAndSplitDefaultsReplaceTheChoicesOfAFileWithoutAVers
 TEST_F(SettingsTest, ChoicesReadAsTheirTypeAndWrittenBackAsTheFileHeldThem) {
   WriteFileBytes(SettingsPath(job_),
                  "ARUN=5\nMODL=-2\nCTRL=7\nPUNT=3\nSPLT=9\nHMAP=2\nHEXG=11\nHCOL=-1\nSVER=2\n");
-  JobState loaded = MakeStartJob(dir_.path());
+  JobSettings loaded = MakeStartJob(dir_.path());
   LoadSettings(loaded);
   EXPECT_TRUE(loaded.autoRun.get());
   EXPECT_EQ(loaded.reading.get(), Reading::kModal);
@@ -121,7 +121,7 @@ TEST_F(SettingsTest, ChoicesReadAsTheirTypeAndWrittenBackAsTheFileHeldThem) {
 }
 
 TEST_F(SettingsTest, MissingFileLeavesTheStartValues) {
-  JobState job = MakeStartJob(dir_.path());
+  JobSettings job = MakeStartJob(dir_.path());
   job.xStart = 5.0;
   LoadSettings(job);
   EXPECT_EQ(job.xStart, 5.0);
@@ -152,7 +152,7 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   ASSERT_TRUE(SaveSettings(job_));
   std::string first = ReadFileBytes(SettingsPath(job_));
 
-  JobState loaded = MakeStartJob(dir_.path());
+  JobSettings loaded = MakeStartJob(dir_.path());
   LoadSettings(loaded);
   EXPECT_EQ(loaded.lastDir, "/jobs/lid parts");
   EXPECT_EQ(loaded.xSel, 24);
@@ -201,7 +201,7 @@ TEST_F(SettingsTest, ReaderRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JobState loaded = LoadFrom(c.text);
+    JobSettings loaded = LoadFrom(c.text);
     EXPECT_EQ(loaded.xStart, c.xStart);
     EXPECT_EQ(loaded.xSel, c.xSel);
     EXPECT_EQ(loaded.autoRun.stored(), c.autoRun);
@@ -212,7 +212,7 @@ TEST_F(SettingsTest, ReaderRules) {
 
 TEST_F(SettingsTest, LongFolderIsCutAt250AndItsRestReadAsALineOfItsOwn) {
   std::string folder = "/" + std::string(249, 'a') + "XSTR=9";
-  JobState loaded = LoadFrom("PDIR=" + folder + "\n");
+  JobSettings loaded = LoadFrom("PDIR=" + folder + "\n");
   EXPECT_EQ(loaded.lastDir, folder.substr(0, 250));
   EXPECT_EQ(loaded.xStart, 9.0);  // the rest of the line began with a key
 }
@@ -250,7 +250,7 @@ TEST_F(SettingsTest, RoundTripUnderACommaDecimalLocale) {
   }
   job_.xStart = 12.3457;
   bool ok = SaveSettings(job_);
-  JobState loaded = MakeStartJob(dir_.path());
+  JobSettings loaded = MakeStartJob(dir_.path());
   LoadSettings(loaded);
   std::string text = ReadFileBytes(SettingsPath(job_));
   std::setlocale(LC_ALL, saved.c_str());

@@ -9,7 +9,7 @@
 
 #include "commands/MapCommand.h"
 #include "commands/RunCommand.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "support/FakeUi.h"
 #include "support/Rs274.h"
@@ -44,7 +44,7 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
   for (const Grid& grid : grids) {
     SCOPED_TRACE(grid.name);
     TempDir dir;
-    JobState job = MakeStartJob(dir.path());
+    JobSettings job = MakeStartJob(dir.path());
     job.controller = ProbeController::kLinuxCnc;
     job.xPoints = grid.xPoints;
     job.yPoints = grid.yPoints;

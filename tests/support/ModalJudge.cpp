@@ -78,7 +78,7 @@ ModalVerdict JudgeProgram(const std::string& path, int seconds, const JudgeOptio
     verdict.detail = "cannot open " + programPath;
     return verdict;
   }
-  JobState scanJob = MakeStartJob(dir.path());
+  JobSettings scanJob = MakeStartJob(dir.path());
   SegmentWriter segments;
   ToolpathExtent extent(segments);
   ReadProgram(*input, reading, extent);

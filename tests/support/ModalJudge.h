@@ -8,7 +8,7 @@
 #include "gcode/ProgramReading.h"
 #include "support/Rs274Edits.h"
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane::testing {
 

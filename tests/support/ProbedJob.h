@@ -1,19 +1,19 @@
 // A job with the probe results of its grid beside it, as Run has them once it read
 // scan.csv: what the tests of the height lookup, the writer and the preview build their
-// surfaces in. It passes as the job where a JobState is asked for; the surface goes to
+// surfaces in. It passes as the job where a JobSettings is asked for; the surface goes to
 // HeightMap and the commands' surface parameters.
 #pragma once
 
 #include <memory>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/ProbedSurface.h"
 
 namespace orvane::testing {
 
-struct ProbedJob : JobState {
+struct ProbedJob : JobSettings {
   ProbedJob() = default;
-  ProbedJob(const JobState& job) : JobState(job) {}  // NOLINT: a job, not yet probed
+  ProbedJob(const JobSettings& job) : JobSettings(job) {}  // NOLINT: a job, not yet probed
   ProbedSurface surface;
 };
 

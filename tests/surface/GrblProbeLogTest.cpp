@@ -45,7 +45,7 @@ class GrblProbeLogTest : public ::testing::Test {
   GrblProbeLogTest() : job(MakeLidJob(dir.path())) { job.probeCalibration = 0; }
 
   TempDir dir;
-  JobState job;
+  JobSettings job;
   ProgramExtent extent = testing::LidExtent();
   FakeUi ui;
 };
@@ -109,7 +109,7 @@ TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
   }
 
   // An inch program: millimetre reports are turned into inches, for an inch grid.
-  JobState inches = job;
+  JobSettings inches = job;
   inches.xStart = 10 / 25.4;
   inches.yStart = 5 / 25.4;
   inches.xEnd = 40 / 25.4;

@@ -40,7 +40,7 @@ QString HeightText(double height, std::string_view unit) {
 }  // namespace
 
 HeightMapControls::HeightMapControls(DialogWindow& dialog, PreviewWindow& preview,
-                                     const SegmentData& segments, JobState& job)
+                                     const SegmentData& segments, JobSettings& job)
     : QWidget(&dialog),
       dialog_(dialog),
       preview_(preview),

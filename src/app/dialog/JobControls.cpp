@@ -26,16 +26,16 @@ constexpr std::array<std::string_view, 2> kSplitRuleNames = {"Fixed (0.015 piece
 }  // namespace
 
 const std::array<NumberField, 10> kNumberFields = {{
-    {kXStartField, &JobState::xStart},
-    {kYStartField, &JobState::yStart},
-    {kXEndField, &JobState::xEnd},
-    {kYEndField, &JobState::yEnd},
-    {kXOffsetField, &JobState::xOffset},
-    {kYOffsetField, &JobState::yOffset},
-    {kCalibrationField, &JobState::probeCalibration},
-    {kClearanceField, &JobState::probeClearance},
-    {kProbeDepthField, &JobState::probeDepth},
-    {kProbeFeedField, &JobState::probeFeed},
+    {kXStartField, &JobSettings::xStart},
+    {kYStartField, &JobSettings::yStart},
+    {kXEndField, &JobSettings::xEnd},
+    {kYEndField, &JobSettings::yEnd},
+    {kXOffsetField, &JobSettings::xOffset},
+    {kYOffsetField, &JobSettings::yOffset},
+    {kCalibrationField, &JobSettings::probeCalibration},
+    {kClearanceField, &JobSettings::probeClearance},
+    {kProbeDepthField, &JobSettings::probeDepth},
+    {kProbeFeedField, &JobSettings::probeFeed},
 }};
 
 void FillJobLists(DialogWindow& dialog) {
@@ -89,7 +89,7 @@ bool IsNumericText(std::string_view text) {
   return true;
 }
 
-void ShowJob(DialogWindow& dialog, const JobState& job) {
+void ShowJob(DialogWindow& dialog, const JobSettings& job) {
   dialog.SetCurSel(kXPointsList, job.xSel);
   dialog.SetCurSel(kYPointsList, job.ySel);
   dialog.SetCurSel(kSplitList, ListEntry(job.splitRule.get()));  // an unknown rule shows no entry
@@ -115,7 +115,7 @@ void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent) {
   for (const auto& [id, value] : fields) dialog.SetItemText(id, FormatFixed(value, kShownDecimals));
 }
 
-void ReadJob(const DialogWindow& dialog, JobState& job) {
+void ReadJob(const DialogWindow& dialog, JobSettings& job) {
   auto readList = [&dialog](int id, std::int32_t& selection, std::int32_t& points) {
     const int index = std::max(dialog.GetCurSel(id), 0);  // no selection reads as the first entry
     selection = index;
@@ -139,7 +139,7 @@ void ReadJob(const DialogWindow& dialog, JobState& job) {
   }
 }
 
-void ShowGridInfo(DialogWindow& dialog, const JobState& job) {
+void ShowGridInfo(DialogWindow& dialog, const JobSettings& job) {
   const GridInfo info = ComputeGridInfo(job);
   dialog.SetItemText(kTotalField, info.total);
   dialog.SetItemText(kXSizeField, info.xSize);

@@ -26,14 +26,14 @@ void ResetUnsetBound(double& bound) {
 
 }  // namespace
 
-bool ProbeAreaDiffersFromExtent(const JobState& job, const ProgramExtent& extent) {
+bool ProbeAreaDiffersFromExtent(const JobSettings& job, const ProgramExtent& extent) {
   return std::abs(job.xStart - extent.min.x) > kAreaTolerance ||
          std::abs(job.yStart - extent.min.y) > kAreaTolerance ||
          std::abs(job.xEnd - extent.max.x) > kAreaTolerance ||
          std::abs(job.yEnd - extent.max.y) > kAreaTolerance;
 }
 
-BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
+BoundsScan ScanGCodeBounds(TextLineReader& input, JobSettings& job, CommandUi& ui,
                            SegmentWriter& segments) {
   ToolpathExtent toolpath(segments);
   // The scan finds a line's motion word once its spaces are gone, as it always has.
@@ -65,7 +65,7 @@ BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
   return scan;
 }
 
-ProgramScan ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
+ProgramScan ScanProgramFile(const std::string& path, JobSettings& job, CommandUi& ui,
                             SegmentWriter& segments) {
   ProgramScan scan;
   auto cannotOpen = [&path, &scan](std::error_code error) {

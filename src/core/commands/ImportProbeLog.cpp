@@ -14,7 +14,7 @@
 
 namespace orvane {
 
-CommandOutcome ImportGrblLog(const JobState& job, const std::string& logPath,
+CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
                              const GrblLogOptions& options) {
   auto fail = [](const std::string& reason) {
     return Failed(messages::kProbeLogImportFailed, reason);

@@ -31,7 +31,7 @@ CommandOutcome MapFailure(std::string_view reason) {
 
 }  // namespace
 
-std::string CheckG38Settings(const JobState& job) {
+std::string CheckG38Settings(const JobSettings& job) {
   const struct {
     const char* name;
     double value;
@@ -49,7 +49,7 @@ std::string CheckG38Settings(const JobState& job) {
   return {};
 }
 
-std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string& programPath,
+std::optional<G38ProbeSetup> MakeG38Setup(const JobSettings& job, const std::string& programPath,
                                           std::string& reason) {
   std::string readError;
   const std::optional<StatedUnits> stated = ReadStatedUnits(programPath, readError);
@@ -86,7 +86,7 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string
   return setup;
 }
 
-bool CheckProbeArea(const JobState& job, const ProgramExtent& extent, CommandUi& ui,
+bool CheckProbeArea(const JobSettings& job, const ProgramExtent& extent, CommandUi& ui,
                     std::string* refusal) {
   auto refuse = [refusal](std::string text) {
     if (refusal != nullptr) *refusal = std::move(text);
@@ -124,7 +124,7 @@ bool CheckProbeArea(const JobState& job, const ProgramExtent& extent, CommandUi&
   return true;
 }
 
-CommandOutcome MapCommand(const JobState& job, const ProgramExtent& extent,
+CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
                           const std::string& pathText, CommandUi& ui) {
   if (pathText.empty()) return {};
   std::string problem;

@@ -7,7 +7,7 @@
 
 namespace orvane {
 
-std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view pathText,
+std::optional<std::string> BuildOutputPath(const JobSettings& job, std::string_view pathText,
                                            std::string_view suffix, std::string* problem) {
   auto invalid = [&](std::string_view what) -> std::optional<std::string> {
     if (problem != nullptr) *problem = std::string(pathText) + ": " + std::string(what);
@@ -32,7 +32,7 @@ std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view
   return JoinPath(folder, fileName);
 }
 
-bool MakeOutputFolder(const JobState& job, std::string* problem) {
+bool MakeOutputFolder(const JobSettings& job, std::string* problem) {
   if (!job.autoRun.get()) return true;
   const std::string folder = JoinPath(job.programDir, kAutoRunDirName);
   const std::error_code error = MakeFolder(folder);

@@ -13,7 +13,7 @@
 
 namespace orvane {
 
-std::unique_ptr<SurfacePreview> SurfaceAfterRun(const JobState& job,
+std::unique_ptr<SurfacePreview> SurfaceAfterRun(const JobSettings& job,
                                                 std::shared_ptr<const ProbedSurface> surface,
                                                 const std::string& pathText) {
   const LengthUnits units = FirstStatedUnits(pathText);
@@ -24,7 +24,7 @@ std::unique_ptr<SurfacePreview> SurfaceAfterRun(const JobState& job,
                                           std::string(UnitsName(units)));
 }
 
-PreviewSurfaceLoad SurfaceAtBrowse(const JobState& job, const std::string& pathText) {
+PreviewSurfaceLoad SurfaceAtBrowse(const JobSettings& job, const std::string& pathText) {
   PreviewSurfaceLoad load;
   std::error_code error;
   if (!std::filesystem::exists(PathFromUtf8(JoinPath(job.programDir, kScanFileName)), error)) {

@@ -38,7 +38,7 @@ struct ProbedScan {
   SuspectCheck check;
 };
 
-std::optional<ProbedScan> ReadSuspects(const JobState& job, ProbeUnits units,
+std::optional<ProbedScan> ReadSuspects(const JobSettings& job, ProbeUnits units,
                                        CommandOutcome& failure) {
   ProbedScan scan;
   if (const std::optional<ScanResultsError> error = ReadProbeResults(job, scan.surface)) {
@@ -50,7 +50,7 @@ std::optional<ProbedScan> ReadSuspects(const JobState& job, ProbeUnits units,
   return scan;
 }
 
-std::optional<ProbeController> G38Controller(const JobState& job, std::string& reason) {
+std::optional<ProbeController> G38Controller(const JobSettings& job, std::string& reason) {
   const std::optional<ProbeController> controller = job.controller.get();
   if (!controller) {
     reason = "The controller setting (CTRL=";
@@ -141,11 +141,9 @@ std::optional<std::vector<Point3>> ReadLoggedResults(const std::string& path, st
 }
 
 // The results of a grbl re-probe run: its console log, read for the plan's points.
-std::optional<std::vector<Point3>> ReadConsoleResults(const std::string& path, const JobState& job,
-                                                      const ReprobePlan& plan,
-                                                      const GrblLogOptions& options,
-                                                      std::vector<std::string>& notes,
-                                                      std::string& reason) {
+std::optional<std::vector<Point3>> ReadConsoleResults(
+    const std::string& path, const JobSettings& job, const ReprobePlan& plan,
+    const GrblLogOptions& options, std::vector<std::string>& notes, std::string& reason) {
   const std::optional<std::string> log = ReadBytes(path, reason);
   if (!log) return std::nullopt;
   return ReadGrblProbeLog(*log, job, plan.points, options, reason, &notes);
@@ -153,7 +151,7 @@ std::optional<std::vector<Point3>> ReadConsoleResults(const std::string& path, c
 
 // Empty when `results` are one a point of `plan`, in its order; else why they are not
 // the results of the re-probe program written for this scan.csv.
-std::string CheckAgainstPlan(const JobState& job, const ReprobePlan& plan,
+std::string CheckAgainstPlan(const JobSettings& job, const ReprobePlan& plan,
                              const std::vector<Point3>& results, ProbeUnits units) {
   const GridSpacing spacing = ProbeGridSpacing(job);
   bool matches = results.size() == plan.points.size();
@@ -209,7 +207,7 @@ double ReprobeNoise(ProbeUnits units) {
   return units == ProbeUnits::kInches ? kSmallestSuspectInches : kSmallestSuspectMillimetres;
 }
 
-CommandOutcome ReprobeMapCommand(const JobState& job, const std::string& pathText) {
+CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& pathText) {
   if (pathText.empty()) return {};
   auto fail = [](std::string_view reason) {
     return Failed(messages::kMapFileCreationFailed, reason);
@@ -260,7 +258,7 @@ CommandOutcome ReprobeMapCommand(const JobState& job, const std::string& pathTex
   return outcome;
 }
 
-CommandOutcome ImportReprobe(const JobState& job, const std::string& resultsPath,
+CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsPath,
                              const GrblLogOptions& options) {
   const ProbeUnits units = options.programUnits;
   auto fail = [](std::string_view reason) {

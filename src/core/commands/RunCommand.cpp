@@ -23,7 +23,7 @@
 namespace orvane {
 namespace {
 
-void FinishWithProbeBounds(SegmentWriter& segments, const JobState& job,
+void FinishWithProbeBounds(SegmentWriter& segments, const JobSettings& job,
                            const ProbedSurface& surface) {
   segments.FinishSegmentFile(static_cast<float>(job.xStart), static_cast<float>(job.yStart),
                              static_cast<float>(surface.zMin), static_cast<float>(job.xEnd),
@@ -32,7 +32,8 @@ void FinishWithProbeBounds(SegmentWriter& segments, const JobState& job,
 
 // The probe points for the preview, column by column with rows rising, each a vertical
 // piece up to the height the probe reported.
-void WriteProbePoints(const JobState& job, const ProbedSurface& surface, SegmentWriter& segments) {
+void WriteProbePoints(const JobSettings& job, const ProbedSurface& surface,
+                      SegmentWriter& segments) {
   segments.BeginSegmentFile(JoinPath(job.programDir, kProbeSegmentFile));
   for (int xi = 0; xi < job.xPoints; ++xi) {
     for (int yi = 0; yi < job.yPoints; ++yi) {
@@ -75,7 +76,7 @@ CommandOutcome CancelRun(OutputFile& output, HeldSegmentFiles& held) {
 // Run's last steps: the program read the job's way and written compensated. Either
 // reading may refuse: the whole program is read once before a byte is written, so that a
 // refused program leaves every earlier output as it was.
-CommandOutcome WriteRun(const JobState& job, const ProbedSurface& surface,
+CommandOutcome WriteRun(const JobSettings& job, const ProbedSurface& surface,
                         const ProgramExtent& extent, TimedAnswers& ui, SegmentWriter& segments,
                         TextLineReader& input, OutputFile& output, HeldSegmentFiles& held,
                         const std::string& target, std::chrono::steady_clock::time_point started) {
@@ -139,7 +140,7 @@ CommandOutcome WriteRun(const JobState& job, const ProbedSurface& surface,
 }
 
 // Run once scan.csv was read into `surface`.
-CommandOutcome RunOverSurface(const JobState& job, const ProbedSurface& surface,
+CommandOutcome RunOverSurface(const JobSettings& job, const ProbedSurface& surface,
                               const ProgramExtent& extent, const std::string& pathText,
                               TimedAnswers& ui, SegmentWriter& segments, HeldSegmentFiles& held,
                               std::chrono::steady_clock::time_point started) {
@@ -168,7 +169,7 @@ CommandOutcome RunOverSurface(const JobState& job, const ProbedSurface& surface,
 
 }  // namespace
 
-CommandOutcome RunCommand(const JobState& job, const ProgramExtent& extent,
+CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
                           const std::string& pathText, CommandUi& operatorUi,
                           SegmentWriter& segments) {
   const auto started = std::chrono::steady_clock::now();
@@ -187,7 +188,7 @@ CommandOutcome RunCommand(const JobState& job, const ProgramExtent& extent,
 }
 
 CompensationReport WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
-                                         const JobState& job, const HeightMap& heights,
+                                         const JobSettings& job, const HeightMap& heights,
                                          SegmentWriter& segments) {
   const Reading reading = job.reading.get();
   // Only the modal reading's output is marked: the strict one's is as it always was.

@@ -8,7 +8,7 @@
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "compensate/Compensator.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "surface/HeightMap.h"
 #include "surface/ScanResults.h"
@@ -27,7 +27,7 @@ namespace orvane {
 // program written with moves copied without compensation brings a warning. The reading of the
 // G-code program reports its progress to ui.Progress; cancelled there, Run writes nothing and keeps
 // every earlier file.
-CommandOutcome RunCommand(const JobState& job, const ProgramExtent& extent,
+CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
                           const std::string& pathText, CommandUi& ui, SegmentWriter& segments);
 
 // The compensated writer's whole pass, asking nothing: reads `input` the job's way
@@ -35,7 +35,7 @@ CommandOutcome RunCommand(const JobState& job, const ProgramExtent& extent,
 // to `segments`. The modal reading's program starts with the marker comment naming the
 // job's scan.csv. The report says what was compensated, copied or refused.
 CompensationReport WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
-                                         const JobState& job, const HeightMap& heights,
+                                         const JobSettings& job, const HeightMap& heights,
                                          SegmentWriter& segments);
 
 }  // namespace orvane

@@ -25,7 +25,7 @@ std::filesystem::path PathOf(const std::string& text) {
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-std::string CalibrationFinding(const JobState& job, const ProbeGrid& grid) {
+std::string CalibrationFinding(const JobSettings& job, const ProbeGrid& grid) {
   std::vector<double> probedZ;
   probedZ.reserve(static_cast<std::size_t>(job.xPoints) * job.yPoints);
   for (int column = 0; column < job.xPoints; ++column) {
@@ -43,7 +43,7 @@ std::string CalibrationFinding(const JobState& job, const ProbeGrid& grid) {
          "probe itself (G38.2) need the calibration 0";
 }
 
-std::string SuspectFinding(const JobState& job, const ProbeGrid& grid, LengthUnits units) {
+std::string SuspectFinding(const JobSettings& job, const ProbeGrid& grid, LengthUnits units) {
   const double floor =
       units == LengthUnits::kInches ? kSmallestSuspectInches : kSmallestSuspectMillimetres;
   const SuspectCheck check = FindSuspectPoints(grid, job.xPoints, job.yPoints, floor);
@@ -76,7 +76,7 @@ std::string SuspectFinding(const JobState& job, const ProbeGrid& grid, LengthUni
 
 // scan.csv older than the probing program Map wrote for this program: the results were
 // taken before that program existed, so for another one.
-std::string AgeFinding(const JobState& job, std::string_view pathText) {
+std::string AgeFinding(const JobSettings& job, std::string_view pathText) {
   const std::optional<std::string> probing = BuildOutputPath(job, pathText, kMapSuffix);
   if (!probing) return {};
   const std::string scan = JoinPath(job.programDir, kScanFileName);
@@ -97,7 +97,7 @@ LengthUnits FirstStatedUnits(const std::string& pathText) {
   return stated && stated->first ? stated->first->units : LengthUnits::kMillimetres;
 }
 
-std::string FindScanDoubts(const JobState& job, const ProbedSurface& surface,
+std::string FindScanDoubts(const JobSettings& job, const ProbedSurface& surface,
                            std::string_view pathText, LengthUnits units) {
   std::string findings;
   for (const std::string& finding :
@@ -115,7 +115,8 @@ std::string ScanDoubtsQuestion(std::string_view findings) {
          "\nRun with these probe results anyway?";
 }
 
-std::optional<CommandOutcome> CheckScanBeforeRun(const JobState& job, const ProbedSurface& surface,
+std::optional<CommandOutcome> CheckScanBeforeRun(const JobSettings& job,
+                                                 const ProbedSurface& surface,
                                                  const std::string& pathText, CommandUi& ui) {
   const std::string findings = FindScanDoubts(job, surface, pathText, FirstStatedUnits(pathText));
   if (findings.empty() || ui.AcceptScanDoubts(findings)) return std::nullopt;

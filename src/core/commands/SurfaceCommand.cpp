@@ -18,7 +18,7 @@ namespace orvane {
 namespace {
 
 // The program's own units when it states one, else the units setting.
-LengthUnits SurfaceUnits(const JobState& job, const ProgramScan* program) {
+LengthUnits SurfaceUnits(const JobSettings& job, const ProgramScan* program) {
   if (program != nullptr && program->units == ProgramUnits::kInches) return LengthUnits::kInches;
   if (program != nullptr && program->units == ProgramUnits::kMillimetres) {
     return LengthUnits::kMillimetres;
@@ -28,7 +28,7 @@ LengthUnits SurfaceUnits(const JobState& job, const ProgramScan* program) {
 }
 
 // Writes the picture to `path` in one piece; nullopt when written, else the failure.
-std::optional<CommandOutcome> WritePicture(const JobState& job, const ProbedSurface& surface,
+std::optional<CommandOutcome> WritePicture(const JobSettings& job, const ProbedSurface& surface,
                                            const SuspectCheck& check, const ProgramScan* program,
                                            LengthUnits units, const std::string& path) {
   HeightMapPicture picture;
@@ -54,7 +54,7 @@ std::optional<CommandOutcome> WritePicture(const JobState& job, const ProbedSurf
 
 }  // namespace
 
-CommandOutcome SurfaceCommand(const JobState& job, const ProgramScan* program,
+CommandOutcome SurfaceCommand(const JobSettings& job, const ProgramScan* program,
                               const std::string& svgPath) {
   ProbedSurface surface;
   if (const std::optional<ScanResultsError> error = ReadProbeResults(job, surface)) {

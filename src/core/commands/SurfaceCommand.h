@@ -6,7 +6,7 @@
 
 #include "commands/BrowseCommand.h"
 #include "commands/CommandOutcome.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane {
 
@@ -15,7 +15,7 @@ namespace orvane {
 // is the scanned program whose units set the suspect threshold and the picture's legend
 // and whose extent the picture outlines; without one the units setting stands for them.
 // `svgPath`, when not empty, names the picture written there.
-CommandOutcome SurfaceCommand(const JobState& job, const ProgramScan* program,
+CommandOutcome SurfaceCommand(const JobSettings& job, const ProgramScan* program,
                               const std::string& svgPath);
 
 }  // namespace orvane

@@ -32,7 +32,7 @@ std::int64_t PieceCount(double dx, double dy, double dz) {
 
 }  // namespace
 
-CompensatedMoveWriter::CompensatedMoveWriter(OutputFile& output, const JobState& job,
+CompensatedMoveWriter::CompensatedMoveWriter(OutputFile& output, const JobSettings& job,
                                              const HeightMap& heights, SegmentWriter& segments)
     : output_(output),
       rapidOffset_(heights.surface().zMax),

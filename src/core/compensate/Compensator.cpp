@@ -94,7 +94,7 @@ std::string CompensationReport::Summary() const {
   return out;
 }
 
-Compensator::Compensator(OutputFile& output, const JobState& job, const HeightMap& heights,
+Compensator::Compensator(OutputFile& output, const JobSettings& job, const HeightMap& heights,
                          SegmentWriter& segments, std::optional<std::string_view> surfaceFile)
     : output_(output), job_(job), heights_(heights), writer_(output, job, heights, segments) {
   if (!surfaceFile) return;

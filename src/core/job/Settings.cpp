@@ -16,11 +16,11 @@ namespace {
 
 // Reading and writing one of the typed choices as the integer the file holds.
 template <auto Member>
-std::int32_t StoredOf(const JobState& job) {
+std::int32_t StoredOf(const JobSettings& job) {
   return (job.*Member).stored();
 }
 template <auto Member>
-void ReadStored(JobState& job, std::int32_t value) {
+void ReadStored(JobSettings& job, std::int32_t value) {
   using Setting = std::remove_cvref_t<decltype(job.*Member)>;
   job.*Member = Setting::FromStored(value);
 }
@@ -29,11 +29,11 @@ void ReadStored(JobState& job, std::int32_t value) {
 // the kinds is set).
 struct SettingKey {
   std::string_view prefix;
-  std::string JobState::*text = nullptr;
-  std::int32_t JobState::*integer = nullptr;
-  double JobState::*number = nullptr;
-  std::int32_t (*stored)(const JobState&) = nullptr;  // a choice: its integer
-  void (*readStored)(JobState&, std::int32_t) = nullptr;
+  std::string JobSettings::*text = nullptr;
+  std::int32_t JobSettings::*integer = nullptr;
+  double JobSettings::*number = nullptr;
+  std::int32_t (*stored)(const JobSettings&) = nullptr;  // a choice: its integer
+  void (*readStored)(JobSettings&, std::int32_t) = nullptr;
 };
 
 template <auto Member>
@@ -44,28 +44,28 @@ constexpr SettingKey ChoiceKey(std::string_view prefix) {
 // In the order in which a line is compared and in which the file is written: the twelve
 // original lines, then the later ones.
 const std::array<SettingKey, 21> kKeys = {{
-    {"PDIR=", &JobState::lastDir},
-    {"XSEL=", nullptr, &JobState::xSel},
-    {"YSEL=", nullptr, &JobState::ySel},
-    {"XSTR=", nullptr, nullptr, &JobState::xStart},
-    {"YSTR=", nullptr, nullptr, &JobState::yStart},
-    {"XEND=", nullptr, nullptr, &JobState::xEnd},
-    {"YEND=", nullptr, nullptr, &JobState::yEnd},
-    {"XOFF=", nullptr, nullptr, &JobState::xOffset},
-    {"YOFF=", nullptr, nullptr, &JobState::yOffset},
-    {"PCLR=", nullptr, nullptr, &JobState::probeClearance},
-    {"PCAL=", nullptr, nullptr, &JobState::probeCalibration},
-    ChoiceKey<&JobState::autoRun>("ARUN="),
+    {"PDIR=", &JobSettings::lastDir},
+    {"XSEL=", nullptr, &JobSettings::xSel},
+    {"YSEL=", nullptr, &JobSettings::ySel},
+    {"XSTR=", nullptr, nullptr, &JobSettings::xStart},
+    {"YSTR=", nullptr, nullptr, &JobSettings::yStart},
+    {"XEND=", nullptr, nullptr, &JobSettings::xEnd},
+    {"YEND=", nullptr, nullptr, &JobSettings::yEnd},
+    {"XOFF=", nullptr, nullptr, &JobSettings::xOffset},
+    {"YOFF=", nullptr, nullptr, &JobSettings::yOffset},
+    {"PCLR=", nullptr, nullptr, &JobSettings::probeClearance},
+    {"PCAL=", nullptr, nullptr, &JobSettings::probeCalibration},
+    ChoiceKey<&JobSettings::autoRun>("ARUN="),
     // Lines added after the first twelve, which older readers skip.
-    ChoiceKey<&JobState::reading>("MODL="),
-    ChoiceKey<&JobState::controller>("CTRL="),
-    {"PDEP=", nullptr, nullptr, &JobState::probeDepth},
-    {"PFED=", nullptr, nullptr, &JobState::probeFeed},
-    ChoiceKey<&JobState::probeUnits>("PUNT="),
-    ChoiceKey<&JobState::splitRule>("SPLT="),
-    ChoiceKey<&JobState::heightMapShown>("HMAP="),
-    ChoiceKey<&JobState::heightExaggeration>("HEXG="),
-    ChoiceKey<&JobState::pathByHeight>("HCOL="),
+    ChoiceKey<&JobSettings::reading>("MODL="),
+    ChoiceKey<&JobSettings::controller>("CTRL="),
+    {"PDEP=", nullptr, nullptr, &JobSettings::probeDepth},
+    {"PFED=", nullptr, nullptr, &JobSettings::probeFeed},
+    ChoiceKey<&JobSettings::probeUnits>("PUNT="),
+    ChoiceKey<&JobSettings::splitRule>("SPLT="),
+    ChoiceKey<&JobSettings::heightMapShown>("HMAP="),
+    ChoiceKey<&JobSettings::heightExaggeration>("HEXG="),
+    ChoiceKey<&JobSettings::pathByHeight>("HCOL="),
 }};
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -87,7 +87,7 @@ std::string_view WithoutLineEnd(std::string_view text) {
 constexpr std::string_view kVersionPrefix = "SVER=";
 
 // Applies one line; returns the layout version when the line is the version line.
-std::optional<std::int32_t> ApplyLine(JobState& job, std::string_view line) {
+std::optional<std::int32_t> ApplyLine(JobSettings& job, std::string_view line) {
   if (StartsWithIgnoringCase(line, kVersionPrefix)) {
     return ParseInteger(line.substr(kVersionPrefix.size()));
   }
@@ -110,11 +110,11 @@ std::optional<std::int32_t> ApplyLine(JobState& job, std::string_view line) {
 
 }  // namespace
 
-std::string SettingsPath(const JobState& job) {
+std::string SettingsPath(const JobSettings& job) {
   return JoinPath(job.programDir, kSettingsFileName);
 }
 
-SettingsLoad LoadSettings(JobState& job) {
+SettingsLoad LoadSettings(JobSettings& job) {
   SettingsLoad load;
   auto reader = TextLineReader::Open(SettingsPath(job));
   if (!reader) return load;
@@ -127,7 +127,7 @@ SettingsLoad LoadSettings(JobState& job) {
   if (version < kSettingsVersion) {
     // MODL=0 and SPLT=0 in such a file say only that nothing else was chosen then. A
     // line that spelled the default another way (MODL=5) is renewed too.
-    const JobState defaults;
+    const JobSettings defaults;
     load.readingDefaulted = job.reading.stored() != defaults.reading.stored();
     load.splitDefaulted = job.splitRule.stored() != defaults.splitRule.stored();
     job.reading = defaults.reading;
@@ -146,7 +146,7 @@ std::string DefaultsRenewedNote(const SettingsLoad& load) {
   return note;
 }
 
-std::string FormatSettings(const JobState& job) {
+std::string FormatSettings(const JobSettings& job) {
   std::string text;
   for (const SettingKey& key : kKeys) {
     text += key.prefix;
@@ -167,7 +167,7 @@ std::string FormatSettings(const JobState& job) {
   return text;
 }
 
-bool SaveSettings(const JobState& job, std::error_code* error) {
+bool SaveSettings(const JobSettings& job, std::error_code* error) {
   OutputFile file;
   if (file.Open(SettingsPath(job))) {
     file.Write(FormatSettings(job));

@@ -6,8 +6,8 @@
 namespace orvane {
 namespace {
 
-std::unique_ptr<JobState> CopyForLookup(const JobState& job) {
-  auto copy = std::make_unique<JobState>();
+std::unique_ptr<JobSettings> CopyForLookup(const JobSettings& job) {
+  auto copy = std::make_unique<JobSettings>();
   copy->xStart = job.xStart;
   copy->yStart = job.yStart;
   copy->xEnd = job.xEnd;
@@ -20,7 +20,7 @@ std::unique_ptr<JobState> CopyForLookup(const JobState& job) {
 
 }  // namespace
 
-SurfacePreview::SurfacePreview(const JobState& job, std::shared_ptr<const ProbedSurface> surface,
+SurfacePreview::SurfacePreview(const JobSettings& job, std::shared_ptr<const ProbedSurface> surface,
                                std::vector<SuspectPoint> suspects, std::string unitName)
     : job_(CopyForLookup(job)),
       surface_(std::move(surface)),

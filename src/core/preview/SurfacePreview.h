@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SurfaceMesh.h"
 #include "surface/HeightMap.h"
 #include "surface/SuspectPoints.h"
@@ -20,12 +20,12 @@ namespace orvane {
 
 class SurfacePreview {
  public:
-  SurfacePreview(const JobState& job, std::shared_ptr<const ProbedSurface> surface,
+  SurfacePreview(const JobSettings& job, std::shared_ptr<const ProbedSurface> surface,
                  std::vector<SuspectPoint> suspects, std::string unitName);
   SurfacePreview(const SurfacePreview&) = delete;
   SurfacePreview& operator=(const SurfacePreview&) = delete;
 
-  const JobState& job() const { return *job_; }
+  const JobSettings& job() const { return *job_; }
   const ProbedSurface& surface() const { return *surface_; }
   const HeightMap& heights() const { return heights_; }
   std::span<const SuspectPoint> suspects() const { return suspects_; }
@@ -37,7 +37,7 @@ class SurfacePreview {
   SurfaceMesh Mesh(double exaggeration) const;
 
  private:
-  std::unique_ptr<JobState> job_;  // at one address for the lookup, which refers to it
+  std::unique_ptr<JobSettings> job_;  // at one address for the lookup, which refers to it
   std::shared_ptr<const ProbedSurface> surface_;
   HeightMap heights_;
   std::vector<SuspectPoint> suspects_;

@@ -52,7 +52,7 @@ signed char ClampSide(double value, double clamped) {
 
 }  // namespace
 
-HeightMap::HeightMap(const JobState& job, const ProbedSurface& surface)
+HeightMap::HeightMap(const JobSettings& job, const ProbedSurface& surface)
     : job_(job),
       surface_(surface),
       columns_(CandidateCount(job.xPoints)),

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/LastReachedSearch.h"
 #include "surface/ProbedSurface.h"
 
@@ -44,7 +44,7 @@ struct PlaneHint {
 // the job and the surface it was built from, which must outlive it.
 class HeightMap {
  public:
-  HeightMap(const JobState& job, const ProbedSurface& surface);
+  HeightMap(const JobSettings& job, const ProbedSurface& surface);
 
   // Height of the surface at (x, y); a point outside the probe area takes the height at
   // the point clamped into it, each axis by itself. Only X and Y are read.
@@ -90,7 +90,7 @@ class HeightMap {
   // The triangle the lookup takes for the direction (dx, dy) from the low corner.
   bool DirectionTakesUpperTriangle(double dx, double dy) const;
 
-  const JobState& job_;
+  const JobSettings& job_;
   const ProbedSurface& surface_;
   // Candidate cells: columns 0 .. xPoints-2 and rows 0 .. yPoints-2, the last column and
   // row only serving as neighbours.

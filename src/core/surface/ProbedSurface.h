@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "geom/Point3.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane {
 

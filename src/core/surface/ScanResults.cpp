@@ -32,7 +32,7 @@ void AppendPoint(std::string& text, double x, double y) {
 
 // Why the result of one line is not the measurement the probing program made at step
 // `k`; empty when it is. `point` has the offsets added and the calibration taken off.
-std::string CheckProbedPoint(const JobState& job, const GridSpacing& spacing, std::int64_t k,
+std::string CheckProbedPoint(const JobSettings& job, const GridSpacing& spacing, std::int64_t k,
                              const Point3& point) {
   const char* fields[] = {"field 1", "field 2", "field 3"};
   const double values[] = {point.x, point.y, point.z};
@@ -92,7 +92,7 @@ std::optional<Point3> ParseProbeResultLine(std::string_view line, std::string* p
 // Walked in the probing program's serpentine order. Every line is checked before the
 // grid is touched. The file is read once: each line is checked as it comes, and the
 // first line that fails is reported only when the count of lines is right.
-std::optional<ScanResultsError> ReadProbeResults(const JobState& job, ProbedSurface& surface) {
+std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedSurface& surface) {
   const std::string path = JoinPath(job.programDir, kScanFileName);
   std::error_code error;
   std::optional<TextLineReader> scan = TextLineReader::Open(path, &error);

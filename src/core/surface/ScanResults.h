@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "geom/Point3.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/ProbedSurface.h"
 
 namespace orvane {
@@ -28,6 +28,6 @@ struct ScanResultsError {
 // number and lie within half a grid spacing of the grid point the probing program visits
 // at its line, and there must be one a grid point; otherwise `surface` is left untouched
 // and the error says why (a wrong count before the first wrong line: it says more).
-std::optional<ScanResultsError> ReadProbeResults(const JobState& job, ProbedSurface& surface);
+std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedSurface& surface);
 
 }  // namespace orvane

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/HeightMap.h"
 
 namespace orvane {

@@ -1,4 +1,4 @@
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 namespace orvane {
 namespace {
 
-TEST(JobStateTest, StartValues) {
-  JobState job = MakeStartJob("/home/op/cnc");
+TEST(JobSettingsTest, StartValues) {
+  JobSettings job = MakeStartJob("/home/op/cnc");
   EXPECT_EQ(job.programDir, "/home/op/cnc");
   EXPECT_EQ(job.lastDir, "/home/op/cnc");
   EXPECT_EQ(job.xSel, 0);
@@ -21,13 +21,13 @@ TEST(JobStateTest, StartValues) {
   EXPECT_EQ(ProbeGrid().at(199, 199).z, 0.0);
 }
 
-TEST(JobStateTest, PointListIndexGivesFourTimesItsSuccessor) {
+TEST(JobSettingsTest, PointListIndexGivesFourTimesItsSuccessor) {
   EXPECT_EQ(PointCountForIndex(0), 4);
   EXPECT_EQ(PointCountForIndex(24), 100);
   EXPECT_EQ(PointCountForIndex(kPointListSize - 1), 200);
 }
 
-TEST(JobStateTest, GridIsColumnMajor) {
+TEST(JobSettingsTest, GridIsColumnMajor) {
   ProbeGrid grid;
   grid.at(1, 0).x = 7.0;
   grid.at(0, 199).x = 3.0;
@@ -37,7 +37,7 @@ TEST(JobStateTest, GridIsColumnMajor) {
   EXPECT_EQ(grid.at(1, 0).x, 0.0);
 }
 
-TEST(JobStateTest, GridInfoDividesTheSignedRangeByThePointCount) {
+TEST(JobSettingsTest, GridInfoDividesTheSignedRangeByThePointCount) {
   struct Case {
     const char* name;
     double start, end;
@@ -53,7 +53,7 @@ TEST(JobStateTest, GridInfoDividesTheSignedRangeByThePointCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JobState job;
+    JobSettings job;
     job.xStart = job.yStart = c.start;
     job.xEnd = job.yEnd = c.end;
     job.xPoints = job.yPoints = c.points;

@@ -1,17 +1,17 @@
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 #include "text/Number.h"
 
 namespace orvane {
 
-JobState MakeStartJob(const std::string& programDir) {
-  JobState job;
+JobSettings MakeStartJob(const std::string& programDir) {
+  JobSettings job;
   job.programDir = programDir;
   job.lastDir = programDir;
   return job;
 }
 
-GridInfo ComputeGridInfo(const JobState& job) {
+GridInfo ComputeGridInfo(const JobSettings& job) {
   GridInfo info;
   AppendInteger(info.total, std::int64_t{job.xPoints} * job.yPoints);
   AppendFixed(info.xSize, (job.xEnd - job.xStart) / job.xPoints, 4);

@@ -1,6 +1,8 @@
-// The job's values in one record: the probe area and grid size, the offsets and every
-// choice SETTINGS.SAV keeps (job/Settings.h). The measured surface is a value of its own
-// (surface/ProbedSurface.h).
+// The job's settings in one record: what SETTINGS.SAV keeps (the probe area, the point
+// lists' choices, the offsets, the probing values, every choice as its type; see
+// job/Settings.h), with the program folder it is kept in and the point counts the lists
+// (or --points) give. The measured surface is a value of its own
+// (surface/ProbedSurface.h), the dialog's other state the dialog's.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,7 @@ inline constexpr int kPointStep = 4;
 inline constexpr int kPointListSize = kMaxGridPoints / kPointStep;  // 50 entries
 inline int PointCountForIndex(int index) { return kPointStep * (index + 1); }
 
-struct JobState {
+struct JobSettings {
   std::string programDir;  // home of the settings, scan.csv, segment files and AutoRun/
   std::string lastDir;     // folder of the last G-code file chosen
   double xStart = 0.0;     // probe area: first column, first row
@@ -60,7 +62,7 @@ struct JobState {
 };
 
 // The start values, with `programDir` and `lastDir` set to `programDir`.
-JobState MakeStartJob(const std::string& programDir);
+JobSettings MakeStartJob(const std::string& programDir);
 
 // The read-only figures shown beside the point lists.
 struct GridInfo {
@@ -68,7 +70,7 @@ struct GridInfo {
   std::string xSize;  // (xEnd - xStart) / xPoints, signed, "%.4f"
   std::string ySize;
 };
-GridInfo ComputeGridInfo(const JobState& job);
+GridInfo ComputeGridInfo(const JobSettings& job);
 
 // Files kept in the program directory.
 inline constexpr std::string_view kSettingsFileName = "SETTINGS.SAV";
