@@ -15,10 +15,9 @@
 namespace orvane {
 namespace {
 
-using testing::ProbedJob;
-
 using testing::Flat;
 using testing::MakeSurfaceJob;
+using testing::ProbedJob;
 using testing::RunWriter;
 using testing::WriterRun;
 

@@ -12,9 +12,8 @@
 namespace orvane {
 namespace {
 
-using testing::ProbedJob;
-
 using testing::MakeSurfaceJob;
+using testing::ProbedJob;
 using testing::RunWriter;
 
 // Tilted along X, highest (0.3) at X0: exact under the grid's interpolation.

@@ -10,18 +10,17 @@
 
 #include "compensate/WriterFixture.h"
 #include "support/ProbedJob.h"
-#include "support/ProbedSurface.h"
+#include "support/SurfaceShape.h"
 #include "support/TextLines.h"
 #include "text/Number.h"
 
 namespace orvane {
 namespace {
 
-using testing::ProbedJob;
-
 using testing::Flat;
 using testing::MakeProbedJob;
 using testing::MakeSurfaceJob;
+using testing::ProbedJob;
 using testing::RunWriter;
 using testing::SplitLines;
 using testing::SurfaceShape;

@@ -16,9 +16,8 @@
 namespace orvane {
 namespace {
 
-using testing::ProbedJob;
-
 using testing::MakeSurfaceJob;
+using testing::ProbedJob;
 using testing::RunWriter;
 using testing::SplitLines;
 

@@ -10,7 +10,7 @@
 #include "preview/SurfaceMesh.h"
 #include "preview/SurfacePreview.h"
 #include "support/ProbedJob.h"
-#include "support/ProbedSurface.h"
+#include "support/SurfaceShape.h"
 #include "surface/HeightMap.h"
 
 namespace orvane {

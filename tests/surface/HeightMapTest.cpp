@@ -21,9 +21,8 @@
 namespace orvane {
 namespace {
 
-using testing::ProbedJob;
-
 using testing::InterpolateHeightByScan;
+using testing::ProbedJob;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "support/ProbedJob.h"
-#include "support/ProbedSurface.h"
+#include "support/SurfaceShape.h"
 
 namespace orvane {
 namespace {
 
-using testing::ProbedJob;
-
 using testing::MakeProbedJob;
+using testing::ProbedJob;
 using testing::SurfaceShape;
 
 struct Move {
