@@ -13,14 +13,10 @@ namespace orvane::testing {
 
 struct ProbedJob : JobSettings {
   ProbedJob() = default;
-  ProbedJob(const JobSettings& job) : JobSettings(job) {}  // NOLINT: a job, not yet probed
+  // Not explicit: any job converts, its surface not yet probed.
+  ProbedJob(const JobSettings& job) : JobSettings(job) {}
   ProbedSurface surface;
 };
-
-// Sets the surface's height range over the job's grid, as reading scan.csv does.
-inline void MeasureHeights(ProbedJob& job) {
-  MeasureHeightRange(job.surface, job.xPoints, job.yPoints);
-}
 
 // A copy of the job's surface to hand to the preview, which keeps it.
 inline std::shared_ptr<const ProbedSurface> SharedSurface(const ProbedJob& job) {

@@ -96,7 +96,8 @@ class FileSetting {
  public:
   using Codec = SettingCodec<T>;
 
-  FileSetting(T value) : value_(value), stored_(Codec::Encode(value)) {}  // NOLINT: a value
+  // Not explicit: a setting is made from its value (`SwitchSetting autoRun = true`).
+  FileSetting(T value) : value_(value), stored_(Codec::Encode(value)) {}
 
   // The integer of a file's line, read once.
   static FileSetting FromStored(std::int32_t stored) {
