@@ -11,13 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
+#include "support/ProbedJob.h"
 #include "support/ReferenceInterpolation.h"
 #include "surface/HeightMap.h"
 
 namespace {
 
-using orvane::JobState;
+using orvane::testing::ProbedJob;
 
 constexpr int kPoints = 200;      // per axis
 constexpr double kWidth = 300.0;  // probe area, program units
@@ -25,8 +26,8 @@ constexpr double kDepth = 200.0;
 constexpr double kJitterOfSpacing = 0.2;  // measured positions off the lattice by up to this
 constexpr std::size_t kLookups = 4096;    // distinct points, visited in turn
 
-std::unique_ptr<JobState> MakeJob() {
-  auto job = std::make_unique<JobState>();
+std::unique_ptr<ProbedJob> MakeJob() {
+  auto job = std::make_unique<ProbedJob>();
   job->xStart = 0;
   job->yStart = 0;
   job->xEnd = kWidth;
@@ -41,8 +42,8 @@ std::unique_ptr<JobState> MakeJob() {
     for (int j = 0; j < kPoints; ++j) {
       const double x = i * sx + jitter(random) * sx;
       const double y = j * sy + jitter(random) * sy;
-      job->grid.at(i, j) = {x, y,
-                            0.002 * x - 0.001 * y + 0.05 * std::sin(x / 20) * std::cos(y / 15)};
+      job->surface.grid.at(i, j) = {
+          x, y, 0.002 * x - 0.001 * y + 0.05 * std::sin(x / 20) * std::cos(y / 15)};
     }
   }
   return job;
@@ -58,8 +59,8 @@ std::vector<std::pair<double, double>> MakeLookups() {
   return points;
 }
 
-const JobState& Job() {
-  static const std::unique_ptr<JobState> job = MakeJob();
+const ProbedJob& Job() {
+  static const std::unique_ptr<ProbedJob> job = MakeJob();
   return *job;
 }
 
@@ -69,7 +70,7 @@ const std::vector<std::pair<double, double>>& Lookups() {
 }
 
 void BM_FastLookup(benchmark::State& state) {
-  const orvane::HeightMap map(Job());
+  const orvane::HeightMap map(Job(), Job().surface);
   const auto& points = Lookups();
   std::size_t next = 0;
   for (auto _ : state) {
@@ -82,7 +83,7 @@ void BM_FastLookup(benchmark::State& state) {
 BENCHMARK(BM_FastLookup);
 
 void BM_PlainScan(benchmark::State& state) {
-  const JobState& job = Job();
+  const ProbedJob& job = Job();
   const auto& points = Lookups();
   std::size_t next = 0;
   for (auto _ : state) {
@@ -96,9 +97,9 @@ BENCHMARK(BM_PlainScan);
 
 // What a Run pays once before the first lookup.
 void BM_BuildTables(benchmark::State& state) {
-  const JobState& job = Job();
+  const ProbedJob& job = Job();
   for (auto _ : state) {
-    orvane::HeightMap map(job);
+    orvane::HeightMap map(job, job.surface);
     benchmark::DoNotOptimize(&map);
   }
 }

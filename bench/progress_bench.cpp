@@ -27,8 +27,9 @@
 #include "commands/BrowseCommand.h"
 #include "commands/CommandUi.h"
 #include "commands/RunCommand.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
+#include "support/ProbedJob.h"
 #include "support/TempDir.h"
 #include "surface/HeightMap.h"
 #include "text/OutputFile.h"
@@ -48,20 +49,20 @@ class QuietUi : public orvane::CommandUi {
 };
 
 // The job of cli_run_bench: a tilted, warped surface measured on a 200 x 200 grid.
-orvane::JobState MakeJob(const std::string& dir) {
-  orvane::JobState job = orvane::MakeStartJob(dir);
+orvane::testing::ProbedJob MakeJob(const std::string& dir) {
+  orvane::testing::ProbedJob job = orvane::MakeStartJob(dir);
   job.xPoints = job.yPoints = kGridPoints;
   job.xEnd = job.yEnd = kSize;
-  job.mapZMin = std::numeric_limits<double>::max();
-  job.mapZMax = -job.mapZMin;
+  job.surface.zMin = std::numeric_limits<double>::max();
+  job.surface.zMax = -job.surface.zMin;
   const double step = kSize / (kGridPoints - 1);
   for (int i = 0; i < kGridPoints; ++i) {
     for (int j = 0; j < kGridPoints; ++j) {
       const double x = i * step, y = j * step;
       const double z = 0.002 * x - 0.001 * y + 0.05 * std::sin(x / 9) * std::cos(y / 7);
-      job.grid.at(i, j) = {x, y, z};
-      job.mapZMin = std::min(job.mapZMin, z);
-      job.mapZMax = std::max(job.mapZMax, z);
+      job.surface.grid.at(i, j) = {x, y, z};
+      job.surface.zMin = std::min(job.surface.zMin, z);
+      job.surface.zMax = std::max(job.surface.zMax, z);
     }
   }
   return job;
@@ -101,8 +102,8 @@ struct CallbackTally {
 
 // One run of the job; its CPU seconds.
 double TimedRun(Job jobKind, const orvane::testing::TempDir& dir, const std::string& program,
-                const orvane::JobState& job, const orvane::HeightMap& heights, Reporting reporting,
-                std::FILE* devNull, CallbackTally& tally) {
+                const orvane::JobSettings& job, const orvane::HeightMap& heights,
+                Reporting reporting, std::FILE* devNull, CallbackTally& tally) {
   QuietUi ui;
   orvane::SegmentWriter segments;
   orvane::OutputFile output;
@@ -133,7 +134,7 @@ double TimedRun(Job jobKind, const orvane::testing::TempDir& dir, const std::str
     segments.FinishSegmentFile(0, 0, 0, 100, 100, 0);
     output.Commit();
   } else {
-    orvane::JobState scanned = orvane::MakeStartJob(dir.path());
+    orvane::JobSettings scanned = orvane::MakeStartJob(dir.path());
     segments.BeginSegmentFile(dir.File("DRAWOG.TMP"));
     orvane::ScanGCodeBounds(*input, scanned, ui, segments);
     segments.FinishSegmentFile(0, 0, 0, 1, 1, 0);
@@ -169,8 +170,8 @@ double NanosecondsPerReport(Reporting reporting, std::FILE* devNull) {
 
 void BM_ProgressCost(benchmark::State& state) {
   static orvane::testing::TempDir dir;
-  static const orvane::JobState job = MakeJob(dir.path());
-  static const orvane::HeightMap heights(job);
+  static const orvane::testing::ProbedJob job = MakeJob(dir.path());
+  static const orvane::HeightMap heights(job, job.surface);
   static const std::string program = WriteRaster(dir);
   const auto jobKind = static_cast<Job>(state.range(0));
   const auto reporting = static_cast<Reporting>(state.range(1));

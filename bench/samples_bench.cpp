@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using orvane::JobState;
+using orvane::JobSettings;
 
 constexpr int kGridPoints = 200;
 
@@ -43,18 +43,18 @@ struct Scratch {
 };
 
 // A gently warped surface over the program's extent, probed on the full grid.
-void ProbeOverExtent(JobState& job) {
+void ProbeOverExtent(JobSettings& job, orvane::ProbedSurface& surface) {
   const double sx = (job.xEnd - job.xStart) / (kGridPoints - 1);
   const double sy = (job.yEnd - job.yStart) / (kGridPoints - 1);
   job.xPoints = job.yPoints = kGridPoints;
-  job.mapZMax = 0;
+  surface.zMax = 0;
   for (int i = 0; i < kGridPoints; ++i) {
     for (int j = 0; j < kGridPoints; ++j) {
       const double x = job.xStart + i * sx;
       const double y = job.yStart + j * sy;
       const double z = 0.01 * std::sin(i * 0.1) * std::cos(j * 0.07);
-      job.grid.at(i, j) = {x, y, z};
-      job.mapZMax = std::max(job.mapZMax, z);
+      surface.grid.at(i, j) = {x, y, z};
+      surface.zMax = std::max(surface.zMax, z);
     }
   }
 }
@@ -62,25 +62,26 @@ void ProbeOverExtent(JobState& job) {
 // How a program is read and where its feed moves are cut.
 struct Way {
   const char* name;
-  std::int32_t modalReading;
+  orvane::Reading reading;
   orvane::SplitRule rule;
 };
-constexpr Way kWays[] = {{"/defaults", 1, orvane::kSplitSurface},
-                         {"/strict-fixed", 0, orvane::kSplitFixed}};
+constexpr Way kWays[] = {{"/defaults", orvane::Reading::kModal, orvane::SplitRule::kSurface},
+                         {"/strict-fixed", orvane::Reading::kStrict, orvane::SplitRule::kFixed}};
 
 void BM_Sample(benchmark::State& state, const fs::path& program, Way way) {
   Scratch scratch;
-  auto job = std::make_unique<JobState>(orvane::MakeStartJob(scratch.dir.string()));
+  auto job = std::make_unique<JobSettings>(orvane::MakeStartJob(scratch.dir.string()));
   job->splitRule = way.rule;
-  job->modalReading = way.modalReading;
+  job->reading = way.reading;
   QuietUi ui;
   orvane::SegmentWriter segments;
   if (!orvane::ScanProgramFile(program.string(), *job, ui, segments).read) {
     state.SkipWithError("cannot read the sample");
     return;
   }
-  ProbeOverExtent(*job);
-  const orvane::HeightMap heights(*job);
+  auto surface = std::make_unique<orvane::ProbedSurface>();
+  ProbeOverExtent(*job, *surface);
+  const orvane::HeightMap heights(*job, *surface);
   const std::string output = (scratch.dir / "out.nc").string();
   std::uint64_t lines = 0;
   for (auto _ : state) {

@@ -13,7 +13,8 @@
 #include <system_error>
 
 #include "commands/CommandUi.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
+#include "support/ProbedJob.h"
 
 namespace orvane::fuzz {
 
@@ -47,9 +48,9 @@ inline void WriteScratchFile(const std::string& path, const std::uint8_t* data, 
 
 // A start job in the scratch folder, probed over the area (xStart, yStart) - (xEnd, yEnd)
 // with `xPoints` x `yPoints` points; its grid is for the target to fill.
-inline JobState MakeAreaJob(double xStart, double yStart, double xEnd, double yEnd, int xPoints,
-                            int yPoints) {
-  JobState job = MakeStartJob(ScratchDir());
+inline JobSettings MakeAreaJob(double xStart, double yStart, double xEnd, double yEnd, int xPoints,
+                               int yPoints) {
+  JobSettings job = MakeStartJob(ScratchDir());
   job.xStart = xStart;
   job.yStart = yStart;
   job.xEnd = xEnd;
@@ -59,16 +60,16 @@ inline JobState MakeAreaJob(double xStart, double yStart, double xEnd, double yE
   return job;
 }
 
-// A job whose probe grid is filled as a probing run over its area would fill it: each
+// A job whose probed surface is filled as a probing run over its area would fill it: each
 // point at its grid position moved by `offset(i, j)`, at the height `surface(x, y)`.
 template <typename Offset, typename Surface>
-void FillProbeGrid(JobState& job, Offset offset, Surface surface) {
+void FillProbeGrid(testing::ProbedJob& job, Offset offset, Surface surface) {
   for (int i = 0; i < job.xPoints; ++i) {
     for (int j = 0; j < job.yPoints; ++j) {
       const Point3 moved = offset(i, j);
       const double x = job.xStart + i * (job.xEnd - job.xStart) / (job.xPoints - 1) + moved.x;
       const double y = job.yStart + j * (job.yEnd - job.yStart) / (job.yPoints - 1) + moved.y;
-      job.grid.at(i, j) = {x, y, surface(x, y)};
+      job.surface.grid.at(i, j) = {x, y, surface(x, y)};
     }
   }
 }

@@ -19,9 +19,10 @@
 
 namespace {
 
-orvane::JobState MakeJob() {
-  orvane::JobState job = orvane::fuzz::MakeAreaJob(-10, -5, 50, 40, 8, 12);
-  job.modalReading = 0;  // the strict reading; modal_reader_fuzzer covers the other
+orvane::testing::ProbedJob MakeJob() {
+  orvane::testing::ProbedJob job = orvane::fuzz::MakeAreaJob(-10, -5, 50, 40, 8, 12);
+  job.reading =
+      orvane::Reading::kStrict;  // the strict reading; modal_reader_fuzzer covers the other
   // Slightly off the grid, as measured points are.
   orvane::fuzz::FillProbeGrid(
       job,
@@ -29,8 +30,8 @@ orvane::JobState MakeJob() {
         return orvane::Point3{0.01 * (j % 3), -0.01 * (i % 2), 0.0};
       },
       [](double x, double y) { return 0.01 * x - 0.02 * y + 0.1 * std::sin(x); });
-  job.mapZMax = 1.5;
-  job.mapZMin = -1.0;
+  job.surface.zMax = 1.5;
+  job.surface.zMin = -1.0;
   return job;
 }
 
@@ -138,9 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace orvane;
   // One record for the whole run: copying its probe grid for every input would cost
   // more than the work under test. The scan changes only the extent and the area.
-  static JobState job = MakeJob();
-  static const JobState kStart = job;
-  static const HeightMap heights(job);
+  static testing::ProbedJob job = MakeJob();
+  static const testing::ProbedJob kStart = job;
+  static const HeightMap heights(job, job.surface);
   static const std::string kProgram = fuzz::ScratchFile("program.nc");
   static const std::string kOutput = fuzz::ScratchFile("program_RUN.nc");
   fuzz::WriteScratchFile(kProgram, data, size);
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Both answers and both split rules are explored: the first byte decides.
   bool yes = size > 0 && (data[0] & 1) != 0;
   const bool surfaceRule = size > 0 && (data[0] & 2) != 0;
-  job.splitRule = surfaceRule ? kSplitSurface : kSplitFixed;
+  job.splitRule = surfaceRule ? SplitRule::kSurface : SplitRule::kFixed;
   fuzz::ScriptedUi ui(yes);
   if (!ArcsStayFewChords(kProgram)) return 0;
   SegmentWriter segments;

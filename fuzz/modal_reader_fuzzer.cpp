@@ -16,12 +16,12 @@ namespace {
 
 using namespace orvane;
 
-JobState MakeJob() {
-  JobState job = fuzz::MakeAreaJob(-10, -5, 50, 40, 8, 12);
+testing::ProbedJob MakeJob() {
+  testing::ProbedJob job = fuzz::MakeAreaJob(-10, -5, 50, 40, 8, 12);
   fuzz::FillProbeGrid(job, fuzz::OnTheGrid,
                       [](double x, double y) { return 0.01 * x - 0.02 * y + 0.1 * std::sin(x); });
-  job.mapZMax = 1.5;
-  job.mapZMin = -1.0;
+  job.surface.zMax = 1.5;
+  job.surface.zMin = -1.0;
   return job;
 }
 
@@ -117,8 +117,8 @@ class CheckingSink : public MoveSink {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const JobState job = MakeJob();
-  static const HeightMap heights(job);
+  static const testing::ProbedJob job = MakeJob();
+  static const HeightMap heights(job, job.surface);
   static const std::string kProgram = fuzz::ScratchFile("modal.nc");
   static const std::string kOutput = fuzz::ScratchFile("modal_RUN.nc");
   fuzz::WriteScratchFile(kProgram, data, size);

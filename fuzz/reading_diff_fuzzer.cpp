@@ -27,12 +27,12 @@ using namespace orvane;
 // 0.0005 away is left out however the subtraction rounds.
 constexpr double kNearStart = 0.0005 + 1e-9;
 
-JobState MakeJob() {
-  JobState job = fuzz::MakeAreaJob(-10, -5, 30, 25, 8, 8);
+testing::ProbedJob MakeJob() {
+  testing::ProbedJob job = fuzz::MakeAreaJob(-10, -5, 30, 25, 8, 8);
   fuzz::FillProbeGrid(job, fuzz::OnTheGrid,
                       [](double x, double y) { return 0.02 * x - 0.01 * y + 0.1 * std::cos(y); });
-  job.mapZMax = 0.9;
-  job.mapZMin = -0.4;
+  job.surface.zMax = 0.9;
+  job.surface.zMin = -0.4;
   return job;
 }
 
@@ -153,8 +153,8 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static JobState job = MakeJob();
-  static const HeightMap heights(job);
+  static testing::ProbedJob job = MakeJob();
+  static const HeightMap heights(job, job.surface);
   static const std::string kProgram = fuzz::ScratchFile("subset.nc");
   static const std::string kStrict = fuzz::ScratchFile("strict_RUN.nc");
   static const std::string kModal = fuzz::ScratchFile("modal_RUN.nc");
@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   SegmentWriter segments;
   for (const std::int32_t modal : {0, 1}) {
-    job.modalReading = modal;
+    job.reading = modal != 0 ? Reading::kModal : Reading::kStrict;
     auto input = TextLineReader::Open(kProgram);
     OutputFile output;
     if (!input || !output.Open(modal != 0 ? kModal : kStrict)) std::abort();

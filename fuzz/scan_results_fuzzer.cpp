@@ -14,6 +14,7 @@
 #include "support/ReferenceInterpolation.h"
 #include "surface/HeightMap.h"
 #include "surface/ProbeWalk.h"
+#include "text/FileSystem.h"
 #include "text/TextLineReader.h"
 
 namespace {
@@ -24,23 +25,25 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orvane;
-  JobState job = MakeStartJob(fuzz::ScratchDir());
+  JobSettings job = MakeStartJob(fuzz::ScratchDir());
   job.xStart = 0;
   job.yStart = 0;
   job.xEnd = 30;
   job.yEnd = 20;
   job.xPoints = 4;
   job.yPoints = 4;
-  job.autoRun = 0;
+  job.autoRun = false;
   const std::string scanPath = JoinPath(job.programDir, kScanFileName);
   fuzz::WriteScratchFile(scanPath, data, size);
   // The path text names no program: Run stops after reading the results.
   fuzz::ScriptedUi ui(true);
   SegmentWriter segments;
   const CommandOutcome outcome = RunCommand(job, ProgramExtent{}, "", ui, segments);
+  testing::ProbedJob probed = job;
+  if (outcome.surface) probed.surface = *outcome.surface;
   if (outcome.failure.starts_with(messages::kCsvFileError)) {
-    // Refused with the grid untouched: every finite result goes where its line would have
-    // gone, as Run placed any such result before it checked positions.
+    // Refused with no surface: every finite result goes where its line would have gone,
+    // as Run placed any such result before it checked positions.
     auto scan = TextLineReader::Open(scanPath);
     if (!scan) std::abort();
     const GridSpacing spacing = ProbeGridSpacing(job);
@@ -50,24 +53,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (result && std::isfinite(result->x) && std::isfinite(result->y) &&
           std::isfinite(result->z)) {
         const WalkStep step = ProbeWalkStep(job, spacing, k);
-        job.grid.at(step.column, step.row) = *result;
+        probed.surface.grid.at(step.column, step.row) = *result;
       }
     }
   }
 
-  HeightMap heights(job);
+  HeightMap heights(probed, probed.surface);
   const double probes[][2] = {{0, 0},   {15, 10},   {30, 20},    {-5, 25},        {7.5, 3.25},
                               {29, 19}, {1e300, 0}, {0, -1e300}, {kUnset, kUnset}};
   for (const auto& p : probes) {
     double fast = heights.InterpolateHeight(p[0], p[1]);
-    double plain = testing::InterpolateHeightByScan(job, p[0], p[1]);
+    double plain = testing::InterpolateHeightByScan(probed, p[0], p[1]);
     if (!SameBits(fast, plain)) std::abort();
   }
 
   bool finiteGrid = true;
   for (int i = 0; i < job.xPoints; ++i) {
     for (int j = 0; j < job.yPoints; ++j) {
-      const Point3& p = job.grid.at(i, j);
+      const Point3& p = probed.surface.grid.at(i, j);
       finiteGrid = finiteGrid && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     }
   }

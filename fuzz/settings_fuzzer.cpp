@@ -11,7 +11,7 @@
 namespace {
 
 // Values that a line-based text file with four decimals can carry back unchanged.
-bool RoundTrips(const orvane::JobState& job) {
+bool RoundTrips(const orvane::JobSettings& job) {
   const double values[] = {job.xStart,  job.yStart,  job.xEnd,           job.yEnd,
                            job.xOffset, job.yOffset, job.probeClearance, job.probeCalibration};
   // A line longer than a read (a value near 1e300 written out in full) comes back cut.
@@ -24,8 +24,8 @@ bool RoundTrips(const orvane::JobState& job) {
          job.lastDir.find_first_of(std::string_view("\n\r\0", 3)) == std::string::npos;
 }
 
-void Reset(orvane::JobState& job) {
-  static const orvane::JobState kStart = orvane::MakeStartJob(orvane::fuzz::ScratchDir());
+void Reset(orvane::JobSettings& job) {
+  static const orvane::JobSettings kStart = orvane::MakeStartJob(orvane::fuzz::ScratchDir());
   job.programDir = kStart.programDir;
   job.lastDir = kStart.lastDir;
   job.xStart = kStart.xStart;
@@ -45,10 +45,9 @@ void Reset(orvane::JobState& job) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orvane;
-  // Two records for the whole run, their values reset for each input: making a new
-  // record allocates a probe grid, which would cost more than the work under test.
-  static JobState job;
-  static JobState again;
+  // Two records for the whole run, their values reset for each input.
+  static JobSettings job;
+  static JobSettings again;
   Reset(job);
   Reset(again);
   fuzz::WriteScratchFile(SettingsPath(job), data, size);
@@ -56,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!SaveSettings(job)) std::abort();
 
   LoadSettings(again);
-  if (again.xSel != job.xSel || again.ySel != job.ySel || again.autoRun != job.autoRun) {
+  if (again.xSel != job.xSel || again.ySel != job.ySel ||
+      again.autoRun.stored() != job.autoRun.stored()) {
     std::abort();
   }
   if (RoundTrips(job) && FormatSettings(again) != FormatSettings(job)) std::abort();

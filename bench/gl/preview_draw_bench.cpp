@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/PathByHeight.h"
 #include "preview/SegmentFile.h"
 #include "preview/SurfacePreview.h"
@@ -182,20 +182,21 @@ BENCHMARK(BM_DrawHugeHeader)->Arg(2)->Arg(8)->Arg(9)->Unit(benchmark::kMilliseco
 // The largest probe grid over the path's area: 200 x 200 points, gently warped.
 const orvane::SurfacePreview& LargestSurface() {
   static const auto surface = [] {
-    auto job = std::make_unique<orvane::JobState>(orvane::MakeStartJob(""));
+    auto job = std::make_unique<orvane::JobSettings>(orvane::MakeStartJob(""));
     job->xEnd = job->yEnd = 100;
     job->xPoints = job->yPoints = orvane::ProbeGrid::kMaxPoints;
     const double step = 100.0 / (orvane::ProbeGrid::kMaxPoints - 1);
+    auto probed = std::make_shared<orvane::ProbedSurface>();
     for (int c = 0; c < job->xPoints; ++c) {
       for (int r = 0; r < job->yPoints; ++r) {
         const double x = c * step;
         const double y = r * step;
-        job->grid.at(c, r) = {x, y,
-                              0.001 * x - 0.0005 * y + 0.02 * std::sin(x / 10) * std::cos(y / 15)};
+        probed->grid.at(c, r) = {
+            x, y, 0.001 * x - 0.0005 * y + 0.02 * std::sin(x / 10) * std::cos(y / 15)};
       }
     }
-    return std::make_unique<orvane::SurfacePreview>(*job, std::vector<orvane::SuspectPoint>{},
-                                                    "mm");
+    return std::make_unique<orvane::SurfacePreview>(*job, std::move(probed),
+                                                    std::vector<orvane::SuspectPoint>{}, "mm");
   }();
   return *surface;
 }

@@ -16,7 +16,7 @@
 #include "commands/ReprobeCommand.h"
 #include "commands/RunCommand.h"
 #include "commands/SurfaceCommand.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "job/Settings.h"
 #include "preview/SegmentFile.h"
 #include "surface/ProbeController.h"
@@ -117,9 +117,9 @@ std::string MakeAbsolute(const std::string& path) {
 
 // The job values: start values, SETTINGS.SAV, the point lists resolved as reading the
 // dialog's controls would, then the options.
-JobState MakeJob(const CliOptions& options, const CliStreams& streams) {
+JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   std::string dir = options.dir ? *options.dir : CurrentDirectory();
-  JobState job = MakeStartJob(dir);
+  JobSettings job = MakeStartJob(dir);
   SettingsLoad load = LoadSettings(job);
   // A choice given on the command line replaces what the file held anyway.
   if (options.modal) load.readingDefaulted = false;
@@ -151,19 +151,19 @@ JobState MakeJob(const CliOptions& options, const CliStreams& streams) {
   }
   if (options.clearance) job.probeClearance = *options.clearance;
   if (options.calibration) job.probeCalibration = *options.calibration;
-  if (options.autoRun) job.autoRun = *options.autoRun ? 1 : 0;
+  if (options.autoRun) job.autoRun = *options.autoRun;
   if (options.controller) job.controller = *options.controller;
   if (options.probeDepth) job.probeDepth = *options.probeDepth;
   if (options.probeFeed) job.probeFeed = *options.probeFeed;
   if (options.probeUnits) job.probeUnits = *options.probeUnits;
   if (options.splitRule) job.splitRule = *options.splitRule;
-  if (options.modal) job.modalReading = *options.modal ? 1 : 0;
+  if (options.modal) job.reading = *options.modal ? Reading::kModal : Reading::kStrict;
   // The probe cycle's start calibration under a G38.2 controller drops every height by
   // one unit: it takes the value that fits, unless the operator gave one.
   if (!options.calibration) {
-    if (const auto fitting = CalibrationForController(job.controller, job.probeCalibration)) {
+    if (const auto fitting = CalibrationForController(job.controller.get(), job.probeCalibration)) {
       job.probeCalibration = *fitting;
-      Print(streams.errors, "note: " + CalibrationSetNote(job.controller) +
+      Print(streams.errors, "note: " + CalibrationSetNote(job.controller.get()) +
                                 " Give --calibration to use another value.\n");
     }
   }
@@ -189,11 +189,10 @@ std::string ExtentLine(const ProgramExtent& extent) {
 }
 
 // How probes reads results: in the units setting, with --work-offset when given.
-GrblLogOptions ImportOptions(const CliOptions& options, const JobState& job) {
+GrblLogOptions ImportOptions(const CliOptions& options, const JobSettings& job) {
   GrblLogOptions importOptions;
-  importOptions.programUnits = job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches)
-                                   ? ProbeUnits::kInches
-                                   : ProbeUnits::kMillimetres;
+  importOptions.programUnits =
+      job.probeUnits.get() == ProbeUnits::kInches ? ProbeUnits::kInches : ProbeUnits::kMillimetres;
   if (options.workOffset) {
     importOptions.workOffset =
         Point3{options.workOffset->x, options.workOffset->y, options.workOffset->z};
@@ -202,7 +201,7 @@ GrblLogOptions ImportOptions(const CliOptions& options, const JobState& job) {
 }
 
 // probes: the console log into scan.csv.
-bool ImportProbeLog(const CliOptions& options, const JobState& job, const std::string& logPath,
+bool ImportProbeLog(const CliOptions& options, const JobSettings& job, const std::string& logPath,
                     const CliStreams& streams) {
   const GrblLogOptions importOptions = ImportOptions(options, job);
   const CommandOutcome outcome = ImportGrblLog(job, logPath, importOptions);
@@ -224,7 +223,7 @@ bool ImportProbeLog(const CliOptions& options, const JobState& job, const std::s
 
 // map --reprobe and probes --reprobe: the status line on standard output, what went
 // wrong on standard error.
-bool Reprobe(const CliOptions& options, const JobState& job, const std::string& path,
+bool Reprobe(const CliOptions& options, const JobSettings& job, const std::string& path,
              const CliStreams& streams) {
   const CommandOutcome outcome = options.command == Command::kMap
                                      ? ReprobeMapCommand(job, path)
@@ -236,7 +235,7 @@ bool Reprobe(const CliOptions& options, const JobState& job, const std::string& 
 
 // surface: the figures on standard output, the picture where --svg says; the program,
 // when given, scanned first as for run.
-bool ShowSurface(const CliOptions& options, JobState& job, const std::string& path, CliUi& ui,
+bool ShowSurface(const CliOptions& options, JobSettings& job, const std::string& path, CliUi& ui,
                  SegmentWriter& segments, const CliStreams& streams) {
   std::optional<ProgramScan> scan;
   if (!path.empty()) {
@@ -253,7 +252,7 @@ bool ShowSurface(const CliOptions& options, JobState& job, const std::string& pa
 }
 
 // Runs the command on `path`; true when it succeeded.
-bool RunCommandLine(const CliOptions& options, JobState& job, const std::string& path,
+bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::string& path,
                     const CliStreams& streams) {
   if (options.reprobe) return Reprobe(options, job, path, streams);
   if (options.command == Command::kProbes) return ImportProbeLog(options, job, path, streams);
@@ -301,7 +300,7 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     return kExitSuccess;
   }
 
-  JobState job = MakeJob(options, streams);
+  JobSettings job = MakeJob(options, streams);
   const std::string path = options.file.empty() ? std::string() : MakeAbsolute(options.file);
   bool succeeded = RunCommandLine(options, job, path, streams);
   std::error_code error;

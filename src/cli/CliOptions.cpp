@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/ProbeController.h"
 #include "text/Number.h"
 
@@ -110,7 +110,7 @@ const std::array<OptionRow, 23> kOptionRows = {{
      nullptr,
      [](CliOptions& o, std::string_view text) {
        std::optional<ProbeController> controller = ControllerFromName(text);
-       if (controller) o.controller = static_cast<int>(*controller);
+       if (controller) o.controller = *controller;
        return controller.has_value();
      }},
     {"--probe-depth D",
@@ -130,8 +130,7 @@ const std::array<OptionRow, 23> kOptionRows = {{
      nullptr,
      [](CliOptions& o, std::string_view text) {
        if (text != "mm" && text != "inch") return false;
-       o.probeUnits =
-           static_cast<int>(text == "inch" ? ProbeUnits::kInches : ProbeUnits::kMillimetres);
+       o.probeUnits = text == "inch" ? ProbeUnits::kInches : ProbeUnits::kMillimetres;
        return true;
      }},
     {"--work-offset X,Y,Z",
@@ -153,7 +152,7 @@ const std::array<OptionRow, 23> kOptionRows = {{
      nullptr,
      [](CliOptions& o, std::string_view text) {
        if (text != "fixed" && text != "surface") return false;
-       o.splitRule = text == "surface" ? kSplitSurface : kSplitFixed;
+       o.splitRule = text == "surface" ? SplitRule::kSurface : SplitRule::kFixed;
        return true;
      }},
     {"--modal | --no-modal",

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "job/SettingValues.h"
+
 namespace orvane::cli {
 
 enum class Command { kScan, kMap, kRun, kProbes, kSurface };
@@ -33,19 +35,19 @@ struct CliOptions {
   std::optional<double> clearance;
   std::optional<double> calibration;
   std::optional<bool> autoRun;
-  std::optional<int> controller;  // ProbeController
+  std::optional<ProbeController> controller;
   std::optional<double> probeDepth;
   std::optional<double> probeFeed;
-  std::optional<int> probeUnits;  // ProbeUnits
+  std::optional<LengthUnits> probeUnits;
   struct WorkOffset {
     double x, y, z;
   };
-  std::optional<WorkOffset> workOffset;   // for probes: instead of the log's "[G54:...]"
-  std::optional<std::int32_t> splitRule;  // --split: a SplitRule
-  bool adopt = false;                     // Yes to adopting the G-code extent as the probe area
-  bool yes = false;                       // Yes to "... Map anyway?" and "... Run anyway?"
-  bool acceptScan = false;                // Yes to Run's doubts about scan.csv
-  bool reprobe = false;                   // map, probes: the suspect points probed again
+  std::optional<WorkOffset> workOffset;  // for probes: instead of the log's "[G54:...]"
+  std::optional<SplitRule> splitRule;    // --split
+  bool adopt = false;                    // Yes to adopting the G-code extent as the probe area
+  bool yes = false;                      // Yes to "... Map anyway?" and "... Run anyway?"
+  bool acceptScan = false;               // Yes to Run's doubts about scan.csv
+  bool reprobe = false;                  // map, probes: the suspect points probed again
   // Write SETTINGS.SAV after the command (--save) or not (--no-save); unset, map saves
   // after it succeeded and the other commands do not (SavesSettings).
   std::optional<bool> save;

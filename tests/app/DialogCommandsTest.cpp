@@ -271,11 +271,12 @@ TEST_F(DialogCommandsTest, RunFillsTheGridAndWritesTheCompensatedProgram) {
   Click(kRunButton);
 
   EXPECT_EQ(services_.messages.size(), 1u);
-  EXPECT_TRUE(services_.warnings.empty());           // every move was compensated
-  EXPECT_EQ(services_.questions.size(), 1u);         // only Browse's: the area is the extent
-  EXPECT_NEAR(dialog.job().mapZMin, -0.002, 1e-12);  // calibration 1 taken off
-  EXPECT_NEAR(dialog.job().mapZMax, 0.03, 1e-12);
-  EXPECT_EQ(dialog.job().grid.at(3, 0).x, 40.0);
+  EXPECT_TRUE(services_.warnings.empty());    // every move was compensated
+  EXPECT_EQ(services_.questions.size(), 1u);  // only Browse's: the area is the extent
+  ASSERT_NE(dialog.probed(), nullptr);        // the results Run read, kept for the height map
+  EXPECT_NEAR(dialog.probed()->zMin, -0.002, 1e-12);  // calibration 1 taken off
+  EXPECT_NEAR(dialog.probed()->zMax, 0.03, 1e-12);
+  EXPECT_EQ(dialog.probed()->grid.at(3, 0).x, 40.0);
   const std::string compensated = ReadFileBytes(File("lid_RUN.tap"));
   // The cut at Z -0.5 reaches the corner probed 0.03 high.
   EXPECT_NE(compensated.find("\nG1 X40.000000 Y5.000000 Z-0.470000"), std::string::npos)
@@ -539,8 +540,8 @@ TEST_F(DialogCommandsTest, ControllerChoiceMapsWithG38AndImportWritesTheScan) {
   PickListEntry(kProbeUnitsList, 1);
   TypeAndLeave(kProbeDepthField, "3.5");
   TypeAndLeave(kProbeFeedField, "20");
-  EXPECT_EQ(dialog().job().controller, 2);
-  EXPECT_EQ(dialog().job().probeUnits, 1);
+  EXPECT_EQ(dialog().job().controller.get(), ProbeController::kGrbl);
+  EXPECT_EQ(dialog().job().probeUnits.get(), LengthUnits::kInches);
   EXPECT_EQ(Text(kProbeFeedField), "20.0000");
   EXPECT_FALSE(dialog().Item(kControllerList)->toolTip().isEmpty());
   services_.Answer(Question::kMapAnyway, true);

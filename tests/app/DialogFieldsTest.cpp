@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "dialog/JobControls.h"
 #include "dialog/Resources.h"
 #include "support/DialogFixture.h"
 #include "support/StandInPreview.h"
@@ -87,17 +88,17 @@ TEST_F(DialogFieldsTest, TypedNumbersAreReadWhenTheFieldLosesTheFocus) {
 TEST_F(DialogFieldsTest, EveryEditableFieldFeedsItsOwnJobValue) {
   struct Case {
     int id;
-    double JobState::*value;
+    double JobSettings::*value;
   };
   const Case cases[] = {
-      {kXStartField, &JobState::xStart},
-      {kXEndField, &JobState::xEnd},
-      {kYStartField, &JobState::yStart},
-      {kYEndField, &JobState::yEnd},
-      {kXOffsetField, &JobState::xOffset},
-      {kYOffsetField, &JobState::yOffset},
-      {kCalibrationField, &JobState::probeCalibration},
-      {kClearanceField, &JobState::probeClearance},
+      {kXStartField, &JobSettings::xStart},
+      {kXEndField, &JobSettings::xEnd},
+      {kYStartField, &JobSettings::yStart},
+      {kYEndField, &JobSettings::yEnd},
+      {kXOffsetField, &JobSettings::xOffset},
+      {kYOffsetField, &JobSettings::yOffset},
+      {kCalibrationField, &JobSettings::probeCalibration},
+      {kClearanceField, &JobSettings::probeClearance},
   };
   COrvaneDlg& dialog = StartDialog();
   double typed = 1.0;
@@ -153,31 +154,33 @@ TEST_F(DialogFieldsTest, PickingPointCountsUpdatesJobAndDerivedFields) {
 TEST_F(DialogFieldsTest, CheckBoxClicksSetAndClearAutoRun) {
   COrvaneDlg& dialog = StartDialog();
   Click(kAutoRunCheck);
-  EXPECT_EQ(dialog.job().autoRun, 0);
+  EXPECT_EQ(dialog.job().autoRun.stored(), 0);
   Click(kAutoRunCheck);
-  EXPECT_EQ(dialog.job().autoRun, 1);
+  EXPECT_EQ(dialog.job().autoRun.stored(), 1);
 }
 
 TEST_F(DialogFieldsTest, SplitListChoosesTheSplitRule) {
   COrvaneDlg& dialog = StartDialog();
   QComboBox* list = List(kSplitList);
   ASSERT_EQ(list->count(), 2);
-  EXPECT_EQ(list->itemText(kSplitFixed), "Fixed (0.015 pieces)");
-  EXPECT_EQ(list->itemText(kSplitSurface), "Surface (exact)");
-  EXPECT_EQ(list->currentIndex(), kSplitSurface);  // the start value
+  constexpr int kFixedEntry = static_cast<int>(SplitRule::kFixed);
+  constexpr int kSurfaceEntry = static_cast<int>(SplitRule::kSurface);
+  EXPECT_EQ(list->itemText(kFixedEntry), "Fixed (0.015 pieces)");
+  EXPECT_EQ(list->itemText(kSurfaceEntry), "Surface (exact)");
+  EXPECT_EQ(list->currentIndex(), kSurfaceEntry);  // the start value
 
-  PickListEntry(kSplitList, kSplitSurface);
-  EXPECT_EQ(dialog.job().splitRule, kSplitSurface);
-  PickListEntry(kSplitList, kSplitFixed);
-  EXPECT_EQ(dialog.job().splitRule, kSplitFixed);
+  PickListEntry(kSplitList, kSurfaceEntry);
+  EXPECT_EQ(dialog.job().splitRule.get(), SplitRule::kSurface);
+  PickListEntry(kSplitList, kFixedEntry);
+  EXPECT_EQ(dialog.job().splitRule.get(), SplitRule::kFixed);
 
   // A rule the list does not offer shows no entry and reads as the fixed rule.
-  dialog.job().splitRule = 7;
+  dialog.job().splitRule = SplitRuleSetting::FromStored(7);
   dialog.UpdateControls();
   EXPECT_EQ(list->currentIndex(), -1);
   TypeAndLeave(kXOffsetField, "1");
-  EXPECT_EQ(dialog.job().splitRule, kSplitFixed);
-  EXPECT_EQ(list->currentIndex(), kSplitFixed);
+  EXPECT_EQ(dialog.job().splitRule.get(), SplitRule::kFixed);
+  EXPECT_EQ(list->currentIndex(), kFixedEntry);
 }
 
 TEST_F(DialogFieldsTest, SettingControlsFromCodeRaisesNoNotification) {
@@ -189,8 +192,8 @@ TEST_F(DialogFieldsTest, SettingControlsFromCodeRaisesNoNotification) {
   // and the list's 40 points into the job, and the sizes from them.
   dialog.job().xEnd = 40.0;
   dialog.job().xSel = 9;
-  dialog.job().autoRun = 0;
-  dialog.job().splitRule = kSplitSurface;
+  dialog.job().autoRun = false;
+  dialog.job().splitRule = SplitRule::kSurface;
   dialog.UpdateControls();
   EXPECT_EQ(List(kSplitList)->currentText(), "Surface (exact)");
   EXPECT_EQ(Text(kXEndField), "40.0000");
@@ -200,7 +203,7 @@ TEST_F(DialogFieldsTest, SettingControlsFromCodeRaisesNoNotification) {
   EXPECT_EQ(Text(kTotalField), "16");
   EXPECT_EQ(dialog.job().xStart, 0.0);
   EXPECT_EQ(dialog.job().xPoints, 4);
-  EXPECT_EQ(dialog.job().autoRun, 0);
+  EXPECT_FALSE(dialog.job().autoRun.get());
 }
 
 TEST_F(DialogFieldsTest, ControlAccessReadsAtMost255Bytes) {
@@ -224,7 +227,7 @@ TEST_F(DialogFieldsTest, SettingsFileFillsTheControlsAtStart) {
                  "XOFF=1.5\nYOFF=-2\nPCLR=2.5\nPCAL=0.75\nARUN=0\nSPLT=1\n");
   COrvaneDlg& dialog = StartDialog();
   EXPECT_EQ(List(kSplitList)->currentText(), "Surface (exact)");
-  EXPECT_EQ(dialog.job().splitRule, kSplitSurface);
+  EXPECT_EQ(dialog.job().splitRule.get(), SplitRule::kSurface);
   EXPECT_EQ(dialog.job().lastDir, "/jobs/lids");
   EXPECT_EQ(List(kXPointsList)->currentText(), "16");
   EXPECT_EQ(Text(kXStartField), "10.0000");
@@ -263,7 +266,7 @@ TEST_F(DialogFieldsTest, AutoRunOtherThanZeroOrOneShowsCheckedAndStaysSet) {
   WriteFileBytes(File("SETTINGS.SAV"), "ARUN=5\n");
   COrvaneDlg& dialog = StartDialog();
   EXPECT_TRUE(dialog.IsChecked(kAutoRunCheck));
-  EXPECT_EQ(dialog.job().autoRun, 5);
+  EXPECT_EQ(dialog.job().autoRun.stored(), 5);
 }
 
 // How the dialog is closed: each way must save what the fields show at that moment, the
@@ -277,7 +280,7 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
   TypeAndLeave(kYEndField, "35");
   PickListEntry(kXPointsList, 2);
   Click(kAutoRunCheck);
-  PickListEntry(kSplitList, kSplitFixed);
+  PickListEntry(kSplitList, static_cast<int>(SplitRule::kFixed));
   Click(kModalCheck);          // ticked at start: the modal reading is the default
   Type(kXStartField, "12.5");  // not left before closing
 
@@ -327,6 +330,24 @@ TEST_F(DialogFieldsTest, ProgramFolderIsTheDirectoryStartedFrom) {
   Click(kExitButton);
   EXPECT_TRUE(FileExists(other + "/SETTINGS.SAV"));
   EXPECT_FALSE(FileExists(File("SETTINGS.SAV")));
+}
+
+// What the number fields take as typed: a rejected text leaves the job's value.
+TEST(NumericTextTest, AcceptsWhatReadsAsANumberAndRejectsLettersAndOtherPunctuation) {
+  struct Case {
+    const char* text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"12.5", true}, {"", true},      {" ", true},        {"-", true},    {".", true},
+      {"1-2", true},  {"--3", true},   {"\t7", true},      {"\xe9", true}, {"1e3", false},
+      {"+5", false},  {"3,5", false},  {"1..2", false},    {"abc", false}, {"5#", false},
+      {"(1)", false}, {"1.5.", false}, {"12.34567", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsNumericText(c.text), c.accepted);
+  }
 }
 
 }  // namespace

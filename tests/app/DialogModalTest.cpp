@@ -47,7 +47,7 @@ TEST_F(DialogModalTest, BrowseOffersTheModalReadingAndTicksTheBoxOnYes) {
     ASSERT_FALSE(services_.questions.empty());
     EXPECT_EQ(services_.questions.front(), offer);
     EXPECT_EQ(Ticked(), yes);
-    EXPECT_EQ(dialog.job().modalReading, yes ? 1 : 0);
+    EXPECT_EQ(dialog.job().reading.get(), yes ? Reading::kModal : Reading::kStrict);
     // Scanned again the modal way: the extent reaches X 40 and Y 35.
     EXPECT_EQ(Text(kXMaxField), yes ? "40.0000" : "10.0000");
     EXPECT_EQ(Text(kYMaxField), yes ? "35.0000" : "5.0000");
@@ -60,7 +60,7 @@ TEST_F(DialogModalTest, TheBoxSetsTheReadingAndARefusalNamesItsLine) {
   WriteFileBytes(*services_.fileToChoose, "G0 X0 Y0 Z5\nG92 X0\n");
   COrvaneDlg& dialog = StartDialog();
   EXPECT_TRUE(Ticked());  // the modal reading is the default
-  EXPECT_EQ(dialog.job().modalReading, 1);
+  EXPECT_EQ(dialog.job().reading.get(), Reading::kModal);
 
   Click(kBrowseButton);
 
@@ -68,7 +68,7 @@ TEST_F(DialogModalTest, TheBoxSetsTheReadingAndARefusalNamesItsLine) {
             std::vector<std::string>{"LINE 2: G92 shifts the coordinates: the probe map would "
                                      "no longer line up with the work"});
   Click(kModalCheck);
-  EXPECT_EQ(dialog.job().modalReading, 0);
+  EXPECT_EQ(dialog.job().reading.get(), Reading::kStrict);
 }
 
 }  // namespace

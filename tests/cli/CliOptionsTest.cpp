@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane::cli {
 namespace {
@@ -25,8 +25,9 @@ TEST(CliOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(o.clearance, 3.0);
   EXPECT_EQ(o.calibration, 0.5);
   EXPECT_EQ(o.autoRun, false);
-  EXPECT_EQ(o.splitRule, kSplitSurface);
-  EXPECT_EQ(ParseCommandLine({"--split", "fixed", "run", "a.nc"}).options.splitRule, kSplitFixed);
+  EXPECT_EQ(o.splitRule, SplitRule::kSurface);
+  EXPECT_EQ(ParseCommandLine({"--split", "fixed", "run", "a.nc"}).options.splitRule,
+            SplitRule::kFixed);
   EXPECT_FALSE(ParseCommandLine({"run", "a.nc"}).options.splitRule.has_value());
   EXPECT_TRUE(o.adopt && o.yes && o.save);
   EXPECT_EQ(o.command, Command::kRun);
@@ -39,10 +40,10 @@ TEST(CliOptionsTest, ReadsTheProbingOptions) {
                                     "-200,-150.5,-40", "probes", "console.log"});
   ASSERT_EQ(r.error, "");
   const CliOptions& o = r.options;
-  EXPECT_EQ(o.controller, 1);
+  EXPECT_EQ(o.controller, ProbeController::kLinuxCnc);
   EXPECT_EQ(o.probeDepth, 2.5);
   EXPECT_EQ(o.probeFeed, 40.0);
-  EXPECT_EQ(o.probeUnits, 1);
+  EXPECT_EQ(o.probeUnits, LengthUnits::kInches);
   ASSERT_TRUE(o.workOffset);
   EXPECT_EQ(o.workOffset->y, -150.5);
   EXPECT_EQ(o.command, Command::kProbes);

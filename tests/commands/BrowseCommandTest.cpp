@@ -23,7 +23,7 @@ using testing::WriteFileBytes;
 // chooses otherwise; DRAWOG.TMP decoded afterwards.
 struct Scan {
   explicit Scan(const std::string& program) : job(MakeStartJob(dir.path())) {
-    job.modalReading = 0;
+    job.reading = Reading::kStrict;
     WriteFileBytes(dir.File("PART.TAP"), program);
   }
 
@@ -36,7 +36,7 @@ struct Scan {
   }
 
   TempDir dir;
-  JobState job;
+  JobSettings job;
   FakeUi ui;
   SegmentWriter segments;
   ProgramScan result;
@@ -155,7 +155,7 @@ TEST(BoundsScanTest, CopiedLinesLeaveTheAxesTheyNameUnknown) {
 // probe area.
 TEST(BoundsScanTest, StrictRefusalIsShownAndItsExtentIsNotOffered) {
   Scan scan("G0 X0 Y0 Z5\nG1 Z-1 F100\nG1 X10 Y10\nG91\nG1 X20\nG1 Y20\n");
-  scan.job.modalReading = 0;
+  scan.job.reading = Reading::kStrict;
   ASSERT_TRUE(scan.Run());
   EXPECT_FALSE(scan.result.outcome.succeeded);
   EXPECT_EQ(scan.ui.messages,
@@ -289,7 +289,7 @@ TEST(BoundsScanTest, FileThatCannotBeOpenedChangesNothing) {
   for (const char* name : {"MISSING.TAP", "."}) {
     SCOPED_TRACE(name);
     TempDir dir;
-    JobState job = MakeStartJob(dir.path());
+    JobSettings job = MakeStartJob(dir.path());
     job.xEnd = 3;
     WriteFileBytes(dir.File(kOriginalSegmentFile), "earlier drawing");
     FakeUi ui;
@@ -308,8 +308,8 @@ TEST(BoundsScanTest, FileThatCannotBeOpenedChangesNothing) {
 TEST(BoundsScanTest, ScanRunsWhenTheDrawingCannotBeCreated) {
   TempDir dir;
   WriteFileBytes(dir.File("PART.TAP"), "G0 X0 Y0 Z0\nG1 X4 Y3\n");
-  JobState job = MakeStartJob(dir.File("no-such-folder"));
-  job.modalReading = 0;
+  JobSettings job = MakeStartJob(dir.File("no-such-folder"));
+  job.reading = Reading::kStrict;
   FakeUi ui;
   SegmentWriter segments;
   const ProgramScan scan = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
@@ -352,7 +352,7 @@ TEST(BoundsScanTest, CutsAndTheFirstCutApartFromTheRapids) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Scan scan(c.program);
-    scan.job.modalReading = 1;
+    scan.job.reading = Reading::kModal;
     ASSERT_TRUE(scan.Run());
     const ProgramExtent& e = scan.result.extent;
     EXPECT_EQ(e.cutMin.x, c.cutMin.x);

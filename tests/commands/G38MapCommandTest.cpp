@@ -90,7 +90,7 @@ std::string GrblRefusal(const std::string& line) {
 class G38MapCommandTest : public ::testing::Test {
  protected:
   G38MapCommandTest() : job(MakeLidJob(dir.path())) {
-    job.controller = static_cast<int>(ProbeController::kGrbl);
+    job.controller = ProbeController::kGrbl;
     job.probeDepth = 4;
     job.probeFeed = 25;
     ui.pathText = dir.File("lid.nc");
@@ -99,7 +99,7 @@ class G38MapCommandTest : public ::testing::Test {
   std::string Output() const { return dir.File("lid_MAP.nc"); }
 
   TempDir dir;
-  JobState job;
+  JobSettings job;
   ProgramExtent extent = testing::LidExtent();
   FakeUi ui;
 };
@@ -152,8 +152,8 @@ TEST_F(G38MapCommandTest, UnitsFromTheProgramElseTheOperatorsChoiceShownInThePro
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFileBytes(ui.pathText, c.program);
-    job.probeUnits = c.probeUnits;
-    job.controller = c.controller;
+    job.probeUnits = UnitsSetting::FromStored(c.probeUnits);
+    job.controller = ControllerSetting::FromStored(c.controller);
     ASSERT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
     const std::vector<std::string> lines = SplitLines(ReadFileBytes(Output()));
     EXPECT_EQ(lines[1], c.unitsComment);
@@ -167,28 +167,30 @@ TEST_F(G38MapCommandTest, RefusalsNameWhatRefusedThem) {
   struct Case {
     const char* name;
     const char* program;  // the operator's program, at the path text unless changed
-    std::function<void(JobState&, std::string&)> change;
+    std::function<void(JobSettings&, std::string&)> change;
     std::string reason;  // the message's second line
   };
   const Case cases[] = {
-      {"depth zero", "G21\n", [](JobState& j, std::string&) { j.probeDepth = 0; },
+      {"depth zero", "G21\n", [](JobSettings& j, std::string&) { j.probeDepth = 0; },
        "Probe Depth must be above 0 (it is 0.0000)."},
-      {"feed negative", "G21\n", [](JobState& j, std::string&) { j.probeFeed = -5; },
+      {"feed negative", "G21\n", [](JobSettings& j, std::string&) { j.probeFeed = -5; },
        "Probe Feed must be above 0 (it is -5.0000)."},
-      {"depth not a number", "G21\n", [nan](JobState& j, std::string&) { j.probeDepth = nan; },
+      {"depth not a number", "G21\n", [nan](JobSettings& j, std::string&) { j.probeDepth = nan; },
        "Probe Depth must be above 0 (it is not a number)."},
-      {"program unreadable", "G21\n", [&gone](JobState&, std::string& path) { path = gone; },
+      {"program unreadable", "G21\n", [&gone](JobSettings&, std::string& path) { path = gone; },
        "Cannot read the program for its units (G20/G21): " + gone + ": No such file or directory"},
-      {"no controller of that number", "G21\n", [](JobState& j, std::string&) { j.controller = 7; },
+      {"no controller of that number", "G21\n",
+       [](JobSettings& j, std::string&) { j.controller = ControllerSetting::FromStored(7); },
        "The controller setting (CTRL=7) names no controller: 0 probe cycle, 1 LinuxCNC, 2 "
        "grbl."},
-      {"units setting out of range", "G0 X1\n", [](JobState& j, std::string&) { j.probeUnits = 3; },
+      {"units setting out of range", "G0 X1\n",
+       [](JobSettings& j, std::string&) { j.probeUnits = UnitsSetting::FromStored(3); },
        "The program states no G20 or G21, and the units setting (PUNT=3) is neither 0 (mm) "
        "nor 1 (inch)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JobState changed = job;
+    JobSettings changed = job;
     FakeUi refusing;
     refusing.pathText = ui.pathText;
     WriteFileBytes(ui.pathText, c.program);
@@ -203,7 +205,7 @@ TEST_F(G38MapCommandTest, RefusalsNameWhatRefusedThem) {
 TEST_F(G38MapCommandTest, AreaRefusalsAndTheQuestionStayForEveryController) {
   for (int controller = 0; controller < kProbeControllerCount; ++controller) {
     SCOPED_TRACE(controller);
-    job.controller = controller;
+    job.controller = static_cast<ProbeController>(controller);
     job.yStart = 6;  // a cut reaches beyond the area: the question
     FakeUi declining;
     declining.pathText = ui.pathText;
@@ -222,7 +224,7 @@ TEST_F(G38MapCommandTest, AreaRefusalsAndTheQuestionStayForEveryController) {
     job.yStart = 5;
   }
   // The probe cycle's program needs no depth or feed: it is written as ever.
-  job.controller = static_cast<int>(ProbeController::kCycle);
+  job.controller = ProbeController::kCycle;
   job.probeDepth = 0;
   job.probeFeed = 0;
   job.probeClearance = 2;

@@ -16,6 +16,7 @@
 #include "commands/RunCommand.h"
 #include "support/FakeUi.h"
 #include "support/LidJob.h"
+#include "support/ProbedJob.h"
 #include "support/TempDir.h"
 #include "support/TextLines.h"
 #include "surface/HeightMap.h"
@@ -97,9 +98,9 @@ std::string WithoutFolder(std::string text, const std::string& folder) {
 
 // A tilted, slightly warped surface, probed on a grid whose positions are a little
 // irregular, as measured positions are.
-void ProbeSurface(JobState& job) {
+void ProbeSurface(testing::ProbedJob& job) {
   job.xPoints = job.yPoints = 8;
-  job.mapZMax = -kUnset;
+  job.surface.zMax = -kUnset;
   for (int i = 0; i < 8; ++i) {
     for (int j = 0; j < 8; ++j) {
       const double jitter = 0.002 * ((i * 7 + j * 3) % 5 - 2);
@@ -107,8 +108,8 @@ void ProbeSurface(JobState& job) {
       const double y = job.yStart + (job.yEnd - job.yStart) * j / 7 - jitter;
       const double z = 0.05 * (x - 2) - 0.03 * (y - 2) + 0.2 * (x - 2.4) * (x - 2.4) -
                        0.1 * (y - 2.2) * (y - 2.2);
-      job.grid.at(i, j) = {x, y, z};
-      job.mapZMax = std::max(job.mapZMax, z);
+      job.surface.grid.at(i, j) = {x, y, z};
+      job.surface.zMax = std::max(job.surface.zMax, z);
     }
   }
 }
@@ -141,9 +142,9 @@ struct JobOutputs {
 JobOutputs BrowseAndRun(const std::string& program, bool modal = false) {
   TempDir dir;
   WriteFileBytes(dir.File("LID.TAP"), program);
-  JobState job = MakeStartJob(dir.path());
-  job.modalReading = modal ? 1 : 0;
-  job.splitRule = modal ? kSplitSurface : kSplitFixed;
+  testing::ProbedJob job = MakeStartJob(dir.path());
+  job.reading = modal ? Reading::kModal : Reading::kStrict;
+  job.splitRule = modal ? SplitRule::kSurface : SplitRule::kFixed;
   FakeUi ui;
   ui.answers[Question::kAdoptExtent] = true;
   SegmentWriter segments;
@@ -154,7 +155,7 @@ JobOutputs BrowseAndRun(const std::string& program, bool modal = false) {
   OutputFile output;
   EXPECT_TRUE(output.Open(dir.File("LID_RUN.TAP")));
   segments.BeginSegmentFile(dir.File(kModifiedSegmentFile));
-  HeightMap heights(job);
+  HeightMap heights(job, job.surface);
   const CompensationReport report = WriteCompensatedGCode(*input, output, job, heights, segments);
   segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);
   EXPECT_TRUE(output.Commit());
@@ -200,8 +201,8 @@ TEST(GoldenOutputTest, ProbingPrograms) {
   for (const auto& [controller, golden] : cases) {
     SCOPED_TRACE(golden);
     TempDir dir;
-    JobState job = testing::MakeLidJob(dir.path());
-    job.controller = static_cast<int>(controller);
+    JobSettings job = testing::MakeLidJob(dir.path());
+    job.controller = controller;
     job.probeDepth = 4;
     job.probeFeed = 25;
     FakeUi ui;

@@ -46,7 +46,7 @@ class MapCommandTest : public ::testing::Test {
   std::string Output() const { return dir.File("lid_MAP.tap"); }
 
   TempDir dir;
-  JobState job;
+  JobSettings job;
   ProgramExtent extent = testing::LidExtent();
   FakeUi ui;
 };
@@ -87,62 +87,64 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
   const std::string kUnsetArea = "the probe area is not set";
   struct Case {
     const char* name;
-    std::function<void(JobState&, ProgramExtent&)> change;
+    std::function<void(JobSettings&, ProgramExtent&)> change;
     bool answer;
     bool asks;
     std::string refusal;  // empty: the program is written
   };
   const Case cases[] = {
-      {"area equal to the extent", [](JobState&, ProgramExtent&) {}, false, false, ""},
-      {"area around the cuts", [](JobState& j, ProgramExtent&) { j.yStart = 4; }, false, false, ""},
+      {"area equal to the extent", [](JobSettings&, ProgramExtent&) {}, false, false, ""},
+      {"area around the cuts", [](JobSettings& j, ProgramExtent&) { j.yStart = 4; }, false, false,
+       ""},
       {"rapids beyond the area",
-       [](JobState&, ProgramExtent& e) {
+       [](JobSettings&, ProgramExtent& e) {
          e.min.x = 0;
          e.max.y = 50;
        },
        false, false, ""},
-      {"cuts within 0.001 of the area", [](JobState& j, ProgramExtent&) { j.xEnd = 40.0009; },
+      {"cuts within 0.001 of the area", [](JobSettings& j, ProgramExtent&) { j.xEnd = 40.0009; },
        false, false, ""},
       {"a cut exactly 0.001 beyond the area",
-       [](JobState& j, ProgramExtent& e) {
+       [](JobSettings& j, ProgramExtent& e) {
          e.cutMin.x = 0;
          j.xStart = 0.001;
        },
        false, false, ""},
       {"a cut just over 0.001 beyond the area",
-       [](JobState& j, ProgramExtent& e) {
+       [](JobSettings& j, ProgramExtent& e) {
          e.cutMin.x = 0;
          j.xStart = std::nextafter(0.001, 1.0);
        },
        false, true,
        "the cuts reach X 0.0000 to 40.0000, Y 5.0000 to 35.0000, beyond the probe area X 0.0010 "
        "to 40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered Yes"},
-      {"a cut beyond, answered No", [](JobState& j, ProgramExtent&) { j.yStart = 6; }, false, true,
-       kDeclined},
-      {"a program not scanned", [](JobState&, ProgramExtent& e) { e = ProgramExtent{}; }, false,
+      {"a cut beyond, answered No", [](JobSettings& j, ProgramExtent&) { j.yStart = 6; }, false,
+       true, kDeclined},
+      {"a program not scanned", [](JobSettings&, ProgramExtent& e) { e = ProgramExtent{}; }, false,
        true,
        "the program was not scanned, so its cuts may lie beyond the probe area X 10.0000 to "
        "40.0000, Y 5.0000 to 35.0000, and \"Map anyway?\" was not answered Yes"},
-      {"a cut beyond, answered Yes", [](JobState& j, ProgramExtent&) { j.yStart = 6; }, true, true,
-       ""},
-      {"start equal to end in X", [](JobState& j, ProgramExtent&) { j.xStart = j.xEnd; }, true,
+      {"a cut beyond, answered Yes", [](JobSettings& j, ProgramExtent&) { j.yStart = 6; }, true,
+       true, ""},
+      {"start equal to end in X", [](JobSettings& j, ProgramExtent&) { j.xStart = j.xEnd; }, true,
        false, "the start X 40.0000 is not below the end X 40.0000"},
-      {"start above end in Y", [](JobState& j, ProgramExtent&) { j.yStart = 36; }, true, false,
+      {"start above end in Y", [](JobSettings& j, ProgramExtent&) { j.yStart = 36; }, true, false,
        "the start Y 36.0000 is not below the end Y 35.0000"},
-      {"start at minus the unset value", [](JobState& j, ProgramExtent&) { j.xStart = -kUnset; },
+      {"start at minus the unset value", [](JobSettings& j, ProgramExtent&) { j.xStart = -kUnset; },
        true, false, kUnsetArea},
-      {"end unset", [](JobState& j, ProgramExtent&) { j.yEnd = kUnset; }, true, false, kUnsetArea},
-      {"end beyond the unset value", [](JobState& j, ProgramExtent&) { j.xEnd = 2e6; }, true, false,
+      {"end unset", [](JobSettings& j, ProgramExtent&) { j.yEnd = kUnset; }, true, false,
        kUnsetArea},
+      {"end beyond the unset value", [](JobSettings& j, ProgramExtent&) { j.xEnd = 2e6; }, true,
+       false, kUnsetArea},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JobState changed = MakeStartJob(dir.path());
+    JobSettings changed = MakeStartJob(dir.path());
     changed.xStart = job.xStart;
     changed.yStart = job.yStart;
     changed.xEnd = job.xEnd;
     changed.yEnd = job.yEnd;
-    changed.autoRun = 0;
+    changed.autoRun = false;
     ProgramExtent changedExtent = extent;
     c.change(changed, changedExtent);
     FakeUi answering;
@@ -171,7 +173,7 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
 
 TEST_F(MapCommandTest, RefusedProgramCreatesNoFile) {
   job.xEnd = job.xStart;
-  job.autoRun = 1;
+  job.autoRun = true;
   EXPECT_FALSE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
   // Not even the AutoRun folder.
@@ -184,20 +186,20 @@ TEST_F(MapCommandTest, NumbersThatOverflowedRefuseTheProgram) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     const char* name;
-    double JobState::*field;
+    double JobSettings::*field;
     double value;
   };
   const Case cases[] = {
-      {"infinite offset", &JobState::xOffset, -inf},
-      {"infinite calibration", &JobState::probeCalibration, inf},
-      {"approach height overflows", &JobState::probeClearance, 1.7e308},
-      {"NaN area corner", &JobState::yEnd, nan},
+      {"infinite offset", &JobSettings::xOffset, -inf},
+      {"infinite calibration", &JobSettings::probeCalibration, inf},
+      {"approach height overflows", &JobSettings::probeClearance, 1.7e308},
+      {"NaN area corner", &JobSettings::yEnd, nan},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JobState bad = job;
+    JobSettings bad = job;
     bad.*c.field = c.value;
-    if (c.field == &JobState::probeClearance) bad.probeCalibration = 1.7e308;
+    if (c.field == &JobSettings::probeClearance) bad.probeCalibration = 1.7e308;
     ui.messages.clear();
     EXPECT_FALSE(ui.Show(MapCommand(bad, extent, ui.pathText, ui)).succeeded);
     EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
@@ -242,7 +244,7 @@ TEST_F(MapCommandTest, PathTextProblems) {
     std::filesystem::remove_all(dir.File("_MAP.tap"));
     ui.pathText = c.pathText;
     ui.messages.clear();
-    job.autoRun = c.autoRun;
+    job.autoRun = SwitchSetting::FromStored(c.autoRun);
     EXPECT_EQ(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded,
               c.messages.empty() && !c.pathText.empty());
     EXPECT_EQ(ui.messages, c.messages);
@@ -256,7 +258,7 @@ TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
     SCOPED_TRACE(existing ? "existing folder" : "missing folder");
     std::filesystem::remove_all(dir.File("AutoRun"));
     if (existing) std::filesystem::create_directory(dir.File("AutoRun"));
-    job.autoRun = 1;
+    job.autoRun = true;
     EXPECT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ReadFileBytes(dir.File("AutoRun/lid_MAP.tap")), FormatProbeProgram(job));
@@ -265,7 +267,7 @@ TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
 
 TEST_F(MapCommandTest, AutoRunThatIsAFileIsNamed) {
   WriteFileBytes(dir.File("AutoRun"), "not a folder\n");
-  job.autoRun = 1;
+  job.autoRun = true;
   EXPECT_FALSE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Map File Creation Failed.\n" +
                                                   dir.File("AutoRun") + ": Not a directory"});

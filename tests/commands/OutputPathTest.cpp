@@ -31,10 +31,10 @@ TEST(OutputPathTest, NamesTheOutputAfterTheInputInTheProgramFolder) {
   };
   // Paths written with '/' and checked with this system's separator.
   using testing::NativePath;
-  JobState job = MakeStartJob(NativePath("/home/cnc"));
+  JobSettings job = MakeStartJob(NativePath("/home/cnc"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    job.autoRun = c.autoRun;
+    job.autoRun = SwitchSetting::FromStored(c.autoRun);
     const std::optional<std::string> expected =
         c.expected != nullptr ? std::optional(NativePath(c.expected)) : std::nullopt;
     EXPECT_EQ(BuildOutputPath(job, NativePath(c.pathText), c.suffix), expected);

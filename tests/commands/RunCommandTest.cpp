@@ -116,22 +116,27 @@ class RunCommandTest : public ::testing::Test {
   std::string Output() const { return dir.File("lid_RUN.tap"); }
   void WriteScan(const std::string& text) { WriteFileBytes(dir.File("scan.csv"), text); }
 
-  // Every grid point, the height range and DRAWMD.TMP set to values no Run writes.
+  // DRAWMD.TMP set to what no Run writes, and no surface kept from an earlier Run.
   void MarkState() {
-    for (int xi = 0; xi < ProbeGrid::kMaxPoints; ++xi) {
-      for (int yi = 0; yi < ProbeGrid::kMaxPoints; ++yi) job.grid.at(xi, yi) = {7, 8, 9};
-    }
-    job.mapZMin = -123;
-    job.mapZMax = 123;
+    surface = nullptr;
     WriteFileBytes(dir.File("DRAWMD.TMP"), "old");
   }
 
+  // Run, keeping the surface it hands back.
+  CommandOutcome RunJob() {
+    CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
+    surface = outcome.surface;
+    return outcome;
+  }
+
+  // The points of the surface Run read that no result line fills hold nothing.
   void ExpectMarkedGridOutside(int lines) {
+    ASSERT_NE(surface, nullptr);
     for (int xi = 0; xi < ProbeGrid::kMaxPoints; ++xi) {
       for (int yi = 0; yi < ProbeGrid::kMaxPoints; ++yi) {
         bool filled = xi < job.xPoints && yi < job.yPoints && LineFor(xi, yi, job.yPoints) < lines;
         if (filled) continue;
-        const Point3& p = job.grid.at(xi, yi);
+        const Point3& p = surface->grid.at(xi, yi);
         ASSERT_TRUE(p.x == 0 && p.y == 0 && p.z == 0) << "point " << xi << ", " << yi;
       }
     }
@@ -147,10 +152,11 @@ class RunCommandTest : public ::testing::Test {
   }
 
   TempDir dir;
-  JobState job;
+  JobSettings job;
   ProgramExtent extent = testing::LidExtent();
   FakeUi ui;
   SegmentWriter segments;
+  std::shared_ptr<const ProbedSurface> surface;  // what the last RunJob() handed back
 };
 
 TEST_F(RunCommandTest, FillsTheGridInProbingOrderAndWritesTheProbePoints) {
@@ -161,16 +167,17 @@ TEST_F(RunCommandTest, FillsTheGridInProbingOrderAndWritesTheProbePoints) {
   MarkState();
   ui.pathText = "";
 
-  CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
+  CommandOutcome outcome = RunJob();
 
   EXPECT_FALSE(outcome.succeeded);  // stopped after the probe points
+  ASSERT_NE(surface, nullptr);      // the results read, handed back all the same
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Input File Name Invalid."});
   EXPECT_EQ(ui.Reasons(), std::vector<std::string>{"the path is empty"});
   for (int xi = 0; xi < 4; ++xi) {
     for (int yi = 0; yi < 4; ++yi) {
       SCOPED_TRACE("point " + std::to_string(xi) + ", " + std::to_string(yi));
       int k = LineFor(xi, yi, 4);
-      const Point3& p = job.grid.at(xi, yi);
+      const Point3& p = surface->grid.at(xi, yi);
       if (k == 12) {
         EXPECT_EQ(xi, 3);
         EXPECT_EQ(yi, 3);
@@ -185,8 +192,8 @@ TEST_F(RunCommandTest, FillsTheGridInProbingOrderAndWritesTheProbePoints) {
     }
   }
   ExpectMarkedGridOutside(16);
-  EXPECT_EQ(job.mapZMax, -1.0);   // line 0
-  EXPECT_EQ(job.mapZMin, -16.0);  // line 15
+  EXPECT_EQ(surface->zMax, -1.0);   // line 0
+  EXPECT_EQ(surface->zMin, -16.0);  // line 15
 
   // Column by column, rows rising; each piece from 0 up to the height the probe reported.
   SegmentData probePoints;
@@ -198,7 +205,7 @@ TEST_F(RunCommandTest, FillsTheGridInProbingOrderAndWritesTheProbePoints) {
   for (int r = 0; r < 16; ++r) {
     SCOPED_TRACE("record " + std::to_string(r));
     const SegmentRecord& s = probePoints.records[static_cast<std::size_t>(r)];
-    const Point3& p = job.grid.at(r / 4, r % 4);
+    const Point3& p = surface->grid.at(r / 4, r % 4);
     EXPECT_EQ(std::vector<float>({s.x1, s.y1, s.z1, s.x2, s.y2, s.z2}),
               std::vector<float>({static_cast<float>(p.x), static_cast<float>(p.y), 0,
                                   static_cast<float>(p.x), static_cast<float>(p.y),
@@ -235,16 +242,17 @@ TEST_F(RunCommandTest, ResultFilesThatAreRead) {
     MarkState();
     ui.messages.clear();
     ui.pathText = "";
-    ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
+    RunJob();
     EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Input File Name Invalid."});
-    EXPECT_EQ(job.grid.at(3, 0).x, 40);
-    EXPECT_EQ(job.mapZMin, -16.0);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->grid.at(3, 0).x, 40);
+    EXPECT_EQ(surface->zMin, -16.0);
     ExpectMarkedGridOutside(16);
   }
 }
 
-// Failures while reading scan.csv leave the grid, its height range and DRAWMD.TMP as they
-// were: a result that is not the probing program's measurement must not reach the cut.
+// Failures while reading scan.csv hand back no surface and leave DRAWMD.TMP as it was: a
+// result that is not the probing program's measurement must not reach the cut.
 TEST_F(RunCommandTest, UnusableResultsChangeNothing) {
   const std::string scanPath = dir.File("scan.csv");
   // The grid's own points row by row: lines 1 to 4 agree with the walk, line 5 holds
@@ -333,21 +341,17 @@ TEST_F(RunCommandTest, UnusableResultsChangeNothing) {
     c.setUp();
     MarkState();
 
-    EXPECT_FALSE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
+    EXPECT_FALSE(RunJob().succeeded);
 
     EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(job.grid.at(0, 0).z, 9.0);
-    EXPECT_EQ(job.grid.at(3, 3).z, 9.0);
-    EXPECT_EQ(job.grid.at(199, 199).z, 9.0);
-    EXPECT_EQ(job.mapZMin, -123.0);
-    EXPECT_EQ(job.mapZMax, 123.0);
+    EXPECT_EQ(surface, nullptr);
     EXPECT_EQ(ReadFileBytes(dir.File("DRAWMD.TMP")), "old");
     EXPECT_FALSE(FileExists(Output()));
   }
 }
 
-// Failures of the G-code steps come after the grid, its height range and DRAWMD.TMP were
-// renewed, and before anything else is written.
+// Failures of the G-code steps come after the surface was read (the outcome holds it) and
+// DRAWMD.TMP renewed, and before anything else is written.
 TEST_F(RunCommandTest, ProgramFailuresKeepTheNewGrid) {
   WriteFileBytes(dir.File("lid"), "G0 X10 Y5\n");
   std::filesystem::create_directory(dir.File("folder.tap"));
@@ -376,12 +380,13 @@ TEST_F(RunCommandTest, ProgramFailuresKeepTheNewGrid) {
     MarkState();
     ui.messages.clear();
     ui.pathText = c.pathText;
-    job.autoRun = c.autoRun;
+    job.autoRun = SwitchSetting::FromStored(c.autoRun);
 
-    EXPECT_FALSE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
+    EXPECT_FALSE(RunJob().succeeded);
 
     EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(job.mapZMin, -16.0);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->zMin, -16.0);
     EXPECT_EQ(ReadFileBytes(dir.File("DRAWMD.TMP")).size(), 24u + 16u * 24u);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"AutoRun", "DRAWMD.TMP", "folder.tap", "lid",
                                                    "lid.tap", "scan.csv"}));
@@ -392,7 +397,7 @@ TEST_F(RunCommandTest, WritesTheCompensatedProgram) {
   WriteScan(ResultLines(16));
   WriteFileBytes(Output(), kOldRunProgram);
 
-  CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
+  CommandOutcome outcome = RunJob();
 
   EXPECT_TRUE(outcome.succeeded);
   EXPECT_TRUE(ui.messages.empty());
@@ -430,9 +435,9 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
   WriteFileBytes(Input(),
                  "G21 G90\nG53 G0 Z0\nG0 X10 Y5 Z2\nG1 Z-1 F100\nG1 X40 Y35\nG0 Z2\n"
                  "G28 G91 Z0\nG90\nM30\n");
-  job.modalReading = 1;
+  job.reading = Reading::kModal;
 
-  const CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
+  const CommandOutcome outcome = RunJob();
 
   ASSERT_TRUE(outcome.succeeded) << (ui.messages.empty() ? "" : ui.messages.front());
   EXPECT_EQ(ui.warnings, std::vector<std::string>{
@@ -450,7 +455,7 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
   // Every move followed the surface: nothing to warn of, the report still said.
   WriteFileBytes(Input(), "G21 G90\nG0 X10 Y5 Z2\nG1 Z-1 F100\nG1 X40 Y35\nG0 Z2\nM30\n");
   ui.warnings.clear();
-  const CommandOutcome clean = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
+  const CommandOutcome clean = RunJob();
   ASSERT_TRUE(clean.succeeded);
   EXPECT_TRUE(ui.warnings.empty());
   EXPECT_EQ(clean.status.find("copied without compensation"), std::string::npos) << clean.status;
@@ -467,9 +472,9 @@ TEST_F(RunCommandTest, StrictRefusalWritesNothing) {
   WriteScan(ResultLines(16));
   WriteFileBytes(Output(), kOldRunProgram);
   WriteFileBytes(Input(), "G0 X10 Y5 Z1\nG1 Z-1 F100\nG1 G91 X30 Y30\nG0 Z0\n");
-  job.modalReading = 0;
+  job.reading = Reading::kStrict;
 
-  const CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
+  const CommandOutcome outcome = RunJob();
 
   EXPECT_FALSE(outcome.succeeded);
   EXPECT_EQ(ui.messages,
@@ -493,7 +498,7 @@ TEST_F(RunCommandTest, CancelledRunWritesNothingAndKeepsEveryEarlierFile) {
   const std::vector<std::string> before = Entries();
   ui.cancelAtReport = 2;
 
-  CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
+  CommandOutcome outcome = RunJob();
 
   EXPECT_FALSE(outcome.succeeded);
   EXPECT_EQ(ui.progressReports.size(), 2u);
@@ -507,7 +512,7 @@ TEST_F(RunCommandTest, CancelledRunWritesNothingAndKeepsEveryEarlierFile) {
 
   // The next Run, not cancelled, writes them all.
   ui.cancelAtReport = -1;
-  EXPECT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
+  EXPECT_TRUE(RunJob().succeeded);
   EXPECT_NE(ReadFileBytes(dir.File("DRAWMD.TMP")), "earlier points");
   EXPECT_NE(ReadFileBytes(dir.File("DRAWNG.TMP")), "earlier path");
   EXPECT_NE(ReadFileBytes(Output()), kOldRunProgram);
@@ -515,12 +520,12 @@ TEST_F(RunCommandTest, CancelledRunWritesNothingAndKeepsEveryEarlierFile) {
 
 TEST_F(RunCommandTest, WritesIntoTheAutoRunFolderAndMakesItWhenMissing) {
   WriteScan(ResultLines(16));
-  job.autoRun = 1;
+  job.autoRun = true;
   for (bool existing : {true, false}) {
     SCOPED_TRACE(existing ? "existing folder" : "missing folder");
     std::filesystem::remove_all(dir.File("AutoRun"));
     if (existing) std::filesystem::create_directory(dir.File("AutoRun"));
-    EXPECT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
+    EXPECT_TRUE(RunJob().succeeded);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(ReadFileBytes(dir.File("AutoRun/lid_RUN.tap")).empty());
   }
@@ -529,7 +534,7 @@ TEST_F(RunCommandTest, WritesIntoTheAutoRunFolderAndMakesItWhenMissing) {
 TEST_F(RunCommandTest, ProgramWithEveryMoveCompensatedBringsNoWarning) {
   WriteScan(ResultLines(16));
   WriteFileBytes(Input(), "G0 X10 Y5\nG1 Z-1\nG1 X40 Y35\nG0 Z0\n");
-  EXPECT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
+  EXPECT_TRUE(RunJob().succeeded);
   EXPECT_TRUE(ui.warnings.empty());
 }
 
@@ -546,7 +551,7 @@ TEST_F(RunCommandTest, DeclinedRunKeepsTheEarlierProgram) {
     ui.messages.clear();
     ui.questions.clear();
 
-    EXPECT_FALSE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
+    EXPECT_FALSE(RunJob().succeeded);
 
     EXPECT_EQ(ui.questions, std::vector<Question>{Question::kRunAnyway});
     EXPECT_EQ(ui.messages,
@@ -584,7 +589,7 @@ TEST_F(RunCommandTest, RunAnywayAnsweredYesWrites) {
     ui.questions.clear();
     ui.questionDetails.clear();
     ui.answers[Question::kRunAnyway] = true;
-    EXPECT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
+    EXPECT_TRUE(RunJob().succeeded);
     EXPECT_EQ(ui.questions,
               c.asked ? std::vector<Question>{Question::kRunAnyway} : std::vector<Question>{});
     if (c.asked) {
@@ -602,7 +607,7 @@ TEST_F(RunCommandTest, FailedReplaceKeepsTheEarlierOutput) {
   std::filesystem::create_directory(Output());
   WriteFileBytes(Output() + "/keep.txt", "kept\n");
 
-  EXPECT_FALSE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
+  EXPECT_FALSE(RunJob().succeeded);
 
   EXPECT_EQ(ui.messages,
             std::vector<std::string>{"File Creation Failed.\n" + Output() + ": Is a directory"});

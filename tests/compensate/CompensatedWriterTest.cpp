@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compensate/WriterFixture.h"
+#include "support/ProbedJob.h"
 #include "support/TextLines.h"
 #include "text/Number.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 using testing::Flat;
 using testing::MakeSurfaceJob;
+using testing::ProbedJob;
 using testing::RunWriter;
 using testing::WriterRun;
 
@@ -51,7 +53,7 @@ TEST(CompensatedWriterTest, FeedPieceCounts) {
       {"X3 Y4", 334},       {"Z-50", 1},  // a plunge along Z alone is never cut
       {"X0.01 Z-50", 3334},               // once X or Y moves, the length along Z counts too
   };
-  const JobState job = MakeSurfaceJob(Flat);
+  const ProbedJob job = MakeSurfaceJob(Flat);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.move);
     WriterRun run = RunWriter(std::string("G1 X0 Y0 Z0\nG1 ") + c.move + "\n", job);
@@ -75,8 +77,8 @@ TEST(CompensatedWriterTest, PiecesAreEqualAndEndExactlyOnTheTarget) {
 
 TEST(CompensatedWriterTest, FeedFollowsTheSurfaceAndRapidsClearItsHighestPoint) {
   // Tilted along X: 0 at X0, 0.1 at X10, the highest probed point.
-  const JobState job = MakeSurfaceJob([](double x, double) { return 0.01 * x; });
-  EXPECT_DOUBLE_EQ(job.mapZMax, 0.1);
+  const ProbedJob job = MakeSurfaceJob([](double x, double) { return 0.01 * x; });
+  EXPECT_DOUBLE_EQ(job.surface.zMax, 0.1);
   WriterRun run = RunWriter("G00 X0 Y0 Z0\nG01 Z-1\nG01 X0.005\nG0 X5 Z5\n", job);
   EXPECT_EQ(run.output,
             "G0 X0.000000 Y0.000000 Z0.100000\n"
@@ -94,8 +96,8 @@ TEST(CompensatedWriterTest, FeedFollowsTheSurfaceAndRapidsClearItsHighestPoint) 
 // retract some senders' examples start with): no height under it is known, so it clears
 // the highest probed point, and stays a feed move.
 TEST(CompensatedWriterTest, ModalFeedAlongZBeforeXAndYClearsTheHighestPoint) {
-  JobState job = MakeSurfaceJob([](double x, double) { return 0.01 * x; });
-  job.modalReading = 1;
+  ProbedJob job = MakeSurfaceJob([](double x, double) { return 0.01 * x; });
+  job.reading = Reading::kModal;
   WriterRun run = RunWriter("G1 Z5 F1500\nG0 X2 Y0\nG1 Z-1\n", job);
   const std::string output = run.output.substr(run.output.find('\n') + 1);  // the marker
   EXPECT_EQ(output,
@@ -140,7 +142,7 @@ TEST(CompensatedWriterTest, WordsAreCarriedOver) {
       {"characters outside words dropped", "G1 X0 Y0 Z0 F#1 *5\n",
        "G1 X0.000000 Y0.000000 Z0.200000 F\n"},
   };
-  const JobState job = MakeSurfaceJob(Flat);
+  const ProbedJob job = MakeSurfaceJob(Flat);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RunWriter(c.program, job).output, c.output);
@@ -171,7 +173,7 @@ TEST(CompensatedWriterTest, LinesPassedThroughAsTheReaderLeftThem) {
       {"last line without a line feed", "M30", "M30"},
       {"a move without a motion word", "N7 X5 Y5\n", "X5 Y5\n"},
   };
-  const JobState job = MakeSurfaceJob(Flat);
+  const ProbedJob job = MakeSurfaceJob(Flat);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RunWriter(c.program, job).output, c.output);
@@ -202,7 +204,7 @@ TEST(CompensatedWriterTest, CopiedLinesLeaveTheAxesTheyNameUnknown) {
       {"incremental return", "G91 G28 Z0\nG90", "G1 X10 Y5", "G1 X10.000000 Y5.000000"},
       {"second reference point", "G30", "G1 X10", "G1 X10.000000"},
   };
-  const JobState job = MakeSurfaceJob(Flat);
+  const ProbedJob job = MakeSurfaceJob(Flat);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string copied = c.copied;
@@ -216,7 +218,7 @@ TEST(CompensatedWriterTest, CopiedLinesLeaveTheAxesTheyNameUnknown) {
 }
 
 TEST(CompensatedWriterTest, LinesThatMoveNothingKeepThePosition) {
-  const JobState job = MakeSurfaceJob(Flat);
+  const ProbedJob job = MakeSurfaceJob(Flat);
   for (const char* kept : {"(MOVE TO X5 Y5)", "M3 S1000", "G17", "G28.1", "G4 P1"}) {
     SCOPED_TRACE(kept);
     WriterRun run = RunWriter(std::string("G0 X1 Y1 Z0\n") + kept + "\nG1 X1.03\n", job);
@@ -260,7 +262,7 @@ TEST(CompensatedWriterTest, ArcThatCannotBeDividedIsCopied) {
        "G2X1Y1I1\n"
        "G1 X1.000000 Y1.000000 Z0.200000\n"},
   };
-  const JobState job = MakeSurfaceJob(Flat);
+  const ProbedJob job = MakeSurfaceJob(Flat);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriterRun run = RunWriter(c.program, job);
@@ -292,7 +294,7 @@ TEST(CompensatedWriterTest, CountsMovesCopiedWithoutCompensation) {
       {"G2 X0 Y0 I-0.5 J0", false},  // divided, so compensated
       {"G1 X1 Y1 Z1", false},
   };
-  const JobState job = MakeSurfaceJob(Flat);
+  const ProbedJob job = MakeSurfaceJob(Flat);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     WriterRun run = RunWriter(std::string("G0 X0 Y0 Z0\n") + c.line + "\n", job);
@@ -403,7 +405,7 @@ TEST(CompensatedWriterTest, MoveWithANumberTooLargeForADoubleIsCopiedAsWritten) 
 }
 
 TEST(CompensatedWriterTest, LastLineIsHandledOnce) {
-  const JobState job = MakeSurfaceJob(Flat);
+  const ProbedJob job = MakeSurfaceJob(Flat);
   for (const char* ending : {"", "\n", "\r\n"}) {
     SCOPED_TRACE(::testing::PrintToString(ending));
     WriterRun run = RunWriter(std::string("G0 X0 Y0 Z0\r\nG1 X0.01") + ending, job);

@@ -13,12 +13,13 @@ namespace orvane {
 namespace {
 
 using testing::MakeSurfaceJob;
+using testing::ProbedJob;
 using testing::RunWriter;
 
 // Tilted along X, highest (0.3) at X0: exact under the grid's interpolation.
-JobState TiltedJob() {
-  JobState job = MakeSurfaceJob([](double x, double) { return 0.3 - 0.05 * x; }, 30, 4);
-  job.modalReading = 1;
+ProbedJob TiltedJob() {
+  ProbedJob job = MakeSurfaceJob([](double x, double) { return 0.3 - 0.05 * x; }, 30, 4);
+  job.reading = Reading::kModal;
   return job;
 }
 

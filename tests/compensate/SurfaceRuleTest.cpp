@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "compensate/WriterFixture.h"
-#include "support/ProbedSurface.h"
+#include "support/ProbedJob.h"
+#include "support/SurfaceShape.h"
 #include "support/TextLines.h"
 #include "text/Number.h"
 
@@ -19,9 +20,10 @@ namespace {
 using testing::Flat;
 using testing::MakeProbedJob;
 using testing::MakeSurfaceJob;
-using testing::ProbedSurface;
+using testing::ProbedJob;
 using testing::RunWriter;
 using testing::SplitLines;
+using testing::SurfaceShape;
 using testing::WriterRun;
 
 constexpr const char* kMoveMark = "(NEXT)";
@@ -53,7 +55,7 @@ struct Measured {
 // departs from the programmed Z plus the lookup. Samples closer to a piece's end than a
 // few times the output's rounding of X and Y are left out: the written end is only that
 // exact.
-Measured WriteAndMeasure(const JobState& job, const std::vector<Point>& moves) {
+Measured WriteAndMeasure(const ProbedJob& job, const std::vector<Point>& moves) {
   std::string program;
   std::vector<Point> programmed;
   for (const Point& m : moves) {
@@ -63,7 +65,7 @@ Measured WriteAndMeasure(const JobState& job, const std::vector<Point>& moves) {
     program += line + "\n" + kMoveMark + "\n";
   }
   const WriterRun run = RunWriter(program, job);
-  const HeightMap heights(job);
+  const HeightMap heights(job, job.surface);
 
   constexpr int kSamples = 40;
   constexpr double kEndMargin = 2e-6;  // along the move; X and Y are rounded to 5e-7
@@ -107,7 +109,7 @@ Measured WriteAndMeasure(const JobState& job, const std::vector<Point>& moves) {
 
 // Moves at random over the area and beyond it, along measured grid lines, along 45-degree
 // lines from grid points and from grid point to grid point.
-std::vector<Point> MakeMoves(const JobState& job) {
+std::vector<Point> MakeMoves(const ProbedJob& job) {
   std::vector<Point> moves;
   std::mt19937 random(17);
   std::uniform_real_distribution<double> aroundX(-8, job.xEnd + 8);
@@ -115,15 +117,15 @@ std::vector<Point> MakeMoves(const JobState& job) {
   std::uniform_real_distribution<double> depth(-1.5, -0.5);
   for (int k = 0; k < 40; ++k) moves.push_back({aroundX(random), aroundY(random), depth(random)});
   for (int i = 1; i < job.xPoints; i += 3) {
-    const Point3& p = job.grid.at(i, 2);
+    const Point3& p = job.surface.grid.at(i, 2);
     moves.push_back({p.x, -3, -1});
     moves.push_back({p.x, job.yEnd + 3, -1});
     moves.push_back({p.x + 6, p.y + 6, -1.2});
     moves.push_back({-3, p.y + 9, -1});
     moves.push_back({job.xEnd + 3, p.y + 9, -1});
-    const Point3& q = job.grid.at(i, 4);
+    const Point3& q = job.surface.grid.at(i, 4);
     moves.push_back({q.x, q.y, -1});
-    const Point3& r = job.grid.at(i - 1, 1);
+    const Point3& r = job.surface.grid.at(i - 1, 1);
     moves.push_back({r.x, r.y, -1});
   }
   return moves;
@@ -132,7 +134,7 @@ std::vector<Point> MakeMoves(const JobState& job) {
 TEST(SurfaceRuleTest, WrittenProgramFollowsTheLookup) {
   struct Case {
     const char* name;
-    ProbedSurface surface;
+    SurfaceShape surface;
     double fixedAtLeast;  // what the fixed pieces depart by, for comparison
   };
   const Case cases[] = {
@@ -142,11 +144,11 @@ TEST(SurfaceRuleTest, WrittenProgramFollowsTheLookup) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JobState job = MakeProbedJob(c.surface);
+    ProbedJob job = MakeProbedJob(c.surface);
     const std::vector<Point> moves = MakeMoves(job);
-    job.splitRule = kSplitFixed;
+    job.splitRule = SplitRule::kFixed;
     const Measured fixed = WriteAndMeasure(job, moves);
-    job.splitRule = kSplitSurface;
+    job.splitRule = SplitRule::kSurface;
     const Measured surface = WriteAndMeasure(job, moves);
     EXPECT_LT(surface.departure, 2e-6);
     // The same measure finds the fixed pieces off the lookup where they straddle a jump.
@@ -162,8 +164,8 @@ TEST(SurfaceRuleTest, WrittenProgramFollowsTheLookup) {
 }
 
 TEST(SurfaceRuleTest, PiecesAsWrittenAreDrawn) {
-  JobState job = MakeProbedJob({12, 8, 55, 40, 0.2, 0.5, 4});
-  job.splitRule = kSplitSurface;
+  ProbedJob job = MakeProbedJob({12, 8, 55, 40, 0.2, 0.5, 4});
+  job.splitRule = SplitRule::kSurface;
   const WriterRun run = RunWriter("G1 X2 Y3 Z-1\nG1 X50 Y30\nG2 X40 Y20 I-5 J-5\n", job);
   const std::vector<std::string> lines = SplitLines(run.output);
   // The first line starts from an unknown point: nothing is drawn for it.
@@ -181,8 +183,8 @@ TEST(SurfaceRuleTest, PiecesAsWrittenAreDrawn) {
 }
 
 TEST(SurfaceRuleTest, RapidsPlungesAndFlatSurfacesAreOneLine) {
-  JobState job = MakeSurfaceJob(Flat);
-  job.splitRule = kSplitSurface;
+  ProbedJob job = MakeSurfaceJob(Flat);
+  job.splitRule = SplitRule::kSurface;
   // The worked example of the fixed rule takes two pieces; over a flat surface one does.
   EXPECT_EQ(RunWriter("G1 X0 Y0 Z-1\nG1 X0.03\nG1 X10 Y9 F300\n", job).output,
             "G1 X0.000000 Y0.000000 Z-0.800000\n"
@@ -190,18 +192,18 @@ TEST(SurfaceRuleTest, RapidsPlungesAndFlatSurfacesAreOneLine) {
             "G1 X10.000000 Y9.000000 Z-0.800000 F300\n");
 
   job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
-  job.splitRule = kSplitSurface;
+  job.splitRule = SplitRule::kSurface;
   const WriterRun run = RunWriter("G0 X1 Y1 Z5\nG1 Z-1\nG1 Z-3\nG0 X50 Y30 Z5\n", job);
   const std::vector<std::string> lines = SplitLines(run.output);
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "G0 X1.000000 Y1.000000 Z" + FormatFixed(5 + job.mapZMax, 6));
-  EXPECT_EQ(lines[3], "G0 X50.000000 Y30.000000 Z" + FormatFixed(5 + job.mapZMax, 6));
+  EXPECT_EQ(lines[0], "G0 X1.000000 Y1.000000 Z" + FormatFixed(5 + job.surface.zMax, 6));
+  EXPECT_EQ(lines[3], "G0 X50.000000 Y30.000000 Z" + FormatFixed(5 + job.surface.zMax, 6));
 }
 
 TEST(SurfaceRuleTest, FeedAfterARapidStepsToTheSurfaceFirst) {
-  JobState job = MakeSurfaceJob(Flat);
-  job.splitRule = kSplitSurface;
-  job.mapZMax = 0.5;  // as if probed higher elsewhere
+  ProbedJob job = MakeSurfaceJob(Flat);
+  job.splitRule = SplitRule::kSurface;
+  job.surface.zMax = 0.5;  // as if probed higher elsewhere
   EXPECT_EQ(RunWriter("G0 X0 Y0 Z1\nG1 X5 Y2\n", job).output,
             "G0 X0.000000 Y0.000000 Z1.500000\n"
             "G1 X0.000000 Y0.000000 Z1.200000\n"
@@ -211,14 +213,14 @@ TEST(SurfaceRuleTest, FeedAfterARapidStepsToTheSurfaceFirst) {
 // Arc chords are cut too; every chord still ends where the fixed rule ends it.
 TEST(SurfaceRuleTest, ArcChordsAreCutWhereTheSurfaceBends) {
   const std::string program = "G1 X30 Y20 Z-1\nG3 X10 Y20 I-10 J0\n";
-  JobState job = MakeSurfaceJob(Flat, 40);
+  ProbedJob job = MakeSurfaceJob(Flat, 40);
   const WriterRun fixedFlat = RunWriter(program, job);
-  job.splitRule = kSplitSurface;
+  job.splitRule = SplitRule::kSurface;
   EXPECT_EQ(RunWriter(program, job).output, fixedFlat.output);
 
   job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
   const std::vector<std::string> fixed = SplitLines(RunWriter(program, job).output);
-  job.splitRule = kSplitSurface;
+  job.splitRule = SplitRule::kSurface;
   const std::vector<std::string> surface = SplitLines(RunWriter(program, job).output);
   EXPECT_GT(surface.size(), fixed.size());
   for (const std::string& chordEnd : fixed) {

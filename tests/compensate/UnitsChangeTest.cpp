@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "WriterFixture.h"
+#include "support/ProbedJob.h"
 #include "support/TextLines.h"
 #include "text/Number.h"
 
@@ -16,6 +17,7 @@ namespace orvane {
 namespace {
 
 using testing::MakeSurfaceJob;
+using testing::ProbedJob;
 using testing::RunWriter;
 using testing::SplitLines;
 
@@ -42,10 +44,10 @@ std::vector<std::vector<double>> MotionInMillimetres(const std::string& output) 
 }
 
 TEST(UnitsChangeTest, MovesAfterAChangeFollowTheSurfaceInTheMapsUnitsAndAreWrittenInTheirOwn) {
-  JobState job = MakeSurfaceJob(Tilted, 60);
-  job.modalReading = 1;
-  for (std::int32_t rule : {kSplitFixed, kSplitSurface}) {
-    SCOPED_TRACE(rule);
+  ProbedJob job = MakeSurfaceJob(Tilted, 60);
+  job.reading = Reading::kModal;
+  for (SplitRule rule : {SplitRule::kFixed, SplitRule::kSurface}) {
+    SCOPED_TRACE(static_cast<int>(rule));
     job.splitRule = rule;
     const testing::WriterRun mixed = RunWriter(
         "G21 G90\nG0 X10 Y10 Z5\nG1 Z-1 F100\nG1 X20 Y12\nG20\nG1 X1 Y1.5 F4\n"
@@ -68,7 +70,7 @@ TEST(UnitsChangeTest, MovesAfterAChangeFollowTheSurfaceInTheMapsUnitsAndAreWritt
       EXPECT_TRUE(cut || rapid) << p[0] << " " << p[1] << " " << p[2];
     }
     // With the fixed pieces, line for line the same as the program in millimetres.
-    if (rule == kSplitFixed) {
+    if (rule == SplitRule::kFixed) {
       const auto a = MotionInMillimetres(mixed.output);
       const auto b = MotionInMillimetres(metric.output);
       ASSERT_EQ(a.size(), b.size()) << mixed.output;

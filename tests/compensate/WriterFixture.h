@@ -8,6 +8,7 @@
 
 #include "commands/RunCommand.h"
 #include "preview/SegmentFile.h"
+#include "support/ProbedJob.h"
 #include "support/TempDir.h"
 #include "surface/HeightMap.h"
 
@@ -16,21 +17,21 @@ namespace orvane::testing {
 // A job whose probe area and G-code extent are both (0, 0) to (extent, extent), probed
 // on a regular grid of `points` × `points` at the heights of `surface`; read the strict
 // way and split into fixed pieces unless a test chooses otherwise.
-inline JobState MakeSurfaceJob(const std::function<double(double, double)>& surface,
-                               double extent = 10, int points = 4) {
-  JobState job = MakeStartJob("");
+inline ProbedJob MakeSurfaceJob(const std::function<double(double, double)>& surface,
+                                double extent = 10, int points = 4) {
+  ProbedJob job(MakeStartJob(""));
   job.xStart = job.yStart = 0;
   job.xEnd = job.yEnd = extent;
   job.xPoints = job.yPoints = points;
-  job.modalReading = 0;
-  job.splitRule = kSplitFixed;
-  job.mapZMax = -1e300;
+  job.reading = Reading::kStrict;
+  job.splitRule = SplitRule::kFixed;
+  job.surface.zMax = -1e300;
   for (int i = 0; i < points; ++i) {
     for (int j = 0; j < points; ++j) {
       const double x = extent * i / (points - 1);
       const double y = extent * j / (points - 1);
-      job.grid.at(i, j) = {x, y, surface(x, y)};
-      job.mapZMax = std::max(job.mapZMax, surface(x, y));
+      job.surface.grid.at(i, j) = {x, y, surface(x, y)};
+      job.surface.zMax = std::max(job.surface.zMax, surface(x, y));
     }
   }
   return job;
@@ -45,7 +46,7 @@ struct WriterRun {
 };
 
 // Writes `program` compensated over `job`'s surface, read the job's way.
-inline WriterRun RunWriter(const std::string& program, const JobState& job) {
+inline WriterRun RunWriter(const std::string& program, const ProbedJob& job) {
   TempDir dir;
   WriteFileBytes(dir.File("PART.TAP"), program);
   auto input = TextLineReader::Open(dir.File("PART.TAP"));
@@ -53,7 +54,7 @@ inline WriterRun RunWriter(const std::string& program, const JobState& job) {
   output.Open(dir.File("PART_RUN.TAP"));
   SegmentWriter segments;
   segments.BeginSegmentFile(dir.File(kModifiedSegmentFile));
-  HeightMap heights(job);
+  HeightMap heights(job, job.surface);
   WriterRun run;
   run.result = WriteCompensatedGCode(*input, output, job, heights, segments);
   segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);

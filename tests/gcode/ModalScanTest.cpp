@@ -31,7 +31,7 @@ constexpr const char* kModalProgram =
 struct Browse {
   explicit Browse(bool modal) : job(MakeStartJob(dir.path())) {
     WriteFileBytes(dir.File("PART.TAP"), kModalProgram);
-    job.modalReading = modal ? 1 : 0;
+    job.reading = modal ? Reading::kModal : Reading::kStrict;
   }
   void Run() {
     const ProgramScan scan = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
@@ -40,7 +40,7 @@ struct Browse {
     ASSERT_TRUE(LoadSegmentFile(dir.File(kOriginalSegmentFile), drawing));
   }
   TempDir dir;
-  JobState job;
+  JobSettings job;
   ProgramExtent extent;
   FakeUi ui;
   SegmentWriter segments;
@@ -78,7 +78,7 @@ TEST(ModalScanTest, StrictReadingOffersTheModalOneAndScansAgainWhenTaken) {
               std::vector<std::string>{"This program has 3 moves that the strict reading leaves "
                                        "uncompensated (first at line 3). Read it as modal "
                                        "G-code?"});
-    EXPECT_EQ(browse.job.modalReading, take ? 1 : 0);
+    EXPECT_EQ(browse.job.reading.get(), take ? Reading::kModal : Reading::kStrict);
     if (take) {
       ExpectModalExtent(browse.extent);
     } else {

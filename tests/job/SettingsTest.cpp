@@ -21,15 +21,15 @@ using testing::WriteFileBytes;
 
 class SettingsTest : public ::testing::Test {
  protected:
-  JobState LoadFrom(const std::string& text) {
+  JobSettings LoadFrom(const std::string& text) {
     WriteFileBytes(SettingsPath(job_), text);
-    JobState loaded = MakeStartJob(dir_.path());
+    JobSettings loaded = MakeStartJob(dir_.path());
     LoadSettings(loaded);
     return loaded;
   }
 
   TempDir dir_;
-  JobState job_ = MakeStartJob(dir_.path());
+  JobSettings job_ = MakeStartJob(dir_.path());
 };
 
 TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
@@ -50,45 +50,78 @@ TEST_F(SettingsTest, ReadingAndSplitDefaultsReplaceTheChoicesOfAFileWithoutAVers
   struct Case {
     const char* name;
     std::string text;
-    std::int32_t modal;
-    std::int32_t split;
+    Reading reading;
+    SplitRule split;
     bool readingDefaulted;
     bool splitDefaulted;
   };
+  using enum Reading;
+  using enum SplitRule;
   const Case cases[] = {
-      {"the original twelve lines", "XSTR=1\nPCAL=1\nARUN=1\n", 1, 1, false, false},
-      {"strict and fixed, no version", "MODL=0\nSPLT=0\n", 1, 1, true, true},
-      {"only the split, no version", "MODL=1\nSPLT=0\n", 1, 1, false, true},
-      {"strict and fixed, chosen", "MODL=0\nSPLT=0\nSVER=2\n", 0, 0, false, false},
-      {"version line first", "sver=2\nMODL=0\nSPLT=0\n", 0, 0, false, false},
-      {"older version number", "MODL=0\nSPLT=0\nSVER=1\n", 1, 1, true, true},
+      {"the original twelve lines", "XSTR=1\nPCAL=1\nARUN=1\n", kModal, kSurface, false, false},
+      {"strict and fixed, no version", "MODL=0\nSPLT=0\n", kModal, kSurface, true, true},
+      {"only the split, no version", "MODL=1\nSPLT=0\n", kModal, kSurface, false, true},
+      {"strict and fixed, chosen", "MODL=0\nSPLT=0\nSVER=2\n", kStrict, kFixed, false, false},
+      {"version line first", "sver=2\nMODL=0\nSPLT=0\n", kStrict, kFixed, false, false},
+      {"older version number", "MODL=0\nSPLT=0\nSVER=1\n", kModal, kSurface, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFileBytes(SettingsPath(job_), c.text);
-    JobState loaded = MakeStartJob(dir_.path());
+    JobSettings loaded = MakeStartJob(dir_.path());
     const SettingsLoad load = LoadSettings(loaded);
     EXPECT_TRUE(load.read);
-    EXPECT_EQ(loaded.modalReading, c.modal);
-    EXPECT_EQ(loaded.splitRule, c.split);
+    EXPECT_EQ(loaded.reading.get(), c.reading);
+    EXPECT_EQ(loaded.splitRule.get(), c.split);
     EXPECT_EQ(load.readingDefaulted, c.readingDefaulted);
     EXPECT_EQ(load.splitDefaulted, c.splitDefaulted);
     EXPECT_EQ(DefaultsRenewedNote(load).empty(), !c.readingDefaulted && !c.splitDefaulted);
   }
   // Saved again, the file holds the version line and the choice from then on.
-  JobState loaded = MakeStartJob(dir_.path());
+  JobSettings loaded = MakeStartJob(dir_.path());
   WriteFileBytes(SettingsPath(job_), "MODL=0\nSPLT=0\n");
   LoadSettings(loaded);
-  loaded.modalReading = 0;
+  loaded.reading = Reading::kStrict;
   ASSERT_TRUE(SaveSettings(loaded));
-  JobState again = MakeStartJob(dir_.path());
+  JobSettings again = MakeStartJob(dir_.path());
   EXPECT_FALSE(LoadSettings(again).readingDefaulted);
-  EXPECT_EQ(again.modalReading, 0);
-  EXPECT_EQ(again.splitRule, kSplitSurface);
+  EXPECT_EQ(again.reading.get(), Reading::kStrict);
+  EXPECT_EQ(again.splitRule.get(), SplitRule::kSurface);
+}
+
+// A choice is read once into what the program acts on; a line the program reads one way
+// but that spells it another, or that names no choice, is written back as the file held
+// it until the choice is set again.
+TEST_F(SettingsTest, ChoicesReadAsTheirTypeAndWrittenBackAsTheFileHeldThem) {
+  WriteFileBytes(SettingsPath(job_),
+                 "ARUN=5\nMODL=-2\nCTRL=7\nPUNT=3\nSPLT=9\nHMAP=2\nHEXG=11\nHCOL=-1\nSVER=2\n");
+  JobSettings loaded = MakeStartJob(dir_.path());
+  LoadSettings(loaded);
+  EXPECT_TRUE(loaded.autoRun.get());
+  EXPECT_EQ(loaded.reading.get(), Reading::kModal);
+  EXPECT_EQ(loaded.controller.get(), std::nullopt);
+  EXPECT_EQ(loaded.probeUnits.get(), std::nullopt);
+  EXPECT_EQ(loaded.splitRule.get(), std::nullopt);
+  EXPECT_TRUE(loaded.heightMapShown.get());
+  EXPECT_EQ(loaded.heightExaggeration.get(), Exaggeration::kTrue);
+  EXPECT_TRUE(loaded.pathByHeight.get());
+  const std::string written = FormatSettings(loaded);
+  EXPECT_NE(written.find("\nARUN=5\nMODL=-2\nCTRL=7\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nPUNT=3\nSPLT=9\nHMAP=2\nHEXG=11\nHCOL=-1\nSVER=2\n"), std::string::npos)
+      << written;
+
+  // Set again, a choice is written as the program spells it.
+  loaded.autoRun = true;
+  loaded.controller = ProbeController::kLinuxCnc;
+  loaded.splitRule = SplitRule::kFixed;
+  loaded.heightExaggeration = Exaggeration::kHundred;
+  const std::string renewed = FormatSettings(loaded);
+  EXPECT_NE(renewed.find("\nARUN=1\nMODL=-2\nCTRL=1\n"), std::string::npos) << renewed;
+  EXPECT_NE(renewed.find("\nPUNT=3\nSPLT=0\nHMAP=2\nHEXG=2\n"), std::string::npos) << renewed;
 }
 
 TEST_F(SettingsTest, MissingFileLeavesTheStartValues) {
-  JobState job = MakeStartJob(dir_.path());
+  JobSettings job = MakeStartJob(dir_.path());
   job.xStart = 5.0;
   LoadSettings(job);
   EXPECT_EQ(job.xStart, 5.0);
@@ -107,19 +140,19 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   job_.yOffset = -2.0;
   job_.probeClearance = 3.0;
   job_.probeCalibration = 0.75;
-  job_.autoRun = 0;
-  job_.controller = 2;
+  job_.autoRun = false;
+  job_.controller = ProbeController::kGrbl;
   job_.probeDepth = 4.5;
   job_.probeFeed = 120.25;
-  job_.probeUnits = 1;
-  job_.splitRule = kSplitSurface;
-  job_.heightMapShown = 1;
-  job_.heightExaggeration = 3;
-  job_.pathByHeight = 1;
+  job_.probeUnits = LengthUnits::kInches;
+  job_.splitRule = SplitRule::kSurface;
+  job_.heightMapShown = true;
+  job_.heightExaggeration = Exaggeration::kAutomatic;
+  job_.pathByHeight = true;
   ASSERT_TRUE(SaveSettings(job_));
   std::string first = ReadFileBytes(SettingsPath(job_));
 
-  JobState loaded = MakeStartJob(dir_.path());
+  JobSettings loaded = MakeStartJob(dir_.path());
   LoadSettings(loaded);
   EXPECT_EQ(loaded.lastDir, "/jobs/lid parts");
   EXPECT_EQ(loaded.xSel, 24);
@@ -129,15 +162,15 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   EXPECT_EQ(loaded.yOffset, -2.0);
   EXPECT_EQ(loaded.probeClearance, 3.0);
   EXPECT_EQ(loaded.probeCalibration, 0.75);
-  EXPECT_EQ(loaded.autoRun, 0);
-  EXPECT_EQ(loaded.controller, 2);
+  EXPECT_EQ(loaded.autoRun.get(), false);
+  EXPECT_EQ(loaded.controller.get(), ProbeController::kGrbl);
   EXPECT_EQ(loaded.probeDepth, 4.5);
   EXPECT_EQ(loaded.probeFeed, 120.25);
-  EXPECT_EQ(loaded.probeUnits, 1);
-  EXPECT_EQ(loaded.splitRule, kSplitSurface);
-  EXPECT_EQ(loaded.heightMapShown, 1);
-  EXPECT_EQ(loaded.heightExaggeration, 3);
-  EXPECT_EQ(loaded.pathByHeight, 1);
+  EXPECT_EQ(loaded.probeUnits.get(), LengthUnits::kInches);
+  EXPECT_EQ(loaded.splitRule.get(), SplitRule::kSurface);
+  EXPECT_EQ(loaded.heightMapShown.get(), true);
+  EXPECT_EQ(loaded.heightExaggeration.get(), Exaggeration::kAutomatic);
+  EXPECT_EQ(loaded.pathByHeight.get(), true);
   EXPECT_NE(first.find("\nPUNT=1\nSPLT=1\nHMAP=1\nHEXG=3\nHCOL=1\nSVER=2\n"), std::string::npos)
       << first;
   ASSERT_TRUE(SaveSettings(loaded));
@@ -168,17 +201,18 @@ TEST_F(SettingsTest, ReaderRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JobState loaded = LoadFrom(c.text);
+    JobSettings loaded = LoadFrom(c.text);
     EXPECT_EQ(loaded.xStart, c.xStart);
     EXPECT_EQ(loaded.xSel, c.xSel);
-    EXPECT_EQ(loaded.autoRun, c.autoRun);
+    EXPECT_EQ(loaded.autoRun.stored(), c.autoRun);
+    EXPECT_EQ(loaded.autoRun.get(), c.autoRun != 0);
     EXPECT_EQ(loaded.lastDir, c.lastDir);
   }
 }
 
 TEST_F(SettingsTest, LongFolderIsCutAt250AndItsRestReadAsALineOfItsOwn) {
   std::string folder = "/" + std::string(249, 'a') + "XSTR=9";
-  JobState loaded = LoadFrom("PDIR=" + folder + "\n");
+  JobSettings loaded = LoadFrom("PDIR=" + folder + "\n");
   EXPECT_EQ(loaded.lastDir, folder.substr(0, 250));
   EXPECT_EQ(loaded.xStart, 9.0);  // the rest of the line began with a key
 }
@@ -216,7 +250,7 @@ TEST_F(SettingsTest, RoundTripUnderACommaDecimalLocale) {
   }
   job_.xStart = 12.3457;
   bool ok = SaveSettings(job_);
-  JobState loaded = MakeStartJob(dir_.path());
+  JobSettings loaded = MakeStartJob(dir_.path());
   LoadSettings(loaded);
   std::string text = ReadFileBytes(SettingsPath(job_));
   std::setlocale(LC_ALL, saved.c_str());

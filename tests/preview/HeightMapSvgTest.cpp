@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/HeightColours.h"
 #include "preview/HeightMapSvg.h"
 #include "support/XmlShape.h"

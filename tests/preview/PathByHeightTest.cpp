@@ -7,25 +7,29 @@
 #include "preview/HeightColours.h"
 #include "preview/PathByHeight.h"
 #include "preview/SurfacePreview.h"
+#include "support/ProbedJob.h"
 
 namespace orvane {
 namespace {
 
+using testing::ProbedJob;
+
 // A surface rising 0.01 per unit along X from 0 at X = 0 to 0.5 at X = 50.
-JobState TiltedJob() {
-  JobState job = MakeStartJob("");
+ProbedJob TiltedJob() {
+  ProbedJob job = MakeStartJob("");
   job.xEnd = 50;
   job.yEnd = 20;
   job.xPoints = 3;
   job.yPoints = 2;
   for (int c = 0; c < 3; ++c) {
-    for (int r = 0; r < 2; ++r) job.grid.at(c, r) = {25.0 * c, 20.0 * r, 0.01 * 25.0 * c};
+    for (int r = 0; r < 2; ++r) job.surface.grid.at(c, r) = {25.0 * c, 20.0 * r, 0.01 * 25.0 * c};
   }
   return job;
 }
 
 TEST(PathByHeightTest, TheProgramsOwnHeightsKeepTheirSize) {
-  const SurfacePreview surface(TiltedJob(), {}, "mm");
+  const ProbedJob job = TiltedJob();
+  const SurfacePreview surface(job, testing::SharedSurface(job), {}, "mm");
   // A cut at -1 from X 10 to X 40, then a retract to 5 at X 40: as Run wrote them, each Z
   // with the surface's height there added.
   const std::vector<SegmentRecord> written = {

@@ -9,11 +9,15 @@
 #include "preview/HeightColours.h"
 #include "preview/SurfaceMesh.h"
 #include "preview/SurfacePreview.h"
-#include "support/ProbedSurface.h"
+#include "support/ProbedJob.h"
+#include "support/SurfaceShape.h"
 #include "surface/HeightMap.h"
 
 namespace orvane {
 namespace {
+
+using testing::MakeProbedJob;
+using testing::ProbedJob;
 
 struct Vertex {
   double x, y, z;
@@ -34,12 +38,12 @@ Rgb ColourOf(const SurfaceMesh& mesh, std::size_t index) {
 TEST(SurfaceMeshTest, EachTriangleIsThePlaneTheLookupTakesThere) {
   for (const unsigned seed : {1u, 2u, 3u}) {
     SCOPED_TRACE(seed);
-    testing::ProbedSurface shape;
+    testing::SurfaceShape shape;
     shape.jitter = 0.05;  // small enough that a centroid stays in its own cell
     shape.seed = seed;
-    const JobState job = testing::MakeProbedJob(shape);
-    const HeightMap heights(job);
-    const SurfaceMesh mesh = BuildSurfaceMesh(job.grid, job.xPoints, job.yPoints, {}, 1.0);
+    const ProbedJob job = MakeProbedJob(shape);
+    const HeightMap heights(job, job.surface);
+    const SurfaceMesh mesh = BuildSurfaceMesh(job.surface.grid, job.xPoints, job.yPoints, {}, 1.0);
     ASSERT_EQ(mesh.triangles.size(), 3u * 2 * (shape.nx - 1) * (shape.ny - 1));
     for (std::size_t t = 0; t < mesh.triangles.size(); t += 3) {
       const Vertex a = VertexOf(mesh, mesh.triangles[t]);
@@ -105,11 +109,11 @@ TEST(SurfaceMeshTest, APointThatIsNoNumberLeavesOutTheTrianglesAroundIt) {
 }
 
 TEST(SurfaceMeshTest, ThePreviewKeepsItsOwnCopyOfTheGrid) {
-  JobState job = testing::MakeProbedJob({});
-  const SurfacePreview preview(job, {}, "mm");
+  ProbedJob job = MakeProbedJob({});
+  const SurfacePreview preview(job, testing::SharedSurface(job), {}, "mm");
   const double before = preview.heights().InterpolateHeight(20, 20);
   for (int c = 0; c < job.xPoints; ++c) {
-    for (int r = 0; r < job.yPoints; ++r) job.grid.at(c, r).z += 1.0;
+    for (int r = 0; r < job.yPoints; ++r) job.surface.grid.at(c, r).z += 1.0;
   }
   EXPECT_EQ(preview.heights().InterpolateHeight(20, 20), before);
   EXPECT_DOUBLE_EQ(preview.AreaSize(), 55.0);

@@ -9,7 +9,7 @@
 
 #include "commands/MapCommand.h"
 #include "commands/RunCommand.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "support/FakeUi.h"
 #include "support/Rs274.h"
@@ -44,8 +44,8 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
   for (const Grid& grid : grids) {
     SCOPED_TRACE(grid.name);
     TempDir dir;
-    JobState job = MakeStartJob(dir.path());
-    job.controller = static_cast<int>(ProbeController::kLinuxCnc);
+    JobSettings job = MakeStartJob(dir.path());
+    job.controller = ProbeController::kLinuxCnc;
     job.xPoints = grid.xPoints;
     job.yPoints = grid.yPoints;
     job.xStart = grid.xStart;
@@ -60,7 +60,7 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     job.probeCalibration = 0;
     job.probeDepth = 2.75;
     job.probeFeed = 40;
-    job.autoRun = 0;
+    job.autoRun = false;
     const std::string input = dir.File("lid.ngc");
     WriteFileBytes(input, std::string("(lid)\n") + grid.unitsLine + " G90\nG0 X" +
                               std::to_string(grid.xStart) + " Y" + std::to_string(grid.yStart) +
@@ -117,11 +117,12 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     const CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
     ASSERT_TRUE(outcome.succeeded);
     ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
+    ASSERT_NE(outcome.surface, nullptr);
     const double sx = (grid.xEnd - grid.xStart) / (grid.xPoints - 1);
     const double sy = (grid.yEnd - grid.yStart) / (grid.yPoints - 1);
     for (int i = 0; i < grid.xPoints; ++i) {
       for (int j = 0; j < grid.yPoints; ++j) {
-        const Point3& p = job.grid.at(i, j);
+        const Point3& p = outcome.surface->grid.at(i, j);
         ASSERT_NEAR(p.x, grid.xStart + i * sx, 1e-4) << i << ", " << j;
         ASSERT_NEAR(p.y, grid.yStart + j * sy, 1e-4) << i << ", " << j;
         ASSERT_NEAR(p.z, limit, 1e-6) << i << ", " << j;

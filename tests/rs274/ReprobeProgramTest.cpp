@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "support/Rs274.h"
 #include "support/TempDir.h"
 #include "surface/G38ProbeProgram.h"
@@ -24,7 +24,7 @@ constexpr double kPrinted = 0.5e-4;  // rs274 prints positions with four decimal
 TEST(ReprobeProgram, Rs274ProbesThePlannedPointsInOrderAndTheirLogMergesBack) {
   ORVANE_REQUIRE_RS274();
   TempDir dir;
-  JobState job = MakeStartJob(dir.path());
+  JobSettings job = MakeStartJob(dir.path());
   job.xPoints = 12;
   job.yPoints = 8;
   job.xStart = -20;

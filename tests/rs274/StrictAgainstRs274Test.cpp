@@ -34,7 +34,8 @@ TEST(StrictAgainstRs274, ProgramsItTakesFollowTheInterpretersPath) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.File("program.ngc");
     WriteFileBytes(path, c.program);
-    const ModalVerdict verdict = JudgeProgram(path, 20, {Reading::kStrict, kSplitFixed, {}, {}});
+    const ModalVerdict verdict =
+        JudgeProgram(path, 20, {Reading::kStrict, SplitRule::kFixed, {}, {}});
     ASSERT_FALSE(verdict.refused) << verdict.refusal;
     EXPECT_TRUE(verdict.inputRuns) << verdict.detail;
     EXPECT_TRUE(verdict.outputRuns) << verdict.detail;

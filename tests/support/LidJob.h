@@ -7,12 +7,12 @@
 #include <string>
 
 #include "commands/BrowseCommand.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane::testing {
 
-inline JobState MakeLidJob(const std::string& programDir) {
-  JobState job = MakeStartJob(programDir);
+inline JobSettings MakeLidJob(const std::string& programDir) {
+  JobSettings job = MakeStartJob(programDir);
   job.xStart = 10;
   job.yStart = 5;
   job.xEnd = 40;
@@ -21,9 +21,9 @@ inline JobState MakeLidJob(const std::string& programDir) {
   job.yOffset = -2;
   job.probeClearance = 2;
   job.probeCalibration = 1;
-  job.autoRun = 0;
-  job.modalReading = 0;
-  job.splitRule = kSplitFixed;
+  job.autoRun = false;
+  job.reading = Reading::kStrict;
+  job.splitRule = SplitRule::kFixed;
   return job;
 }
 

@@ -8,6 +8,7 @@
 #include "gcode/ProgramReading.h"
 #include "preview/ToolpathExtent.h"
 #include "support/PathCheck.h"
+#include "support/ProbedJob.h"
 #include "support/Rs274.h"
 #include "support/TempDir.h"
 #include "surface/HeightMap.h"
@@ -21,8 +22,8 @@ constexpr double kChordTolerance = 0.0007;  // chord error, single-precision poi
 
 // A surface that rises and falls over the program's extent, everywhere above 0, so that
 // a move left uncompensated cannot pass for a compensated one.
-JobState MakeSurfaceOver(const Point3& low, const Point3& high) {
-  JobState job = MakeStartJob("");
+ProbedJob MakeSurfaceOver(const Point3& low, const Point3& high) {
+  ProbedJob job(MakeStartJob(""));
   const double width = std::max(high.x - low.x, 1.0);
   const double depth = std::max(high.y - low.y, 1.0);
   job.xStart = low.x;
@@ -30,17 +31,17 @@ JobState MakeSurfaceOver(const Point3& low, const Point3& high) {
   job.xEnd = low.x + width;
   job.yEnd = low.y + depth;
   job.xPoints = job.yPoints = kGridPoints;
-  job.mapZMax = -1e300;
-  job.mapZMin = 1e300;
+  job.surface.zMax = -1e300;
+  job.surface.zMin = 1e300;
   for (int i = 0; i < kGridPoints; ++i) {
     for (int j = 0; j < kGridPoints; ++j) {
       const double x = job.xStart + width * i / (kGridPoints - 1);
       const double y = job.yStart + depth * j / (kGridPoints - 1);
       const double z = 0.5 + 0.3 * std::sin(6.0 * (x - low.x) / width) +
                        0.15 * std::cos(5.0 * (y - low.y) / depth);
-      job.grid.at(i, j) = {x, y, z};
-      job.mapZMax = std::max(job.mapZMax, z);
-      job.mapZMin = std::min(job.mapZMin, z);
+      job.surface.grid.at(i, j) = {x, y, z};
+      job.surface.zMax = std::max(job.surface.zMax, z);
+      job.surface.zMin = std::min(job.surface.zMin, z);
     }
   }
   return job;
@@ -77,7 +78,7 @@ ModalVerdict JudgeProgram(const std::string& path, int seconds, const JudgeOptio
     verdict.detail = "cannot open " + programPath;
     return verdict;
   }
-  JobState scanJob = MakeStartJob(dir.path());
+  JobSettings scanJob = MakeStartJob(dir.path());
   SegmentWriter segments;
   ToolpathExtent extent(segments);
   ReadProgram(*input, reading, extent);
@@ -91,9 +92,9 @@ ModalVerdict JudgeProgram(const std::string& path, int seconds, const JudgeOptio
   for (double* bound : {&min.x, &min.y, &max.x, &max.y}) {
     if (std::abs(*bound) >= kUnset) *bound = 0.0;
   }
-  JobState job = MakeSurfaceOver(min, max);
+  ProbedJob job = MakeSurfaceOver(min, max);
   job.splitRule = options.split;
-  const HeightMap heights(job);
+  const HeightMap heights(job, job.surface);
   const std::string outputPath = dir.File("OUT.ngc");
   {
     input->Rewind();
@@ -124,8 +125,8 @@ ModalVerdict JudgeProgram(const std::string& path, int seconds, const JudgeOptio
     if (!out.finished) verdict.detail += "rs274 on the output: " + out.errors;
     const PathCheckResult check = CheckPathFollows(
         CanonicalPath(in.calls), CanonicalPath(out.calls),
-        [&heights](double x, double y) { return heights.InterpolateHeight(x, y); }, job.mapZMax,
-        kChordTolerance, copiedRapids);
+        [&heights](double x, double y) { return heights.InterpolateHeight(x, y); },
+        job.surface.zMax, kChordTolerance, copiedRapids);
     verdict.followed = check.passed;
     if (check.passed) {
       verdict.detail += std::to_string(check.inputMoves) + " input pieces followed by " +

@@ -8,7 +8,7 @@
 #include "gcode/ProgramReading.h"
 #include "support/Rs274Edits.h"
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane::testing {
 
@@ -27,7 +27,7 @@ struct ModalVerdict {
 // reads), and where a copy of the output is kept (none when empty).
 struct JudgeOptions {
   Reading reading = Reading::kModal;
-  SplitRule split = kSplitSurface;
+  SplitRule split = SplitRule::kSurface;
   std::vector<Rs274Edit> forRs274;
   std::string outputCopy;
 };

@@ -5,8 +5,8 @@
 
 namespace orvane::testing {
 
-ScannedCell FindCellByScan(const JobState& job, double x, double y) {
-  const ProbeGrid& g = job.grid;
+ScannedCell FindCellByScan(const ProbedJob& job, double x, double y) {
+  const ProbeGrid& g = job.surface.grid;
   double cx = std::min(job.xEnd, std::max(job.xStart, x));
   double cy = std::min(job.yEnd, std::max(job.yStart, y));
 
@@ -24,8 +24,8 @@ ScannedCell FindCellByScan(const JobState& job, double x, double y) {
   return cell;
 }
 
-double InterpolateHeightByScan(const JobState& job, double x, double y) {
-  const ProbeGrid& g = job.grid;
+double InterpolateHeightByScan(const ProbedJob& job, double x, double y) {
+  const ProbeGrid& g = job.surface.grid;
   double cx = std::min(job.xEnd, std::max(job.xStart, x));
   double cy = std::min(job.yEnd, std::max(job.yStart, y));
   const auto [xs, ys] = FindCellByScan(job, x, y);

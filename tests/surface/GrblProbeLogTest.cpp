@@ -45,7 +45,7 @@ class GrblProbeLogTest : public ::testing::Test {
   GrblProbeLogTest() : job(MakeLidJob(dir.path())) { job.probeCalibration = 0; }
 
   TempDir dir;
-  JobState job;
+  JobSettings job;
   ProgramExtent extent = testing::LidExtent();
   FakeUi ui;
 };
@@ -62,11 +62,13 @@ TEST_F(GrblProbeLogTest, SampleLogBecomesTheScanRunReads) {
   WriteFileBytes(dir.File("lid.nc"), "G0 X10 Y5\nG1 Z-1 F100\nG1 X40 Y35\n");
   ui.pathText = dir.File("lid.nc");
   SegmentWriter segments;
-  ASSERT_TRUE(ui.Show(RunCommand(job, extent, ui.pathText, ui, segments)).succeeded);
+  const CommandOutcome run = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
+  ASSERT_TRUE(run.succeeded);
+  ASSERT_NE(run.surface, nullptr);
   for (int k = 0; k < 16; ++k) {
     const int column = k / 4;
     const int row = column % 2 == 0 ? k % 4 : 3 - k % 4;
-    const Point3& p = job.grid.at(column, row);
+    const Point3& p = run.surface->grid.at(column, row);
     SCOPED_TRACE(k);
     EXPECT_NEAR(p.x, 10 + 10 * column, 1e-9);
     EXPECT_NEAR(p.y, 5 + 10 * row, 1e-9);
@@ -107,7 +109,7 @@ TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
   }
 
   // An inch program: millimetre reports are turned into inches, for an inch grid.
-  JobState inches = job;
+  JobSettings inches = job;
   inches.xStart = 10 / 25.4;
   inches.yStart = 5 / 25.4;
   inches.xEnd = 40 / 25.4;

@@ -15,21 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "support/ProbedJob.h"
 #include "support/ReferenceInterpolation.h"
 
 namespace orvane {
 namespace {
 
 using testing::InterpolateHeightByScan;
+using testing::ProbedJob;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A grid laid out as the probing program visits it: nx x ny points spread evenly over
 // the area, heights from `height`.
-JobState LatticeJob(int nx, int ny, double xStart, double yStart, double xEnd, double yEnd,
-                    const std::function<double(double, double)>& height) {
-  JobState job;
+ProbedJob LatticeJob(int nx, int ny, double xStart, double yStart, double xEnd, double yEnd,
+                     const std::function<double(double, double)>& height) {
+  ProbedJob job;
   job.xStart = xStart;
   job.yStart = yStart;
   job.xEnd = xEnd;
@@ -42,16 +44,16 @@ JobState LatticeJob(int nx, int ny, double xStart, double yStart, double xEnd, d
     for (int j = 0; j < ny; ++j) {
       double x = xStart + i * sx;
       double y = j * sy + yStart;
-      job.grid.at(i, j) = {x, y, height(x, y)};
+      job.surface.grid.at(i, j) = {x, y, height(x, y)};
     }
   }
   return job;
 }
 
 TEST(HeightMapTest, PlaneOverTheWorkedGrid) {
-  JobState job =
+  ProbedJob job =
       LatticeJob(4, 4, 10, 5, 40, 35, [](double x, double y) { return 0.1 * x - 0.2 * y + 3; });
-  HeightMap map(job);
+  HeightMap map(job, job.surface);
   struct Case {
     const char* name;
     double x, y, expected;
@@ -76,9 +78,9 @@ TEST(HeightMapTest, PlaneOverTheWorkedGrid) {
 // cell (0, 0) give different heights, so the result tells which one was chosen. The
 // upper triangle (P2 up the column) is flat at 0; the lower one (P2 along the row,
 // raised to 1) gives 0.1 x - 0.05 y.
-JobState RaisedCornerJob() {
-  JobState job = LatticeJob(4, 4, 0, 0, 30, 60, [](double, double) { return 0.0; });
-  job.grid.at(1, 0).z = 1.0;
+ProbedJob RaisedCornerJob() {
+  ProbedJob job = LatticeJob(4, 4, 0, 0, 30, 60, [](double, double) { return 0.0; });
+  job.surface.grid.at(1, 0).z = 1.0;
   return job;
 }
 
@@ -105,9 +107,9 @@ TEST(HeightMapTest, TriangleChosenByTheSinglePrecisionDirection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JobState job = RaisedCornerJob();
-    job.grid.at(0, 0).y = c.lowCornerY;
-    HeightMap map(job);
+    ProbedJob job = RaisedCornerJob();
+    job.surface.grid.at(0, 0).y = c.lowCornerY;
+    HeightMap map(job, job.surface);
     EXPECT_NEAR(map.InterpolateHeight(c.x, c.y), c.expected, 1e-9);
     EXPECT_NEAR(InterpolateHeightByScan(job, c.x, c.y), c.expected, 1e-9);
   }
@@ -119,8 +121,8 @@ TEST(HeightMapTest, TriangleDividingAngleIsWhereTheChoiceFlips) {
   const double angle = HeightMap::TriangleDividingAngle();
   EXPECT_LT(angle, std::numbers::pi / 4 - 5e-7);
   EXPECT_GT(angle, std::numbers::pi / 4 - 8e-7);
-  const JobState job = RaisedCornerJob();
-  const HeightMap map(job);
+  const ProbedJob job = RaisedCornerJob();
+  const HeightMap map(job, job.surface);
   for (double r : {0.5, 2.0, 9.0}) {
     SCOPED_TRACE(r);
     const double below = angle * (1 - 1e-13);
@@ -139,10 +141,10 @@ TEST(HeightMapTest, TriangleChoiceNearTheDividingRayAndTheAxes) {
                                -std::numbers::pi / 2};
   const double offsets[] = {0.0, 1e-16, 1e-15, 1e-13, 1e-12, 3e-12, 1e-11, 1e-9, 1e-6};
   for (const double cornerShift : {0.0, 1.0}) {
-    JobState job = RaisedCornerJob();
-    job.grid.at(0, 0).x = cornerShift;
-    job.grid.at(0, 0).y = cornerShift;
-    const HeightMap map(job);
+    ProbedJob job = RaisedCornerJob();
+    job.surface.grid.at(0, 0).x = cornerShift;
+    job.surface.grid.at(0, 0).y = cornerShift;
+    const HeightMap map(job, job.surface);
     for (const double direction : directions) {
       for (const double offset : offsets) {
         for (const double sign : {-1.0, 1.0}) {
@@ -165,8 +167,8 @@ TEST(HeightMapTest, TriangleChoiceNearTheDividingRayAndTheAxes) {
 // the side of the ray and the single-precision angle could disagree, the lookup must take
 // the angle's answer.
 TEST(HeightMapTest, TriangleChoiceStepByStepAcrossTheRay) {
-  const JobState job = RaisedCornerJob();
-  const HeightMap map(job);
+  const ProbedJob job = RaisedCornerJob();
+  const HeightMap map(job, job.surface);
   const double ray = HeightMap::TriangleDividingAngle();
   int upper = 0;
   int lower = 0;
@@ -190,30 +192,30 @@ TEST(HeightMapTest, TriangleChoiceStepByStepAcrossTheRay) {
 TEST(HeightMapTest, NoPlaneGivesTheLowCornerHeight) {
   struct Case {
     const char* name;
-    std::function<void(JobState&)> damage;
+    std::function<void(ProbedJob&)> damage;
     double x, y, expected;
   };
   const Case cases[] = {
       // Before the first Run the grid is all zeros: every point at (0, 0).
-      {"grid never filled", [](JobState& job) { job.grid.Clear(); }, 15, 12, 0.0},
+      {"grid never filled", [](ProbedJob& job) { job.surface.grid.Clear(); }, 15, 12, 0.0},
       // Every result repeats one position: the last candidate cell wins, D is 0.
       {"one position repeated",
-       [](JobState& job) {
+       [](ProbedJob& job) {
          for (int i = 0; i < 4; ++i)
-           for (int j = 0; j < 4; ++j) job.grid.at(i, j) = {7, 7, i * 10.0 + j};
+           for (int j = 0; j < 4; ++j) job.surface.grid.at(i, j) = {7, 7, i * 10.0 + j};
        },
        15, 12, 22.0},
-      {"a corner height that is infinite", [](JobState& job) { job.grid.at(1, 1).z = kInf; }, 12, 6,
-       0.1 * 10 - 0.2 * 5 + 3},
-      {"a corner height that is NaN", [](JobState& job) { job.grid.at(1, 1).z = kNaN; }, 12, 6,
-       0.1 * 10 - 0.2 * 5 + 3},
+      {"a corner height that is infinite",
+       [](ProbedJob& job) { job.surface.grid.at(1, 1).z = kInf; }, 12, 6, 0.1 * 10 - 0.2 * 5 + 3},
+      {"a corner height that is NaN", [](ProbedJob& job) { job.surface.grid.at(1, 1).z = kNaN; },
+       12, 6, 0.1 * 10 - 0.2 * 5 + 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JobState job =
+    ProbedJob job =
         LatticeJob(4, 4, 10, 5, 40, 35, [](double x, double y) { return 0.1 * x - 0.2 * y + 3; });
     c.damage(job);
-    HeightMap map(job);
+    HeightMap map(job, job.surface);
     double height = map.InterpolateHeight(c.x, c.y);
     EXPECT_EQ(height, c.expected);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(height),
@@ -242,11 +244,11 @@ void PrintTo(const GridCase& c, std::ostream* out) { *out << c.name; }
 
 class HeightMapMatchesScan : public ::testing::TestWithParam<GridCase> {};
 
-JobState MakeGrid(const GridCase& c, std::mt19937_64& random) {
+ProbedJob MakeGrid(const GridCase& c, std::mt19937_64& random) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_real_distribution<double> height(-2.0, 2.0);
-  JobState job = LatticeJob(c.nx, c.ny, c.xStart, c.yStart, c.xEnd, c.yEnd,
-                            [&](double, double) { return height(random); });
+  ProbedJob job = LatticeJob(c.nx, c.ny, c.xStart, c.yStart, c.xEnd, c.yEnd,
+                             [&](double, double) { return height(random); });
   double sx = std::abs(c.xEnd - c.xStart) / (c.nx - 1);
   double sy = std::abs(c.yEnd - c.yStart) / (c.ny - 1);
   double width = std::abs(c.xEnd - c.xStart);
@@ -256,7 +258,7 @@ JobState MakeGrid(const GridCase& c, std::mt19937_64& random) {
   std::uniform_int_distribution<int> often(0, 19);
   for (int i = 0; i < c.nx; ++i) {
     for (int j = 0; j < c.ny; ++j) {
-      Point3& p = job.grid.at(i, j);
+      Point3& p = job.surface.grid.at(i, j);
       switch (c.layout) {
         case Layout::kRegular:
           break;
@@ -287,7 +289,7 @@ JobState MakeGrid(const GridCase& c, std::mt19937_64& random) {
 
 // Points inside and outside the area, on measured and nominal grid lines, next to them,
 // and the values that stand for "no coordinate".
-std::vector<std::pair<double, double>> MakePoints(const GridCase& c, const JobState& job,
+std::vector<std::pair<double, double>> MakePoints(const GridCase& c, const ProbedJob& job,
                                                   std::mt19937_64& random) {
   std::vector<std::pair<double, double>> points;
   double xLow = std::min(c.xStart, c.xEnd), xHigh = std::max(c.xStart, c.xEnd);
@@ -310,8 +312,8 @@ std::vector<std::pair<double, double>> MakePoints(const GridCase& c, const JobSt
   for (int k = 0; k < 1000; ++k) points.emplace_back(insideX(random), insideY(random));
   for (int k = 0; k < 300; ++k) points.emplace_back(aroundX(random), aroundY(random));
   for (int k = 0; k < 400; ++k) {
-    const Point3& p = job.grid.at(column(random), row(random));
-    const Point3& q = job.grid.at(column(random), row(random));
+    const Point3& p = job.surface.grid.at(column(random), row(random));
+    const Point3& q = job.surface.grid.at(column(random), row(random));
     points.emplace_back(nearby(p.x), insideY(random));
     points.emplace_back(insideX(random), nearby(p.y));
     points.emplace_back(nearby(p.x), nearby(q.y));
@@ -334,8 +336,8 @@ TEST_P(HeightMapMatchesScan, BitForBit) {
   const GridCase& c = GetParam();
   std::mt19937_64 random(20240601);
   for (int trial = 0; trial < 3; ++trial) {
-    JobState job = MakeGrid(c, random);
-    HeightMap map(job);
+    ProbedJob job = MakeGrid(c, random);
+    HeightMap map(job, job.surface);
     // Carried from point to point as a move's lookups carry it: right for near points,
     // stale for far ones, and never a different answer.
     PlaneHint hint;
@@ -358,8 +360,8 @@ TEST_P(HeightMapMatchesScan, CellChangesOnlyAtItsBoundaries) {
   std::mt19937_64 random(20240602);
   constexpr std::size_t kIntervalsChecked = 250;
   for (int trial = 0; trial < 2; ++trial) {
-    JobState job = MakeGrid(c, random);
-    HeightMap map(job);
+    ProbedJob job = MakeGrid(c, random);
+    HeightMap map(job, job.surface);
     PlaneHint hint;
     for (auto [x, y] : MakePoints(c, job, random)) {
       const SurfacePlane plane = map.PlaneAt(x, y);

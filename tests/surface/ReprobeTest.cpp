@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/ProbeWalk.h"
 
 namespace orvane {
@@ -15,7 +15,7 @@ namespace {
 // A 4 x 4 grid over 10..40 by 5..35 with the probe offset (1.5, -2), and scan.csv's lines
 // for a flat bed at 0.1 with one point (column 2, row 1) 0.8 too high.
 struct Job {
-  JobState job = MakeStartJob("");
+  JobSettings job = MakeStartJob("");
   std::vector<Point3> scan;
   SuspectCheck check;
 

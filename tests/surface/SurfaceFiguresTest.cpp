@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/CalibrationCheck.h"
 #include "surface/SurfaceFigures.h"
 #include "surface/SuspectPoints.h"

@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "support/ProbedSurface.h"
+#include "support/ProbedJob.h"
 #include "support/ReferenceSplit.h"
+#include "support/SurfaceShape.h"
 
 namespace orvane {
 namespace {
 
 using testing::MakeProbedJob;
-using testing::ProbedSurface;
+using testing::ProbedJob;
+using testing::SurfaceShape;
 
 struct Move {
   Point3 from;
@@ -93,7 +95,7 @@ double SplitAndMeasure(SurfaceSplitter& splitter, const HeightMap& heights, cons
 // Moves of every kind over the area and beyond it: at random, in every direction, along
 // the lookup's column and row boundaries and along measured grid lines, along 45-degree
 // lines from grid points, and from grid point to grid point through cell corners.
-std::vector<Move> MakeMoves(const JobState& job, const HeightMap& heights) {
+std::vector<Move> MakeMoves(const ProbedJob& job, const HeightMap& heights) {
   std::vector<Move> moves;
   std::mt19937 random(7);
   const double w = job.xEnd;
@@ -124,7 +126,7 @@ std::vector<Move> MakeMoves(const JobState& job, const HeightMap& heights) {
   const int ny = job.yPoints;
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < ny; ++j) {
-      const Point3& p = job.grid.at(i, j);
+      const Point3& p = job.surface.grid.at(i, j);
       const double reach = 7.5;
       moves.push_back({{p.x, -3, -1}, {p.x, d + 3, -1}});  // along a measured column
       moves.push_back({{-3, p.y, -1}, {w + 3, p.y, -1}});
@@ -132,9 +134,10 @@ std::vector<Move> MakeMoves(const JobState& job, const HeightMap& heights) {
         moves.push_back({{p.x, p.y, -1}, {p.x + ux * reach, p.y + uy * reach, -1.25}});
         moves.push_back({{p.x - ux * reach, p.y - uy * reach, -1}, {p.x, p.y, -1}});
       }
-      const Point3& q = job.grid.at((i + 3) % nx, (j + 2) % ny);
+      const Point3& q = job.surface.grid.at((i + 3) % nx, (j + 2) % ny);
       moves.push_back({{p.x, p.y, -1}, {q.x, q.y, -1.1}});
-      const Point3& diagonal = job.grid.at(std::min(i + 2, nx - 1), std::min(j + 2, ny - 1));
+      const Point3& diagonal =
+          job.surface.grid.at(std::min(i + 2, nx - 1), std::min(j + 2, ny - 1));
       moves.push_back({{p.x, p.y, -1}, {diagonal.x, diagonal.y, -1}});
     }
   }
@@ -144,7 +147,7 @@ std::vector<Move> MakeMoves(const JobState& job, const HeightMap& heights) {
 TEST(SurfaceSplitTest, WrittenPathEqualsTheLookup) {
   struct Case {
     const char* name;
-    ProbedSurface surface;
+    SurfaceShape surface;
   };
   const Case cases[] = {
       // Spacings differ: the 45-degree line is not the cells' diagonal, so the height
@@ -156,8 +159,8 @@ TEST(SurfaceSplitTest, WrittenPathEqualsTheLookup) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const JobState job = MakeProbedJob(c.surface);
-    const HeightMap heights(job);
+    const ProbedJob job = MakeProbedJob(c.surface);
+    const HeightMap heights(job, job.surface);
     SurfaceSplitter splitter(heights);
     double departure = 0;
     for (const Move& move : MakeMoves(job, heights)) {
@@ -177,24 +180,24 @@ TEST(SurfaceSplitTest, WrittenPathEqualsTheLookup) {
 // every kind of move, from the start's own height, from another one and from none; short
 // moves (an arc's chords) within a cell and across its boundaries among them.
 TEST(SurfaceSplitTest, OnePassEqualsTheReferenceBitForBit) {
-  const ProbedSurface surfaces[] = {
+  const SurfaceShape surfaces[] = {
       {12, 8, 55, 40, 0.0, 0.5, 3},
       {12, 8, 55, 40, 0.2, 0.5, 4},
       {10, 10, 30, 30, 0.0, 0.5, 5},
       {20, 6, 100, 10, 0.2, 0.3, 6},
   };
   const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
-  for (const ProbedSurface& surface : surfaces) {
+  for (const SurfaceShape& surface : surfaces) {
     SCOPED_TRACE(surface.seed);
-    const JobState job = MakeProbedJob(surface);
-    const HeightMap heights(job);
+    const ProbedJob job = MakeProbedJob(surface);
+    const HeightMap heights(job, job.surface);
     SurfaceSplitter splitter(heights);
     testing::ReferenceSplitter reference(heights);
     std::vector<Move> moves = MakeMoves(job, heights);
     // Chords of circles around every grid point, as an arc is written.
     for (int i = 0; i < job.xPoints; ++i) {
       for (int j = 0; j < job.yPoints; ++j) {
-        const Point3& p = job.grid.at(i, j);
+        const Point3& p = job.surface.grid.at(i, j);
         constexpr int kChords = 40;
         const double radius = 0.37 + 0.05 * ((i + j) % 5);
         for (int k = 0; k < kChords; ++k) {
@@ -230,17 +233,17 @@ TEST(SurfaceSplitTest, OnePassEqualsTheReferenceBitForBit) {
 
 // A 4 x 4 grid over 30 x 30 whose second column was measured 1 to the right above its
 // first row: at X 10 the lookup changes cell, and the two cells' planes differ there.
-JobState ShiftedColumnJob() {
-  JobState job = MakeProbedJob({4, 4, 30, 30, 0.0, 0.5, 9});
-  for (int j = 1; j < 4; ++j) job.grid.at(1, j).x = 11;
+ProbedJob ShiftedColumnJob() {
+  ProbedJob job = MakeProbedJob({4, 4, 30, 30, 0.0, 0.5, 9});
+  for (int j = 1; j < 4; ++j) job.surface.grid.at(1, j).x = 11;
   return job;
 }
 
-JobState PlaneJob() {
-  JobState job = MakeProbedJob({12, 8, 55, 40, 0.2, 0, 1});
+ProbedJob PlaneJob() {
+  ProbedJob job = MakeProbedJob({12, 8, 55, 40, 0.2, 0, 1});
   for (int i = 0; i < 12; ++i) {
     for (int j = 0; j < 8; ++j) {
-      Point3& p = job.grid.at(i, j);
+      Point3& p = job.surface.grid.at(i, j);
       p.z = 0.01 * p.x - 0.02 * p.y + 0.3;
     }
   }
@@ -250,11 +253,11 @@ JobState PlaneJob() {
 TEST(SurfaceSplitTest, PieceCounts) {
   struct Case {
     const char* name;
-    JobState job;
+    ProbedJob job;
     Move move;
     std::size_t points;
   };
-  const JobState bumpy = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});  // cells 5 x 5.714
+  const ProbedJob bumpy = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});  // cells 5 x 5.714
   const Case cases[] = {
       {"flat surface, long move beyond every edge",
        MakeProbedJob({12, 8, 55, 40, 0.2, 0, 1}),
@@ -290,7 +293,7 @@ TEST(SurfaceSplitTest, PieceCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const HeightMap heights(c.job);
+    const HeightMap heights(c.job, c.job.surface);
     SurfaceSplitter splitter(heights);
     std::vector<SurfacePoint> points;
     EXPECT_LT(SplitAndMeasure(splitter, heights, c.move, &points), 1e-9);
@@ -302,8 +305,8 @@ TEST(SurfaceSplitTest, PieceCounts) {
 // its ends that can be computed, so it stays whole rather than gaining infinite points;
 // one whose square underflows (found by fuzzing) is still a move and ends exactly.
 TEST(SurfaceSplitTest, ExtremeLengths) {
-  const JobState job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
-  const HeightMap heights(job);
+  const ProbedJob job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
+  const HeightMap heights(job, job.surface);
   SurfaceSplitter splitter(heights);
   struct Case {
     const char* name;
@@ -331,8 +334,8 @@ TEST(SurfaceSplitTest, ExtremeLengths) {
 }
 
 TEST(SurfaceSplitTest, StepWritesTheSamePlaceAtBothHeights) {
-  const JobState job = ShiftedColumnJob();
-  const HeightMap heights(job);
+  const ProbedJob job = ShiftedColumnJob();
+  const HeightMap heights(job, job.surface);
   SurfaceSplitter splitter(heights);
   const std::vector<SurfacePoint> points = splitter.Split({5, 3, -1}, kUnset, {12, 3, -1});
   ASSERT_EQ(points.size(), 4u);
@@ -353,8 +356,8 @@ TEST(SurfaceSplitTest, StepWritesTheSamePlaceAtBothHeights) {
 }
 
 TEST(SurfaceSplitTest, StartStepsOnlyFromAnotherHeight) {
-  const JobState job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
-  const HeightMap heights(job);
+  const ProbedJob job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
+  const HeightMap heights(job, job.surface);
   SurfaceSplitter splitter(heights);
   const Point3 from{1, 3, -1};
   const Point3 to{2, 4.5, -1};  // within one triangle

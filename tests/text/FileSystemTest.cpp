@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/NativePath.h"
 #include "support/TempDir.h"
 
 namespace orvane {
@@ -49,6 +50,13 @@ TEST(FileSystemTest, MakeFolderAcceptsAFolderAndRefusesAFile) {
   testing::WriteFileBytes(dir.File("file"), "x");
   EXPECT_EQ(MakeFolder(dir.File("file")), std::make_error_code(std::errc::not_a_directory));
   EXPECT_TRUE(MakeFolder(dir.File("missing") + kPathSeparator + "AutoRun"));
+}
+
+TEST(FileSystemTest, JoinPathPutsThisSystemsSeparatorBetween) {
+  EXPECT_EQ(JoinPath(testing::NativePath("/home/op/cnc"), "scan.csv"),
+            testing::NativePath("/home/op/cnc/scan.csv"));
+  // Without a program folder files stay in the current folder, not at the root.
+  EXPECT_EQ(JoinPath("", "SETTINGS.SAV"), "SETTINGS.SAV");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
   int seconds = 60;
-  orvane::SplitRule split = orvane::kSplitSurface;  // the default, as orvane-cli has it
+  orvane::SplitRule split = orvane::SplitRule::kSurface;  // the default, as orvane-cli has it
   std::string outputs;
   int failures = 0;
   std::printf("| program | reading | rs274 input / output | check |\n|---|---|---|---|\n");
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg == "--split" && k + 1 < argc) {
-      split = std::string(argv[++k]) == "surface" ? orvane::kSplitSurface : orvane::kSplitFixed;
+      split = std::string(argv[++k]) == "surface" ? orvane::SplitRule::kSurface
+                                                  : orvane::SplitRule::kFixed;
       continue;
     }
     if (arg == "--outputs" && k + 1 < argc) {

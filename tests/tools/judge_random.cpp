@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     }
     const ModalVerdict verdict =
         JudgeProgram(program, options.rs274Seconds,
-                     {orvane::Reading::kModal, orvane::kSplitSurface, {}, output});
+                     {orvane::Reading::kModal, orvane::SplitRule::kSurface, {}, output});
     if (verdict.refused) {
       ++refused;
       const std::string kind = ReasonKind(verdict.refusal);

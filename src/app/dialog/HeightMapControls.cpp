@@ -40,7 +40,7 @@ QString HeightText(double height, std::string_view unit) {
 }  // namespace
 
 HeightMapControls::HeightMapControls(DialogWindow& dialog, PreviewWindow& preview,
-                                     const SegmentData& segments, JobState& job)
+                                     const SegmentData& segments, JobSettings& job)
     : QWidget(&dialog),
       dialog_(dialog),
       preview_(preview),
@@ -102,17 +102,16 @@ HeightMapControls::HeightMapControls(DialogWindow& dialog, PreviewWindow& previe
 
 void HeightMapControls::ShowJob() {
   const QSignalBlocker a(shown_), b(coloured_), c(exaggerationList_);
-  shown_->setChecked(job_.heightMapShown != 0);
-  coloured_->setChecked(job_.pathByHeight != 0);
-  exaggerationList_->setCurrentIndex(
-      static_cast<int>(ExaggerationFromSetting(job_.heightExaggeration)));
+  shown_->setChecked(job_.heightMapShown.get());
+  coloured_->setChecked(job_.pathByHeight.get());
+  exaggerationList_->setCurrentIndex(static_cast<int>(job_.heightExaggeration.get()));
   Refresh();
 }
 
 void HeightMapControls::OnChoice() {
-  job_.heightMapShown = shown_->isChecked() ? 1 : 0;
-  job_.pathByHeight = coloured_->isChecked() ? 1 : 0;
-  job_.heightExaggeration = exaggerationList_->currentIndex();
+  job_.heightMapShown = shown_->isChecked();
+  job_.pathByHeight = coloured_->isChecked();
+  job_.heightExaggeration = ExaggerationSetting::FromStored(exaggerationList_->currentIndex());
   Refresh();
 }
 
@@ -138,7 +137,7 @@ void HeightMapControls::ShowLegend() {
 }
 
 void HeightMapControls::Refresh() {
-  const Exaggeration choice = ExaggerationFromSetting(job_.heightExaggeration);
+  const Exaggeration choice = job_.heightExaggeration.get();
   factor_ = 1.0;
   if (surface_ != nullptr) {
     const HeightRange& range = surface_->range();
@@ -149,7 +148,7 @@ void HeightMapControls::Refresh() {
       Text(ExaggerationLabel(Exaggeration::kAutomatic, surface_ != nullptr ? factor_ : 0.0)));
 
   SurfaceDrawing drawing;
-  const bool shown = surface_ != nullptr && job_.heightMapShown != 0;
+  const bool shown = surface_ != nullptr && job_.heightMapShown.get();
   if (shown) {
     mesh_ = surface_->Mesh(factor_);
     drawing.mesh = &mesh_;
@@ -158,7 +157,7 @@ void HeightMapControls::Refresh() {
   }
   // The stretch lifts the path only with the surface it rides on.
   const double pathFactor = shown ? factor_ : 1.0;
-  const bool coloured = job_.pathByHeight != 0;
+  const bool coloured = job_.pathByHeight.get();
   if (surface_ != nullptr && mode_ == ViewMode::kModified && (coloured || pathFactor != 1.0)) {
     LiftPathOntoSurface(data_.records, surface_->heights(), pathFactor, surface_->range(), coloured,
                         path_);
@@ -188,7 +187,7 @@ bool HeightMapControls::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case Qt::Key_E:
       exaggerationList_->setCurrentIndex(
-          static_cast<int>(NextExaggeration(ExaggerationFromSetting(job_.heightExaggeration))));
+          static_cast<int>(NextExaggeration(job_.heightExaggeration.get())));
       return true;
     default:
       return false;

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/PathByHeight.h"
 #include "preview/SegmentFile.h"
 #include "preview/SurfaceMesh.h"
@@ -30,7 +30,7 @@ class HeightMapControls : public QWidget {
   // Placed in `dialog` below the view group; draws through `preview` the surface with
   // the data the dialog loaded. All three must outlive it.
   HeightMapControls(DialogWindow& dialog, PreviewWindow& preview, const SegmentData& segments,
-                    JobState& job);
+                    JobSettings& job);
 
   // The job's choices to the controls (after the settings were read).
   void ShowJob();
@@ -63,7 +63,7 @@ class HeightMapControls : public QWidget {
   // preview, which the filter may see while the preview is being destroyed.
   QWidget* const previewWidget_;
   const SegmentData& data_;
-  JobState& job_;
+  JobSettings& job_;
   std::unique_ptr<SurfacePreview> surface_;
   ViewMode mode_ = ViewMode::kOriginal;
   SurfaceMesh mesh_;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <optional>
 
 #include "dialog/Resources.h"
 #include "surface/ProbeController.h"
@@ -9,6 +10,13 @@
 
 namespace orvane::app {
 namespace {
+
+// The entry a choice shows: the lists hold the choices in the order of their values;
+// none (-1) for a value no choice has.
+template <typename E>
+int ListEntry(std::optional<E> choice) {
+  return choice ? static_cast<int>(*choice) : -1;
+}
 
 constexpr std::array<std::string_view, 2> kUnitsEntries = {"mm", "inch"};  // by ProbeUnits
 // The split list's entries, in the order of the SplitRule values they stand for.
@@ -18,16 +26,16 @@ constexpr std::array<std::string_view, 2> kSplitRuleNames = {"Fixed (0.015 piece
 }  // namespace
 
 const std::array<NumberField, 10> kNumberFields = {{
-    {kXStartField, &JobState::xStart},
-    {kYStartField, &JobState::yStart},
-    {kXEndField, &JobState::xEnd},
-    {kYEndField, &JobState::yEnd},
-    {kXOffsetField, &JobState::xOffset},
-    {kYOffsetField, &JobState::yOffset},
-    {kCalibrationField, &JobState::probeCalibration},
-    {kClearanceField, &JobState::probeClearance},
-    {kProbeDepthField, &JobState::probeDepth},
-    {kProbeFeedField, &JobState::probeFeed},
+    {kXStartField, &JobSettings::xStart},
+    {kYStartField, &JobSettings::yStart},
+    {kXEndField, &JobSettings::xEnd},
+    {kYEndField, &JobSettings::yEnd},
+    {kXOffsetField, &JobSettings::xOffset},
+    {kYOffsetField, &JobSettings::yOffset},
+    {kCalibrationField, &JobSettings::probeCalibration},
+    {kClearanceField, &JobSettings::probeClearance},
+    {kProbeDepthField, &JobSettings::probeDepth},
+    {kProbeFeedField, &JobSettings::probeFeed},
 }};
 
 void FillJobLists(DialogWindow& dialog) {
@@ -64,20 +72,37 @@ void FillJobLists(DialogWindow& dialog) {
           QStringLiteral("Units of the probing program when the G-code states no G20 or G21"));
 }
 
-void ShowJob(DialogWindow& dialog, const JobState& job) {
+bool IsNumericText(std::string_view text) {
+  bool seenPoint = false;
+  for (char c : text) {
+    bool isLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (isLetter) return false;
+    bool isDigit = c >= '0' && c <= '9';
+    bool isPunctuation = c > ' ' && c < 0x7f && !isDigit;
+    if (c == '.') {
+      if (seenPoint) return false;
+      seenPoint = true;
+    } else if (isPunctuation && c != '-') {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ShowJob(DialogWindow& dialog, const JobSettings& job) {
   dialog.SetCurSel(kXPointsList, job.xSel);
   dialog.SetCurSel(kYPointsList, job.ySel);
-  dialog.SetCurSel(kSplitList, job.splitRule);  // an unknown rule shows no entry
+  dialog.SetCurSel(kSplitList, ListEntry(job.splitRule.get()));  // an unknown rule shows no entry
 
   for (const NumberField& field : kNumberFields) {
     dialog.SetItemText(field.id, FormatFixed(job.*field.value, kShownDecimals));
   }
 
-  dialog.SetCheck(kAutoRunCheck, job.autoRun != 0);
+  dialog.SetCheck(kAutoRunCheck, job.autoRun.get());
   // A stored value that names no entry shows no selection, and stays as it is.
-  dialog.SetCurSel(kControllerList, job.controller);
-  dialog.SetCurSel(kProbeUnitsList, job.probeUnits);
-  dialog.SetCheck(kModalCheck, job.modalReading != 0);
+  dialog.SetCurSel(kControllerList, ListEntry(job.controller.get()));
+  dialog.SetCurSel(kProbeUnitsList, ListEntry(job.probeUnits.get()));
+  dialog.SetCheck(kModalCheck, job.reading.get() == Reading::kModal);
 }
 
 void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent) {
@@ -90,7 +115,7 @@ void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent) {
   for (const auto& [id, value] : fields) dialog.SetItemText(id, FormatFixed(value, kShownDecimals));
 }
 
-void ReadJob(const DialogWindow& dialog, JobState& job) {
+void ReadJob(const DialogWindow& dialog, JobSettings& job) {
   auto readList = [&dialog](int id, std::int32_t& selection, std::int32_t& points) {
     const int index = std::max(dialog.GetCurSel(id), 0);  // no selection reads as the first entry
     selection = index;
@@ -99,13 +124,13 @@ void ReadJob(const DialogWindow& dialog, JobState& job) {
   readList(kXPointsList, job.xSel, job.xPoints);
   readList(kYPointsList, job.ySel, job.yPoints);
   if (const int controller = dialog.GetCurSel(kControllerList); controller >= 0) {
-    job.controller = dialog.GetItemData(kControllerList, controller);
+    job.controller = ControllerSetting::FromStored(dialog.GetItemData(kControllerList, controller));
   }
   if (const int units = dialog.GetCurSel(kProbeUnitsList); units >= 0) {
-    job.probeUnits = dialog.GetItemData(kProbeUnitsList, units);
+    job.probeUnits = UnitsSetting::FromStored(dialog.GetItemData(kProbeUnitsList, units));
   }
-  job.splitRule =
-      std::max(dialog.GetItemData(kSplitList, std::max(dialog.GetCurSel(kSplitList), 0)), 0);
+  job.splitRule = SplitRuleSetting::FromStored(
+      std::max(dialog.GetItemData(kSplitList, std::max(dialog.GetCurSel(kSplitList), 0)), 0));
 
   for (const NumberField& field : kNumberFields) {
     const std::string text = dialog.GetItemText(field.id);
@@ -114,7 +139,7 @@ void ReadJob(const DialogWindow& dialog, JobState& job) {
   }
 }
 
-void ShowGridInfo(DialogWindow& dialog, const JobState& job) {
+void ShowGridInfo(DialogWindow& dialog, const JobSettings& job) {
   const GridInfo info = ComputeGridInfo(job);
   dialog.SetItemText(kTotalField, info.total);
   dialog.SetItemText(kXSizeField, info.xSize);

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "commands/BrowseCommand.h"
 #include "dialog/DialogWindow.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane::app {
 
 // An editable number field and the job value it shows, in the order ReadJob reads them.
 struct NumberField {
   int id;
-  double JobState::*value;
+  double JobSettings::*value;
 };
 extern const std::array<NumberField, 10> kNumberFields;
 
@@ -21,15 +22,19 @@ extern const std::array<NumberField, 10> kNumberFields;
 void FillJobLists(DialogWindow& dialog);
 
 // Job to controls; the path field and the derived fields are left alone.
-void ShowJob(DialogWindow& dialog, const JobState& job);
+void ShowJob(DialogWindow& dialog, const JobSettings& job);
 
 // The program's extent in the read-only Min/Max fields.
 void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent);
 
+// True when a typed text is acceptable as a number. Letters, punctuation other than
+// "." and "-", and a second "." reject it; everything else passes, the empty text too.
+bool IsNumericText(std::string_view text);
+
 // Controls to job, a typed number only when IsNumericText accepts it.
-void ReadJob(const DialogWindow& dialog, JobState& job);
+void ReadJob(const DialogWindow& dialog, JobSettings& job);
 
 // The read-only figures beside the point lists: total points and grid spacing.
-void ShowGridInfo(DialogWindow& dialog, const JobState& job);
+void ShowGridInfo(DialogWindow& dialog, const JobSettings& job);
 
 }  // namespace orvane::app

@@ -36,6 +36,7 @@
 #include "dialog/WindowPlacement.h"
 #include "job/Settings.h"
 #include "preview/PreviewMouse.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 
 namespace orvane::app {
@@ -159,7 +160,8 @@ void COrvaneDlg::BindHandlers() {
   OnClicked(kImportLogButton, [this] { OnImportLog(); });
   OnClicked(kReprobeButton, [this] { OnReprobe(); });
   OnClicked(kImportReprobeButton, [this] { OnImportReprobe(); });
-  OnClicked(kModalCheck, [this] { job_.modalReading = IsChecked(kModalCheck) ? 1 : 0; });
+  OnClicked(kModalCheck,
+            [this] { job_.reading = IsChecked(kModalCheck) ? Reading::kModal : Reading::kStrict; });
   for (const ViewButtonBinding& binding : kViewButtons) {
     OnClicked(binding.id, [this, button = binding.button] { OnViewButton(button); });
   }
@@ -217,14 +219,14 @@ void COrvaneDlg::OnFieldChanged() {
 // operator typed stays.
 void COrvaneDlg::FitCalibrationToController() {
   if (calibrationTyped_) return;
-  const auto fitting = CalibrationForController(job_.controller, job_.probeCalibration);
+  const auto fitting = CalibrationForController(job_.controller.get(), job_.probeCalibration);
   if (!fitting) return;
   job_.probeCalibration = *fitting;
   UpdateControls();
-  ReportStatus(CalibrationSetNote(job_.controller));
+  ReportStatus(CalibrationSetNote(job_.controller.get()));
 }
 
-void COrvaneDlg::OnAutoRun() { job_.autoRun = IsChecked(kAutoRunCheck) ? 1 : 0; }
+void COrvaneDlg::OnAutoRun() { job_.autoRun = IsChecked(kAutoRunCheck); }
 
 void COrvaneDlg::OnBrowse() {
   std::optional<std::string> chosen = services_.GetOpenFileName(this, job_.lastDir);
@@ -240,12 +242,12 @@ void COrvaneDlg::OpenProgram(const std::string& path) {
   SetItemText(kPathField, path);
   progress_ = std::make_unique<CommandProgress>(
       this, QString::fromStdString("Scanning " + FileNameOf(path)), progressShowsAfter_);
-  const std::int32_t reading = job_.modalReading;
+  const Reading reading = job_.reading.get();
   const ProgramScan scan = ScanProgramFile(path, job_, *this, segments_.writer());
   progress_.reset();
   // The extent, an adopted area or the modal reading taken on the way.
   if (scan.read) extent_ = scan.extent;
-  if (scan.read || job_.modalReading != reading) UpdateControls();
+  if (scan.read || job_.reading.get() != reading) UpdateControls();
   // A file that cannot be read is said on the status line, without a message.
   if (!scan.outcome.failure.empty()) {
     ReportStatus("Could not read " + path);
@@ -287,13 +289,14 @@ void COrvaneDlg::OnRun() {
       this, QString::fromStdString("Compensating " + FileNameOf(PathText())), progressShowsAfter_);
   const CommandOutcome outcome = RunCommand(job_, extent_, PathText(), *this, segments_.writer());
   progress_.reset();
+  if (outcome.surface) probed_ = outcome.surface;
   ShowOutcome(outcome);
   if (!outcome.succeeded) return;
   // The whole report, below the status line's own text, where the pointer finds it.
   if (QWidget* line = Item(kStatusLine)) {
     line->setToolTip(QString::fromStdString(GetItemText(kStatusLine) + "\n\n" + outcome.report));
   }
-  if (heightMap_ != nullptr) heightMap_->SetSurface(SurfaceAfterRun(job_, PathText()));
+  if (heightMap_ != nullptr) heightMap_->SetSurface(SurfaceAfterRun(job_, probed_, PathText()));
   OnViewMode(ViewMode::kModified);
 }
 

@@ -15,7 +15,7 @@
 #include "commands/CommandUi.h"
 #include "dialog/DialogServices.h"
 #include "dialog/DialogWindow.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "preview/ViewState.h"
 #include "surface/GrblProbeLog.h"
@@ -91,7 +91,9 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   // Puts a line on the status line, the whole of it in its tooltip.
   void ReportStatus(std::string_view text);
 
-  JobState& job() { return job_; }
+  JobSettings& job() { return job_; }
+  // The probe results the last Run read; null before one read any.
+  const ProbedSurface* probed() const { return probed_.get(); }
   // The extent of the program the last Browse read.
   const ProgramExtent& extent() const { return extent_; }
   const ViewState& view() const { return view_; }
@@ -132,7 +134,9 @@ class COrvaneDlg : public DialogWindow, public CommandUi {
   void OnDestroy();
 
   DialogServices& services_;
-  JobState job_;
+  JobSettings job_;
+  // The probe results the last Run read (null before one did), for the height map.
+  std::shared_ptr<const ProbedSurface> probed_;
   ProgramExtent extent_;
   SegmentView segments_;
   ViewState view_;

@@ -8,6 +8,7 @@
 #include "gcode/ProgramReading.h"
 #include "gcode/ProgramUnits.h"
 #include "preview/ToolpathExtent.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/Utf8Path.h"
@@ -25,18 +26,18 @@ void ResetUnsetBound(double& bound) {
 
 }  // namespace
 
-bool ProbeAreaDiffersFromExtent(const JobState& job, const ProgramExtent& extent) {
+bool ProbeAreaDiffersFromExtent(const JobSettings& job, const ProgramExtent& extent) {
   return std::abs(job.xStart - extent.min.x) > kAreaTolerance ||
          std::abs(job.yStart - extent.min.y) > kAreaTolerance ||
          std::abs(job.xEnd - extent.max.x) > kAreaTolerance ||
          std::abs(job.yEnd - extent.max.y) > kAreaTolerance;
 }
 
-BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
+BoundsScan ScanGCodeBounds(TextLineReader& input, JobSettings& job, CommandUi& ui,
                            SegmentWriter& segments) {
   ToolpathExtent toolpath(segments);
   // The scan finds a line's motion word once its spaces are gone, as it always has.
-  ReadProgram(input, ReadingOf(job.modalReading), toolpath, MotionWordSpaces::kRemoved);
+  ReadProgram(input, job.reading.get(), toolpath, MotionWordSpaces::kRemoved);
   BoundsScan scan;
   if (toolpath.refusedLine() != 0) {
     scan.refusal = Refusal{toolpath.refusedLine(), toolpath.refusal()};
@@ -64,7 +65,7 @@ BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
   return scan;
 }
 
-ProgramScan ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
+ProgramScan ScanProgramFile(const std::string& path, JobSettings& job, CommandUi& ui,
                             SegmentWriter& segments) {
   ProgramScan scan;
   auto cannotOpen = [&path, &scan](std::error_code error) {
@@ -78,10 +79,10 @@ ProgramScan ScanProgramFile(const std::string& path, JobState& job, CommandUi& u
   UnitsWatcher units;
   input->SetLineWatcher([&units](std::string_view line) { units.See(line); });
 
-  if (job.modalReading == 0) {
+  if (job.reading.get() == Reading::kStrict) {
     const StrictReadingGap gap = FindStrictReadingGap(*input);
     if (!input->Cancelled() && gap.moves > 0 && ui.OfferModalReading(gap.moves, gap.firstLine)) {
-      job.modalReading = 1;
+      job.reading = Reading::kModal;
     }
     if (!input->Rewind()) return cannotOpen({});
   }

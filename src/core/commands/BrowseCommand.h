@@ -9,7 +9,7 @@
 #include "commands/CommandUi.h"
 #include "gcode/ProgramUnits.h"
 #include "geom/Point3.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "text/TextLineReader.h"
 
@@ -39,12 +39,12 @@ struct BoundsScan {
 // Reads `input` to its end: the extent, feed moves and arcs as pieces into `segments`;
 // then asks whether to adopt the extent as the job's probe area when they differ (never
 // for a refused program, whose extent is no program's).
-BoundsScan ScanGCodeBounds(TextLineReader& input, JobState& job, CommandUi& ui,
+BoundsScan ScanGCodeBounds(TextLineReader& input, JobSettings& job, CommandUi& ui,
                            SegmentWriter& segments);
 
 // True when a corner of the probe area lies more than 0.001 from the G-code extent in X
 // or Y: Browse then offers the extent as the area.
-bool ProbeAreaDiffersFromExtent(const JobState& job, const ProgramExtent& extent);
+bool ProbeAreaDiffersFromExtent(const JobSettings& job, const ProgramExtent& extent);
 
 // What Browse found. `read` once the program was read to its end: its extent and units
 // are then set and its toolpath is in DRAWOG.TMP, a refused program's too. The outcome
@@ -62,7 +62,7 @@ struct ProgramScan {
 // ui.Progress. Nothing is written when the file cannot be opened (the failure says why)
 // or the operator cancelled the scan; a strict job whose program the modal reading would
 // take is offered that reading, which then stays in the job, as does an adopted area.
-ProgramScan ScanProgramFile(const std::string& path, JobState& job, CommandUi& ui,
+ProgramScan ScanProgramFile(const std::string& path, JobSettings& job, CommandUi& ui,
                             SegmentWriter& segments);
 
 }  // namespace orvane

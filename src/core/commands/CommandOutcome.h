@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "surface/ProbedSurface.h"
 
 namespace orvane {
 
@@ -32,6 +35,9 @@ struct CommandOutcome {
   std::string status;
   std::string writtenFile;  // the program or scan.csv written
   std::string report;       // Run: what was compensated, copied and why, a finding a line
+  // Run: the probe results it read from scan.csv and checked, once read (also when Run
+  // then stopped); null when it read none.
+  std::shared_ptr<const ProbedSurface> surface;
 };
 
 // A failed outcome with `message` and, on the line below, `reason`.

@@ -27,7 +27,7 @@ void AppendRange(std::string& text, char axis, double from, double to) {
 
 }  // namespace
 
-bool CutsBeyondProbeArea(const JobState& job, const ProgramExtent& extent) {
+bool CutsBeyondProbeArea(const JobSettings& job, const ProgramExtent& extent) {
   if (!extent.cutsKnown) return true;
   // Written so that a NaN bound of the area asks too.
   const bool xInside = !Beyond(extent.cutMin.x, extent.cutMax.x, job.xStart, job.xEnd) &&
@@ -37,7 +37,7 @@ bool CutsBeyondProbeArea(const JobState& job, const ProgramExtent& extent) {
   return !(xInside && yInside);
 }
 
-std::string DescribeCutsBeyondArea(const JobState& job, const ProgramExtent& extent) {
+std::string DescribeCutsBeyondArea(const JobSettings& job, const ProgramExtent& extent) {
   if (!extent.cutsKnown) {
     std::string text = "the program was not scanned, so its cuts may lie beyond the probe area ";
     AppendRange(text, 'X', job.xStart, job.xEnd);

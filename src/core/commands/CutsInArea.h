@@ -6,16 +6,16 @@
 #include <string>
 
 #include "commands/BrowseCommand.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane {
 
 // True when a cut reaches more than 0.001 beyond the probe area in X or Y, or the cuts
 // are not known.
-bool CutsBeyondProbeArea(const JobState& job, const ProgramExtent& extent);
+bool CutsBeyondProbeArea(const JobSettings& job, const ProgramExtent& extent);
 
 // "the cuts reach X a to b, Y c to d, beyond the probe area X e to f, Y g to h", for the
 // question and for the message of a command that did not go on.
-std::string DescribeCutsBeyondArea(const JobState& job, const ProgramExtent& extent);
+std::string DescribeCutsBeyondArea(const JobSettings& job, const ProgramExtent& extent);
 
 }  // namespace orvane

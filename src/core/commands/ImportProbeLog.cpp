@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "commands/CommandUi.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
 
 namespace orvane {
 
-CommandOutcome ImportGrblLog(const JobState& job, const std::string& logPath,
+CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
                              const GrblLogOptions& options) {
   auto fail = [](const std::string& reason) {
     return Failed(messages::kProbeLogImportFailed, reason);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/CommandOutcome.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/GrblProbeLog.h"
 
 namespace orvane {
@@ -12,7 +12,7 @@ namespace orvane {
 // Reads the log at `logPath` and writes scan.csv into the program folder; a failure says
 // why it could not. The status line names the results imported and the notes of the
 // reading (which run of several, which work offset), which the report holds a line each.
-CommandOutcome ImportGrblLog(const JobState& job, const std::string& logPath,
+CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
                              const GrblLogOptions& options);
 
 }  // namespace orvane

@@ -18,6 +18,7 @@
 #include "surface/LinuxCncProbeProgram.h"
 #include "surface/ProbeController.h"
 #include "surface/ProbeProgramText.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -30,7 +31,7 @@ CommandOutcome MapFailure(std::string_view reason) {
 
 }  // namespace
 
-std::string CheckG38Settings(const JobState& job) {
+std::string CheckG38Settings(const JobSettings& job) {
   const struct {
     const char* name;
     double value;
@@ -48,7 +49,7 @@ std::string CheckG38Settings(const JobState& job) {
   return {};
 }
 
-std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string& programPath,
+std::optional<G38ProbeSetup> MakeG38Setup(const JobSettings& job, const std::string& programPath,
                                           std::string& reason) {
   std::string readError;
   const std::optional<StatedUnits> stated = ReadStatedUnits(programPath, readError);
@@ -72,13 +73,12 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string
       AppendInteger(setup.unitsReason, stated->conflicting->line);
       setup.unitsReason += " is converted";
     }
-  } else if (job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kMillimetres) ||
-             job.probeUnits == static_cast<std::int32_t>(ProbeUnits::kInches)) {
-    setup.units = static_cast<ProbeUnits>(job.probeUnits);
+  } else if (const std::optional<ProbeUnits> chosen = job.probeUnits.get()) {
+    setup.units = *chosen;
     setup.unitsReason = "as chosen: the program states no G20 or G21";
   } else {
     reason = "The program states no G20 or G21, and the units setting (PUNT=";
-    AppendInteger(reason, job.probeUnits);
+    AppendInteger(reason, job.probeUnits.stored());
     reason += ") is neither 0 (mm) nor 1 (inch).";
     return std::nullopt;
   }
@@ -86,7 +86,7 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string
   return setup;
 }
 
-bool CheckProbeArea(const JobState& job, const ProgramExtent& extent, CommandUi& ui,
+bool CheckProbeArea(const JobSettings& job, const ProgramExtent& extent, CommandUi& ui,
                     std::string* refusal) {
   auto refuse = [refusal](std::string text) {
     if (refusal != nullptr) *refusal = std::move(text);
@@ -124,7 +124,7 @@ bool CheckProbeArea(const JobState& job, const ProgramExtent& extent, CommandUi&
   return true;
 }
 
-CommandOutcome MapCommand(const JobState& job, const ProgramExtent& extent,
+CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
                           const std::string& pathText, CommandUi& ui) {
   if (pathText.empty()) return {};
   std::string problem;
@@ -132,10 +132,10 @@ CommandOutcome MapCommand(const JobState& job, const ProgramExtent& extent,
   if (!target) {
     return Failed(messages::kInputFileNameInvalid, problem);
   }
-  const std::optional<ProbeController> controller = ControllerFromValue(job.controller);
+  const std::optional<ProbeController> controller = job.controller.get();
   if (!controller) {
     std::string reason = "The controller setting (CTRL=";
-    AppendInteger(reason, job.controller);
+    AppendInteger(reason, job.controller.stored());
     reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
     return MapFailure(reason);
   }

@@ -8,7 +8,7 @@
 #include "commands/BrowseCommand.h"
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/G38ProbeProgram.h"
 #include "text/OutputFile.h"
 
@@ -17,17 +17,17 @@ namespace orvane {
 // False when the probe area is refused (unset, start not below end, offsets or approach
 // height too large) or the operator declines the question asked when a cut reaches
 // beyond the area; `refusal`, when given, receives which check refused.
-bool CheckProbeArea(const JobState& job, const ProgramExtent& extent, CommandUi& ui,
+bool CheckProbeArea(const JobSettings& job, const ProgramExtent& extent, CommandUi& ui,
                     std::string* refusal = nullptr);
 
 // The probing depth and feed a G38.2 program needs: finite and above 0. Empty when they
 // are; otherwise what is wrong.
-std::string CheckG38Settings(const JobState& job);
+std::string CheckG38Settings(const JobSettings& job);
 
 // The units and log file of a G38.2 program: the program's own G20/G21 when it states
 // one, else the operator's choice. nullopt, with the reason, when neither can be trusted
 // (the program unreadable or stating both).
-std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string& programPath,
+std::optional<G38ProbeSetup> MakeG38Setup(const JobSettings& job, const std::string& programPath,
                                           std::string& reason);
 
 // The Map command: the program for the job's controller, for the G-code program that
@@ -38,7 +38,7 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobState& job, const std::string
 // question or a failed
 // write fails with its message and leaves any earlier output as it was; an empty path text stops
 // without a word. Creates the AutoRun folder when the program goes there.
-CommandOutcome MapCommand(const JobState& job, const ProgramExtent& extent,
+CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
                           const std::string& pathText, CommandUi& ui);
 
 }  // namespace orvane

@@ -7,7 +7,7 @@
 
 namespace orvane {
 
-std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view pathText,
+std::optional<std::string> BuildOutputPath(const JobSettings& job, std::string_view pathText,
                                            std::string_view suffix, std::string* problem) {
   auto invalid = [&](std::string_view what) -> std::optional<std::string> {
     if (problem != nullptr) *problem = std::string(pathText) + ": " + std::string(what);
@@ -25,15 +25,15 @@ std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view
   const std::string_view name = stem.substr(slash + 1);  // may be empty
 
   const std::string folder =
-      job.autoRun != 0 ? JoinPath(job.programDir, kAutoRunDirName) : job.programDir;
+      job.autoRun.get() ? JoinPath(job.programDir, kAutoRunDirName) : job.programDir;
   std::string fileName(name);
   fileName += suffix;
   fileName += extension;
   return JoinPath(folder, fileName);
 }
 
-bool MakeOutputFolder(const JobState& job, std::string* problem) {
-  if (job.autoRun == 0) return true;
+bool MakeOutputFolder(const JobSettings& job, std::string* problem) {
+  if (!job.autoRun.get()) return true;
   const std::string folder = JoinPath(job.programDir, kAutoRunDirName);
   const std::error_code error = MakeFolder(folder);
   if (!error) return true;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane {
 
@@ -15,11 +15,11 @@ inline constexpr std::string_view kRunSuffix = "_RUN";
 
 // The output path for the program that `pathText` names; nullopt when the name is
 // invalid (no dot, or no "/" before the last dot), with what is wrong in `problem`.
-std::optional<std::string> BuildOutputPath(const JobState& job, std::string_view pathText,
+std::optional<std::string> BuildOutputPath(const JobSettings& job, std::string_view pathText,
                                            std::string_view suffix, std::string* problem = nullptr);
 
 // Creates the AutoRun folder when the outputs go there and it is missing. False, with
 // the folder and the system's reason in `problem`, when it cannot be made.
-bool MakeOutputFolder(const JobState& job, std::string* problem);
+bool MakeOutputFolder(const JobSettings& job, std::string* problem);
 
 }  // namespace orvane

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SurfacePreview.h"
 
 namespace orvane {
@@ -16,12 +16,14 @@ struct PreviewSurfaceLoad {
   std::string whyNot;                       // when scan.csv is there but not shown: why; else empty
 };
 
-// After a Run that succeeded: the job's grid holds the results it checked and the
-// operator accepted, suspect points included.
-std::unique_ptr<SurfacePreview> SurfaceAfterRun(const JobState& job, const std::string& pathText);
+// After a Run that succeeded: `surface` holds the results it checked and the operator
+// accepted, suspect points included.
+std::unique_ptr<SurfacePreview> SurfaceAfterRun(const JobSettings& job,
+                                                std::shared_ptr<const ProbedSurface> surface,
+                                                const std::string& pathText);
 
-// At Browse: scan.csv from the program folder read into a copy of the job (the job's own
-// grid is Run's to fill). No surface and no reason when there is no scan.csv.
-PreviewSurfaceLoad SurfaceAtBrowse(const JobState& job, const std::string& pathText);
+// At Browse: scan.csv from the program folder read for the job. No surface and no reason
+// when there is no scan.csv.
+PreviewSurfaceLoad SurfaceAtBrowse(const JobSettings& job, const std::string& pathText);
 
 }  // namespace orvane

@@ -18,6 +18,7 @@
 #include "surface/Reprobe.h"
 #include "surface/ScanResults.h"
 #include "surface/SuspectPoints.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
@@ -31,30 +32,29 @@ constexpr std::string_view kCycleCannotReprobe =
     "controller's own and it writes scan.csv itself, with no log of its own to put the "
     "results elsewhere. Correct the point or probe the whole grid again with Map.";
 
-// scan.csv read as Run reads it, into a copy of the job, and its suspect points; or why
-// it could not be read.
+// scan.csv read as Run reads it, and its suspect points; or why it could not be read.
 struct ProbedScan {
-  JobState job;
+  ProbedSurface surface;
   SuspectCheck check;
 };
 
-std::optional<ProbedScan> ReadSuspects(const JobState& job, ProbeUnits units,
+std::optional<ProbedScan> ReadSuspects(const JobSettings& job, ProbeUnits units,
                                        CommandOutcome& failure) {
-  ProbedScan scan{job, {}};
-  if (const std::optional<ScanResultsError> error = ReadProbeResults(scan.job)) {
+  ProbedScan scan;
+  if (const std::optional<ScanResultsError> error = ReadProbeResults(job, scan.surface)) {
     failure = Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
                      error->reason);
     return std::nullopt;
   }
-  scan.check = FindSuspectPoints(scan.job.grid, job.xPoints, job.yPoints, ReprobeNoise(units));
+  scan.check = FindSuspectPoints(scan.surface.grid, job.xPoints, job.yPoints, ReprobeNoise(units));
   return scan;
 }
 
-std::optional<ProbeController> G38Controller(const JobState& job, std::string& reason) {
-  const std::optional<ProbeController> controller = ControllerFromValue(job.controller);
+std::optional<ProbeController> G38Controller(const JobSettings& job, std::string& reason) {
+  const std::optional<ProbeController> controller = job.controller.get();
   if (!controller) {
     reason = "The controller setting (CTRL=";
-    AppendInteger(reason, job.controller);
+    AppendInteger(reason, job.controller.stored());
     reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
     return std::nullopt;
   }
@@ -141,11 +141,9 @@ std::optional<std::vector<Point3>> ReadLoggedResults(const std::string& path, st
 }
 
 // The results of a grbl re-probe run: its console log, read for the plan's points.
-std::optional<std::vector<Point3>> ReadConsoleResults(const std::string& path, const JobState& job,
-                                                      const ReprobePlan& plan,
-                                                      const GrblLogOptions& options,
-                                                      std::vector<std::string>& notes,
-                                                      std::string& reason) {
+std::optional<std::vector<Point3>> ReadConsoleResults(
+    const std::string& path, const JobSettings& job, const ReprobePlan& plan,
+    const GrblLogOptions& options, std::vector<std::string>& notes, std::string& reason) {
   const std::optional<std::string> log = ReadBytes(path, reason);
   if (!log) return std::nullopt;
   return ReadGrblProbeLog(*log, job, plan.points, options, reason, &notes);
@@ -153,7 +151,7 @@ std::optional<std::vector<Point3>> ReadConsoleResults(const std::string& path, c
 
 // Empty when `results` are one a point of `plan`, in its order; else why they are not
 // the results of the re-probe program written for this scan.csv.
-std::string CheckAgainstPlan(const JobState& job, const ReprobePlan& plan,
+std::string CheckAgainstPlan(const JobSettings& job, const ReprobePlan& plan,
                              const std::vector<Point3>& results, ProbeUnits units) {
   const GridSpacing spacing = ProbeGridSpacing(job);
   bool matches = results.size() == plan.points.size();
@@ -209,7 +207,7 @@ double ReprobeNoise(ProbeUnits units) {
   return units == ProbeUnits::kInches ? kSmallestSuspectInches : kSmallestSuspectMillimetres;
 }
 
-CommandOutcome ReprobeMapCommand(const JobState& job, const std::string& pathText) {
+CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& pathText) {
   if (pathText.empty()) return {};
   auto fail = [](std::string_view reason) {
     return Failed(messages::kMapFileCreationFailed, reason);
@@ -260,7 +258,7 @@ CommandOutcome ReprobeMapCommand(const JobState& job, const std::string& pathTex
   return outcome;
 }
 
-CommandOutcome ImportReprobe(const JobState& job, const std::string& resultsPath,
+CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsPath,
                              const GrblLogOptions& options) {
   const ProbeUnits units = options.programUnits;
   auto fail = [](std::string_view reason) {
@@ -326,7 +324,7 @@ CommandOutcome ImportReprobe(const JobState& job, const std::string& resultsPath
 
   // A point that stands off again is the surface itself (a screw head, an edge), or
   // another chip: Run will ask again, and the operator should know why before.
-  JobState merged = probed->job;
+  ProbedSurface merged = probed->surface;
   const GridSpacing spacing = ProbeGridSpacing(job);
   for (std::size_t k = 0; k < merge->results.size(); ++k) {
     const WalkStep step = ProbeWalkStep(job, spacing, static_cast<std::int64_t>(k));

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "commands/CommandOutcome.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/GrblProbeLog.h"
 #include "surface/ProbeController.h"
 
@@ -29,7 +29,7 @@ double ReprobeNoise(ProbeUnits units);
 // file, saying so, when no point is suspect. Fails for the probe cycle (its program's
 // file name is the controller's own, and it has no log to write the results elsewhere),
 // for a scan.csv Run would not read, and as Map fails for G38.2 settings or a write.
-CommandOutcome ReprobeMapCommand(const JobState& job, const std::string& pathText);
+CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& pathText);
 
 // Imports the re-probe results at `resultsPath` (LinuxCNC: the lines its log wrote;
 // grbl: the console log of the run, read with `options`) for scan.csv in the program
@@ -38,7 +38,7 @@ CommandOutcome ReprobeMapCommand(const JobState& job, const std::string& pathTex
 // must agree with their earlier results within ReprobeNoise; then the suspects take their new
 // results and the earlier scan.csv is kept as scan.csv.orig. Any refusal leaves both
 // files as they were.
-CommandOutcome ImportReprobe(const JobState& job, const std::string& resultsPath,
+CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsPath,
                              const GrblLogOptions& options);
 
 }  // namespace orvane

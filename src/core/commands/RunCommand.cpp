@@ -15,6 +15,7 @@
 #include "surface/HeightMap.h"
 #include "surface/ScanResults.h"
 #include "surface/SurfaceFigures.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
@@ -22,29 +23,27 @@
 namespace orvane {
 namespace {
 
-void FinishWithProbeBounds(SegmentWriter& segments, const JobState& job) {
+void FinishWithProbeBounds(SegmentWriter& segments, const JobSettings& job,
+                           const ProbedSurface& surface) {
   segments.FinishSegmentFile(static_cast<float>(job.xStart), static_cast<float>(job.yStart),
-                             static_cast<float>(job.mapZMin), static_cast<float>(job.xEnd),
-                             static_cast<float>(job.yEnd), static_cast<float>(job.mapZMax));
+                             static_cast<float>(surface.zMin), static_cast<float>(job.xEnd),
+                             static_cast<float>(job.yEnd), static_cast<float>(surface.zMax));
 }
 
 // The probe points for the preview, column by column with rows rising, each a vertical
-// piece up to the height the probe reported; and the grid's height range.
-void WriteProbePoints(JobState& job, SegmentWriter& segments) {
+// piece up to the height the probe reported.
+void WriteProbePoints(const JobSettings& job, const ProbedSurface& surface,
+                      SegmentWriter& segments) {
   segments.BeginSegmentFile(JoinPath(job.programDir, kProbeSegmentFile));
-  job.mapZMax = -kUnset;
-  job.mapZMin = kUnset;
   for (int xi = 0; xi < job.xPoints; ++xi) {
     for (int yi = 0; yi < job.yPoints; ++yi) {
-      const Point3& p = job.grid.at(xi, yi);
+      const Point3& p = surface.grid.at(xi, yi);
       const auto x = static_cast<float>(p.x);
       const auto y = static_cast<float>(p.y);
       segments.WriteSegment(x, y, 0.0f, x, y, static_cast<float>(job.probeCalibration + p.z));
-      if (p.z > job.mapZMax) job.mapZMax = p.z;
-      if (p.z < job.mapZMin) job.mapZMin = p.z;
     }
   }
-  FinishWithProbeBounds(segments, job);
+  FinishWithProbeBounds(segments, job, surface);
 }
 
 // Takes note of the refusal only: the check before anything is written.
@@ -77,12 +76,12 @@ CommandOutcome CancelRun(OutputFile& output, HeldSegmentFiles& held) {
 // Run's last steps: the program read the job's way and written compensated. Either
 // reading may refuse: the whole program is read once before a byte is written, so that a
 // refused program leaves every earlier output as it was.
-CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, TimedAnswers& ui,
-                        SegmentWriter& segments, TextLineReader& input, OutputFile& output,
-                        HeldSegmentFiles& held, const std::string& target,
-                        std::chrono::steady_clock::time_point started) {
+CommandOutcome WriteRun(const JobSettings& job, const ProbedSurface& surface,
+                        const ProgramExtent& extent, TimedAnswers& ui, SegmentWriter& segments,
+                        TextLineReader& input, OutputFile& output, HeldSegmentFiles& held,
+                        const std::string& target, std::chrono::steady_clock::time_point started) {
   input.SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
-  const Reading reading = ReadingOf(job.modalReading);
+  const Reading reading = job.reading.get();
   RefusalCheck check;
   const bool accepted = ReadProgram(input, reading, check);
   if (input.Cancelled()) return CancelRun(output, held);
@@ -102,16 +101,16 @@ CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, TimedAnswers
   if (CutsBeyondProbeArea(job, extent)) {
     const std::string beyond = DescribeCutsBeyondArea(job, extent);
     if (!ui.Ask(Question::kRunAnyway, beyond)) {
-      FinishWithProbeBounds(segments, job);
+      FinishWithProbeBounds(segments, job, surface);
       output.Discard();
       return Failed(messages::kFileCreationFailed,
                     beyond + ", and \"Run anyway?\" was not answered Yes");
     }
   }
-  const HeightMap heights(job);
+  const HeightMap heights(job, surface);
   const CompensationReport report = WriteCompensatedGCode(input, output, job, heights, segments);
   if (input.Cancelled()) return CancelRun(output, held);
-  FinishWithProbeBounds(segments, job);
+  FinishWithProbeBounds(segments, job, surface);
   if (report.refusedLine != 0) {
     output.Discard();
     return Failed(messages::kFileCreationFailed, "the program read differently the second time");
@@ -132,7 +131,7 @@ CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, TimedAnswers
   outcome.report = report.Summary();
   // The surface the program now follows, in short: how it tilts and warps.
   if (const std::optional<SurfaceFigures> figures =
-          MeasureSurface(job.grid, job.xPoints, job.yPoints)) {
+          MeasureSurface(surface.grid, job.xPoints, job.yPoints)) {
     const std::string surface = SurfaceInShort(*figures);
     outcome.status += "; surface " + surface;
     outcome.report += "surface: " + surface + "\n";
@@ -140,22 +139,15 @@ CommandOutcome WriteRun(JobState& job, const ProgramExtent& extent, TimedAnswers
   return outcome;
 }
 
-}  // namespace
-
-CommandOutcome RunCommand(JobState& job, const ProgramExtent& extent, const std::string& pathText,
-                          CommandUi& operatorUi, SegmentWriter& segments) {
-  const auto started = std::chrono::steady_clock::now();
-  TimedAnswers ui(operatorUi);
-  // A cancelled Run leaves DRAWMD.TMP and DRAWNG.TMP as they were.
-  HeldSegmentFiles held(segments);
-  if (const std::optional<ScanResultsError> error = ReadProbeResults(job)) {
-    return Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
-                  error->reason);
-  }
-  if (std::optional<CommandOutcome> declined = CheckScanBeforeRun(job, pathText, ui)) {
+// Run once scan.csv was read into `surface`.
+CommandOutcome RunOverSurface(const JobSettings& job, const ProbedSurface& surface,
+                              const ProgramExtent& extent, const std::string& pathText,
+                              TimedAnswers& ui, SegmentWriter& segments, HeldSegmentFiles& held,
+                              std::chrono::steady_clock::time_point started) {
+  if (std::optional<CommandOutcome> declined = CheckScanBeforeRun(job, surface, pathText, ui)) {
     return *std::move(declined);
   }
-  WriteProbePoints(job, segments);
+  WriteProbePoints(job, surface, segments);
 
   if (pathText.empty()) return Failed(messages::kInputFileNameInvalid, "the path is empty");
   std::error_code error;
@@ -172,13 +164,33 @@ CommandOutcome RunCommand(JobState& job, const ProgramExtent& extent, const std:
     return Failed(messages::kCantOpenOutputFile, DescribeFileError(*target, output.error()));
   }
 
-  return WriteRun(job, extent, ui, segments, *input, output, held, *target, started);
+  return WriteRun(job, surface, extent, ui, segments, *input, output, held, *target, started);
+}
+
+}  // namespace
+
+CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
+                          const std::string& pathText, CommandUi& operatorUi,
+                          SegmentWriter& segments) {
+  const auto started = std::chrono::steady_clock::now();
+  TimedAnswers ui(operatorUi);
+  // A cancelled Run leaves DRAWMD.TMP and DRAWNG.TMP as they were.
+  HeldSegmentFiles held(segments);
+  auto surface = std::make_shared<ProbedSurface>();
+  if (const std::optional<ScanResultsError> error = ReadProbeResults(job, *surface)) {
+    return Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
+                  error->reason);
+  }
+  CommandOutcome outcome =
+      RunOverSurface(job, *surface, extent, pathText, ui, segments, held, started);
+  outcome.surface = std::move(surface);
+  return outcome;
 }
 
 CompensationReport WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
-                                         const JobState& job, const HeightMap& heights,
+                                         const JobSettings& job, const HeightMap& heights,
                                          SegmentWriter& segments) {
-  const Reading reading = ReadingOf(job.modalReading);
+  const Reading reading = job.reading.get();
   // Only the modal reading's output is marked: the strict one's is as it always was.
   const std::string surfaceFile = JoinPath(job.programDir, kScanFileName);
   Compensator compensator(

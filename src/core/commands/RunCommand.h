@@ -1,5 +1,5 @@
-// Run: reads scan.csv into the probe grid, writes the probe points for the preview, and
-// writes the compensated "_RUN" program.
+// Run: reads scan.csv into a probed surface, writes the probe points for the preview, and
+// writes the compensated "_RUN" program over the surface.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "compensate/Compensator.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "surface/HeightMap.h"
 #include "surface/ScanResults.h"
@@ -18,23 +18,24 @@
 namespace orvane {
 
 // The Run command, for the G-code program that `pathText` names, whose scan found
-// `extent`: reads scan.csv into the
-// job's grid (see ReadProbeResults: otherwise nothing changes), checks the results (see
+// `extent`: reads scan.csv into a probed
+// surface (see ReadProbeResults: otherwise nothing changes), checks the results (see
 // CheckScanBeforeRun: declined, nothing is written), writes the probe points
-// for the preview, and the compensated "_RUN" program. Succeeds with the file written,
+// for the preview, and the compensated "_RUN" program. The outcome holds the surface once
+// it was read, whether or not Run went on to write. Succeeds with the file written,
 // the status line (whose time leaves out the time the operator took to answer) and the report; a
 // program written with moves copied without compensation brings a warning. The reading of the
 // G-code program reports its progress to ui.Progress; cancelled there, Run writes nothing and keeps
 // every earlier file.
-CommandOutcome RunCommand(JobState& job, const ProgramExtent& extent, const std::string& pathText,
-                          CommandUi& ui, SegmentWriter& segments);
+CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
+                          const std::string& pathText, CommandUi& ui, SegmentWriter& segments);
 
 // The compensated writer's whole pass, asking nothing: reads `input` the job's way
 // (strict or modal) and writes it to `output` over `heights`, the compensated feed pieces
 // to `segments`. The modal reading's program starts with the marker comment naming the
 // job's scan.csv. The report says what was compensated, copied or refused.
 CompensationReport WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
-                                         const JobState& job, const HeightMap& heights,
+                                         const JobSettings& job, const HeightMap& heights,
                                          SegmentWriter& segments);
 
 }  // namespace orvane

@@ -10,6 +10,7 @@
 #include "gcode/ProgramUnits.h"
 #include "surface/CalibrationCheck.h"
 #include "surface/SuspectPoints.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -24,13 +25,13 @@ std::filesystem::path PathOf(const std::string& text) {
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-std::string CalibrationFinding(const JobState& job) {
+std::string CalibrationFinding(const JobSettings& job, const ProbeGrid& grid) {
   std::vector<double> probedZ;
   probedZ.reserve(static_cast<std::size_t>(job.xPoints) * job.yPoints);
   for (int column = 0; column < job.xPoints; ++column) {
     for (int row = 0; row < job.yPoints; ++row) {
       // The grid holds the results with the calibration taken off: put it back.
-      probedZ.push_back(job.grid.at(column, row).z + job.probeCalibration);
+      probedZ.push_back(grid.at(column, row).z + job.probeCalibration);
     }
   }
   const CalibrationCheck check = CheckCalibration(probedZ, job.probeCalibration);
@@ -42,10 +43,10 @@ std::string CalibrationFinding(const JobState& job) {
          "probe itself (G38.2) need the calibration 0";
 }
 
-std::string SuspectFinding(const JobState& job, LengthUnits units) {
+std::string SuspectFinding(const JobSettings& job, const ProbeGrid& grid, LengthUnits units) {
   const double floor =
       units == LengthUnits::kInches ? kSmallestSuspectInches : kSmallestSuspectMillimetres;
-  const SuspectCheck check = FindSuspectPoints(job.grid, job.xPoints, job.yPoints, floor);
+  const SuspectCheck check = FindSuspectPoints(grid, job.xPoints, job.yPoints, floor);
   if (check.suspects.empty()) return {};
   std::string text;
   AppendInteger(text, static_cast<std::int64_t>(check.suspects.size()));
@@ -75,7 +76,7 @@ std::string SuspectFinding(const JobState& job, LengthUnits units) {
 
 // scan.csv older than the probing program Map wrote for this program: the results were
 // taken before that program existed, so for another one.
-std::string AgeFinding(const JobState& job, std::string_view pathText) {
+std::string AgeFinding(const JobSettings& job, std::string_view pathText) {
   const std::optional<std::string> probing = BuildOutputPath(job, pathText, kMapSuffix);
   if (!probing) return {};
   const std::string scan = JoinPath(job.programDir, kScanFileName);
@@ -96,10 +97,12 @@ LengthUnits FirstStatedUnits(const std::string& pathText) {
   return stated && stated->first ? stated->first->units : LengthUnits::kMillimetres;
 }
 
-std::string FindScanDoubts(const JobState& job, std::string_view pathText, LengthUnits units) {
+std::string FindScanDoubts(const JobSettings& job, const ProbedSurface& surface,
+                           std::string_view pathText, LengthUnits units) {
   std::string findings;
   for (const std::string& finding :
-       {CalibrationFinding(job), SuspectFinding(job, units), AgeFinding(job, pathText)}) {
+       {CalibrationFinding(job, surface.grid), SuspectFinding(job, surface.grid, units),
+        AgeFinding(job, pathText)}) {
     if (finding.empty()) continue;
     if (!findings.empty()) findings += '\n';
     findings += finding;
@@ -112,9 +115,10 @@ std::string ScanDoubtsQuestion(std::string_view findings) {
          "\nRun with these probe results anyway?";
 }
 
-std::optional<CommandOutcome> CheckScanBeforeRun(const JobState& job, const std::string& pathText,
-                                                 CommandUi& ui) {
-  const std::string findings = FindScanDoubts(job, pathText, FirstStatedUnits(pathText));
+std::optional<CommandOutcome> CheckScanBeforeRun(const JobSettings& job,
+                                                 const ProbedSurface& surface,
+                                                 const std::string& pathText, CommandUi& ui) {
+  const std::string findings = FindScanDoubts(job, surface, pathText, FirstStatedUnits(pathText));
   if (findings.empty() || ui.AcceptScanDoubts(findings)) return std::nullopt;
   return Failed(messages::kCsvFileError,
                 findings + "\nand \"Run with these probe results anyway?\" was not answered Yes");

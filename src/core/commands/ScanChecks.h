@@ -11,13 +11,16 @@
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "geom/LengthUnits.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
+#include "surface/ProbedSurface.h"
 
 namespace orvane {
 
-// What the checks found of the job's grid, just read from scan.csv, for the program that
-// `pathText` names, whose lengths are in `units`: one finding a line, empty when none.
-std::string FindScanDoubts(const JobState& job, std::string_view pathText, LengthUnits units);
+// What the checks found of `surface`, just read from scan.csv for the job, for the
+// program that `pathText` names, whose lengths are in `units`: one finding a line, empty
+// when none.
+std::string FindScanDoubts(const JobSettings& job, const ProbedSurface& surface,
+                           std::string_view pathText, LengthUnits units);
 
 // The question asked about `findings`: the findings, then whether to run with them.
 std::string ScanDoubtsQuestion(std::string_view findings);
@@ -28,7 +31,8 @@ LengthUnits FirstStatedUnits(const std::string& pathText);
 // The checks as Run makes them: nullopt when nothing was found or the operator accepted
 // the results through ui.AcceptScanDoubts; else the failed outcome that says why. The
 // program's units are those it states first (millimetres when it states none).
-std::optional<CommandOutcome> CheckScanBeforeRun(const JobState& job, const std::string& pathText,
-                                                 CommandUi& ui);
+std::optional<CommandOutcome> CheckScanBeforeRun(const JobSettings& job,
+                                                 const ProbedSurface& surface,
+                                                 const std::string& pathText, CommandUi& ui);
 
 }  // namespace orvane

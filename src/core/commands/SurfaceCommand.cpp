@@ -18,22 +18,21 @@ namespace orvane {
 namespace {
 
 // The program's own units when it states one, else the units setting.
-LengthUnits SurfaceUnits(const JobState& job, const ProgramScan* program) {
+LengthUnits SurfaceUnits(const JobSettings& job, const ProgramScan* program) {
   if (program != nullptr && program->units == ProgramUnits::kInches) return LengthUnits::kInches;
   if (program != nullptr && program->units == ProgramUnits::kMillimetres) {
     return LengthUnits::kMillimetres;
   }
-  return job.probeUnits == static_cast<std::int32_t>(LengthUnits::kInches)
-             ? LengthUnits::kInches
-             : LengthUnits::kMillimetres;
+  return job.probeUnits.get() == LengthUnits::kInches ? LengthUnits::kInches
+                                                      : LengthUnits::kMillimetres;
 }
 
 // Writes the picture to `path` in one piece; nullopt when written, else the failure.
-std::optional<CommandOutcome> WritePicture(const JobState& job, const SuspectCheck& check,
-                                           const ProgramScan* program, LengthUnits units,
-                                           const std::string& path) {
+std::optional<CommandOutcome> WritePicture(const JobSettings& job, const ProbedSurface& surface,
+                                           const SuspectCheck& check, const ProgramScan* program,
+                                           LengthUnits units, const std::string& path) {
   HeightMapPicture picture;
-  picture.grid = &job.grid;
+  picture.grid = &surface.grid;
   picture.columns = job.xPoints;
   picture.rows = job.yPoints;
   picture.suspects = check.suspects;
@@ -55,25 +54,28 @@ std::optional<CommandOutcome> WritePicture(const JobState& job, const SuspectChe
 
 }  // namespace
 
-CommandOutcome SurfaceCommand(JobState& job, const ProgramScan* program,
+CommandOutcome SurfaceCommand(const JobSettings& job, const ProgramScan* program,
                               const std::string& svgPath) {
-  if (const std::optional<ScanResultsError> error = ReadProbeResults(job)) {
+  ProbedSurface surface;
+  if (const std::optional<ScanResultsError> error = ReadProbeResults(job, surface)) {
     return Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
                   error->reason);
   }
-  const std::optional<SurfaceFigures> figures = MeasureSurface(job.grid, job.xPoints, job.yPoints);
+  const std::optional<SurfaceFigures> figures =
+      MeasureSurface(surface.grid, job.xPoints, job.yPoints);
   if (!figures) {
     return Failed(messages::kCsvFileError, "the probe results define no plane");
   }
   const LengthUnits units = SurfaceUnits(job, program);
   const SuspectCheck check = FindSuspectPoints(
-      job.grid, job.xPoints, job.yPoints,
+      surface.grid, job.xPoints, job.yPoints,
       units == LengthUnits::kInches ? kSmallestSuspectInches : kSmallestSuspectMillimetres);
   CommandOutcome outcome;
   outcome.report = DescribeSurface(*figures, check);
   outcome.status = "Read " + std::string(kScanFileName) + ": " + SurfaceInShort(*figures);
   if (!svgPath.empty()) {
-    if (std::optional<CommandOutcome> failed = WritePicture(job, check, program, units, svgPath)) {
+    if (std::optional<CommandOutcome> failed =
+            WritePicture(job, surface, check, program, units, svgPath)) {
       return *failed;
     }
     outcome.writtenFile = svgPath;

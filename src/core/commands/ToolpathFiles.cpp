@@ -7,6 +7,7 @@
 
 #include "commands/OutputPath.h"
 #include "preview/SegmentFile.h"
+#include "text/FileSystem.h"
 #include "text/Utf8Path.h"
 
 namespace orvane {
@@ -25,7 +26,7 @@ std::optional<fs::file_time_type> ModifiedAt(const std::string& path) {
 
 }  // namespace
 
-bool ModifiedToolpathBelongsTo(const JobState& job, const std::string& programPath) {
+bool ModifiedToolpathBelongsTo(const JobSettings& job, const std::string& programPath) {
   if (programPath.empty()) return false;
   const std::optional<std::string> runOutput = BuildOutputPath(job, programPath, kRunSuffix);
   if (!runOutput) return false;

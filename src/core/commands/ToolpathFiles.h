@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane {
 
 // True when DRAWNG.TMP holds the compensated toolpath of the program at `programPath`:
 // its "_RUN" output (where Run would write it now) and DRAWNG.TMP both exist, were
 // written within kSameRunSeconds of each other, and the program has not changed since.
-bool ModifiedToolpathBelongsTo(const JobState& job, const std::string& programPath);
+bool ModifiedToolpathBelongsTo(const JobSettings& job, const std::string& programPath);
 
 inline constexpr double kSameRunSeconds = 2.0;
 

@@ -5,7 +5,8 @@
 
 namespace orvane {
 
-std::optional<std::string> CutStartAboveApproach(const JobState& job, const ProgramExtent& extent) {
+std::optional<std::string> CutStartAboveApproach(const JobSettings& job,
+                                                 const ProgramExtent& extent) {
   const double approach = ApproachHeight(job);
   // A NaN height fails the comparison, so it asks.
   if (!extent.firstCutZ || *extent.firstCutZ <= approach) return std::nullopt;
@@ -16,7 +17,7 @@ std::optional<std::string> CutStartAboveApproach(const JobState& job, const Prog
   return text;
 }
 
-bool CheckWorkZero(const JobState& job, const ProgramExtent& extent, CommandUi& ui,
+bool CheckWorkZero(const JobSettings& job, const ProgramExtent& extent, CommandUi& ui,
                    std::string* refusal) {
   const std::optional<std::string> above = CutStartAboveApproach(job, extent);
   if (!above || ui.Ask(Question::kWorkZero, *above)) return true;

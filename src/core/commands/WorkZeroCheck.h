@@ -9,17 +9,18 @@
 
 #include "commands/BrowseCommand.h"
 #include "commands/CommandUi.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane {
 
 // "the first cut is at Z a, above the probe's approach height Z b" when the program
 // starts cutting above the approach height; nullopt when it does not or has no cut.
-std::optional<std::string> CutStartAboveApproach(const JobState& job, const ProgramExtent& extent);
+std::optional<std::string> CutStartAboveApproach(const JobSettings& job,
+                                                 const ProgramExtent& extent);
 
 // False when the program starts cutting above the approach height and the operator does
 // not answer Question::kWorkZero Yes; `refusal`, when given, then receives why.
-bool CheckWorkZero(const JobState& job, const ProgramExtent& extent, CommandUi& ui,
+bool CheckWorkZero(const JobSettings& job, const ProgramExtent& extent, CommandUi& ui,
                    std::string* refusal = nullptr);
 
 }  // namespace orvane

@@ -32,13 +32,13 @@ std::int64_t PieceCount(double dx, double dy, double dz) {
 
 }  // namespace
 
-CompensatedMoveWriter::CompensatedMoveWriter(OutputFile& output, const JobState& job,
+CompensatedMoveWriter::CompensatedMoveWriter(OutputFile& output, const JobSettings& job,
                                              const HeightMap& heights, SegmentWriter& segments)
     : output_(output),
-      rapidOffset_(job.mapZMax),
+      rapidOffset_(heights.surface().zMax),
       heights_(heights),
       segments_(segments),
-      surfaceRule_(job.splitRule == kSplitSurface),
+      surfaceRule_(job.splitRule.get() == SplitRule::kSurface),
       splitter_(heights) {}
 
 void CompensatedMoveWriter::MoveTo(const Point3& from) {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "geom/Point3.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "surface/HeightMap.h"
 #include "surface/SurfaceSplit.h"
@@ -21,7 +21,7 @@ namespace orvane {
 // Coordinates are absolute; kUnset marks an unknown axis.
 class CompensatedMoveWriter {
  public:
-  CompensatedMoveWriter(OutputFile& output, const JobState& job, const HeightMap& heights,
+  CompensatedMoveWriter(OutputFile& output, const JobSettings& job, const HeightMap& heights,
                         SegmentWriter& segments);
   CompensatedMoveWriter(const CompensatedMoveWriter&) = delete;
   CompensatedMoveWriter& operator=(const CompensatedMoveWriter&) = delete;

@@ -94,7 +94,7 @@ std::string CompensationReport::Summary() const {
   return out;
 }
 
-Compensator::Compensator(OutputFile& output, const JobState& job, const HeightMap& heights,
+Compensator::Compensator(OutputFile& output, const JobSettings& job, const HeightMap& heights,
                          SegmentWriter& segments, std::optional<std::string_view> surfaceFile)
     : output_(output), job_(job), heights_(heights), writer_(output, job, heights, segments) {
   if (!surfaceFile) return;
@@ -214,7 +214,7 @@ void Compensator::Feed(const SourceLine& line, const LinearMove& move) {
 // probed point, as a rapid does, and keeps its G1.
 void Compensator::ClearingFeed(const SourceLine& line, const LinearMove& move) {
   BeginCompensated(line);
-  const double z = *move.to.z + job_.mapZMax;
+  const double z = *move.to.z + heights_.surface().zMax;
   text_.assign("G1");
   if (move.to.x) AppendWord(text_, 'X', *move.to.x * outputScale_);
   if (move.to.y) AppendWord(text_, 'Y', *move.to.y * outputScale_);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "compensate/CompensatedWriter.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "motion/MoveSink.h"
 #include "preview/SegmentFile.h"
 #include "surface/HeightMap.h"
@@ -64,7 +64,7 @@ class Compensator : public MoveSink {
  public:
   // With `surfaceFile`, the program written starts with the marker comment naming it
   // (after a leading "%").
-  Compensator(OutputFile& output, const JobState& job, const HeightMap& heights,
+  Compensator(OutputFile& output, const JobSettings& job, const HeightMap& heights,
               SegmentWriter& segments, std::optional<std::string_view> surfaceFile);
 
   void Rapid(const SourceLine& line, const LinearMove& move) override;
@@ -97,7 +97,7 @@ class Compensator : public MoveSink {
   void CheckInsideArea(const SourceLine& line, double x, double y);
 
   OutputFile& output_;
-  const JobState& job_;
+  const JobSettings& job_;
   const HeightMap& heights_;
   CompensatedMoveWriter writer_;
   bool outputIncremental_ = false;  // the distance mode the output leaves the controller in

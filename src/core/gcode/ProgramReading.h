@@ -6,17 +6,13 @@
 #include <cstdint>
 
 #include "gcode/StrictReader.h"
+#include "job/SettingValues.h"
 #include "motion/MoveSink.h"
 #include "text/TextLineReader.h"
 
 namespace orvane {
 
-enum class Reading { kStrict, kModal };
-
-// The reading a job's setting asks for.
-inline Reading ReadingOf(std::int32_t modalReading) {
-  return modalReading != 0 ? Reading::kModal : Reading::kStrict;
-}
+// Reading, the job's choice of the two, is in job/SettingValues.h.
 
 // Reads `input` to its end, or to a refusal. True when the whole program was read.
 // `spaces` applies to the strict reading only.

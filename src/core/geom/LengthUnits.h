@@ -6,7 +6,7 @@
 namespace orvane {
 
 // A length unit: of a program's moves (G20, G21), of a probing program, of a probe log.
-// Stored as JobState::probeUnits and the PUNT line of the settings: the values stay.
+// Stored as JobSettings::probeUnits and the PUNT line of the settings: the values stay.
 enum class LengthUnits : std::int32_t { kMillimetres = 0, kInches = 1 };
 
 inline constexpr double kMillimetresPerInch = 25.4;  // exactly, by the inch's definition

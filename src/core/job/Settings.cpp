@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
@@ -12,40 +14,58 @@
 namespace orvane {
 namespace {
 
+// Reading and writing one of the typed choices as the integer the file holds.
+template <auto Member>
+std::int32_t StoredOf(const JobSettings& job) {
+  return (job.*Member).stored();
+}
+template <auto Member>
+void ReadStored(JobSettings& job, std::int32_t value) {
+  using Setting = std::remove_cvref_t<decltype(job.*Member)>;
+  job.*Member = Setting::FromStored(value);
+}
+
 // One line of the file: its key with the "=", and the field it holds (exactly one of
-// the three is set).
+// the kinds is set).
 struct SettingKey {
   std::string_view prefix;
-  std::string JobState::*text = nullptr;
-  std::int32_t JobState::*integer = nullptr;
-  double JobState::*number = nullptr;
+  std::string JobSettings::*text = nullptr;
+  std::int32_t JobSettings::*integer = nullptr;
+  double JobSettings::*number = nullptr;
+  std::int32_t (*stored)(const JobSettings&) = nullptr;  // a choice: its integer
+  void (*readStored)(JobSettings&, std::int32_t) = nullptr;
 };
+
+template <auto Member>
+constexpr SettingKey ChoiceKey(std::string_view prefix) {
+  return {prefix, nullptr, nullptr, nullptr, &StoredOf<Member>, &ReadStored<Member>};
+}
 
 // In the order in which a line is compared and in which the file is written: the twelve
 // original lines, then the later ones.
 const std::array<SettingKey, 21> kKeys = {{
-    {"PDIR=", &JobState::lastDir, nullptr, nullptr},
-    {"XSEL=", nullptr, &JobState::xSel, nullptr},
-    {"YSEL=", nullptr, &JobState::ySel, nullptr},
-    {"XSTR=", nullptr, nullptr, &JobState::xStart},
-    {"YSTR=", nullptr, nullptr, &JobState::yStart},
-    {"XEND=", nullptr, nullptr, &JobState::xEnd},
-    {"YEND=", nullptr, nullptr, &JobState::yEnd},
-    {"XOFF=", nullptr, nullptr, &JobState::xOffset},
-    {"YOFF=", nullptr, nullptr, &JobState::yOffset},
-    {"PCLR=", nullptr, nullptr, &JobState::probeClearance},
-    {"PCAL=", nullptr, nullptr, &JobState::probeCalibration},
-    {"ARUN=", nullptr, &JobState::autoRun, nullptr},
+    {"PDIR=", &JobSettings::lastDir},
+    {"XSEL=", nullptr, &JobSettings::xSel},
+    {"YSEL=", nullptr, &JobSettings::ySel},
+    {"XSTR=", nullptr, nullptr, &JobSettings::xStart},
+    {"YSTR=", nullptr, nullptr, &JobSettings::yStart},
+    {"XEND=", nullptr, nullptr, &JobSettings::xEnd},
+    {"YEND=", nullptr, nullptr, &JobSettings::yEnd},
+    {"XOFF=", nullptr, nullptr, &JobSettings::xOffset},
+    {"YOFF=", nullptr, nullptr, &JobSettings::yOffset},
+    {"PCLR=", nullptr, nullptr, &JobSettings::probeClearance},
+    {"PCAL=", nullptr, nullptr, &JobSettings::probeCalibration},
+    ChoiceKey<&JobSettings::autoRun>("ARUN="),
     // Lines added after the first twelve, which older readers skip.
-    {"MODL=", nullptr, &JobState::modalReading, nullptr},
-    {"CTRL=", nullptr, &JobState::controller, nullptr},
-    {"PDEP=", nullptr, nullptr, &JobState::probeDepth},
-    {"PFED=", nullptr, nullptr, &JobState::probeFeed},
-    {"PUNT=", nullptr, &JobState::probeUnits, nullptr},
-    {"SPLT=", nullptr, &JobState::splitRule, nullptr},
-    {"HMAP=", nullptr, &JobState::heightMapShown, nullptr},
-    {"HEXG=", nullptr, &JobState::heightExaggeration, nullptr},
-    {"HCOL=", nullptr, &JobState::pathByHeight, nullptr},
+    ChoiceKey<&JobSettings::reading>("MODL="),
+    ChoiceKey<&JobSettings::controller>("CTRL="),
+    {"PDEP=", nullptr, nullptr, &JobSettings::probeDepth},
+    {"PFED=", nullptr, nullptr, &JobSettings::probeFeed},
+    ChoiceKey<&JobSettings::probeUnits>("PUNT="),
+    ChoiceKey<&JobSettings::splitRule>("SPLT="),
+    ChoiceKey<&JobSettings::heightMapShown>("HMAP="),
+    ChoiceKey<&JobSettings::heightExaggeration>("HEXG="),
+    ChoiceKey<&JobSettings::pathByHeight>("HCOL="),
 }};
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -67,7 +87,7 @@ std::string_view WithoutLineEnd(std::string_view text) {
 constexpr std::string_view kVersionPrefix = "SVER=";
 
 // Applies one line; returns the layout version when the line is the version line.
-std::optional<std::int32_t> ApplyLine(JobState& job, std::string_view line) {
+std::optional<std::int32_t> ApplyLine(JobSettings& job, std::string_view line) {
   if (StartsWithIgnoringCase(line, kVersionPrefix)) {
     return ParseInteger(line.substr(kVersionPrefix.size()));
   }
@@ -78,6 +98,8 @@ std::optional<std::int32_t> ApplyLine(JobState& job, std::string_view line) {
       job.*key.text = std::string(WithoutLineEnd(value));
     } else if (key.integer != nullptr) {
       job.*key.integer = ParseInteger(value);
+    } else if (key.readStored != nullptr) {
+      key.readStored(job, ParseInteger(value));
     } else {
       job.*key.number = ParseDecimal(value);
     }
@@ -88,11 +110,11 @@ std::optional<std::int32_t> ApplyLine(JobState& job, std::string_view line) {
 
 }  // namespace
 
-std::string SettingsPath(const JobState& job) {
+std::string SettingsPath(const JobSettings& job) {
   return JoinPath(job.programDir, kSettingsFileName);
 }
 
-SettingsLoad LoadSettings(JobState& job) {
+SettingsLoad LoadSettings(JobSettings& job) {
   SettingsLoad load;
   auto reader = TextLineReader::Open(SettingsPath(job));
   if (!reader) return load;
@@ -103,11 +125,12 @@ SettingsLoad LoadSettings(JobState& job) {
     if (auto stated = ApplyLine(job, line)) version = *stated;
   }
   if (version < kSettingsVersion) {
-    // MODL=0 and SPLT=0 in such a file say only that nothing else was chosen then.
-    const JobState defaults;
-    load.readingDefaulted = job.modalReading != defaults.modalReading;
-    load.splitDefaulted = job.splitRule != defaults.splitRule;
-    job.modalReading = defaults.modalReading;
+    // MODL=0 and SPLT=0 in such a file say only that nothing else was chosen then. A
+    // line that spelled the default another way (MODL=5) is renewed too.
+    const JobSettings defaults;
+    load.readingDefaulted = job.reading.stored() != defaults.reading.stored();
+    load.splitDefaulted = job.splitRule.stored() != defaults.splitRule.stored();
+    job.reading = defaults.reading;
     job.splitRule = defaults.splitRule;
   }
   return load;
@@ -123,7 +146,7 @@ std::string DefaultsRenewedNote(const SettingsLoad& load) {
   return note;
 }
 
-std::string FormatSettings(const JobState& job) {
+std::string FormatSettings(const JobSettings& job) {
   std::string text;
   for (const SettingKey& key : kKeys) {
     text += key.prefix;
@@ -131,6 +154,8 @@ std::string FormatSettings(const JobState& job) {
       text += job.*key.text;
     } else if (key.integer != nullptr) {
       AppendInteger(text, job.*key.integer);
+    } else if (key.stored != nullptr) {
+      AppendInteger(text, key.stored(job));
     } else {
       AppendFixed(text, job.*key.number, 4);
     }
@@ -142,7 +167,7 @@ std::string FormatSettings(const JobState& job) {
   return text;
 }
 
-bool SaveSettings(const JobState& job, std::error_code* error) {
+bool SaveSettings(const JobSettings& job, std::error_code* error) {
   OutputFile file;
   if (file.Open(SettingsPath(job))) {
     file.Write(FormatSettings(job));

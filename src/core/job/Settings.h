@@ -9,11 +9,11 @@
 #include <string>
 #include <system_error>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane {
 
-std::string SettingsPath(const JobState& job);
+std::string SettingsPath(const JobSettings& job);
 
 // The layout version written as "SVER=". Files without it were written before the modal
 // reading and the surface split became the defaults, and hold MODL=0 and SPLT=0 whether
@@ -31,7 +31,7 @@ struct SettingsLoad {
 // Reads the settings file into `job`. Keys are matched without regard to case, in any
 // order; the last line for a key wins and a missing key leaves its field alone. A
 // missing or unreadable file changes nothing.
-SettingsLoad LoadSettings(JobState& job);
+SettingsLoad LoadSettings(JobSettings& job);
 
 // What the operator is told when a file from before the version line had its reading or
 // split choice replaced by the safe defaults; empty when nothing was replaced.
@@ -40,9 +40,9 @@ std::string DefaultsRenewedNote(const SettingsLoad& load);
 // Writes every line. The old file is replaced only once the new one was written
 // and closed without error; returns false (leaving it, with the system's reason in
 // `error` when given) otherwise.
-bool SaveSettings(const JobState& job, std::error_code* error = nullptr);
+bool SaveSettings(const JobSettings& job, std::error_code* error = nullptr);
 
 // The text that SaveSettings writes.
-std::string FormatSettings(const JobState& job);
+std::string FormatSettings(const JobSettings& job);
 
 }  // namespace orvane

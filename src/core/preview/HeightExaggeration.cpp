@@ -6,11 +6,6 @@
 
 namespace orvane {
 
-Exaggeration ExaggerationFromSetting(std::int32_t value) {
-  if (value < 0 || value >= kExaggerationChoices) return Exaggeration::kTrue;
-  return static_cast<Exaggeration>(value);
-}
-
 Exaggeration NextExaggeration(Exaggeration choice) {
   return ExaggerationFromSetting((static_cast<std::int32_t>(choice) + 1) % kExaggerationChoices);
 }

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "job/SettingValues.h"
+
 namespace orvane {
 
-// The choices, in the order of the control and of the key that steps through them. The
-// values are kept in SETTINGS.SAV.
-enum class Exaggeration : std::int32_t { kTrue = 0, kTen = 1, kHundred = 2, kAutomatic = 3 };
-inline constexpr int kExaggerationChoices = 4;
+// The choices (Exaggeration) and how a setting's value reads as one are in
+// job/SettingValues.h.
 
 // The share of the probe area's larger side that the automatic choice makes the
 // surface's height range, before rounding down to a friendly factor.
@@ -21,9 +21,6 @@ inline constexpr double kAutomaticHeightShare = 0.1;
 // The largest factor the automatic choice takes: beyond it a nearly flat surface would
 // show only its noise.
 inline constexpr double kLargestAutomaticFactor = 10000.0;
-
-// A value read from the settings, or kTrue when it is none of the choices.
-Exaggeration ExaggerationFromSetting(std::int32_t value);
 
 // The next choice after `choice`, the first after the last.
 Exaggeration NextExaggeration(Exaggeration choice);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "job/JobState.h"
+#include "surface/ProbedSurface.h"
 #include "surface/SuspectPoints.h"
 
 namespace orvane {

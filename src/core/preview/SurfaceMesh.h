@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geom/Point3.h"
-#include "job/JobState.h"
+#include "surface/ProbedSurface.h"
 #include "surface/SuspectPoints.h"
 
 namespace orvane {

@@ -6,8 +6,8 @@
 namespace orvane {
 namespace {
 
-std::unique_ptr<JobState> CopyForLookup(const JobState& job) {
-  auto copy = std::make_unique<JobState>();
+std::unique_ptr<JobSettings> CopyForLookup(const JobSettings& job) {
+  auto copy = std::make_unique<JobSettings>();
   copy->xStart = job.xStart;
   copy->yStart = job.yStart;
   copy->xEnd = job.xEnd;
@@ -15,26 +15,26 @@ std::unique_ptr<JobState> CopyForLookup(const JobState& job) {
   copy->xPoints = job.xPoints;
   copy->yPoints = job.yPoints;
   copy->probeCalibration = job.probeCalibration;
-  copy->grid = job.grid;
   return copy;
 }
 
 }  // namespace
 
-SurfacePreview::SurfacePreview(const JobState& job, std::vector<SuspectPoint> suspects,
-                               std::string unitName)
+SurfacePreview::SurfacePreview(const JobSettings& job, std::shared_ptr<const ProbedSurface> surface,
+                               std::vector<SuspectPoint> suspects, std::string unitName)
     : job_(CopyForLookup(job)),
-      heights_(*job_),
+      surface_(std::move(surface)),
+      heights_(*job_, *surface_),
       suspects_(std::move(suspects)),
       unitName_(std::move(unitName)),
-      range_(ProbedHeightRange(job_->grid, job_->xPoints, job_->yPoints)) {}
+      range_(ProbedHeightRange(surface_->grid, job_->xPoints, job_->yPoints)) {}
 
 double SurfacePreview::AreaSize() const {
   return std::max(std::fabs(job_->xEnd - job_->xStart), std::fabs(job_->yEnd - job_->yStart));
 }
 
 SurfaceMesh SurfacePreview::Mesh(double exaggeration) const {
-  return BuildSurfaceMesh(job_->grid, job_->xPoints, job_->yPoints, suspects_, exaggeration);
+  return BuildSurfaceMesh(surface_->grid, job_->xPoints, job_->yPoints, suspects_, exaggeration);
 }
 
 }  // namespace orvane

@@ -1,7 +1,8 @@
 // A probed surface the preview shows: a copy of what the height lookup reads of the job
-// (the probe area, the point counts and the grid), the lookup built on it, the suspect
-// points and the unit of the legend. A copy, so that a later reading of scan.csv into
-// the job changes the picture only when the dialog hands over a new one.
+// (the probe area and the point counts), the surface itself, the lookup built on them,
+// the suspect points and the unit of the legend. The surface is shared and never
+// changed, so that a later reading of scan.csv changes the picture only when the dialog
+// hands over a new one.
 #pragma once
 
 #include <memory>
@@ -10,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "preview/SurfaceMesh.h"
 #include "surface/HeightMap.h"
 #include "surface/SuspectPoints.h"
@@ -19,11 +20,13 @@ namespace orvane {
 
 class SurfacePreview {
  public:
-  SurfacePreview(const JobState& job, std::vector<SuspectPoint> suspects, std::string unitName);
+  SurfacePreview(const JobSettings& job, std::shared_ptr<const ProbedSurface> surface,
+                 std::vector<SuspectPoint> suspects, std::string unitName);
   SurfacePreview(const SurfacePreview&) = delete;
   SurfacePreview& operator=(const SurfacePreview&) = delete;
 
-  const JobState& job() const { return *job_; }
+  const JobSettings& job() const { return *job_; }
+  const ProbedSurface& surface() const { return *surface_; }
   const HeightMap& heights() const { return heights_; }
   std::span<const SuspectPoint> suspects() const { return suspects_; }
   std::string_view unitName() const { return unitName_; }
@@ -34,7 +37,8 @@ class SurfacePreview {
   SurfaceMesh Mesh(double exaggeration) const;
 
  private:
-  std::unique_ptr<JobState> job_;  // at one address for the lookup, which refers to it
+  std::unique_ptr<JobSettings> job_;  // at one address for the lookup, which refers to it
+  std::shared_ptr<const ProbedSurface> surface_;
   HeightMap heights_;
   std::vector<SuspectPoint> suspects_;
   std::string unitName_;

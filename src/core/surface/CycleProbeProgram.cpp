@@ -17,7 +17,7 @@ constexpr std::size_t kPointPairChars = 64;
 
 }  // namespace
 
-std::string FormatProbeProgram(const JobState& job) {
+std::string FormatProbeProgram(const JobSettings& job) {
   const GridSpacing spacing = ProbeGridSpacing(job);
 
   std::string program;

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane {
 
 // The program for the job's grid, in the walk's order (ProbeWalk), the probe offset taken
 // off every point; it ends back at the area's start as typed.
-std::string FormatProbeProgram(const JobState& job);
+std::string FormatProbeProgram(const JobSettings& job);
 
 }  // namespace orvane

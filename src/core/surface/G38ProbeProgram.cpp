@@ -10,11 +10,11 @@
 
 namespace orvane {
 
-double ApproachHeight(const JobState& job) { return job.probeClearance + job.probeCalibration; }
+double ApproachHeight(const JobSettings& job) { return job.probeClearance + job.probeCalibration; }
 
-double ProbeLimitHeight(const JobState& job) { return ApproachHeight(job) - job.probeDepth; }
+double ProbeLimitHeight(const JobSettings& job) { return ApproachHeight(job) - job.probeDepth; }
 
-void AppendG38Heading(std::string& out, std::string_view controller, const JobState& job,
+void AppendG38Heading(std::string& out, std::string_view controller, const JobSettings& job,
                       const G38ProbeSetup& setup) {
   out += kProbingProgramTitle;
   out += controller;
@@ -35,7 +35,7 @@ std::string ModalStateLine(ProbeUnits units) {
   return line;
 }
 
-void AppendG38Walk(std::string& out, const JobState& job, std::string_view afterProbe) {
+void AppendG38Walk(std::string& out, const JobSettings& job, std::string_view afterProbe) {
   const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
   std::vector<WalkPoint> points;
   points.reserve(static_cast<std::size_t>(count));
@@ -43,7 +43,7 @@ void AppendG38Walk(std::string& out, const JobState& job, std::string_view after
   AppendG38Points(out, job, points, afterProbe);
 }
 
-void AppendG38Points(std::string& out, const JobState& job, std::span<const WalkPoint> points,
+void AppendG38Points(std::string& out, const JobSettings& job, std::span<const WalkPoint> points,
                      std::string_view afterProbe) {
   if (points.empty()) return;
   out += "G53 G0 Z0\n";
@@ -69,7 +69,7 @@ void AppendG38Points(std::string& out, const JobState& job, std::span<const Walk
   }
 }
 
-void AppendG38Ending(std::string& out, const JobState& job) {
+void AppendG38Ending(std::string& out, const JobSettings& job) {
   out += "G53 G0 Z0\n";
   AppendRapidXY(out, job.xStart, job.yStart, " ");
   out += "M2\n";

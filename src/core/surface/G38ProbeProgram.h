@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/ProbeController.h"
 #include "surface/ProbeWalk.h"
 
@@ -20,9 +20,9 @@ struct G38ProbeSetup {
 };
 
 // Clearance plus calibration, as the first program's approach move.
-double ApproachHeight(const JobState& job);
+double ApproachHeight(const JobSettings& job);
 // The lowest point a probe move may reach: the approach height minus the probing depth.
-double ProbeLimitHeight(const JobState& job);
+double ProbeLimitHeight(const JobSettings& job);
 
 // How the programs' first line starts: echoed by a sender's console, it marks where a run
 // of the program begins in a saved log.
@@ -30,7 +30,7 @@ inline constexpr std::string_view kProbingProgramTitle = "(Orvane probing progra
 
 // The program's first lines: "(Orvane probing program for CONTROLLER: NX x NY points)"
 // and the units with the reason for them.
-void AppendG38Heading(std::string& out, std::string_view controller, const JobState& job,
+void AppendG38Heading(std::string& out, std::string_view controller, const JobSettings& job,
                       const G38ProbeSetup& setup);
 
 // The modal state every G38.2 program starts with: units, absolute distances, feed per
@@ -39,13 +39,13 @@ std::string ModalStateLine(ProbeUnits units);
 
 // The moves from the first approach to the last retract, with `afterProbe` (a line, or
 // empty) written after every probe move.
-void AppendG38Walk(std::string& out, const JobState& job, std::string_view afterProbe);
+void AppendG38Walk(std::string& out, const JobSettings& job, std::string_view afterProbe);
 // The same moves over `points` only, in their order (none: no moves).
-void AppendG38Points(std::string& out, const JobState& job, std::span<const WalkPoint> points,
+void AppendG38Points(std::string& out, const JobSettings& job, std::span<const WalkPoint> points,
                      std::string_view afterProbe);
 
 // The closing moves: up in machine coordinates, back to the area's start as typed (as the
 // first program does), program end.
-void AppendG38Ending(std::string& out, const JobState& job);
+void AppendG38Ending(std::string& out, const JobSettings& job);
 
 }  // namespace orvane

@@ -255,7 +255,7 @@ std::optional<std::vector<double>> AgreedValues(const std::vector<Report>& repor
 
 // The run the results come from: the last complete one (every probe touched, one a point
 // of `walk`). nullopt, with the reason of the last run, when there is none.
-std::optional<std::size_t> ChooseRun(const LogContent& content, const JobState& job,
+std::optional<std::size_t> ChooseRun(const LogContent& content, const JobSettings& job,
                                      std::span<const WalkPoint> walk, std::string& error) {
   const std::int64_t expected = static_cast<std::int64_t>(walk.size());
   for (std::size_t k = content.runs.size(); k-- > 0;) {
@@ -448,7 +448,7 @@ std::optional<Point3> LoggedWorkOffset(const LogContent& content, const Run& run
 
 }  // namespace
 
-std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
+std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
                                                     const GrblLogOptions& options,
                                                     std::string& error,
                                                     std::vector<std::string>* notes) {
@@ -461,7 +461,7 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
   return ReadGrblProbeLog(log, job, walk, options, error, notes);
 }
 
-std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
+std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
                                                     std::span<const WalkPoint> walk,
                                                     const GrblLogOptions& options,
                                                     std::string& error,

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/ProbeController.h"
 #include "surface/ProbeWalk.h"
 
@@ -38,14 +38,14 @@ struct GrblLogOptions {
 // report units, or a result away from its grid point.
 // `notes`, when given, receives what the operator should know of a log that was taken:
 // which run of several, which work system's offset, units from the log.
-std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
+std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
                                                     const GrblLogOptions& options,
                                                     std::string& error,
                                                     std::vector<std::string>* notes = nullptr);
 
 // The same for a program that probes only the points of `walk`, in its order (a
 // program that probes some points again): a complete run has one result each.
-std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobState& job,
+std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
                                                     std::span<const WalkPoint> walk,
                                                     const GrblLogOptions& options,
                                                     std::string& error,

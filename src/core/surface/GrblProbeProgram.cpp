@@ -2,7 +2,7 @@
 
 namespace orvane {
 
-std::string FormatGrblProbeProgram(const JobState& job, const G38ProbeSetup& setup) {
+std::string FormatGrblProbeProgram(const JobSettings& job, const G38ProbeSetup& setup) {
   std::string program;
   AppendG38Heading(program, "grbl", job, setup);
   program += ModalStateLine(setup.units);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/G38ProbeProgram.h"
 
 namespace orvane {
@@ -13,6 +13,6 @@ namespace orvane {
 // Lines stay shorter than grbl's 80-character line buffer; the "(...)" comments, which
 // grbl 1.1 strips before it parses a line, say what the program is and which units it
 // uses.
-std::string FormatGrblProbeProgram(const JobState& job, const G38ProbeSetup& setup);
+std::string FormatGrblProbeProgram(const JobSettings& job, const G38ProbeSetup& setup);
 
 }  // namespace orvane

@@ -36,8 +36,9 @@ bool AngleTakesUpperTriangle(float theta) {
 
 }  // namespace
 
-HeightMap::HeightMap(const JobState& job)
+HeightMap::HeightMap(const JobSettings& job, const ProbedSurface& surface)
     : job_(job),
+      surface_(surface),
       columns_(CandidateCount(job.xPoints)),
       rows_(CandidateCount(job.yPoints)),
       dividingCos_(std::cos(TriangleDividingAngle())),
@@ -54,7 +55,7 @@ HeightMap::HeightMap(const JobState& job)
     double minX = kNone;
     double minY = kNone;
     for (int j = rows_ - 1; j >= 0; --j) {
-      const Point3& point = job.grid.at(i, j);
+      const Point3& point = surface.grid.at(i, j);
       minX = MinOfKnown(minX, point.x);
       minY = MinOfKnown(minY, point.y);
       rowSuffix[static_cast<std::size_t>(j)] = minY;

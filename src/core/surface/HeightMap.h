@@ -9,8 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/LastReachedSearch.h"
+#include "surface/ProbedSurface.h"
 
 namespace orvane {
 
@@ -42,10 +43,10 @@ struct PlaneHint {
 // the cell search (the last grid point, scanning columns then rows, whose X, and whose
 // Y, is not above the point) by binary search instead of visiting every cell. Build a
 // new map whenever the grid, the point counts or the probe area change; the map reads
-// the job it was built from, which must outlive it.
+// the job and the surface it was built from, which must outlive it.
 class HeightMap {
  public:
-  explicit HeightMap(const JobState& job);
+  HeightMap(const JobSettings& job, const ProbedSurface& surface);
 
   // Height of the surface at (x, y); a point outside the probe area takes the height at
   // the point clamped into it, each axis by itself. Only X and Y are read.
@@ -60,9 +61,11 @@ class HeightMap {
   // The height of `plane` at (x, y) clamped into the area, computed as InterpolateHeight
   // computes it: for the plane of the point itself the two agree bit for bit.
   double HeightOnPlane(const SurfacePlane& plane, double x, double y) const;
+  // The probed surface the map was built over.
+  const ProbedSurface& surface() const { return surface_; }
   // The grid point from which the triangle of `plane` is chosen by direction.
   const Point3& LowCorner(const SurfacePlane& plane) const {
-    return job_.grid.at(plane.column, plane.row);
+    return surface_.grid.at(plane.column, plane.row);
   }
 
   // The clamped X (and Y) values, ascending, at which the lookup's column (row) may
@@ -108,7 +111,8 @@ class HeightMap {
   // precision (taking the lower triangle): left to the angle too.
   static constexpr double kAxisMargin = 1e-12;
 
-  const JobState& job_;
+  const JobSettings& job_;
+  const ProbedSurface& surface_;
   // Candidate cells: columns 0 .. xPoints-2 and rows 0 .. yPoints-2, the last column and
   // row only serving as neighbours.
   int columns_ = 0;
@@ -171,7 +175,7 @@ class HeightMap {
 
 [[gnu::always_inline]] inline double HeightMap::HeightOnPlaneClamped(const SurfacePlane& plane,
                                                                      double cx, double cy) const {
-  const ProbeGrid& grid = job_.grid;
+  const ProbeGrid& grid = surface_.grid;
   const Point3& p1 = LowCorner(plane);
   const Point3& p2 =
       plane.upper ? grid.at(plane.column, plane.row + 1) : grid.at(plane.column + 1, plane.row);

@@ -8,7 +8,7 @@ bool IsLoggablePath(const std::string& path) {
   return path.find_first_of("()\n\r") == std::string::npos;
 }
 
-std::string FormatLinuxCncProbeProgram(const JobState& job, const G38ProbeSetup& setup) {
+std::string FormatLinuxCncProbeProgram(const JobSettings& job, const G38ProbeSetup& setup) {
   std::string program;
   AppendG38Heading(program, "LinuxCNC", job, setup);
   program += "(each probe from ";

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/G38ProbeProgram.h"
 
 namespace orvane {
@@ -14,6 +14,6 @@ namespace orvane {
 // ")" and may not hold a "(".
 bool IsLoggablePath(const std::string& path);
 
-std::string FormatLinuxCncProbeProgram(const JobState& job, const G38ProbeSetup& setup);
+std::string FormatLinuxCncProbeProgram(const JobSettings& job, const G38ProbeSetup& setup);
 
 }  // namespace orvane

@@ -19,13 +19,6 @@ constexpr std::array<ControllerText, kProbeControllerCount> kControllers = {{
 
 }  // namespace
 
-std::optional<ProbeController> ControllerFromValue(std::int32_t value) {
-  for (const ControllerText& entry : kControllers) {
-    if (static_cast<std::int32_t>(entry.controller) == value) return entry.controller;
-  }
-  return std::nullopt;
-}
-
 std::string_view ControllerName(ProbeController controller) {
   return kControllers[static_cast<std::size_t>(controller)].name;
 }
@@ -41,20 +34,19 @@ std::string_view ControllerLabel(ProbeController controller) {
   return kControllers[static_cast<std::size_t>(controller)].label;
 }
 
-bool ProbesWithG38(std::int32_t controller) {
-  const std::optional<ProbeController> known = ControllerFromValue(controller);
-  return known == ProbeController::kLinuxCnc || known == ProbeController::kGrbl;
+bool ProbesWithG38(std::optional<ProbeController> controller) {
+  return controller == ProbeController::kLinuxCnc || controller == ProbeController::kGrbl;
 }
 
-std::optional<double> CalibrationForController(std::int32_t controller, double calibration) {
+std::optional<double> CalibrationForController(std::optional<ProbeController> controller,
+                                               double calibration) {
   if (!ProbesWithG38(controller) || calibration != kCycleStartCalibration) return std::nullopt;
   return 0.0;
 }
 
-std::string CalibrationSetNote(std::int32_t controller) {
-  const std::optional<ProbeController> known = ControllerFromValue(controller);
+std::string CalibrationSetNote(std::optional<ProbeController> controller) {
   std::string note = "Probe Calibration set to 0 for ";
-  note += known ? ControllerLabel(*known) : std::string_view("G38.2");
+  note += controller ? ControllerLabel(*controller) : std::string_view("G38.2");
   note +=
       ": 1 is the probe cycle's value; G38.2 reports the trip point, which is the work's "
       "height when Z zero was set on the work with the probe itself.";

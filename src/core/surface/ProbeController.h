@@ -7,20 +7,12 @@
 #include <string_view>
 
 #include "gcode/ProgramUnits.h"
+#include "job/SettingValues.h"
 
 namespace orvane {
 
-// Stored as JobState::controller and the CTRL line of the settings.
-enum class ProbeController : std::int32_t {
-  kCycle = 0,     // a controller with its own probe cycle (L83); the first program's form
-  kLinuxCnc = 1,  // G38.2, results logged by the controller into scan.csv
-  kGrbl = 2,      // G38.2, results read from the sender's console log
-};
-
-inline constexpr int kProbeControllerCount = 3;
-
-// The stored value as a controller; nullopt for a value no controller has.
-std::optional<ProbeController> ControllerFromValue(std::int32_t value);
+// ProbeController itself, kept as the CTRL line of the settings, is in
+// job/SettingValues.h.
 
 // "cycle", "linuxcnc", "grbl": the command line's names.
 std::string_view ControllerName(ProbeController controller);
@@ -41,16 +33,17 @@ inline constexpr std::string_view kCalibrationNote =
 // cycle reports heights that far above the tool's.
 inline constexpr double kCycleStartCalibration = 1.0;
 
-// True for the controllers whose programs probe with G38.2.
-bool ProbesWithG38(std::int32_t controller);
+// True for the controllers whose programs probe with G38.2 (not for an unknown one).
+bool ProbesWithG38(std::optional<ProbeController> controller);
 
 // When a G38.2 controller is chosen and the calibration holds the probe cycle's start
 // value, the value that fits: 0 (Z zero set on the work with the probe itself). nullopt
 // when the calibration is to stay: another controller, or a value the operator chose.
-std::optional<double> CalibrationForController(std::int32_t controller, double calibration);
+std::optional<double> CalibrationForController(std::optional<ProbeController> controller,
+                                               double calibration);
 
 // What the operator is told when the calibration was set for the controller.
-std::string CalibrationSetNote(std::int32_t controller);
+std::string CalibrationSetNote(std::optional<ProbeController> controller);
 
 // The units of a probing program for a G-code program that states none.
 using ProbeUnits = LengthUnits;

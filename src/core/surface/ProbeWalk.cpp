@@ -4,12 +4,12 @@
 
 namespace orvane {
 
-GridSpacing ProbeGridSpacing(const JobState& job) {
+GridSpacing ProbeGridSpacing(const JobSettings& job) {
   return {std::abs(job.xEnd - job.xStart) / static_cast<double>(job.xPoints - 1),
           std::abs(job.yEnd - job.yStart) / static_cast<double>(job.yPoints - 1)};
 }
 
-WalkStep ProbeWalkStep(const JobState& job, const GridSpacing& spacing, std::int64_t k) {
+WalkStep ProbeWalkStep(const JobSettings& job, const GridSpacing& spacing, std::int64_t k) {
   const std::int64_t rows = job.yPoints;
   const auto column = static_cast<int>(k / rows);
   const auto step = static_cast<int>(k % rows);
@@ -24,7 +24,7 @@ WalkStep ProbeWalkStep(const JobState& job, const GridSpacing& spacing, std::int
   return point;
 }
 
-SpindlePoint SpindlePointOver(const JobState& job, double x, double y) {
+SpindlePoint SpindlePointOver(const JobSettings& job, double x, double y) {
   return {x - job.xOffset, y - job.yOffset};
 }
 
@@ -32,7 +32,7 @@ bool WithinHalfSpacing(const GridSpacing& spacing, double x, double y, double gr
   return std::abs(x - gridX) <= spacing.x / 2 && std::abs(y - gridY) <= spacing.y / 2;
 }
 
-WalkPoint ProbeWalkPoint(const JobState& job, std::int64_t k) {
+WalkPoint ProbeWalkPoint(const JobSettings& job, std::int64_t k) {
   const WalkStep step = ProbeWalkStep(job, ProbeGridSpacing(job), k);
   const SpindlePoint spindle = SpindlePointOver(job, step.x, step.y);
   return {step.column, step.row, spindle.x, spindle.y};

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 
 namespace orvane {
 
@@ -15,7 +15,7 @@ struct GridSpacing {
 };
 
 // |end - start| / (points - 1) along each axis.
-GridSpacing ProbeGridSpacing(const JobState& job);
+GridSpacing ProbeGridSpacing(const JobSettings& job);
 
 struct WalkStep {
   int column = 0;
@@ -26,7 +26,7 @@ struct WalkStep {
 
 // The grid point that step `k` (from 0) of the probing program probes, for k below
 // xPoints x yPoints.
-WalkStep ProbeWalkStep(const JobState& job, const GridSpacing& spacing, std::int64_t k);
+WalkStep ProbeWalkStep(const JobSettings& job, const GridSpacing& spacing, std::int64_t k);
 
 struct WalkPoint {
   int column = 0;
@@ -41,13 +41,13 @@ struct SpindlePoint {
   double x = 0.0;
   double y = 0.0;
 };
-SpindlePoint SpindlePointOver(const JobState& job, double x, double y);
+SpindlePoint SpindlePointOver(const JobSettings& job, double x, double y);
 
 // True when (x, y) lies within half a grid spacing of the grid point (gridX, gridY) along
 // each axis: a measurement of that point, not of another grid's or another job's.
 bool WithinHalfSpacing(const GridSpacing& spacing, double x, double y, double gridX, double gridY);
 
 // Step `k` (from 0) of the walk as the probing program commands it.
-WalkPoint ProbeWalkPoint(const JobState& job, std::int64_t k);
+WalkPoint ProbeWalkPoint(const JobSettings& job, std::int64_t k);
 
 }  // namespace orvane

@@ -29,7 +29,7 @@ std::string PointName(int column, int row) {
 
 }  // namespace
 
-ReprobePlan PlanReprobe(const JobState& job, const SuspectCheck& check) {
+ReprobePlan PlanReprobe(const JobSettings& job, const SuspectCheck& check) {
   ReprobePlan plan;
   const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
   std::int64_t firstPassed = -1;
@@ -50,7 +50,7 @@ ReprobePlan PlanReprobe(const JobState& job, const SuspectCheck& check) {
   return plan;
 }
 
-std::string FormatReprobeProgram(const JobState& job, const G38ProbeSetup& setup,
+std::string FormatReprobeProgram(const JobSettings& job, const G38ProbeSetup& setup,
                                  ProbeController controller, const ReprobePlan& plan) {
   const bool linuxCnc = controller == ProbeController::kLinuxCnc;
   std::string program(kProbingProgramTitle);
@@ -83,7 +83,7 @@ std::string FormatReprobeProgram(const JobState& job, const G38ProbeSetup& setup
   return program;
 }
 
-std::optional<ReprobeMerge> MergeReprobe(const JobState& job, std::span<const Point3> scan,
+std::optional<ReprobeMerge> MergeReprobe(const JobSettings& job, std::span<const Point3> scan,
                                          std::span<const Point3> again, const SuspectCheck& check,
                                          double tolerance, std::string& error) {
   const GridSpacing spacing = ProbeGridSpacing(job);

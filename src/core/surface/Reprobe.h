@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/G38ProbeProgram.h"
 #include "surface/ProbeWalk.h"
 #include "surface/SuspectPoints.h"
@@ -22,11 +22,11 @@ struct ReprobePlan {
 };
 
 // The suspects of `check`, and the first and the last point of the walk that passed.
-ReprobePlan PlanReprobe(const JobState& job, const SuspectCheck& check);
+ReprobePlan PlanReprobe(const JobSettings& job, const SuspectCheck& check);
 
 // The program that probes the plan's points, for LinuxCNC (its log commands writing to
 // `setup.logPath`) or grbl.
-std::string FormatReprobeProgram(const JobState& job, const G38ProbeSetup& setup,
+std::string FormatReprobeProgram(const JobSettings& job, const G38ProbeSetup& setup,
                                  ProbeController controller, const ReprobePlan& plan);
 
 struct ReprobeMerge {
@@ -41,7 +41,7 @@ struct ReprobeMerge {
 // ones at points that passed the check must agree with their earlier results within
 // `tolerance`, and at least one must be there. nullopt, with the reason in `error`, when
 // a result matches no grid point, or the check points disagree or are missing.
-std::optional<ReprobeMerge> MergeReprobe(const JobState& job, std::span<const Point3> scan,
+std::optional<ReprobeMerge> MergeReprobe(const JobSettings& job, std::span<const Point3> scan,
                                          std::span<const Point3> again, const SuspectCheck& check,
                                          double tolerance, std::string& error);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "surface/ProbeWalk.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
@@ -31,7 +32,7 @@ void AppendPoint(std::string& text, double x, double y) {
 
 // Why the result of one line is not the measurement the probing program made at step
 // `k`; empty when it is. `point` has the offsets added and the calibration taken off.
-std::string CheckProbedPoint(const JobState& job, const GridSpacing& spacing, std::int64_t k,
+std::string CheckProbedPoint(const JobSettings& job, const GridSpacing& spacing, std::int64_t k,
                              const Point3& point) {
   const char* fields[] = {"field 1", "field 2", "field 3"};
   const double values[] = {point.x, point.y, point.z};
@@ -91,7 +92,7 @@ std::optional<Point3> ParseProbeResultLine(std::string_view line, std::string* p
 // Walked in the probing program's serpentine order. Every line is checked before the
 // grid is touched. The file is read once: each line is checked as it comes, and the
 // first line that fails is reported only when the count of lines is right.
-std::optional<ScanResultsError> ReadProbeResults(JobState& job) {
+std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedSurface& surface) {
   const std::string path = JoinPath(job.programDir, kScanFileName);
   std::error_code error;
   std::optional<TextLineReader> scan = TextLineReader::Open(path, &error);
@@ -131,11 +132,12 @@ std::optional<ScanResultsError> ReadProbeResults(JobState& job) {
   }
   if (!firstProblem.empty()) return csvError(firstProblem);
 
-  job.grid.Clear();
+  surface.grid.Clear();
   for (std::int64_t k = 0; k < count; ++k) {
     const WalkStep step = ProbeWalkStep(job, spacing, k);
-    job.grid.at(step.column, step.row) = points[static_cast<std::size_t>(k)];
+    surface.grid.at(step.column, step.row) = points[static_cast<std::size_t>(k)];
   }
+  MeasureHeightRange(surface, job.xPoints, job.yPoints);
   return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
 // scan.csv: the probe results, one "X,Y,Z" line a grid point in the order the probing
-// program walks the grid, read into the job's probe grid.
+// program walks the grid, read into a probed surface.
 #pragma once
 
 #include <optional>
@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "geom/Point3.h"
-#include "job/JobState.h"
+#include "job/JobSettings.h"
+#include "surface/ProbedSurface.h"
 
 namespace orvane {
 
@@ -22,11 +23,11 @@ struct ScanResultsError {
   std::string reason;
 };
 
-// Reads scan.csv from the program folder into job.grid, the probe offsets added and the
-// calibration taken off. Every result must be a number and lie within half a grid
-// spacing of the grid point the probing program visits at its line, and there must be
-// one a grid point; otherwise the grid is left untouched and the error says why (a wrong
-// count before the first wrong line: it says more).
-std::optional<ScanResultsError> ReadProbeResults(JobState& job);
+// Reads scan.csv from the job's program folder into `surface` (its grid and height
+// range), the probe offsets added and the calibration taken off. Every result must be a
+// number and lie within half a grid spacing of the grid point the probing program visits
+// at its line, and there must be one a grid point; otherwise `surface` is left untouched
+// and the error says why (a wrong count before the first wrong line: it says more).
+std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedSurface& surface);
 
 }  // namespace orvane

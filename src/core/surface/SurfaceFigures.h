@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "job/JobState.h"
 #include "surface/PlaneFit.h"
+#include "surface/ProbedSurface.h"
 
 namespace orvane {
 

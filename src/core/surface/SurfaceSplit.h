@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "job/JobState.h"
+#include "job/JobSettings.h"
 #include "surface/HeightMap.h"
 
 namespace orvane {

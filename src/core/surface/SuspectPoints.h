@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "job/JobState.h"
+#include "surface/ProbedSurface.h"
 #include "surface/SurfaceFigures.h"
 
 namespace orvane {

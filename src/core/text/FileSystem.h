@@ -1,7 +1,7 @@
 // What differs between Windows and the other systems in naming and making files: the
 // separators in a path, what makes a path absolute, making a folder, opening a file by a
 // UTF-8 name, and the line end of text files. FileSystem_posix.cpp or
-// FileSystem_windows.cpp implements it, as CMake chooses.
+// FileSystem_windows.cpp implements it, as CMake chooses; FileSystem.cpp what both share.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +26,8 @@ bool IsAbsolutePath(std::string_view path);
 std::size_t FindLastPathSeparator(std::string_view path);
 // The folder part of `path`: "." for a bare name, the root for a file at the root.
 std::string FolderOf(std::string_view path);
+// `dir` + the separator + `name`; `name` alone when `dir` is empty.
+std::string JoinPath(std::string_view dir, std::string_view name);
 
 // True when `path` names a folder.
 bool IsFolder(const std::string& path);

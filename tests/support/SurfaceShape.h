@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <random>
 
-#include "job/JobState.h"
+#include "support/ProbedJob.h"
 
 namespace orvane::testing {
 
-struct ProbedSurface {
+struct SurfaceShape {
   int nx = 12;
   int ny = 8;
   double width = 55;  // the area runs from (0, 0) to (width, depth)
@@ -20,27 +20,27 @@ struct ProbedSurface {
 };
 
 // A job probed over `surface`, its probe area the whole surface.
-inline JobState MakeProbedJob(const ProbedSurface& surface) {
-  JobState job = MakeStartJob("");
+inline ProbedJob MakeProbedJob(const SurfaceShape& surface) {
+  ProbedJob job(MakeStartJob(""));
   job.xStart = job.yStart = 0;
   job.xEnd = surface.width;
   job.yEnd = surface.depth;
   job.xPoints = surface.nx;
   job.yPoints = surface.ny;
-  job.modalReading = 0;  // programs given as G0-G3 lines; tests choose the split rule
-  job.splitRule = kSplitFixed;
+  job.reading = Reading::kStrict;  // programs given as G0-G3 lines; tests choose the split rule
+  job.splitRule = SplitRule::kFixed;
   std::mt19937 random(surface.seed);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   const double sx = surface.width / (surface.nx - 1);
   const double sy = surface.depth / (surface.ny - 1);
-  job.mapZMax = -kUnset;
+  job.surface.zMax = -kUnset;
   for (int i = 0; i < surface.nx; ++i) {
     for (int j = 0; j < surface.ny; ++j) {
-      Point3& p = job.grid.at(i, j);
+      Point3& p = job.surface.grid.at(i, j);
       p.x = i * sx + surface.jitter * sx * unit(random);
       p.y = j * sy + surface.jitter * sy * unit(random);
       p.z = surface.heightRange * unit(random);
-      job.mapZMax = std::max(job.mapZMax, p.z);
+      job.surface.zMax = std::max(job.surface.zMax, p.z);
     }
   }
   return job;

@@ -1,0 +1,80 @@
+// The job's settings in one record: what SETTINGS.SAV keeps (the probe area, the point
+// lists' choices, the offsets, the probing values, every choice as its type; see
+// job/Settings.h), with the program folder it is kept in and the point counts the lists
+// (or --points) give. The measured surface is a value of its own
+// (surface/ProbedSurface.h), the dialog's other state the dialog's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geom/Point3.h"
+#include "job/SettingValues.h"
+
+namespace orvane {
+
+// The most probe points along each axis (surface/ProbedSurface.h holds them).
+inline constexpr int kMaxGridPoints = 200;
+
+// The point lists offer 4, 8, ... 200 points along each axis.
+inline constexpr int kPointStep = 4;
+inline constexpr int kPointListSize = kMaxGridPoints / kPointStep;  // 50 entries
+inline int PointCountForIndex(int index) { return kPointStep * (index + 1); }
+
+struct JobSettings {
+  std::string programDir;  // home of the settings, scan.csv, segment files and AutoRun/
+  std::string lastDir;     // folder of the last G-code file chosen
+  double xStart = 0.0;     // probe area: first column, first row
+  double yStart = 0.0;
+  double xEnd = 0.0;  // last column, last row
+  double yEnd = 0.0;
+  double xOffset = 0.0;  // probe position relative to the spindle
+  double yOffset = 0.0;
+  double probeCalibration = 1.0;  // subtracted from every probed height
+  double probeClearance = 2.0;    // with the calibration, the approach height
+  std::int32_t xSel = 0;          // selected index in the X point list
+  std::int32_t xPoints = 4;       // probe points along X
+  std::int32_t ySel = 0;
+  std::int32_t yPoints = 4;
+  SwitchSetting autoRun{true};  // on: outputs go to programDir/AutoRun
+  // Programs are read as a controller reads them (the default), or strictly: G0-G3
+  // lines only.
+  ReadingSetting reading{Reading::kModal};
+  ControllerSetting controller{ProbeController::kCycle};  // dialect of the probing program
+  // G38.2 probing: how far below the approach height the probe may travel, and how fast
+  // (per minute), in the program's units. From the default approach height (3: clearance
+  // 2 plus calibration 1) a depth of 4 reaches 1 below the work's zero, enough for a
+  // warped bed, and no further should the probe fail to trip; 10 per minute is a slow
+  // touch in millimetres and in inches alike. A probe that travels the whole depth
+  // without touching stops the controller with a probing error.
+  double probeDepth = 4.0;
+  double probeFeed = 10.0;
+  // Units of a probing program for a program that states neither G20 nor G21.
+  UnitsSetting probeUnits{LengthUnits::kMillimetres};
+  SplitRuleSetting splitRule{SplitRule::kSurface};  // how feed moves are cut
+  // The preview's probed surface: shown, its heights' exaggeration, and the compensated
+  // path coloured by the height added.
+  SwitchSetting heightMapShown{false};
+  ExaggerationSetting heightExaggeration{Exaggeration::kTrue};
+  SwitchSetting pathByHeight{false};
+};
+
+// The start values, with `programDir` and `lastDir` set to `programDir`.
+JobSettings MakeStartJob(const std::string& programDir);
+
+// The read-only figures shown beside the point lists.
+struct GridInfo {
+  std::string total;  // xPoints x yPoints
+  std::string xSize;  // (xEnd - xStart) / xPoints, signed, "%.4f"
+  std::string ySize;
+};
+GridInfo ComputeGridInfo(const JobSettings& job);
+
+// Files kept in the program directory.
+inline constexpr std::string_view kSettingsFileName = "SETTINGS.SAV";
+inline constexpr std::string_view kScanFileName = "scan.csv";
+inline constexpr std::string_view kAutoRunDirName = "AutoRun";
+
+}  // namespace orvane
