@@ -134,10 +134,7 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
   }
   const std::optional<ProbeController> controller = job.controller.get();
   if (!controller) {
-    std::string reason = "The controller setting (CTRL=";
-    AppendInteger(reason, job.controller.stored());
-    reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
-    return MapFailure(reason);
+    return MapFailure(UnknownControllerReason(job.controller.stored()));
   }
   const bool probesWithG38 = *controller != ProbeController::kCycle;
   if (probesWithG38) {

@@ -53,9 +53,7 @@ std::optional<ProbedScan> ReadSuspects(const JobSettings& job, ProbeUnits units,
 std::optional<ProbeController> G38Controller(const JobSettings& job, std::string& reason) {
   const std::optional<ProbeController> controller = job.controller.get();
   if (!controller) {
-    reason = "The controller setting (CTRL=";
-    AppendInteger(reason, job.controller.stored());
-    reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
+    reason = UnknownControllerReason(job.controller.stored());
     return std::nullopt;
   }
   if (*controller == ProbeController::kCycle) {

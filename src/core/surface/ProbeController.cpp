@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/Number.h"
+
 namespace orvane {
 namespace {
 
@@ -51,6 +53,13 @@ std::string CalibrationSetNote(std::optional<ProbeController> controller) {
       ": 1 is the probe cycle's value; G38.2 reports the trip point, which is the work's "
       "height when Z zero was set on the work with the probe itself.";
   return note;
+}
+
+std::string UnknownControllerReason(std::int32_t stored) {
+  std::string reason = "The controller setting (CTRL=";
+  AppendInteger(reason, stored);
+  reason += ") names no controller: 0 probe cycle, 1 LinuxCNC, 2 grbl.";
+  return reason;
 }
 
 }  // namespace orvane

@@ -45,6 +45,9 @@ std::optional<double> CalibrationForController(std::optional<ProbeController> co
 // What the operator is told when the calibration was set for the controller.
 std::string CalibrationSetNote(std::optional<ProbeController> controller);
 
+// Why a stored controller value that names none (CTRL=7) cannot be probed with.
+std::string UnknownControllerReason(std::int32_t stored);
+
 // The units of a probing program for a G-code program that states none.
 using ProbeUnits = LengthUnits;
 
