@@ -1,14 +1,22 @@
 // Loading and drawing the largest segment files that Run writes: one million records,
-// sent to OpenGL with client-side vertex arrays and, for comparison in the same run, with
-// one call per vertex; and the same path with the height map of the largest probe grid
-// (200 x 200 points). Needs a display: run under `xvfb-run -a`.
+// drawn from the buffer objects they are kept in and, for comparison in the same run,
+// from memory at every frame (client-side arrays, as a context without buffer objects
+// draws) and with one call per vertex; and the same path with the height map of the
+// largest probe grid (200 x 200 points). A frame counts once it is finished: glFinish and
+// a pixel read back. Needs a display: run under `xvfb-run -a`; the renderer is named in
+// the context lines (gl_renderer), llvmpipe for Mesa's software renderer.
 #include <benchmark/benchmark.h>
 
+#include <GL/gl.h>
+
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "job/JobState.h"
@@ -86,8 +94,30 @@ void BM_LoadSegmentFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSegmentFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Repaints `canvas` with the loaded records for as long as the benchmark runs. range(0)
-// 0: vertex arrays, 1: one call per vertex.
+// A benchmark argument: 0 the buffer objects, 1 one call per vertex, 2 client-side
+// arrays.
+VertexSubmission SubmissionOf(std::int64_t argument) {
+  if (argument == 1) return VertexSubmission::kImmediate;
+  return argument == 2 ? VertexSubmission::kClientArrays : VertexSubmission::kVertexArrays;
+}
+
+std::string SubmissionLabel(GlCanvas& canvas, std::int64_t argument) {
+  if (argument == 1) return "one call per vertex";
+  if (argument == 2) return "client-side arrays";
+  return canvas.renderer().HasBufferObjects() ? "buffer objects" : "no buffer objects here";
+}
+
+// Waits for the frame: the pixel read returns only once the drawing is done.
+void FinishFrame(GlCanvas& canvas) {
+  canvas.Finish();
+  GLubyte pixel[4] = {};
+  QOpenGLContext::currentContext()->functions()->glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                                                              pixel);
+  benchmark::DoNotOptimize(pixel);
+}
+
+// Repaints `canvas` with the loaded records for as long as the benchmark runs. range(0):
+// the submission (SubmissionOf).
 void DrawRepeatedly(benchmark::State& state, GlCanvas& canvas, ViewState view,
                     const std::string& viewLabel) {
   if (!canvas.error().empty()) {
@@ -95,15 +125,15 @@ void DrawRepeatedly(benchmark::State& state, GlCanvas& canvas, ViewState view,
     return;
   }
   const SegmentData& data = LoadedData();
-  const auto submission =
-      state.range(0) == 0 ? VertexSubmission::kVertexArrays : VertexSubmission::kImmediate;
+  const VertexSubmission submission = SubmissionOf(state.range(0));
   for (auto _ : state) {
     canvas.DrawOnly(data, view, submission);
-    canvas.Finish();
+    FinishFrame(canvas);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(data.records.size()));
-  state.SetLabel(std::string(state.range(0) == 0 ? "vertex arrays" : "one call per vertex") +
-                 viewLabel);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(SubmissionLabel(canvas, state.range(0)) + viewLabel);
 }
 
 // One repaint: the whole picture drawn and finished. range(1) 1: the probe-point view
@@ -114,8 +144,8 @@ void BM_Draw(benchmark::State& state) {
   DrawRepeatedly(state, Canvas(), view, state.range(1) == 1 ? ", probe-point view" : "");
 }
 BENCHMARK(BM_Draw)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"immediate", "dots"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"submission", "dots"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -123,9 +153,8 @@ BENCHMARK(BM_Draw)
 // records alone.
 void BM_Submit(benchmark::State& state) { DrawRepeatedly(state, *tinyCanvas, ViewState{}, ""); }
 BENCHMARK(BM_Submit)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("immediate")
+    ->DenseRange(0, 2)
+    ->ArgName("submission")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -136,22 +165,20 @@ void BM_LoadAndDraw(benchmark::State& state) {
     state.SkipWithError(canvas.error().c_str());
     return;
   }
-  const auto submission =
-      state.range(0) == 0 ? VertexSubmission::kVertexArrays : VertexSubmission::kImmediate;
+  const VertexSubmission submission = SubmissionOf(state.range(0));
   const std::string& path = SegmentFilePath();
   for (auto _ : state) {
     SegmentData data;
     orvane::LoadSegmentFile(path, data);
     ViewState view;
     canvas.DrawOnly(data, view, submission);
-    canvas.Finish();
+    FinishFrame(canvas);
   }
-  state.SetLabel(state.range(0) == 0 ? "vertex arrays" : "one call per vertex");
+  state.SetLabel(SubmissionLabel(canvas, state.range(0)));
 }
 BENCHMARK(BM_LoadAndDraw)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("immediate")
+    ->DenseRange(0, 2)
+    ->ArgName("submission")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -172,7 +199,7 @@ void BM_DrawHugeHeader(benchmark::State& state) {
   ViewState view;
   for (auto _ : state) {
     canvas.DrawOnly(data, view, VertexSubmission::kVertexArrays);
-    canvas.Finish();
+    FinishFrame(canvas);
   }
   state.counters["grid_step"] = static_cast<double>(view.gridStep);
   state.SetLabel("header 0 .. 1e" + std::to_string(state.range(0)));
@@ -201,9 +228,12 @@ const orvane::SurfacePreview& LargestSurface() {
 }
 
 // One repaint of the Modified view with the height map on at the dialog's start size:
-// the 200 x 200 surface and the million records lifted onto it and coloured by height.
-// range(0): the exaggeration. What is built once per change (the mesh, the lifted
-// path) is timed apart from the repaint, in BM_BuildHeightMap.
+// the 200 x 200 surface and the million records over it, lifted onto it and coloured by
+// height (with the dark edge) or not, as the dialog hands them over. range(0): the
+// exaggeration; range(1) 1: coloured; range(2): the submission (SubmissionOf). What is
+// built once per change (the mesh, the lifted path) is timed apart from the repaint, in
+// BM_BuildHeightMap; range(3) 1: the surface handed over again before every frame, as a
+// change of the exaggeration or the colouring does, so that the frame sends it again.
 void BM_DrawHeightMap(benchmark::State& state) {
   GlCanvas& canvas = Canvas();
   if (!canvas.error().empty()) {
@@ -211,24 +241,40 @@ void BM_DrawHeightMap(benchmark::State& state) {
     return;
   }
   const double exaggeration = static_cast<double>(state.range(0));
+  const bool coloured = state.range(1) == 1;
+  const VertexSubmission submission = SubmissionOf(state.range(2));
+  const bool handedOverEachFrame = state.range(3) == 1;
   const orvane::SurfacePreview& surface = LargestSurface();
   const orvane::SurfaceMesh mesh = surface.Mesh(exaggeration);
   orvane::PathOnSurface path;
-  orvane::LiftPathOntoSurface(LoadedData().records, surface.heights(), exaggeration,
-                              surface.range(), true, path);
-  canvas.renderer().SetSurface({&mesh, &path});
+  orvane::app::SurfaceDrawing drawing{&mesh, nullptr};
+  if (coloured || exaggeration != 1.0) {
+    orvane::LiftPathOntoSurface(LoadedData().records, surface.heights(), exaggeration,
+                                surface.range(), coloured, path);
+    drawing.path = &path;
+  }
+  canvas.renderer().SetSurface(drawing);
   ViewState view;
   orvane::PressViewButton(view, orvane::ViewButton::kRotateUp);  // a tilted look, as in use
   for (auto _ : state) {
-    canvas.DrawOnly(LoadedData(), view, VertexSubmission::kVertexArrays);
-    canvas.Finish();
+    if (handedOverEachFrame) canvas.renderer().SetSurface(drawing);
+    canvas.DrawOnly(LoadedData(), view, submission);
+    FinishFrame(canvas);
   }
   canvas.renderer().SetSurface({});
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel("200 x 200 points, 1 M records coloured, x" + std::to_string(state.range(0)));
+  state.SetLabel("200 x 200 points, 1 M records" + std::string(coloured ? " coloured" : "") +
+                 ", x" + std::to_string(state.range(0)) + ", " +
+                 SubmissionLabel(canvas, state.range(2)) +
+                 (handedOverEachFrame ? ", sent again" : ""));
 }
-BENCHMARK(BM_DrawHeightMap)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawHeightMap)
+    ->ArgsProduct({{1, 100}, {0, 1}, {0, 2}, {0}})
+    ->Args({100, 1, 0, 1})
+    ->ArgNames({"exaggeration", "coloured", "submission", "sent_again"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // What a change of the surface, the exaggeration or the loaded path costs before the
 // repaint: the mesh of 200 x 200 points and the million records lifted and coloured.
@@ -260,6 +306,14 @@ int main(int argc, char** argv) {
   auto submissionCanvas = std::make_unique<GlCanvas>(kTinySize, kTinySize);
   sharedCanvas = drawingCanvas.get();
   tinyCanvas = submissionCanvas.get();
+  if (drawingCanvas->error().empty()) {
+    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+    for (const auto& [key, name] :
+         {std::pair{"gl_renderer", GL_RENDERER}, std::pair{"gl_version", GL_VERSION}}) {
+      const auto* text = reinterpret_cast<const char*>(gl->glGetString(name));
+      benchmark::AddCustomContext(key, text != nullptr ? text : "?");
+    }
+  }
   benchmark::RunSpecifiedBenchmarks();
   sharedCanvas = nullptr;
   tinyCanvas = nullptr;

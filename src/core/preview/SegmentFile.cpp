@@ -144,6 +144,7 @@ bool LoadSegmentFile(const std::string& path, SegmentData& data) {
       loaded.records.push_back({r[0], r[1], r[2], r[3], r[4], r[5]});
     }
   }
+  loaded.revision = data.revision + 1;
   data = std::move(loaded);
   return true;
 }
