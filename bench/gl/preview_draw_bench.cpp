@@ -40,7 +40,7 @@ constexpr int kViewWidth = 465;
 constexpr int kViewHeight = 334;
 
 // A finishing pass over a 100 x 100 area, as Run writes it: rows 0.1 apart, each cut into
-// pieces of 0.1, following a gently warped surface.
+// pieces of 0.1 that start where the one before ended, following a gently warped surface.
 const std::string& SegmentFilePath() {
   static orvane::testing::TempDir folder;
   static const std::string path = [] {
@@ -50,10 +50,12 @@ const std::string& SegmentFilePath() {
     constexpr int kPiecesPerRow = 1000;
     for (int i = 0; i < kRecords; ++i) {
       const int row = i / kPiecesPerRow;
-      const int step = row % 2 == 0 ? i % kPiecesPerRow : kPiecesPerRow - 1 - i % kPiecesPerRow;
+      const int piece = i % kPiecesPerRow;  // back and forth, row after row
+      const int from = row % 2 == 0 ? piece : kPiecesPerRow - piece;
+      const int to = row % 2 == 0 ? from + 1 : from - 1;
       const float y = 0.1f * static_cast<float>(row);
-      const float x1 = 0.1f * static_cast<float>(step);
-      const float x2 = x1 + (row % 2 == 0 ? 0.1f : -0.1f);
+      const float x1 = 0.1f * static_cast<float>(from);
+      const float x2 = 0.1f * static_cast<float>(to);
       const float z1 = -0.5f + 0.001f * x1 - 0.0005f * y;
       const float z2 = -0.5f + 0.001f * x2 - 0.0005f * y;
       writer.WriteSegment(x1, y, z1, x2, y, z2);

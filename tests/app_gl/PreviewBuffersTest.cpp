@@ -1,6 +1,7 @@
-// The renderer keeps the records and the surface in buffer objects of the context: a
-// frame after a change draws what a renderer that never saw the earlier state draws, and
-// the objects go with ReleaseGL, after which the picture is drawn from memory unchanged.
+// The renderer keeps the records and the surface in buffer objects of the context, and
+// what is drawn over the surface joined for the zoom: a frame after a change draws what
+// a renderer that never saw the earlier state draws, and the objects go with ReleaseGL,
+// after which the picture is drawn from memory unchanged.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -49,7 +50,16 @@ Scene StartScene() {
     scene.data.records.push_back({x, 5, -0.5f, x + 4, 55, 0.5f});
   }
   scene.mesh = BuildSurfaceMesh(Tilted(0.1), 4, 4, {}, 10.0);
-  scene.path.records = scene.data.records;
+  // Rows of short pieces that zigzag by less than the view at zoom 1 shows, but not at
+  // zoom 8: what is drawn joined at the one must be drawn apart at the other.
+  for (int row = 0; row < 12; ++row) {
+    const auto x = static_cast<float>(5 * row + 2);
+    for (int k = 0; k < 200; ++k) {
+      const float wiggle = k % 2 == 0 ? 0.02f : -0.02f;
+      scene.path.records.push_back({x + wiggle, 5 + 0.25f * static_cast<float>(k), 0.5f, x - wiggle,
+                                    5 + 0.25f * static_cast<float>(k + 1), 0.5f});
+    }
+  }
   for (std::size_t i = 0; i < 2 * scene.path.records.size(); ++i) {
     scene.path.colours.insert(scene.path.colours.end(), {250, 200, 10});
   }
@@ -109,6 +119,17 @@ TEST_F(PreviewBuffersTest, AFrameAfterAChangeDrawsWhatAFreshRendererDraws) {
        [](Scene& s) { SelectViewMode(s.view, ViewMode::kMapData, 25.0); }, false},
       {"a new surface in the same place", true, false, false,
        [](Scene& s) { s.mesh = BuildSurfaceMesh(Tilted(-0.3), 4, 4, {}, 30.0); }, true},
+      {"records under the height map loaded again", true, false, false,
+       [](Scene& s) {
+         for (SegmentRecord& r : s.data.records) r.x2 += 4;
+         ++s.data.revision;
+       },
+       false},
+      {"the path over the surface zoomed in", true, true, false,
+       [](Scene& s) {
+         for (int press = 0; press < 28; ++press) PressViewButton(s.view, ViewButton::kZoomIn);
+       },
+       false},
       {"a new path in the same place", true, true, false,
        [](Scene& s) {
          for (SegmentRecord& r : s.path.records) r.x2 += 3;

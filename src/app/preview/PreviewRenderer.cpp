@@ -52,6 +52,12 @@ constexpr std::size_t kGridLinesPerDraw = 4096;
 
 constexpr GLsizei kVertexStride = sizeof(SegmentRecord);  // from one second point to the next
 
+// How far a point of the path over the surface may lie from the joined piece drawn in
+// its place, in pixels, at most: the tolerance is halved until it is a power of two of
+// model units, so that it changes only every few zoom steps. And how far its colour may.
+constexpr double kJoiningPixels = 0.25;
+constexpr int kJoiningColourSteps = 2;  // of 255
+
 }  // namespace
 
 // The buffer object functions of OpenGL 1.5, which an OpenGL 1.1 header and library need
@@ -191,7 +197,10 @@ void PreviewRenderer::SetSurface(const SurfaceDrawing& surface) {
   surface_ = surface;
   meshBuffer_.current = false;
   meshIndexBuffer_.current = false;
-  pathBuffer_.current = false;
+  ++surfaceRevision_;
+  ++pathGeneration_;
+  joined_ = PathOnSurface();
+  joinedKey_.reset();
   suspectVertices_.clear();
   const SurfaceMesh* mesh = surface.mesh;
   if (mesh == nullptr) return;
@@ -259,10 +268,17 @@ void PreviewRenderer::DrawSegments(const SegmentData& data, const ViewState& vie
   // Over the surface the path shows whole: its cuts lie below the surface they follow.
   const bool overSurface = surface_.mesh != nullptr;
   if (overSurface) glDisable(GL_DEPTH_TEST);
+  const double tolerance = JoiningTolerance(view);
   if (surface_.path != nullptr) {
-    DrawColouredPath(*surface_.path);
+    const PathOnSurface& path = *surface_.path;
+    DrawColouredPath(tolerance > 0 ? Joined(path.records, path.colours, {}, tolerance) : path);
   } else if (submission_ == VertexSubmission::kImmediate) {
     DrawRecordsImmediate(data.records, view);
+  } else if (overSurface && !view.showPoints && view.zShift == 0.0f && tolerance > 0) {
+    // Under the height map the toolpath is drawn as the path over it would be: blue,
+    // and joined. Dots and the Z shift belong to the probe points, drawn as they are.
+    const RecordsKey key{&data, data.records.data(), data.records.size(), data.revision, 0.0f};
+    DrawColouredPath(Joined(data.records, {}, key, tolerance));
   } else {
     DrawRecordArrays(data, view);
   }
@@ -494,9 +510,39 @@ void PreviewRenderer::DrawMarks(const SurfaceMesh& mesh) {
   glEnable(GL_DEPTH_TEST);
 }
 
+double PreviewRenderer::JoiningTolerance(const ViewState& view) const {
+  if (viewHeight_ <= 0) return 0.0;
+  // The zoom scales screen X and Y, the turn nothing: no piece of the model shows longer
+  // than the larger of the zoom and 1 times the pixels per unit of the volume.
+  const OrthoVolume volume = ProjectionFor(view.maxExtent, aspect_);
+  const double pixelsPerUnit = static_cast<double>(viewHeight_) / (volume.top - volume.bottom) *
+                               std::max(1.0, static_cast<double>(view.zoom));
+  const double tolerance = kJoiningPixels / pixelsPerUnit;
+  if (!std::isfinite(tolerance) || !(tolerance > 0)) return 0.0;
+  const double rounded = std::exp2(std::floor(std::log2(tolerance)));
+  return std::isfinite(rounded) && rounded > 0 ? rounded : 0.0;
+}
+
+const PathOnSurface& PreviewRenderer::Joined(std::span<const SegmentRecord> records,
+                                             std::span<const std::uint8_t> colours,
+                                             const RecordsKey& records_key, double tolerance) {
+  const JoinedKey key{surfaceRevision_, records_key, tolerance};
+  if (joinedKey_ != key) {
+    ThinPath(records, colours, {tolerance, kJoiningColourSteps}, joined_);
+    joinedKey_ = key;
+    ++pathGeneration_;
+  }
+  return joined_;
+}
+
 void PreviewRenderer::DrawColouredPath(const PathOnSurface& path) {
   const std::vector<SegmentRecord>& records = path.records;
   if (records.empty()) return;
+  if (pathInBuffer_ != &path || pathBufferGeneration_ != pathGeneration_) {
+    pathBuffer_.current = false;
+    pathInBuffer_ = &path;
+    pathBufferGeneration_ = pathGeneration_;
+  }
   const bool coloured = path.colours.size() == records.size() * 6;
   // The records, then their colours, in one buffer.
   const std::size_t recordBytes = records.size() * sizeof(SegmentRecord);

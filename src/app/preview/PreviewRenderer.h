@@ -8,7 +8,11 @@
 //
 // The records and the surface are kept in buffer objects of the context (OpenGL 1.5),
 // sent again only when they change, so that a repaint of a million records costs the
-// drawing alone; a context without buffer objects draws from memory instead.
+// drawing alone; a context without buffer objects draws from memory instead. What is
+// drawn over the surface (the lifted path, or the records under the height map) has its
+// runs of pieces joined where the view cannot tell them from one (PathThinning): a
+// million pieces cost a software renderer several times the frame they fit in. The
+// picture without the surface and without a path is drawn from every record.
 #pragma once
 
 #include <array>
@@ -16,9 +20,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "preview/PathByHeight.h"
+#include "preview/PathThinning.h"
 #include "preview/SegmentFile.h"
 #include "preview/SurfaceMesh.h"
 #include "preview/ViewState.h"
@@ -115,6 +121,14 @@ class PreviewRenderer {
   void DrawSurface(const SurfaceMesh& mesh);
   void DrawMarks(const SurfaceMesh& mesh);
   void DrawColouredPath(const PathOnSurface& path);
+  // How far from a point a piece may run for the view at `view`'s zoom not to show it;
+  // 0 where nothing is to be joined.
+  double JoiningTolerance(const ViewState& view) const;
+  // `records` and `colours` joined as far as `tolerance` lets them (kept until the
+  // records or the surface change, or the tolerance does).
+  const PathOnSurface& Joined(std::span<const SegmentRecord> records,
+                              std::span<const std::uint8_t> colours, const RecordsKey& records_key,
+                              double tolerance);
 
   int viewWidth_ = 0;
   int viewHeight_ = 0;
@@ -125,9 +139,23 @@ class PreviewRenderer {
   RecordsKey recordsKey_;
   std::vector<SegmentRecord> shifted_;  // records with the Z shift, drawn from memory
   RecordsKey shiftedKey_;
-  Buffer meshBuffer_;                // the surface's vertices, normals and colours
-  Buffer meshIndexBuffer_;           // its triangles
-  Buffer pathBuffer_;                // the path's records, then its colours
+  Buffer meshBuffer_;       // the surface's vertices, normals and colours
+  Buffer meshIndexBuffer_;  // its triangles
+  Buffer pathBuffer_;       // the path's records, then its colours
+  // What the path buffer was filled from: the path drawn and its generation.
+  const PathOnSurface* pathInBuffer_ = nullptr;
+  std::uint64_t pathBufferGeneration_ = 0;
+  std::uint64_t pathGeneration_ = 0;   // counts the changes of the paths that are drawn
+  std::uint64_t surfaceRevision_ = 0;  // counts the surfaces handed over
+  // The pieces drawn over the surface, joined, and what they were made from.
+  struct JoinedKey {
+    std::uint64_t surface = 0;
+    RecordsKey records;
+    double tolerance = 0.0;
+    bool operator==(const JoinedKey&) const = default;
+  };
+  PathOnSurface joined_;
+  std::optional<JoinedKey> joinedKey_;
   std::vector<float> gridVertices_;  // one batch of grid lines, reused
   SurfaceDrawing surface_;
   std::vector<float> suspectVertices_;  // the suspect marks' points, made in SetSurface
