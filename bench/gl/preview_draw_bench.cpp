@@ -21,6 +21,7 @@
 
 #include "job/JobState.h"
 #include "preview/PathByHeight.h"
+#include "preview/PathThinning.h"
 #include "preview/SegmentFile.h"
 #include "preview/SurfacePreview.h"
 #include "preview/ViewState.h"
@@ -235,7 +236,8 @@ const orvane::SurfacePreview& LargestSurface() {
 // exaggeration; range(1) 1: coloured; range(2): the submission (SubmissionOf). What is
 // built once per change (the mesh, the lifted path) is timed apart from the repaint, in
 // BM_BuildHeightMap; range(3) 1: the surface handed over again before every frame, as a
-// change of the exaggeration or the colouring does, so that the frame sends it again.
+// change of the exaggeration or the colouring does, so that the frame sends it again;
+// range(4): the zoom, which makes the view show more of the path's detail.
 void BM_DrawHeightMap(benchmark::State& state) {
   GlCanvas& canvas = Canvas();
   if (!canvas.error().empty()) {
@@ -258,6 +260,7 @@ void BM_DrawHeightMap(benchmark::State& state) {
   canvas.renderer().SetSurface(drawing);
   ViewState view;
   orvane::PressViewButton(view, orvane::ViewButton::kRotateUp);  // a tilted look, as in use
+  view.zoom = static_cast<float>(state.range(4));
   for (auto _ : state) {
     if (handedOverEachFrame) canvas.renderer().SetSurface(drawing);
     canvas.DrawOnly(LoadedData(), view, submission);
@@ -266,15 +269,17 @@ void BM_DrawHeightMap(benchmark::State& state) {
   canvas.renderer().SetSurface({});
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel("200 x 200 points, 1 M records" + std::string(coloured ? " coloured" : "") +
-                 ", x" + std::to_string(state.range(0)) + ", " +
-                 SubmissionLabel(canvas, state.range(2)) +
-                 (handedOverEachFrame ? ", sent again" : ""));
+  state.SetLabel(
+      "200 x 200 points, 1 M records" + std::string(coloured ? " coloured" : "") + ", x" +
+      std::to_string(state.range(0)) + ", " + SubmissionLabel(canvas, state.range(2)) +
+      (handedOverEachFrame ? ", sent again" : "") + ", zoom " + std::to_string(state.range(4)));
 }
 BENCHMARK(BM_DrawHeightMap)
-    ->ArgsProduct({{1, 100}, {0, 1}, {0, 2}, {0}})
-    ->Args({100, 1, 0, 1})
-    ->ArgNames({"exaggeration", "coloured", "submission", "sent_again"})
+    ->ArgsProduct({{1, 100}, {0, 1}, {0, 2}, {0}, {1}})
+    ->Args({100, 1, 0, 1, 1})
+    ->Args({100, 1, 0, 0, 2})
+    ->Args({100, 1, 0, 0, 8})
+    ->ArgNames({"exaggeration", "coloured", "submission", "sent_again", "zoom"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -292,6 +297,23 @@ void BM_BuildHeightMap(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildHeightMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the renderer does on its own before the first frame of a path, and whenever the
+// zoom doubles or halves the tolerance: the million records lifted and coloured, joined
+// at the start view's tolerance (a quarter pixel, 2^-4 units here).
+void BM_JoinPath(benchmark::State& state) {
+  const orvane::SurfacePreview& surface = LargestSurface();
+  orvane::PathOnSurface path;
+  orvane::LiftPathOntoSurface(LoadedData().records, surface.heights(), 100.0, surface.range(), true,
+                              path);
+  orvane::PathOnSurface joined;
+  for (auto _ : state) {
+    orvane::ThinPath(path.records, path.colours, {1.0 / 16, 2}, joined);
+    benchmark::DoNotOptimize(joined.records.data());
+  }
+  state.counters["pieces_left"] = static_cast<double>(joined.records.size());
+}
+BENCHMARK(BM_JoinPath)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
