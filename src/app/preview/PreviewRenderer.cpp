@@ -183,7 +183,7 @@ bool PreviewRenderer::BindFilled(unsigned target, Buffer& buffer,
   if (buffer.current) return true;
   fill();
   // A file too large for the renderer's memory is drawn from ours, and tried again the
-  // next time.
+  // next time. (An error left by earlier drawing is taken here too; it is lost.)
   if (glGetError() == GL_OUT_OF_MEMORY) {
     gl_->bufferData(target, 0, nullptr, GL_STATIC_DRAW);
     gl_->bindBuffer(target, 0);
@@ -525,8 +525,8 @@ double PreviewRenderer::JoiningTolerance(const ViewState& view) const {
 
 const PathOnSurface& PreviewRenderer::Joined(std::span<const SegmentRecord> records,
                                              std::span<const std::uint8_t> colours,
-                                             const RecordsKey& records_key, double tolerance) {
-  const JoinedKey key{surfaceRevision_, records_key, tolerance};
+                                             const RecordsKey& recordsKey, double tolerance) {
+  const JoinedKey key{surfaceRevision_, recordsKey, tolerance};
   if (joinedKey_ != key) {
     ThinPath(records, colours, {tolerance, kJoiningColourSteps}, joined_);
     joinedKey_ = key;

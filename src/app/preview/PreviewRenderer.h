@@ -127,7 +127,7 @@ class PreviewRenderer {
   // `records` and `colours` joined as far as `tolerance` lets them (kept until the
   // records or the surface change, or the tolerance does).
   const PathOnSurface& Joined(std::span<const SegmentRecord> records,
-                              std::span<const std::uint8_t> colours, const RecordsKey& records_key,
+                              std::span<const std::uint8_t> colours, const RecordsKey& recordsKey,
                               double tolerance);
 
   int viewWidth_ = 0;
