@@ -95,8 +95,9 @@ class HeldSegmentFiles {
 struct SegmentData {
   SegmentHeader header;
   std::vector<SegmentRecord> records;
-  // Counts the loads into this object, so that a drawing that keeps the records (the
-  // preview's buffer objects) knows to take them again.
+  // Set by every load to a number no other load in the process had, so that a drawing
+  // that keeps the records (the preview's buffer objects) knows to take them again; a
+  // caller that changes the records in place, keeping their number, counts it up.
   std::uint64_t revision = 0;
 };
 
