@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "preview/PathThinning.h"
@@ -72,6 +73,9 @@ TEST(PathThinningTest, APointStaysWhereThePathLeavesTheToleranceOfTheJoinedPiece
       EXPECT_EQ(out.records[0].x2, c.middle.x);
     }
   }
+  // Towards a point at infinity no distance can be worked out: nothing is left out.
+  const float far = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(Thinned(Chain({{0, 0, 0}, {1, 0, 0}, {far, 0, 0}}), {}, 0.01, 0).records.size(), 2u);
 }
 
 TEST(PathThinningTest, PiecesThatDoNotContinueEachOtherStaySeparate) {

@@ -43,7 +43,12 @@ double Excess(const PathPoint& a, const PathPoint& b, const PathPoint& p, double
     const double drawn = a.colour[k] + t * (static_cast<double>(b.colour[k]) - a.colour[k]);
     colour = std::max(colour, std::fabs(p.colour[k] - drawn));
   }
-  return std::max(distance * perDistance, colour * perColour);
+  const double excess = std::max(distance * perDistance, colour * perColour);
+  // A point no distance can be worked out for (an infinite coordinate) always stays.
+  if (!(excess <= std::numeric_limits<double>::max())) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return excess;
 }
 
 // 1 / tolerance, where a tolerance of 0 lets nothing but an exact fit through.
