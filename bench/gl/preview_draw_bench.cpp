@@ -1,18 +1,27 @@
 // Loading and drawing the largest segment files that Run writes: one million records,
-// sent to OpenGL with client-side vertex arrays and, for comparison in the same run, with
-// one call per vertex; and the same path with the height map of the largest probe grid
-// (200 x 200 points). Needs a display: run under `xvfb-run -a`.
+// drawn from the buffer objects they are kept in and, for comparison in the same run,
+// from memory at every frame (client-side arrays, as a context without buffer objects
+// draws) and with one call per vertex; and the same path with the height map of the
+// largest probe grid (200 x 200 points). A frame counts once it is finished: glFinish and
+// a pixel read back. Needs a display: run under `xvfb-run -a`; the renderer is named in
+// the context lines (gl_renderer), llvmpipe for Mesa's software renderer.
 #include <benchmark/benchmark.h>
 
+#include <GL/gl.h>
+
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "job/JobSettings.h"
 #include "preview/PathByHeight.h"
+#include "preview/PathThinning.h"
 #include "preview/SegmentFile.h"
 #include "preview/SurfacePreview.h"
 #include "preview/ViewState.h"
@@ -32,7 +41,7 @@ constexpr int kViewWidth = 465;
 constexpr int kViewHeight = 334;
 
 // A finishing pass over a 100 x 100 area, as Run writes it: rows 0.1 apart, each cut into
-// pieces of 0.1, following a gently warped surface.
+// pieces of 0.1 that start where the one before ended, following a gently warped surface.
 const std::string& SegmentFilePath() {
   static orvane::testing::TempDir folder;
   static const std::string path = [] {
@@ -42,10 +51,12 @@ const std::string& SegmentFilePath() {
     constexpr int kPiecesPerRow = 1000;
     for (int i = 0; i < kRecords; ++i) {
       const int row = i / kPiecesPerRow;
-      const int step = row % 2 == 0 ? i % kPiecesPerRow : kPiecesPerRow - 1 - i % kPiecesPerRow;
+      const int piece = i % kPiecesPerRow;  // back and forth, row after row
+      const int from = row % 2 == 0 ? piece : kPiecesPerRow - piece;
+      const int to = row % 2 == 0 ? from + 1 : from - 1;
       const float y = 0.1f * static_cast<float>(row);
-      const float x1 = 0.1f * static_cast<float>(step);
-      const float x2 = x1 + (row % 2 == 0 ? 0.1f : -0.1f);
+      const float x1 = 0.1f * static_cast<float>(from);
+      const float x2 = 0.1f * static_cast<float>(to);
       const float z1 = -0.5f + 0.001f * x1 - 0.0005f * y;
       const float z2 = -0.5f + 0.001f * x2 - 0.0005f * y;
       writer.WriteSegment(x1, y, z1, x2, y, z2);
@@ -86,8 +97,30 @@ void BM_LoadSegmentFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSegmentFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Repaints `canvas` with the loaded records for as long as the benchmark runs. range(0)
-// 0: vertex arrays, 1: one call per vertex.
+// A benchmark argument: 0 the buffer objects, 1 one call per vertex, 2 client-side
+// arrays.
+VertexSubmission SubmissionOf(std::int64_t argument) {
+  if (argument == 1) return VertexSubmission::kImmediate;
+  return argument == 2 ? VertexSubmission::kClientArrays : VertexSubmission::kVertexArrays;
+}
+
+std::string SubmissionLabel(GlCanvas& canvas, std::int64_t argument) {
+  if (argument == 1) return "one call per vertex";
+  if (argument == 2) return "client-side arrays";
+  return canvas.renderer().HasBufferObjects() ? "buffer objects" : "no buffer objects here";
+}
+
+// Waits for the frame: the pixel read returns only once the drawing is done.
+void FinishFrame(GlCanvas& canvas) {
+  canvas.Finish();
+  GLubyte pixel[4] = {};
+  QOpenGLContext::currentContext()->functions()->glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                                                              pixel);
+  benchmark::DoNotOptimize(pixel);
+}
+
+// Repaints `canvas` with the loaded records for as long as the benchmark runs. range(0):
+// the submission (SubmissionOf).
 void DrawRepeatedly(benchmark::State& state, GlCanvas& canvas, ViewState view,
                     const std::string& viewLabel) {
   if (!canvas.error().empty()) {
@@ -95,15 +128,15 @@ void DrawRepeatedly(benchmark::State& state, GlCanvas& canvas, ViewState view,
     return;
   }
   const SegmentData& data = LoadedData();
-  const auto submission =
-      state.range(0) == 0 ? VertexSubmission::kVertexArrays : VertexSubmission::kImmediate;
+  const VertexSubmission submission = SubmissionOf(state.range(0));
   for (auto _ : state) {
     canvas.DrawOnly(data, view, submission);
-    canvas.Finish();
+    FinishFrame(canvas);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(data.records.size()));
-  state.SetLabel(std::string(state.range(0) == 0 ? "vertex arrays" : "one call per vertex") +
-                 viewLabel);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(SubmissionLabel(canvas, state.range(0)) + viewLabel);
 }
 
 // One repaint: the whole picture drawn and finished. range(1) 1: the probe-point view
@@ -114,8 +147,8 @@ void BM_Draw(benchmark::State& state) {
   DrawRepeatedly(state, Canvas(), view, state.range(1) == 1 ? ", probe-point view" : "");
 }
 BENCHMARK(BM_Draw)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"immediate", "dots"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"submission", "dots"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -123,9 +156,8 @@ BENCHMARK(BM_Draw)
 // records alone.
 void BM_Submit(benchmark::State& state) { DrawRepeatedly(state, *tinyCanvas, ViewState{}, ""); }
 BENCHMARK(BM_Submit)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("immediate")
+    ->DenseRange(0, 2)
+    ->ArgName("submission")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -136,22 +168,20 @@ void BM_LoadAndDraw(benchmark::State& state) {
     state.SkipWithError(canvas.error().c_str());
     return;
   }
-  const auto submission =
-      state.range(0) == 0 ? VertexSubmission::kVertexArrays : VertexSubmission::kImmediate;
+  const VertexSubmission submission = SubmissionOf(state.range(0));
   const std::string& path = SegmentFilePath();
   for (auto _ : state) {
     SegmentData data;
     orvane::LoadSegmentFile(path, data);
     ViewState view;
     canvas.DrawOnly(data, view, submission);
-    canvas.Finish();
+    FinishFrame(canvas);
   }
-  state.SetLabel(state.range(0) == 0 ? "vertex arrays" : "one call per vertex");
+  state.SetLabel(SubmissionLabel(canvas, state.range(0)));
 }
 BENCHMARK(BM_LoadAndDraw)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("immediate")
+    ->DenseRange(0, 2)
+    ->ArgName("submission")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -172,7 +202,7 @@ void BM_DrawHugeHeader(benchmark::State& state) {
   ViewState view;
   for (auto _ : state) {
     canvas.DrawOnly(data, view, VertexSubmission::kVertexArrays);
-    canvas.Finish();
+    FinishFrame(canvas);
   }
   state.counters["grid_step"] = static_cast<double>(view.gridStep);
   state.SetLabel("header 0 .. 1e" + std::to_string(state.range(0)));
@@ -202,9 +232,13 @@ const orvane::SurfacePreview& LargestSurface() {
 }
 
 // One repaint of the Modified view with the height map on at the dialog's start size:
-// the 200 x 200 surface and the million records lifted onto it and coloured by height.
-// range(0): the exaggeration. What is built once per change (the mesh, the lifted
-// path) is timed apart from the repaint, in BM_BuildHeightMap.
+// the 200 x 200 surface and the million records over it, lifted onto it and coloured by
+// height (with the dark edge) or not, as the dialog hands them over. range(0): the
+// exaggeration; range(1) 1: coloured; range(2): the submission (SubmissionOf). What is
+// built once per change (the mesh, the lifted path) is timed apart from the repaint, in
+// BM_BuildHeightMap; range(3) 1: the surface handed over again before every frame, as a
+// change of the exaggeration or the colouring does, so that the frame sends it again;
+// range(4): the zoom, which makes the view show more of the path's detail.
 void BM_DrawHeightMap(benchmark::State& state) {
   GlCanvas& canvas = Canvas();
   if (!canvas.error().empty()) {
@@ -212,24 +246,43 @@ void BM_DrawHeightMap(benchmark::State& state) {
     return;
   }
   const double exaggeration = static_cast<double>(state.range(0));
+  const bool coloured = state.range(1) == 1;
+  const VertexSubmission submission = SubmissionOf(state.range(2));
+  const bool handedOverEachFrame = state.range(3) == 1;
   const orvane::SurfacePreview& surface = LargestSurface();
   const orvane::SurfaceMesh mesh = surface.Mesh(exaggeration);
   orvane::PathOnSurface path;
-  orvane::LiftPathOntoSurface(LoadedData().records, surface.heights(), exaggeration,
-                              surface.range(), true, path);
-  canvas.renderer().SetSurface({&mesh, &path});
+  orvane::app::SurfaceDrawing drawing{&mesh, nullptr};
+  if (coloured || exaggeration != 1.0) {
+    orvane::LiftPathOntoSurface(LoadedData().records, surface.heights(), exaggeration,
+                                surface.range(), coloured, path);
+    drawing.path = &path;
+  }
+  canvas.renderer().SetSurface(drawing);
   ViewState view;
   orvane::PressViewButton(view, orvane::ViewButton::kRotateUp);  // a tilted look, as in use
+  view.zoom = static_cast<float>(state.range(4));
   for (auto _ : state) {
-    canvas.DrawOnly(LoadedData(), view, VertexSubmission::kVertexArrays);
-    canvas.Finish();
+    if (handedOverEachFrame) canvas.renderer().SetSurface(drawing);
+    canvas.DrawOnly(LoadedData(), view, submission);
+    FinishFrame(canvas);
   }
   canvas.renderer().SetSurface({});
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel("200 x 200 points, 1 M records coloured, x" + std::to_string(state.range(0)));
+  state.SetLabel(
+      "200 x 200 points, 1 M records" + std::string(coloured ? " coloured" : "") + ", x" +
+      std::to_string(state.range(0)) + ", " + SubmissionLabel(canvas, state.range(2)) +
+      (handedOverEachFrame ? ", sent again" : "") + ", zoom " + std::to_string(state.range(4)));
 }
-BENCHMARK(BM_DrawHeightMap)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawHeightMap)
+    ->ArgsProduct({{1, 100}, {0, 1}, {0, 2}, {0}, {1}})
+    ->Args({100, 1, 0, 1, 1})
+    ->Args({100, 1, 0, 0, 2})
+    ->Args({100, 1, 0, 0, 8})
+    ->ArgNames({"exaggeration", "coloured", "submission", "sent_again", "zoom"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // What a change of the surface, the exaggeration or the loaded path costs before the
 // repaint: the mesh of 200 x 200 points and the million records lifted and coloured.
@@ -246,6 +299,23 @@ void BM_BuildHeightMap(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildHeightMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the renderer does on its own before the first frame of a path, and whenever the
+// zoom doubles or halves the tolerance: the million records lifted and coloured, joined
+// at the start view's tolerance (a quarter pixel, 2^-4 units here).
+void BM_JoinPath(benchmark::State& state) {
+  const orvane::SurfacePreview& surface = LargestSurface();
+  orvane::PathOnSurface path;
+  orvane::LiftPathOntoSurface(LoadedData().records, surface.heights(), 100.0, surface.range(), true,
+                              path);
+  orvane::PathOnSurface joined;
+  for (auto _ : state) {
+    orvane::ThinPath(path.records, path.colours, {1.0 / 16, 2}, joined);
+    benchmark::DoNotOptimize(joined.records.data());
+  }
+  state.counters["pieces_left"] = static_cast<double>(joined.records.size());
+}
+BENCHMARK(BM_JoinPath)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,6 +331,14 @@ int main(int argc, char** argv) {
   auto submissionCanvas = std::make_unique<GlCanvas>(kTinySize, kTinySize);
   sharedCanvas = drawingCanvas.get();
   tinyCanvas = submissionCanvas.get();
+  if (drawingCanvas->error().empty()) {
+    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+    for (const auto& [key, name] :
+         {std::pair{"gl_renderer", GL_RENDERER}, std::pair{"gl_version", GL_VERSION}}) {
+      const auto* text = reinterpret_cast<const char*>(gl->glGetString(name));
+      benchmark::AddCustomContext(key, text != nullptr ? text : "?");
+    }
+  }
   benchmark::RunSpecifiedBenchmarks();
   sharedCanvas = nullptr;
   tinyCanvas = nullptr;

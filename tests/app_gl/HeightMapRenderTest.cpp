@@ -8,11 +8,14 @@
 
 #include <QColor>
 #include <QImage>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
 #include "preview/HeightColours.h"
+#include "preview/PathByHeight.h"
 #include "preview/SegmentFile.h"
 #include "preview/SurfaceMesh.h"
 #include "preview/ViewState.h"
@@ -160,6 +163,97 @@ TEST_F(HeightMapRenderTest, ThePathOverTheSurfaceShowsAndTakesItsColours) {
   }
   EXPECT_TRUE(found);
   EXPECT_LE(NearestStop(image.pixel(Projected(30, 24).toPoint())), 2);
+}
+
+// True when every pixel where `a` and `b` differ has, within one pixel in the other
+// picture, one of its own colour (within a few steps): the two show the same lines, at
+// most a pixel apart, with nothing missing from either.
+bool SameLinesWithinAPixel(const QImage& a, const QImage& b) {
+  auto near = [](QRgb p, QRgb q) {
+    return std::abs(qRed(p) - qRed(q)) <= 8 && std::abs(qGreen(p) - qGreen(q)) <= 8 &&
+           std::abs(qBlue(p) - qBlue(q)) <= 8;
+  };
+  auto foundAround = [&](const QImage& in, int x, int y, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (in.valid(x + dx, y + dy) && near(in.pixel(x + dx, y + dy), colour)) return true;
+      }
+    }
+    return false;
+  };
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) == b.pixel(x, y)) continue;
+      if (!foundAround(b, x, y, a.pixel(x, y)) || !foundAround(a, x, y, b.pixel(x, y))) {
+        ADD_FAILURE() << "at " << x << ", " << y;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// A path of a few thousand short pieces, rows that wave by a couple of pixels and shake
+// by a tenth of one, coloured along X: drawn with its pieces joined where the view cannot
+// tell them apart it shows what the same pieces drawn one by one show.
+TEST_F(HeightMapRenderTest, ThePathJoinedShowsWhatItsPiecesShow) {
+  SurfaceMesh mesh = BuildSurfaceMesh(grid_, 5, 5, {}, 1.0);
+  mesh.marks.clear();  // the probe points' marks, see-through, would mix their colours in
+  PathOnSurface joined;
+  for (int row = 0; row < 17; ++row) {
+    const float y = 10.0f + 5.0f * static_cast<float>(row);
+    auto at = [&](int k) {
+      const float x = 10.0f + 0.2f * static_cast<float>(k);
+      const float shake = k % 2 == 0 ? 0.01f : -0.01f;
+      return std::array<float, 2>{x, y + 0.35f * std::sin(x / 3) + shake};
+    };
+    for (int k = 0; k < 400; ++k) {
+      const auto a = at(k);
+      const auto b = at(k + 1);
+      joined.records.push_back({a[0], a[1], 0.2f, b[0], b[1], 0.2f});
+      for (const float x : {a[0], b[0]}) {
+        const Rgb colour = HeightColour(static_cast<double>(x) / 100);
+        joined.colours.insert(joined.colours.end(), {colour.red, colour.green, colour.blue});
+      }
+    }
+  }
+  // The same pieces, each starting a hair from where the one before ended: none joins.
+  PathOnSurface apart = joined;
+  for (SegmentRecord& r : apart.records) r.x1 = std::nextafter(r.x1, -1.0f);
+
+  struct Case {
+    const char* name;
+    int zoomPresses;
+  };
+  const Case cases[] = {{"at the start", 0}, {"zoomed in", 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewState view;
+    for (int press = 0; press < c.zoomPresses; ++press) {
+      PressViewButton(view, ViewButton::kZoomIn);
+    }
+    canvas_.renderer().SetSurface({&mesh, &apart});
+    const QImage pieces = canvas_.Draw(data_, view);
+    canvas_.renderer().SetSurface({&mesh, &joined});
+    const QImage drawn = canvas_.Draw(data_, view);
+    EXPECT_TRUE(SameLinesWithinAPixel(pieces, drawn));
+    // Lines a pixel apart here and there, as two drawings of nearly the same line are;
+    // a tolerance near a pixel moves about half of them.
+    const PathOnSurface none;
+    canvas_.renderer().SetSurface({&mesh, &none});
+    const QImage surfaceAlone = canvas_.Draw(data_, view);
+    int pathPixels = 0;
+    int moved = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        pathPixels += pieces.pixel(x, y) != surfaceAlone.pixel(x, y) ? 1 : 0;
+        moved += pieces.pixel(x, y) != drawn.pixel(x, y) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(pathPixels, 10000);
+    EXPECT_LE(moved, pathPixels / 3);
+  }
+  canvas_.renderer().SetSurface({});
 }
 
 }  // namespace

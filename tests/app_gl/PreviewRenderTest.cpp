@@ -250,6 +250,8 @@ TEST_F(PreviewRenderTest, RotateButtonsTurnThePicture) {
 }
 
 TEST_F(PreviewRenderTest, VertexArraysDrawTheSamePictureAsOneCallPerVertex) {
+  // Mesa's contexts have them: the arrays come from buffer objects.
+  ASSERT_TRUE(canvas_.renderer().HasBufferObjects());
   SegmentData data;
   data.header = Header(-20, -10, 80, 60);
   std::uint32_t seed = 12345;
@@ -278,9 +280,11 @@ TEST_F(PreviewRenderTest, VertexArraysDrawTheSamePictureAsOneCallPerVertex) {
     for (int i = 0; i < c.rightPresses; ++i) PressViewButton(view, ViewButton::kRotateRight);
     for (int i = 0; i < c.downPresses; ++i) PressViewButton(view, ViewButton::kRotateDown);
     QImage arrays = Draw(data, view, VertexSubmission::kVertexArrays);
+    QImage clientArrays = Draw(data, view, VertexSubmission::kClientArrays);
     QImage immediate = Draw(data, view, VertexSubmission::kImmediate);
     EXPECT_GT(Count(arrays, kBlue), 1000);
     EXPECT_TRUE(arrays == immediate) << "the pictures differ";
+    EXPECT_TRUE(clientArrays == immediate) << "the pictures from memory differ";
   }
 }
 

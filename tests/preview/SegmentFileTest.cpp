@@ -48,6 +48,27 @@ TEST(SegmentFileTest, WritesHeaderFirstAndRecordsInOrderAsLittleEndianFloats) {
   EXPECT_EQ(data.records[1].z2, 9.0F);
 }
 
+// The preview keeps the records it drew until their revision changes: no two loads give
+// the same one, whatever object they load into; a failed load keeps the data and its
+// revision.
+TEST(SegmentFileTest, EveryLoadGivesTheDataARevisionNoOtherLoadGave) {
+  TempDir dir;
+  WriteFileBytes(dir.File("a"), Bytes({0, 0, 0, 1, 1, 1}) + Bytes({1, 1, 1, 2, 2, 2}));
+  WriteFileBytes(dir.File("b"), Bytes({0, 0, 0, 1, 1, 1}) + Bytes({3, 3, 3, 4, 4, 4}));
+  SegmentData first;
+  ASSERT_TRUE(LoadSegmentFile(dir.File("a"), first));
+  SegmentData second;
+  ASSERT_TRUE(LoadSegmentFile(dir.File("b"), second));
+  EXPECT_NE(first.revision, second.revision);
+  const std::uint64_t loaded = first.revision;
+  ASSERT_TRUE(LoadSegmentFile(dir.File("a"), first));
+  EXPECT_NE(first.revision, loaded);
+  EXPECT_NE(first.revision, second.revision);
+  const std::uint64_t kept = first.revision;
+  EXPECT_FALSE(LoadSegmentFile(dir.File("missing"), first));
+  EXPECT_EQ(first.revision, kept);
+}
+
 TEST(SegmentFileTest, LoaderCountsWholeRecordsFromTheLength) {
   struct Case {
     const char* name;

@@ -30,6 +30,15 @@ CViewDisp::CViewDisp(QWidget* parent, const SegmentData& segments, ViewState& vi
   setCursor(Qt::ArrowCursor);
 }
 
+CViewDisp::~CViewDisp() {
+  // The widget's own destructor destroys the context, when this object is gone: the
+  // objects go now, and the context's last signal must not call back.
+  ReleaseGL();
+  if (context() != nullptr) {
+    disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CViewDisp::ReleaseGL);
+  }
+}
+
 QSurfaceFormat CViewDisp::RequestedFormat() {
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -66,6 +75,17 @@ bool CViewDisp::InitGL() {
 void CViewDisp::initializeGL() {
   const qreal ratio = devicePixelRatioF();
   renderer_.InitGL(DevicePixels(width(), ratio), DevicePixels(height(), ratio));
+  QOpenGLContext* current = context();
+  renderer_.CreateGL([current](const char* name) { return current->getProcAddress(name); });
+  connect(current, &QOpenGLContext::aboutToBeDestroyed, this, &CViewDisp::ReleaseGL,
+          Qt::UniqueConnection);
+}
+
+void CViewDisp::ReleaseGL() {
+  if (context() == nullptr) return;
+  makeCurrent();
+  renderer_.ReleaseGL();
+  doneCurrent();
 }
 
 void CViewDisp::resizeGL(int width, int height) {

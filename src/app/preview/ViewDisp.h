@@ -18,6 +18,9 @@ namespace orvane::app {
 class CViewDisp : public QOpenGLWidget, public PreviewWindow {
  public:
   CViewDisp(QWidget* parent, const SegmentData& segments, ViewState& view);
+  ~CViewDisp() override;
+  CViewDisp(const CViewDisp&) = delete;
+  CViewDisp& operator=(const CViewDisp&) = delete;
 
   // Double-buffered RGBA with 24 colour bits and 32 depth bits where available, in a
   // context that accepts OpenGL 1.x calls.
@@ -48,6 +51,11 @@ class CViewDisp : public QOpenGLWidget, public PreviewWindow {
   bool event(QEvent* event) override;
 
  private:
+  // Deletes the renderer's objects in the widget's context: before the context goes,
+  // which the widget may replace while it lives (moved to another window) and destroys
+  // with itself.
+  void ReleaseGL();
+
   const SegmentData& data_;
   ViewState& view_;
   PreviewRenderer renderer_;

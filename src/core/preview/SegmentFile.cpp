@@ -1,6 +1,7 @@
 #include "preview/SegmentFile.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -150,6 +151,8 @@ bool LoadSegmentFile(const std::string& path, SegmentData& data) {
       loaded.records.push_back({r[0], r[1], r[2], r[3], r[4], r[5]});
     }
   }
+  static std::atomic<std::uint64_t> loads{0};
+  loaded.revision = ++loads;
   data = std::move(loaded);
   return true;
 }

@@ -3,6 +3,7 @@
 // number. The file has no magic number or count: n = (length - 24) / 24.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -94,6 +95,10 @@ class HeldSegmentFiles {
 struct SegmentData {
   SegmentHeader header;
   std::vector<SegmentRecord> records;
+  // Set by every load to a number no other load in the process had, so that a drawing
+  // that keeps the records (the preview's buffer objects) knows to take them again; a
+  // caller that changes the records in place, keeping their number, counts it up.
+  std::uint64_t revision = 0;
 };
 
 // Reads the whole file into `data`. False, with `data` unchanged, when the file cannot

@@ -28,10 +28,12 @@ GlCanvas::GlCanvas(int width, int height) : width_(width), height_(height) {
     return;
   }
   renderer_.InitGL(width, height);
+  renderer_.CreateGL([this](const char* name) { return context_.getProcAddress(name); });
 }
 
 GlCanvas::~GlCanvas() {
   if (context_.makeCurrent(&surface_)) {
+    renderer_.ReleaseGL();
     framebuffer_.reset();
     context_.doneCurrent();
   }
