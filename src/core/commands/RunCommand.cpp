@@ -132,9 +132,9 @@ CommandOutcome WriteRun(const JobSettings& job, const ProbedSurface& surface,
   // The surface the program now follows, in short: how it tilts and warps.
   if (const std::optional<SurfaceFigures> figures =
           MeasureSurface(surface.grid, job.xPoints, job.yPoints)) {
-    const std::string surface = SurfaceInShort(*figures);
-    outcome.status += "; surface " + surface;
-    outcome.report += "surface: " + surface + "\n";
+    const std::string inShort = SurfaceInShort(*figures);
+    outcome.status += "; surface " + inShort;
+    outcome.report += "surface: " + inShort + "\n";
   }
   return outcome;
 }
