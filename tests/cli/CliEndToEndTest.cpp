@@ -24,7 +24,8 @@ using testing::TempDir;
 using testing::WriteFileBytes;
 
 // A square profile with one arc, from (0, 0) to (20, 10), and a move that relies on the
-// previous motion word.
+// previous motion word (the strict reading copies it, and X is unknown to it until the
+// cut back to the start gives X again).
 constexpr const char* kProgram =
     "(PART)\n"
     "G21 G90\n"
@@ -34,7 +35,7 @@ constexpr const char* kProgram =
     "G1 X20 F300\n"
     "G2 X20 Y10 I0 J5\n"
     "X0\n"
-    "G1 Y0\n"
+    "G1 X0 Y0\n"
     "G0 Z5\n"
     "M30\n";
 

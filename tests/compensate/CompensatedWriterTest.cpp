@@ -388,17 +388,18 @@ TEST(CompensatedWriterTest, HugeFeedMoveIsOnePiece) {
 TEST(CompensatedWriterTest, MoveWithANumberTooLargeForADoubleIsCopiedAsWritten) {
   // "1E999" reads as infinity, which would be written as "inf". The line goes out as
   // written and counts as uncompensated; its axes are unknown afterwards, so the next
-  // line leaves X out instead of repeating the infinity.
+  // line leaves X out instead of repeating the infinity (and, from a place not known,
+  // clears the highest probed point).
   WriterRun run = RunWriter(
       "G1 X1 Y1 Z-1\n"
       "G1 X1E999 Y2 F300\n"
-      "G1 Y3\n"
+      "G1 Y3 Z1\n"
       "G2 X1 Y1 I-1E999 J0\n",
       MakeSurfaceJob(Flat));
   const std::vector<std::string> lines = Lines(run.output);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[1], "G1X1E999Y2F300");
-  EXPECT_EQ(lines[2], "G1 Y3.000000 Z-0.800000");
+  EXPECT_EQ(lines[2], "G1 Y3.000000 Z1.200000");
   EXPECT_EQ(lines[3], "G2X1Y1I-1E999J0");
   EXPECT_EQ(run.output.find("inf"), std::string::npos);
   EXPECT_EQ(run.result.copied.count, 2u);

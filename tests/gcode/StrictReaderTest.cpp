@@ -39,8 +39,9 @@ TEST(StrictReader, ReportsTheMovesOfG0ToG3LinesAndCopiesTheRest) {
        "G0 Z5\nG1 X1 Y2 F300 M3\n", "1 G0 ? ? 5\n2 G1 1 2 5 [F300 M3]\n"},
       {"arc centre from I and J, relative to the start", "G0 X1 Y0 Z0\nG3 X0 Y1 I-1\n",
        "1 G0 1 0 0\n2 G3 0 1 0 C 0 0\n"},
-      {"a modal move is copied, and the axes it names are unknown afterwards",
-       "G0 X0 Y0 Z0\nX5 Y5\nG1 X1\n", "1 G0 0 0 0\n2 COPY copied\n3 G1 1 ? 0\n"},
+      {"a modal move is copied, and the axes it names are unknown afterwards; a cut where Y "
+       "is not known, at the work's top, clears the highest probed point",
+       "G0 X0 Y0 Z0\nX5 Y5\nG1 X1\n", "1 G0 0 0 0\n2 COPY copied\n3 G1 1 ? 0 clearing\n"},
       {"a line naming no axis is copied without notice", "G0 X0 Y0 Z0\nM3 S100\n",
        "1 G0 0 0 0\n2 COPY\n"},
       {"a parameter is a value only the controller knows; the cut after it goes out without Z",

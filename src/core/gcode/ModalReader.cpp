@@ -6,6 +6,7 @@
 #include "gcode/ArcCentre.h"
 #include "gcode/DrillingCycleReading.h"
 #include "gcode/GCodeGroups.h"
+#include "gcode/PlaceNotKnown.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -398,14 +399,10 @@ std::string ModalReader::ReadLinear(const SourceLine& sourceIn, ModalState& next
     // probing program assumes) is safe: it clears the highest probed point, as a rapid
     // does. Along Z alone the tool rises or sinks where it stands; across, it must start
     // at a known height too.
-    const std::string unknown =
-        "feed move from a position that is not known yet (give X, Y and Z with G0 first)";
-    if (alongZ && *move.to.z < 0.0) {
-      return unknown + ": a cut below Z 0 where X and Y are not known";
-    }
+    if (alongZ && *move.to.z < 0.0) return std::string(kCutWherePlaceUnknown);
     const bool staysAbove =
         alongZ || (move.from.z && *move.from.z >= 0.0 && move.to.z && *move.to.z >= 0.0);
-    if (!staysAbove) return unknown;
+    if (!staysAbove) return std::string(kFeedFromPlaceUnknown);
     source.notes |= kNoteClearingFeed;
   }
   move.carriedWords = carried_;

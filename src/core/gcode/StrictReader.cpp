@@ -5,6 +5,7 @@
 
 #include "gcode/CopiedLine.h"
 #include "gcode/LineLexer.h"
+#include "gcode/PlaceNotKnown.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -56,10 +57,24 @@ void StrictReader::TakeKnown(const GCodeLine& line) {
 
 void StrictReader::Copy(SourceLine& source, bool x, bool y, bool z) {
   if (x || y || z) source.notes |= kNoteCopiedMove;
+  if (x || y) placeLostAt_ = source.number;
   sink_.PassThrough(source);
   if (x) position_.x.reset();
   if (y) position_.y.reset();
   if (z) position_.z.reset();
+}
+
+std::string StrictReader::CutWherePlaceUnknown() const {
+  std::string reason(kCutWherePlaceUnknown);
+  if (placeLostAt_ != 0) {
+    // The machine knows where it is: a line the strict reading copies moved it there.
+    reason += " (line ";
+    AppendInteger(reason, placeLostAt_);
+    reason +=
+        " went out as written: the strict reading does not follow it); read this program "
+        "with the modal reading";
+  }
+  return reason;
 }
 
 std::string StrictReader::CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber) {
@@ -119,6 +134,18 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     if (!line.x) line.x = position_.x;
     if (!line.y) line.y = position_.y;
     if (!line.z) line.z = position_.z;
+    // A cut given a Z where X or Y is not known yet has no surface height under it (the
+    // lookup would take the area's edge): above the work's top (Z 0, as the probing
+    // program assumes) it clears the highest probed point, as a rapid does; below it the
+    // program is refused, as the modal reading refuses it.
+    if (line.kind == MotionKind::kFeed && line.z && (!line.x || !line.y)) {
+      if (*line.z < 0.0) {
+        sink_.Refuse(lineNumber, CutWherePlaceUnknown());
+        refused_ = true;
+        return false;
+      }
+      source.notes |= kNoteClearingFeed;
+    }
     if (line.kind == MotionKind::kRapid || line.kind == MotionKind::kFeed) {
       ReadLinear(source, line);
     } else {

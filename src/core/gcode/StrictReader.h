@@ -40,6 +40,8 @@ class StrictReader {
   // The line goes out as written; the axes it names are unknown from here on.
   void Copy(SourceLine& source, bool x, bool y, bool z);
   void TakeKnown(const GCodeLine& line);
+  // Why a cut below Z 0 given where X or Y is not known is refused.
+  std::string CutWherePlaceUnknown() const;
 
   MoveSink& sink_;
   const MotionWordSpaces spaces_;
@@ -48,6 +50,9 @@ class StrictReader {
   std::string carried_;  // its words besides motion word and coordinates
   std::string compact_;  // the line without blanks, when it had some
   StrictAssumptions assumptions_;
+  // The last copied line that named X or Y, after which the tool is where the strict
+  // reading cannot say; 0 for none.
+  std::int64_t placeLostAt_ = 0;
   bool refused_ = false;
 };
 
