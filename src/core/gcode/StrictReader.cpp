@@ -53,6 +53,7 @@ void StrictReader::TakeKnown(const GCodeLine& line) {
   if (line.x) position_.x = line.x;
   if (line.y) position_.y = line.y;
   if (line.z) position_.z = line.z;
+  if (position_.x && position_.y) placeLostAt_ = 0;
 }
 
 void StrictReader::Copy(SourceLine& source, bool x, bool y, bool z) {
@@ -152,7 +153,11 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
       ReadArc(source, line);
     }
   }
-  if (home) position_ = AxisPoint{};
+  if (home) {
+    // A stored position the modal reading does not know either.
+    position_ = AxisPoint{};
+    placeLostAt_ = 0;
+  }
   return true;
 }
 
