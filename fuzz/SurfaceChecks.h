@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "compensate/SurfaceSplit.h"
 #include "support/ReferenceSplit.h"
 #include "surface/HeightMap.h"
-#include "surface/SurfaceSplit.h"
 
 namespace orvane::fuzz {
 

@@ -11,9 +11,9 @@
 #include "FuzzSupport.h"
 #include "SurfaceChecks.h"
 #include "commands/RunCommand.h"
+#include "probing/ProbeWalk.h"
 #include "support/ReferenceInterpolation.h"
 #include "surface/HeightMap.h"
-#include "surface/ProbeWalk.h"
 #include "text/FileSystem.h"
 #include "text/TextLineReader.h"
 

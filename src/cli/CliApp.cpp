@@ -19,7 +19,7 @@
 #include "job/JobSettings.h"
 #include "job/Settings.h"
 #include "preview/SegmentFile.h"
-#include "surface/ProbeController.h"
+#include "probing/ProbeController.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"

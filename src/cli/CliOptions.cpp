@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "job/JobSettings.h"
-#include "surface/ProbeController.h"
+#include "probing/ProbeController.h"
 #include "text/Number.h"
 
 namespace orvane::cli {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "commands/MapCommand.h"
+#include "probing/ProbeController.h"
+#include "probing/ProbeWalk.h"
 #include "support/FakeUi.h"
 #include "support/LidJob.h"
 #include "support/TempDir.h"
 #include "support/TextLines.h"
-#include "surface/ProbeController.h"
-#include "surface/ProbeWalk.h"
 #include "text/Number.h"
 
 namespace orvane {

@@ -14,13 +14,13 @@
 #include "commands/BrowseCommand.h"
 #include "commands/MapCommand.h"
 #include "commands/RunCommand.h"
+#include "probing/ProbeController.h"
 #include "support/FakeUi.h"
 #include "support/LidJob.h"
 #include "support/ProbedJob.h"
 #include "support/TempDir.h"
 #include "support/TextLines.h"
 #include "surface/HeightMap.h"
-#include "surface/ProbeController.h"
 #include "text/Number.h"
 
 namespace orvane {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "probing/CycleProbeProgram.h"
 #include "support/FakeUi.h"
 #include "support/LidJob.h"
 #include "support/TempDir.h"
-#include "surface/CycleProbeProgram.h"
 
 namespace orvane {
 namespace {

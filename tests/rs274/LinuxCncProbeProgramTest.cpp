@@ -11,12 +11,12 @@
 #include "commands/RunCommand.h"
 #include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
+#include "probing/G38ProbeProgram.h"
+#include "probing/ProbeController.h"
+#include "probing/ProbeWalk.h"
 #include "support/FakeUi.h"
 #include "support/Rs274.h"
 #include "support/TempDir.h"
-#include "surface/G38ProbeProgram.h"
-#include "surface/ProbeController.h"
-#include "surface/ProbeWalk.h"
 
 namespace orvane::testing {
 namespace {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "job/JobSettings.h"
+#include "probing/G38ProbeProgram.h"
+#include "probing/ProbeController.h"
+#include "probing/ProbeWalk.h"
+#include "probing/Reprobe.h"
 #include "support/Rs274.h"
 #include "support/TempDir.h"
-#include "surface/G38ProbeProgram.h"
-#include "surface/ProbeController.h"
-#include "surface/ProbeWalk.h"
-#include "surface/Reprobe.h"
 
 namespace orvane::testing {
 namespace {

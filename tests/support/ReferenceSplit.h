@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "compensate/SurfaceSplit.h"
 #include "surface/HeightMap.h"
-#include "surface/SurfaceSplit.h"
 
 namespace orvane::testing {
 

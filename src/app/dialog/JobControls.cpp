@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "dialog/Resources.h"
-#include "surface/ProbeController.h"
+#include "probing/ProbeController.h"
 #include "text/Number.h"
 
 namespace orvane::app {

@@ -18,7 +18,7 @@
 #include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "preview/ViewState.h"
-#include "surface/GrblProbeLog.h"
+#include "probing/GrblProbeLog.h"
 
 class QContextMenuEvent;
 class QDragEnterEvent;

@@ -5,7 +5,7 @@
 
 #include "commands/CommandOutcome.h"
 #include "job/JobSettings.h"
-#include "surface/GrblProbeLog.h"
+#include "probing/GrblProbeLog.h"
 
 namespace orvane {
 

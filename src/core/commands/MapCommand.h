@@ -9,7 +9,7 @@
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "job/JobSettings.h"
-#include "surface/G38ProbeProgram.h"
+#include "probing/G38ProbeProgram.h"
 #include "text/OutputFile.h"
 
 namespace orvane {

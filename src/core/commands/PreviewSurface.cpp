@@ -6,7 +6,7 @@
 
 #include "commands/ScanChecks.h"
 #include "gcode/ProgramUnits.h"
-#include "surface/ScanResults.h"
+#include "probing/ScanResults.h"
 #include "surface/SuspectPoints.h"
 #include "text/FileSystem.h"
 #include "text/Utf8Path.h"

@@ -8,8 +8,8 @@
 
 #include "commands/CommandOutcome.h"
 #include "job/JobSettings.h"
-#include "surface/GrblProbeLog.h"
-#include "surface/ProbeController.h"
+#include "probing/GrblProbeLog.h"
+#include "probing/ProbeController.h"
 
 namespace orvane {
 

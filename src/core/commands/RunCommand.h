@@ -10,8 +10,8 @@
 #include "compensate/Compensator.h"
 #include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
+#include "probing/ScanResults.h"
 #include "surface/HeightMap.h"
-#include "surface/ScanResults.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
 

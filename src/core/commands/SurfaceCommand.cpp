@@ -8,7 +8,7 @@
 #include "commands/SurfaceText.h"
 #include "geom/LengthUnits.h"
 #include "preview/HeightMapSvg.h"
-#include "surface/ScanResults.h"
+#include "probing/ScanResults.h"
 #include "surface/SurfaceFigures.h"
 #include "surface/SuspectPoints.h"
 #include "text/Number.h"

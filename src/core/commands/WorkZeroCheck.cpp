@@ -1,6 +1,6 @@
 #include "commands/WorkZeroCheck.h"
 
-#include "surface/G38ProbeProgram.h"
+#include "probing/G38ProbeProgram.h"
 #include "text/Number.h"
 
 namespace orvane {

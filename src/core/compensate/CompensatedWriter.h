@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "compensate/SurfaceSplit.h"
 #include "geom/Point3.h"
 #include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "surface/HeightMap.h"
-#include "surface/SurfaceSplit.h"
 #include "text/OutputFile.h"
 
 namespace orvane {

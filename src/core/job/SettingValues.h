@@ -11,7 +11,7 @@
 
 namespace orvane {
 
-// The controllers Map writes a probing program for (surface/ProbeController.h names
+// The controllers Map writes a probing program for (probing/ProbeController.h names
 // them). Kept as the CTRL line of the settings.
 enum class ProbeController : std::int32_t {
   kCycle = 0,     // a controller with its own probe cycle (L83); the first program's form

@@ -1,5 +1,5 @@
 // The probe results as the program uses them: read from scan.csv for one job's grid
-// (surface/ScanResults.h), then handed to the height lookup, the compensated writer and
+// (probing/ScanResults.h), then handed to the height lookup, the compensated writer and
 // the preview. A value of its own, apart from the job's settings.
 #pragma once
 

@@ -1,11 +1,11 @@
-#include "surface/CycleProbeProgram.h"
+#include "probing/CycleProbeProgram.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-#include "surface/ProbeProgramText.h"
-#include "surface/ProbeWalk.h"
+#include "probing/ProbeProgramText.h"
+#include "probing/ProbeWalk.h"
 #include "text/Number.h"
 
 namespace orvane {

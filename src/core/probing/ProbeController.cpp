@@ -1,4 +1,4 @@
-#include "surface/ProbeController.h"
+#include "probing/ProbeController.h"
 
 #include <array>
 

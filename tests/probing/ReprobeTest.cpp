@@ -1,5 +1,5 @@
 // Probing suspect points again: which points, and how their results go back into scan.csv.
-#include "surface/Reprobe.h"
+#include "probing/Reprobe.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "job/JobSettings.h"
-#include "surface/ProbeWalk.h"
+#include "probing/ProbeWalk.h"
 
 namespace orvane {
 namespace {

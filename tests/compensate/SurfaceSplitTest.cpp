@@ -1,4 +1,4 @@
-#include "surface/SurfaceSplit.h"
+#include "compensate/SurfaceSplit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "surface/GrblProbeLog.h"
+#include "probing/GrblProbeLog.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 
 #include "gcode/ProgramUnits.h"
 #include "geom/LengthUnits.h"
-#include "surface/G38ProbeProgram.h"
-#include "surface/ProbeWalk.h"
+#include "probing/G38ProbeProgram.h"
+#include "probing/ProbeWalk.h"
 #include "text/Number.h"
 
 namespace orvane {

@@ -1,10 +1,10 @@
-#include "surface/ScanResults.h"
+#include "probing/ScanResults.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "surface/ProbeWalk.h"
+#include "probing/ProbeWalk.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"

@@ -1,11 +1,11 @@
-#include "surface/G38ProbeProgram.h"
+#include "probing/G38ProbeProgram.h"
 
 #include <cstdint>
 #include <vector>
 
 #include "gcode/ProgramUnits.h"
-#include "surface/ProbeProgramText.h"
-#include "surface/ProbeWalk.h"
+#include "probing/ProbeProgramText.h"
+#include "probing/ProbeWalk.h"
 #include "text/Number.h"
 
 namespace orvane {

@@ -1,13 +1,13 @@
-#include "surface/Reprobe.h"
+#include "probing/Reprobe.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "gcode/ProgramUnits.h"
-#include "surface/GrblProbeProgram.h"
-#include "surface/LinuxCncProbeProgram.h"
-#include "surface/ProbeProgramText.h"
+#include "probing/GrblProbeProgram.h"
+#include "probing/LinuxCncProbeProgram.h"
+#include "probing/ProbeProgramText.h"
 #include "text/Number.h"
 
 namespace orvane {

@@ -1,6 +1,6 @@
-#include "surface/LinuxCncProbeProgram.h"
+#include "probing/LinuxCncProbeProgram.h"
 
-#include "surface/ProbeProgramText.h"
+#include "probing/ProbeProgramText.h"
 
 namespace orvane {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "job/JobSettings.h"
-#include "surface/ProbeController.h"
-#include "surface/ProbeWalk.h"
+#include "probing/ProbeController.h"
+#include "probing/ProbeWalk.h"
 
 namespace orvane {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "job/JobSettings.h"
-#include "surface/G38ProbeProgram.h"
+#include "probing/G38ProbeProgram.h"
 
 namespace orvane {
 

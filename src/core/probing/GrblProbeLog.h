@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "job/JobSettings.h"
-#include "surface/ProbeController.h"
-#include "surface/ProbeWalk.h"
+#include "probing/ProbeController.h"
+#include "probing/ProbeWalk.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "surface/ProbeWalk.h"
+#include "probing/ProbeWalk.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "surface/GrblProbeLog.h"
+#include "probing/GrblProbeLog.h"
 
 #include <gtest/gtest.h>
 

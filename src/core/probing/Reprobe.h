@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "job/JobSettings.h"
-#include "surface/G38ProbeProgram.h"
-#include "surface/ProbeWalk.h"
+#include "probing/G38ProbeProgram.h"
+#include "probing/ProbeWalk.h"
 #include "surface/SuspectPoints.h"
 
 namespace orvane {

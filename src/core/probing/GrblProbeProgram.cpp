@@ -1,4 +1,4 @@
-#include "surface/GrblProbeProgram.h"
+#include "probing/GrblProbeProgram.h"
 
 namespace orvane {
 
