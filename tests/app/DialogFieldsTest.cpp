@@ -9,8 +9,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "dialog/JobControls.h"
 #include "dialog/Resources.h"
+#include "logic/JobControls.h"
 #include "support/DialogFixture.h"
 #include "support/StandInPreview.h"
 #include "support/TempDir.h"

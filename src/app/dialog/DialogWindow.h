@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialog/DialogTemplate.h"
+#include "logic/ControlIds.h"
 
 class QWidget;
 
@@ -29,9 +30,6 @@ class DialogWindow : public QDialog {
     QRect place;
   };
 
-  // Text read from a control is cut to this many bytes, as the dialog's buffers cut it.
-  static constexpr std::size_t kMaxItemText = 255;
-
   explicit DialogWindow(const DialogTemplate& dialog, QWidget* parent = nullptr);
 
   QWidget* Item(int id) const;  // null for an unknown id
@@ -39,7 +37,7 @@ class DialogWindow : public QDialog {
   const std::vector<PlacedControl>& placedControls() const { return placed_; }
 
   void SetItemText(int id, std::string_view text);
-  // At most `maxBytes` bytes, whole characters.
+  // At most `maxBytes` bytes, whole characters (kMaxItemText, as the dialog's buffers cut it).
   std::string GetItemText(int id, std::size_t maxBytes = kMaxItemText) const;
 
   // Lists. An index outside the list leaves it without a selection; -1 means none, and

@@ -1,10 +1,8 @@
-#include "dialog/JobControls.h"
+#include "logic/JobControls.h"
 
-#include <QString>
 #include <algorithm>
 #include <optional>
 
-#include "dialog/Resources.h"
 #include "probing/ProbeController.h"
 #include "text/Number.h"
 
@@ -38,7 +36,7 @@ const std::array<NumberField, 10> kNumberFields = {{
     {kProbeFeedField, &JobSettings::probeFeed},
 }};
 
-void FillJobLists(DialogWindow& dialog) {
+void FillJobLists(DialogView& dialog) {
   for (int index = 0; index < kPointListSize; ++index) {
     const int count = PointCountForIndex(index);
     std::string text;
@@ -62,14 +60,11 @@ void FillJobLists(DialogWindow& dialog) {
   }
   dialog.SetCurSel(kSplitList, -1);
 
-  const QString calibrationNote =
-      QString::fromUtf8(kCalibrationNote.data(), static_cast<qsizetype>(kCalibrationNote.size()));
-  dialog.Item(kControllerList)->setToolTip(calibrationNote);
-  dialog.Item(kImportLogButton)->setToolTip(calibrationNote);
-  dialog.Item(kCalibrationField)->setToolTip(calibrationNote);
-  dialog.Item(kProbeUnitsList)
-      ->setToolTip(
-          QStringLiteral("Units of the probing program when the G-code states no G20 or G21"));
+  for (int id : {kControllerList, kImportLogButton, kCalibrationField}) {
+    dialog.SetToolTip(id, kCalibrationNote);
+  }
+  dialog.SetToolTip(kProbeUnitsList,
+                    "Units of the probing program when the G-code states no G20 or G21");
 }
 
 bool IsNumericText(std::string_view text) {
@@ -89,7 +84,7 @@ bool IsNumericText(std::string_view text) {
   return true;
 }
 
-void ShowJob(DialogWindow& dialog, const JobSettings& job) {
+void ShowJob(DialogView& dialog, const JobSettings& job) {
   dialog.SetCurSel(kXPointsList, job.xSel);
   dialog.SetCurSel(kYPointsList, job.ySel);
   dialog.SetCurSel(kSplitList, ListEntry(job.splitRule.get()));  // an unknown rule shows no entry
@@ -105,7 +100,7 @@ void ShowJob(DialogWindow& dialog, const JobSettings& job) {
   dialog.SetCheck(kModalCheck, job.reading.get() == Reading::kModal);
 }
 
-void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent) {
+void ShowExtent(DialogView& dialog, const ProgramExtent& extent) {
   const std::array<std::pair<int, double>, 4> fields = {{
       {kXMinField, extent.min.x},
       {kYMinField, extent.min.y},
@@ -115,7 +110,7 @@ void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent) {
   for (const auto& [id, value] : fields) dialog.SetItemText(id, FormatFixed(value, kShownDecimals));
 }
 
-void ReadJob(const DialogWindow& dialog, JobSettings& job) {
+void ReadJob(const DialogView& dialog, JobSettings& job) {
   auto readList = [&dialog](int id, std::int32_t& selection, std::int32_t& points) {
     const int index = std::max(dialog.GetCurSel(id), 0);  // no selection reads as the first entry
     selection = index;
@@ -133,13 +128,13 @@ void ReadJob(const DialogWindow& dialog, JobSettings& job) {
       std::max(dialog.GetItemData(kSplitList, std::max(dialog.GetCurSel(kSplitList), 0)), 0));
 
   for (const NumberField& field : kNumberFields) {
-    const std::string text = dialog.GetItemText(field.id);
+    const std::string text = dialog.GetItemText(field.id, kMaxItemText);
     // A rejected entry keeps the old value, which the next UpdateControls puts back.
     if (IsNumericText(text)) job.*field.value = ParseDecimal(text);
   }
 }
 
-void ShowGridInfo(DialogWindow& dialog, const JobSettings& job) {
+void ShowGridInfo(DialogView& dialog, const JobSettings& job) {
   const GridInfo info = ComputeGridInfo(job);
   dialog.SetItemText(kTotalField, info.total);
   dialog.SetItemText(kXSizeField, info.xSize);

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "commands/BrowseCommand.h"
-#include "dialog/DialogWindow.h"
 #include "job/JobSettings.h"
+#include "logic/DialogView.h"
 
 namespace orvane::app {
 
@@ -19,22 +19,22 @@ struct NumberField {
 extern const std::array<NumberField, 10> kNumberFields;
 
 // The point, controller, units and split lists' entries, with their tooltips.
-void FillJobLists(DialogWindow& dialog);
+void FillJobLists(DialogView& dialog);
 
 // Job to controls; the path field and the derived fields are left alone.
-void ShowJob(DialogWindow& dialog, const JobSettings& job);
+void ShowJob(DialogView& dialog, const JobSettings& job);
 
 // The program's extent in the read-only Min/Max fields.
-void ShowExtent(DialogWindow& dialog, const ProgramExtent& extent);
+void ShowExtent(DialogView& dialog, const ProgramExtent& extent);
 
 // True when a typed text is acceptable as a number. Letters, punctuation other than
 // "." and "-", and a second "." reject it; everything else passes, the empty text too.
 bool IsNumericText(std::string_view text);
 
 // Controls to job, a typed number only when IsNumericText accepts it.
-void ReadJob(const DialogWindow& dialog, JobSettings& job);
+void ReadJob(const DialogView& dialog, JobSettings& job);
 
 // The read-only figures beside the point lists: total points and grid spacing.
-void ShowGridInfo(DialogWindow& dialog, const JobSettings& job);
+void ShowGridInfo(DialogView& dialog, const JobSettings& job);
 
 }  // namespace orvane::app

@@ -1,0 +1,64 @@
+// The ids of the main dialog's controls, by which the dialog's logic and its widgets
+// name them.
+#pragma once
+
+#include <cstddef>
+
+namespace orvane::app {
+
+enum ControlId : int {
+  kPathField = 1000,
+  kBrowseButton = 1001,
+  kXMinField = 1002,
+  kXMaxField = 1003,
+  kYMinField = 1004,
+  kYMaxField = 1005,
+  kXStartField = 1006,
+  kXEndField = 1007,
+  kYStartField = 1008,
+  kYEndField = 1009,
+  kXOffsetField = 1010,
+  kYOffsetField = 1011,
+  kCalibrationField = 1012,
+  kClearanceField = 1013,
+  kXPointsList = 1014,
+  kYPointsList = 1015,
+  kTotalField = 1016,
+  kXSizeField = 1017,
+  kYSizeField = 1018,
+  kAutoRunCheck = 1019,
+  kMapButton = 1020,
+  kRunButton = 1021,
+  kPanLeftButton = 1022,
+  kPanRightButton = 1023,
+  kPanUpButton = 1024,
+  kPanDownButton = 1025,
+  kPanCentreButton = 1026,
+  kRotateLeftButton = 1027,
+  kRotateRightButton = 1028,
+  kRotateUpButton = 1029,
+  kRotateDownButton = 1030,
+  kRotateResetButton = 1031,
+  kZoomInButton = 1032,
+  kZoomOutButton = 1033,
+  kZoomResetButton = 1034,
+  kOriginalButton = 1035,
+  kMapDataButton = 1036,
+  kModifiedButton = 1037,
+  kControllerList = 1041,
+  kProbeDepthField = 1042,
+  kProbeFeedField = 1043,
+  kImportLogButton = 1046,
+  kProbeUnitsList = 1047,
+  kReprobeButton = 1048,        // the program that probes the suspect points again
+  kImportReprobeButton = 1049,  // its results into scan.csv
+  kSplitList = 1044,            // where feed moves are cut: the job's split rule
+  kStatusLine = 1045,
+  kModalCheck = 1040,  // read programs as a controller does
+  kExitButton = 1,     // ends the dialog as accepted: the template's kOkId
+};
+
+// Text read from a control is cut to this many bytes, as the dialog's buffers cut it.
+inline constexpr std::size_t kMaxItemText = 255;
+
+}  // namespace orvane::app
