@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The core's folders form layers: a file may include headers of its own folder and of
 # the folders listed before it, never of one listed after it. This keeps every
-# dependency running one way, from reading text up to the commands.
-#   scripts/check-layers.sh [CORE_DIR]
+# dependency running one way, from reading text up to the commands. Above them all, the
+# desktop's dialog logic (src/app/logic) includes the core's headers and its own only:
+# never Qt's, nor the widgets' of the rest of src/app, so that it builds without Qt.
+#   scripts/check-layers.sh [CORE_DIR [LOGIC_DIR]]
 set -euo pipefail
 core=${1:-$(dirname "$0")/../src/core}
+logic=${2:-$core/../app/logic}
 layers=(text geom job motion gcode surface probing preview compensate commands)
 
 rank() {
@@ -37,5 +40,20 @@ for dir in "$core"/*/; do
   done < <(grep -Hno '^#include "[^"]*/[^"]*"' "$dir"*.h "$dir"*.cpp 2>/dev/null |
     sed -E 's/#include "([^"]*)"/\1/')
 done
-if ((status == 0)); then echo "check-layers: ${layers[*]}: every include runs downwards"; fi
+if [[ -d $logic ]]; then
+  while IFS=: read -r file line included; do
+    header=${included:1:-1}
+    if [[ $included == \<* ]]; then
+      [[ $header == Q* ]] || continue
+    elif [[ $header == logic/* || -f $core/$header ]]; then
+      continue
+    fi
+    echo "check-layers: app/logic/${file##*/}:$line includes $header (the dialog's logic stands on the core alone)" >&2
+    status=1
+  done < <(grep -Hno '^#include [<"][^">]*[">]' "$logic"/*.h "$logic"/*.cpp 2>/dev/null |
+    sed -E 's/#include //')
+fi
+if ((status == 0)); then
+  echo "check-layers: ${layers[*]}: every include runs downwards; app/logic: the core's and its own"
+fi
 exit "$status"
