@@ -154,8 +154,9 @@ TEST(DialogLogicTest, SettingsAreSavedOnceAndOnlyAfterStartUp) {
 }
 
 // Each box waits with the busy cursor up and the progress dialog away; a file dialog
-// comes before the busy cursor; Map reads no program worth a progress dialog.
-TEST(DialogLogicTest, BoxesComeWithTheBusyCursorAndWithoutTheProgress) {
+// comes before the busy cursor; Map reads no program worth a progress dialog; Cancel in
+// the progress dialog stops Run before it writes.
+TEST(DialogLogicTest, WhatTheOperatorSeesWhileACommandWorks) {
   struct Case {
     const char* name;
     std::function<void(Session&)> prepare;
@@ -181,6 +182,19 @@ TEST(DialogLogicTest, BoxesComeWithTheBusyCursorAndWithoutTheProgress) {
        {"busy", "progress: Compensating lid.nc", "progress hidden",
         "question: scan.csv does not look like this job's surface:", "progress ended",
         "message: CSV File Error.", "not busy"}},
+      {"Run cancelled while it reads",
+       [](Session& s) {
+         std::string program = "G21\nG0 X10 Y5 Z2\nG1 Z-0.5 F200\n";
+         for (int pass = 0; pass < 200; ++pass)
+           program += pass % 2 ? "G1 X10 Y5\n" : "G1 X40 Y35\n";
+         WriteFileBytes(s.File("lid.nc"), program + "G0 Z2\n");
+         WriteFileBytes(s.File("scan.csv"), ScanResults());
+         s.view.programToChoose = s.File("lid.nc");
+         s.logic.OnBrowse();
+         s.view.cancelAtReport = s.view.progressReports + 1;
+       },
+       [](DialogLogic& logic) { logic.OnRun(); },
+       {"busy", "progress: Compensating lid.nc", "progress ended", "not busy"}},
       {"Map of a program typed, not scanned, declined",
        [](Session& s) { s.view.texts[kPathField] = s.File("lid.nc"); },
        [](DialogLogic& logic) { logic.OnMap(); },
@@ -212,6 +226,9 @@ TEST(DialogLogicTest, BoxesComeWithTheBusyCursorAndWithoutTheProgress) {
     }
     EXPECT_EQ(seen, c.seen);
     EXPECT_EQ(session.view.busyDepth, 0);
+    // Not one of these commands wrote its program.
+    EXPECT_FALSE(FileExists(session.File("lid_RUN.nc")));
+    EXPECT_FALSE(FileExists(session.File("lid_MAP.nc")));
   }
 }
 
