@@ -39,8 +39,6 @@ class COrvaneDlg : public DialogWindow {
   // values, the settings, the controls); the path field takes the focus.
   void OnInitDialog();
 
-  DialogLogic& logic() { return logic_; }
-
   // The logic's, for the program's start and the tests.
   void UpdateControls() { logic_.UpdateControls(); }
   void OpenProgram(const std::string& path) { logic_.OpenProgram(path); }

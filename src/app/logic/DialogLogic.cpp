@@ -320,7 +320,6 @@ void DialogLogic::ReportStatus(std::string_view text) {
   view_.SetToolTip(kStatusLine, text);
 }
 
-// The text alone: the tooltip keeps what the last report said until the next one.
 void DialogLogic::ClearStatus() { view_.SetItemText(kStatusLine, ""); }
 
 // The whole path: a cut one would name another file, and paths here may be far longer

@@ -109,6 +109,8 @@ class DialogLogic : public CommandUi {
   void ShowOutcome(const CommandOutcome& outcome);
   void ShowMessage(std::string_view text);
   void ShowWarning(std::string_view text);
+  // Empties the status line's text as a command starts; its tooltip stays until the next
+  // report.
   void ClearStatus();
   // The grbl import's question when the log reports no work offset.
   std::optional<Point3> AskWorkOffset(std::string_view reason);
