@@ -36,8 +36,8 @@ void Reset(orvane::JobSettings& job) {
   job.yOffset = kStart.yOffset;
   job.probeClearance = kStart.probeClearance;
   job.probeCalibration = kStart.probeCalibration;
-  job.xSel = kStart.xSel;
-  job.ySel = kStart.ySel;
+  job.xPoints = kStart.xPoints;
+  job.yPoints = kStart.yPoints;
   job.autoRun = kStart.autoRun;
 }
 
@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!SaveSettings(job)) std::abort();
 
   LoadSettings(again);
-  if (again.xSel != job.xSel || again.ySel != job.ySel ||
+  // Whatever the file held, the counts are a grid's and come back as they were saved.
+  if (!IsGridPointCount(job.xPoints) || !IsGridPointCount(job.yPoints) ||
+      again.xPoints != job.xPoints || again.yPoints != job.yPoints ||
       again.autoRun.stored() != job.autoRun.stored()) {
     std::abort();
   }

@@ -21,7 +21,9 @@ import math, random, sys
 folder = sys.argv[1]
 settings = dict(line.strip().split("=", 1) for line in open(folder + "/SETTINGS.SAV") if "=" in line)
 xs, ys, xe, ye = (float(settings[k]) for k in ("XSTR", "YSTR", "XEND", "YEND"))
-nx, ny = 4 * (int(settings["XSEL"]) + 1), 4 * (int(settings["YSEL"]) + 1)
+# The exact counts; a file without them holds the nearest of 4, 8, ... 200 in XSEL, YSEL.
+nx, ny = (int(settings[exact]) if exact in settings else 4 * (int(settings[entry]) + 1)
+          for exact, entry in (("XPTS", "XSEL"), ("YPTS", "YSEL")))
 random.seed(11)
 dx, dy = abs(xe - xs) / (nx - 1), abs(ye - ys) / (ny - 1)
 with open(folder + "/scan.csv", "w") as out:

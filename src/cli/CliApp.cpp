@@ -115,8 +115,7 @@ std::string MakeAbsolute(const std::string& path) {
   return JoinPath(CurrentDirectory(), path);
 }
 
-// The job values: start values, SETTINGS.SAV, the point lists resolved as reading the
-// dialog's controls would, then the options.
+// The job values: start values, SETTINGS.SAV, then the options.
 JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   std::string dir = options.dir ? *options.dir : CurrentDirectory();
   JobSettings job = MakeStartJob(dir);
@@ -129,9 +128,9 @@ JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
     const bool saves = options.save.value_or(options.command == Command::kMap);
     Print(streams.errors, "note: " + note + (saves ? "\n" : " (--save)\n"));
   }
-  for (auto [sel, points] : {std::pair{&job.xSel, &job.xPoints}, {&job.ySel, &job.yPoints}}) {
-    if (*sel < 0 || *sel >= kPointListSize) *sel = 0;
-    *points = PointCountForIndex(*sel);
+  // Counts given with --points replace the file's, whichever it held.
+  if (!options.points && !load.pointCountsNote.empty()) {
+    Print(streams.errors, "note: " + load.pointCountsNote + "\n");
   }
   if (options.area) {
     job.xStart = options.area->xStart;
@@ -142,8 +141,6 @@ JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   if (options.points) {
     job.xPoints = options.points->x;
     job.yPoints = options.points->y;
-    job.xSel = job.xPoints / kPointStep - 1;
-    job.ySel = job.yPoints / kPointStep - 1;
   }
   if (options.offset) {
     job.xOffset = options.offset->x;

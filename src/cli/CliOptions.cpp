@@ -11,10 +11,9 @@ namespace orvane::cli {
 namespace {
 
 std::optional<int> ParsePointCount(double value) {
-  constexpr int kMin = 4, kMax = 200, kStep = 4;
-  if (value < kMin || value > kMax) return std::nullopt;
-  int count = static_cast<int>(value);
-  if (count != value || count % kStep != 0) return std::nullopt;
+  if (!(value >= kMinGridPoints && value <= kMaxGridPoints)) return std::nullopt;
+  const int count = static_cast<int>(value);
+  if (count != value) return std::nullopt;
   return count;
 }
 
@@ -67,7 +66,7 @@ const std::array<OptionRow, 23> kOptionRows = {{
        });
      }},
     {"--points NX,NY",
-     "probe points along X and Y (4 to 200, in steps of 4)",
+     "probe points along X and Y (each 2 to 200)",
      {"--points"},
      nullptr,
      [](CliOptions& o, std::string_view text) {

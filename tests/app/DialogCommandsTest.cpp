@@ -319,11 +319,11 @@ TEST_F(DialogCommandsTest, RunAsksAboutDoubtfulResultsAndWritesOnlyOnYes) {
 TEST_F(DialogCommandsTest, RunWithADifferentPointCountReportsTheResultsFile) {
   StartDialog();
   WriteFileBytes(File("scan.csv"), ScanResults());
-  PickListEntry(kXPointsList, 1);
+  PickPointCount(kXPointsList, 7);
   Click(kRunButton);
   EXPECT_EQ(services_.messages,
             std::vector<std::string>{"CSV File Error.\n" + File("scan.csv") +
-                                     ": 16 result lines, but 8 x 4 points need 32"});
+                                     ": 16 result lines, but 7 x 4 points need 28"});
 }
 
 // A Run that copied moves without compensation used to look like a success.
@@ -354,7 +354,7 @@ TEST_F(DialogCommandsTest, WithoutAPreviewTheSettingsShowAndTheCommandsWriteTheS
       "XSEL=0\nYSEL=0\nXSTR=10.0000\nYSTR=5.0000\nXEND=40.0000\n"
       "YEND=35.0000\nXOFF=1.5000\nYOFF=-2.0000\nPCLR=2.5000\n"
       "PCAL=0.2500\nARUN=0\nMODL=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\n"
-      "PUNT=0\nSPLT=1\nHMAP=0\nHEXG=0\nHCOL=0\nSVER=2\n";
+      "PUNT=0\nSPLT=1\nHMAP=0\nHEXG=0\nHCOL=0\nXPTS=4\nYPTS=4\nSVER=2\n";
   auto runJob = [&](const std::string& name, bool previewCanDraw) {
     const std::string jobFolder = File(name);
     std::filesystem::create_directory(jobFolder);

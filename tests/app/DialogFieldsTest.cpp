@@ -47,19 +47,32 @@ TEST_F(DialogFieldsTest, FirstStartShowsTheStartValuesWithThePathFieldFocused) {
   EXPECT_EQ(dialog.job().lastDir, folder());
 }
 
-TEST_F(DialogFieldsTest, PointListsOfferFourToTwoHundredInStepsOfFour) {
+TEST_F(DialogFieldsTest, PointListsOfferEveryCountFromTwoToTwoHundred) {
   COrvaneDlg& dialog = StartDialog();
   for (int id : {kXPointsList, kYPointsList}) {
     SCOPED_TRACE(id);
     QComboBox* list = List(id);
-    ASSERT_EQ(list->count(), 50);
-    for (int index = 0; index < 50; ++index) {
-      EXPECT_EQ(list->itemText(index), QString::number(4 * (index + 1)));
-      EXPECT_EQ(dialog.GetItemData(id, index), 4 * (index + 1));
+    ASSERT_EQ(list->count(), 199);
+    for (int index = 0; index < 199; ++index) {
+      EXPECT_EQ(list->itemText(index), QString::number(index + 2));
+      EXPECT_EQ(dialog.GetItemData(id, index), index + 2);
     }
-    EXPECT_EQ(dialog.GetItemData(id, 50), -1);
+    EXPECT_EQ(dialog.GetItemData(id, 199), -1);
     EXPECT_EQ(dialog.GetItemData(id, -1), -1);
   }
+}
+
+// A list of 199 entries is picked from by typing the count into it, as in any list.
+TEST_F(DialogFieldsTest, TypingACountIntoAPointListPicksIt) {
+  COrvaneDlg& dialog = StartDialog();
+  TypeAndLeave(kYEndField, "68");
+  QComboBox* list = List(kYPointsList);
+  list->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(list, "35");
+  EXPECT_EQ(list->currentText(), "35");
+  EXPECT_EQ(dialog.job().yPoints, 35);
+  EXPECT_EQ(Text(kTotalField), "140");
+  EXPECT_EQ(Text(kYSizeField), "1.9429");
 }
 
 TEST_F(DialogFieldsTest, TypedNumbersAreReadWhenTheFieldLosesTheFocus) {
@@ -139,16 +152,22 @@ TEST_F(DialogFieldsTest, PickingPointCountsUpdatesJobAndDerivedFields) {
   COrvaneDlg& dialog = StartDialog();
   TypeAndLeave(kXEndField, "100");
 
-  PickListEntry(kXPointsList, 24);
-  EXPECT_EQ(dialog.job().xSel, 24);
+  PickPointCount(kXPointsList, 100);
   EXPECT_EQ(dialog.job().xPoints, 100);
   EXPECT_EQ(Text(kTotalField), "400");
   EXPECT_EQ(Text(kXSizeField), "1.0000");
 
-  PickListEntry(kXPointsList, 49);
-  PickListEntry(kYPointsList, 49);
+  PickPointCount(kXPointsList, 200);
+  PickPointCount(kYPointsList, 200);
   EXPECT_EQ(dialog.job().yPoints, 200);
   EXPECT_EQ(Text(kTotalField), "40000");
+
+  PickPointCount(kXPointsList, 2);
+  PickPointCount(kYPointsList, 7);
+  EXPECT_EQ(dialog.job().xPoints, 2);
+  EXPECT_EQ(dialog.job().yPoints, 7);
+  EXPECT_EQ(Text(kTotalField), "14");
+  EXPECT_EQ(Text(kXSizeField), "50.0000");
 }
 
 TEST_F(DialogFieldsTest, CheckBoxClicksSetAndClearAutoRun) {
@@ -189,9 +208,9 @@ TEST_F(DialogFieldsTest, SettingControlsFromCodeRaisesNoNotification) {
 
   // What a command does: change the job and refresh the controls. Had any of the
   // refreshed controls notified, ReadControls would have run and taken the typed start
-  // and the list's 40 points into the job, and the sizes from them.
+  // into the job.
   dialog.job().xEnd = 40.0;
-  dialog.job().xSel = 9;
+  dialog.job().xPoints = 40;
   dialog.job().autoRun = false;
   dialog.job().splitRule = SplitRule::kSurface;
   dialog.UpdateControls();
@@ -199,10 +218,10 @@ TEST_F(DialogFieldsTest, SettingControlsFromCodeRaisesNoNotification) {
   EXPECT_EQ(Text(kXEndField), "40.0000");
   EXPECT_EQ(List(kXPointsList)->currentText(), "40");
   EXPECT_FALSE(dialog.IsChecked(kAutoRunCheck));
-  EXPECT_EQ(Text(kXSizeField), "10.0000");  // 0 to 40 in 4 points, as the job holds it
-  EXPECT_EQ(Text(kTotalField), "16");
+  EXPECT_EQ(Text(kXSizeField), "1.0000");  // 0 to 40 in 40 points, as the job holds it
+  EXPECT_EQ(Text(kTotalField), "160");
   EXPECT_EQ(dialog.job().xStart, 0.0);
-  EXPECT_EQ(dialog.job().xPoints, 4);
+  EXPECT_EQ(dialog.job().xPoints, 40);
   EXPECT_FALSE(dialog.job().autoRun.get());
 }
 
@@ -215,7 +234,7 @@ TEST_F(DialogFieldsTest, ControlAccessReadsAtMost255Bytes) {
   dialog.SetItemText(kPathField, std::string(254, 'a') + "\xC3\xA9" + "b");
   EXPECT_EQ(dialog.GetItemText(kPathField), std::string(254, 'a'));
 
-  dialog.SetCurSel(kXPointsList, 50);
+  dialog.SetCurSel(kXPointsList, 199);
   EXPECT_EQ(dialog.GetCurSel(kXPointsList), -1);
   dialog.SetCurSel(kXPointsList, 3);
   EXPECT_EQ(dialog.GetCurSel(kXPointsList), 3);
@@ -239,14 +258,31 @@ TEST_F(DialogFieldsTest, SettingsFileFillsTheControlsAtStart) {
   EXPECT_FALSE(dialog.IsChecked(kAutoRunCheck));
   EXPECT_EQ(Text(kXSizeField), "1.8750");
 
-  // YSEL=60 leaves the list without a selection; it reads as 4 points, and the next
-  // refresh shows that entry.
-  EXPECT_EQ(List(kYPointsList)->currentIndex(), -1);
-  EXPECT_EQ(dialog.job().ySel, 0);
+  // YSEL=60 is no entry of the lists: it reads as 4 points.
+  EXPECT_EQ(List(kYPointsList)->currentText(), "4");
   EXPECT_EQ(dialog.job().yPoints, 4);
   EXPECT_EQ(Text(kTotalField), "64");
-  TypeAndLeave(kXOffsetField, "1.5");
-  EXPECT_EQ(List(kYPointsList)->currentText(), "4");
+}
+
+// A file holds the exact counts after the twelve lines; one that does not round to the
+// list entry beside it gives way to that entry, and the status line says so.
+TEST_F(DialogFieldsTest, ExactPointCountsFromTheSettingsFileAndBackIntoIt) {
+  WriteFileBytes(File("SETTINGS.SAV"),
+                 "XSEL=8\nYSEL=1\nXEND=68\nYEND=35\nXPTS=35\nYPTS=37\nSVER=2\n");
+  COrvaneDlg& dialog = StartDialog();
+  EXPECT_EQ(List(kXPointsList)->currentText(), "35");
+  EXPECT_EQ(List(kYPointsList)->currentText(), "8");
+  EXPECT_EQ(Text(kTotalField), "280");
+  EXPECT_EQ(Text(kStatusLine),
+            "SETTINGS.SAV: YPTS=37 does not round to YSEL=1: 8 points along Y taken, as YSEL=1 "
+            "gives");
+
+  PickPointCount(kYPointsList, 7);
+  Click(kExitButton);
+  const std::string saved = ReadFileBytes(File("SETTINGS.SAV"));
+  EXPECT_NE(saved.find("\nXSEL=8\nYSEL=1\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\nXPTS=35\nYPTS=7\nSVER=2\n"), std::string::npos) << saved;
+  EXPECT_EQ(dialog.job().yPoints, 7);
 }
 
 // Every save wrote MODL=0 and SPLT=0 before the version line, chosen or not.
@@ -278,7 +314,7 @@ class DialogCloseTest : public DialogFixture, public ::testing::WithParamInterfa
 TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
   COrvaneDlg& dialog = StartDialog();
   TypeAndLeave(kYEndField, "35");
-  PickListEntry(kXPointsList, 2);
+  PickPointCount(kXPointsList, 11);  // kept as the nearest of the old lists', 12: XSEL=2
   Click(kAutoRunCheck);
   PickListEntry(kSplitList, static_cast<int>(SplitRule::kFixed));
   Click(kModalCheck);          // ticked at start: the modal reading is the default
@@ -301,7 +337,7 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
                 "\nXSEL=2\nYSEL=0\nXSTR=12.5000\nYSTR=0.0000\nXEND=0.0000\n"
                 "YEND=35.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=0\n"
                 "MODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=0\nHMAP=0\nHEXG=0\n"
-                "HCOL=0\nSVER=2\n");
+                "HCOL=0\nXPTS=11\nYPTS=4\nSVER=2\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, DialogCloseTest,

@@ -114,9 +114,10 @@ TEST(DialogLogicTest, StartUpShowsTheJobAndFitsTheCalibrationToTheStoredControll
     EXPECT_EQ(view.toolTips[kStatusLine], status);
 
     for (int id : {kXPointsList, kYPointsList}) {
-      ASSERT_EQ(view.lists[id].entries.size(), 50u);
+      ASSERT_EQ(view.lists[id].entries.size(), 199u);
+      EXPECT_EQ(view.lists[id].entries.front(), (std::pair<std::string, int>{"2", 2}));
       EXPECT_EQ(view.lists[id].entries.back(), (std::pair<std::string, int>{"200", 200}));
-      EXPECT_EQ(view.lists[id].selection, 0);
+      EXPECT_EQ(view.GetItemText(id, kMaxItemText), "4");
     }
     EXPECT_EQ(view.lists[kControllerList].entries.size(),
               static_cast<std::size_t>(kProbeControllerCount));

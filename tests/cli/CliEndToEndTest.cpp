@@ -84,9 +84,9 @@ TEST_F(CliTest, HelpAndVersion) {
 TEST_F(CliTest, UsageErrorExitsWithTwoAndTouchesNoFile) {
   WriteFileBytes(dir_.File("SETTINGS.SAV"), "XSTR=7\n");
   auto before = Snapshot();
-  ProcessResult r = Run({"--save", "--points", "6,8", "map", "part.nc"});
+  ProcessResult r = Run({"--save", "--points", "1,8", "map", "part.nc"});
   EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_NE(r.err.find("invalid value '6,8' for option '--points'"), std::string::npos);
+  EXPECT_NE(r.err.find("invalid value '1,8' for option '--points'"), std::string::npos);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(Snapshot(), before);
 }
@@ -408,7 +408,7 @@ TEST_F(CliTest, SaveWritesTheSettingsEvenWhenTheCommandFailed) {
                 "\nXSEL=1\nYSEL=2\nXSTR=1.0000\nYSTR=2.0000\nXEND=3.0000\n"
                 "YEND=4.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\n"
                 "ARUN=1\nMODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nHMAP=0\n"
-                "HEXG=0\nHCOL=0\nSVER=2\n");
+                "HEXG=0\nHCOL=0\nXPTS=8\nYPTS=12\nSVER=2\n");
 }
 
 // Over a flat surface the surface rule writes only the ends of the fixed rule's moves.

@@ -56,9 +56,12 @@ TEST(CliOptionsTest, UsageErrorsNameTheOption) {
     const char* error;
   };
   const Case cases[] = {
-      {{"--points", "5,8", "map", "a.nc"}, "invalid value '5,8' for option '--points'"},
-      {{"--points", "204,8", "map", "a.nc"}, "invalid value '204,8' for option '--points'"},
+      {{"--points", "1,8", "map", "a.nc"}, "invalid value '1,8' for option '--points'"},
+      {{"--points", "8,201", "map", "a.nc"}, "invalid value '8,201' for option '--points'"},
       {{"--points", "0,8", "map", "a.nc"}, "invalid value '0,8' for option '--points'"},
+      {{"--points", "5.5,8", "map", "a.nc"}, "invalid value '5.5,8' for option '--points'"},
+      {{"--points", "-4,8", "map", "a.nc"}, "invalid value '-4,8' for option '--points'"},
+      {{"--points", "7", "map", "a.nc"}, "invalid value '7' for option '--points'"},
       {{"--area", "1,2,3", "map", "a.nc"}, "invalid value '1,2,3' for option '--area'"},
       {{"--area", "1,2,3,4x", "map", "a.nc"}, "invalid value '1,2,3,4x' for option '--area'"},
       {{"--clearance", "1,5", "map", "a.nc"}, "invalid value '1,5' for option '--clearance'"},
@@ -81,6 +84,20 @@ TEST(CliOptionsTest, UsageErrorsNameTheOption) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
+  }
+}
+
+TEST(CliOptionsTest, PointsTakeAnyWholeCountFromTwoToTwoHundred) {
+  const std::pair<const char*, std::pair<int, int>> cases[] = {
+      {"2,2", {2, 2}}, {"3,7", {3, 7}}, {"5,200", {5, 200}}, {"199,35", {199, 35}}, {"8,4", {8, 4}},
+  };
+  for (const auto& [text, counts] : cases) {
+    SCOPED_TRACE(text);
+    const ParseResult r = ParseCommandLine({"--points", text, "map", "a.nc"});
+    ASSERT_EQ(r.error, "");
+    ASSERT_TRUE(r.options.points);
+    EXPECT_EQ(r.options.points->x, counts.first);
+    EXPECT_EQ(r.options.points->y, counts.second);
   }
 }
 

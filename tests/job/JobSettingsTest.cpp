@@ -11,7 +11,6 @@ TEST(JobSettingsTest, StartValues) {
   JobSettings job = MakeStartJob("/home/op/cnc");
   EXPECT_EQ(job.programDir, "/home/op/cnc");
   EXPECT_EQ(job.lastDir, "/home/op/cnc");
-  EXPECT_EQ(job.xSel, 0);
   EXPECT_EQ(job.xPoints, 4);
   EXPECT_EQ(job.yPoints, 4);
   EXPECT_TRUE(job.autoRun.get());
@@ -21,10 +20,12 @@ TEST(JobSettingsTest, StartValues) {
   EXPECT_EQ(ProbeGrid().at(199, 199).z, 0.0);
 }
 
-TEST(JobSettingsTest, PointListIndexGivesFourTimesItsSuccessor) {
-  EXPECT_EQ(PointCountForIndex(0), 4);
-  EXPECT_EQ(PointCountForIndex(24), 100);
-  EXPECT_EQ(PointCountForIndex(kPointListSize - 1), 200);
+TEST(JobSettingsTest, GridTakesTwoToTwoHundredPointsASide) {
+  EXPECT_FALSE(IsGridPointCount(1));
+  EXPECT_TRUE(IsGridPointCount(2));
+  EXPECT_TRUE(IsGridPointCount(35));
+  EXPECT_TRUE(IsGridPointCount(200));
+  EXPECT_FALSE(IsGridPointCount(201));
 }
 
 TEST(JobSettingsTest, GridIsColumnMajor) {
@@ -50,6 +51,8 @@ TEST(JobSettingsTest, GridInfoDividesTheSignedRangeByThePointCount) {
       {"four points over 100", 0, 100, 4, "16", "25.0000"},
       {"start above end", 100, 0, 4, "16", "-25.0000"},
       {"200 by 200", 0, 10, 200, "40000", "0.0500"},
+      {"2 by 2", 0, 10, 2, "4", "5.0000"},
+      {"7 by 7", 0, 10, 7, "49", "1.4286"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,10 +6,12 @@
 #endif
 
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "job/PointCountLines.h"
 #include "support/TempDir.h"
 
 namespace orvane {
@@ -40,7 +42,7 @@ TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
                 "XSEL=0\nYSEL=0\nXSTR=0.0000\nYSTR=0.0000\nXEND=0.0000\nYEND=0.0000\n"
                 "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\nMODL=1\n"
                 "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nHMAP=0\nHEXG=0\nHCOL=0\n"
-                "SVER=2\n");
+                "XPTS=4\nYPTS=4\nSVER=2\n");
 }
 
 // Every save wrote MODL and SPLT before the version line existed, so a 0 there says
@@ -107,7 +109,7 @@ TEST_F(SettingsTest, ChoicesReadAsTheirTypeAndWrittenBackAsTheFileHeldThem) {
   EXPECT_TRUE(loaded.pathByHeight.get());
   const std::string written = FormatSettings(loaded);
   EXPECT_NE(written.find("\nARUN=5\nMODL=-2\nCTRL=7\n"), std::string::npos) << written;
-  EXPECT_NE(written.find("\nPUNT=3\nSPLT=9\nHMAP=2\nHEXG=11\nHCOL=-1\nSVER=2\n"), std::string::npos)
+  EXPECT_NE(written.find("\nPUNT=3\nSPLT=9\nHMAP=2\nHEXG=11\nHCOL=-1\n"), std::string::npos)
       << written;
 
   // Set again, a choice is written as the program spells it.
@@ -130,8 +132,8 @@ TEST_F(SettingsTest, MissingFileLeavesTheStartValues) {
 
 TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   job_.lastDir = "/jobs/lid parts";
-  job_.xSel = 24;
-  job_.ySel = 3;
+  job_.xPoints = 37;
+  job_.yPoints = 16;
   job_.xStart = -12.5;
   job_.yStart = 5.25;
   job_.xEnd = 100.0;
@@ -155,8 +157,8 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   JobSettings loaded = MakeStartJob(dir_.path());
   LoadSettings(loaded);
   EXPECT_EQ(loaded.lastDir, "/jobs/lid parts");
-  EXPECT_EQ(loaded.xSel, 24);
-  EXPECT_EQ(loaded.ySel, 3);
+  EXPECT_EQ(loaded.xPoints, 37);
+  EXPECT_EQ(loaded.yPoints, 16);
   EXPECT_EQ(loaded.xStart, -12.5);
   EXPECT_EQ(loaded.yEnd, 35.125);
   EXPECT_EQ(loaded.yOffset, -2.0);
@@ -171,7 +173,9 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   EXPECT_EQ(loaded.heightMapShown.get(), true);
   EXPECT_EQ(loaded.heightExaggeration.get(), Exaggeration::kAutomatic);
   EXPECT_EQ(loaded.pathByHeight.get(), true);
-  EXPECT_NE(first.find("\nPUNT=1\nSPLT=1\nHMAP=1\nHEXG=3\nHCOL=1\nSVER=2\n"), std::string::npos)
+  EXPECT_NE(first.find("\nXSEL=8\nYSEL=3\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("\nPUNT=1\nSPLT=1\nHMAP=1\nHEXG=3\nHCOL=1\nXPTS=37\nYPTS=16\nSVER=2\n"),
+            std::string::npos)
       << first;
   ASSERT_TRUE(SaveSettings(loaded));
   EXPECT_EQ(ReadFileBytes(SettingsPath(loaded)), first);
@@ -182,31 +186,101 @@ TEST_F(SettingsTest, ReaderRules) {
     const char* name;
     std::string text;
     double xStart;
-    int xSel;
+    int xPoints;
     int autoRun;
     std::string lastDir;
   };
   const std::string d = dir_.path();
   const Case cases[] = {
-      {"lower-case keys", "pdir=/a\nxstr=7.5\nxsel=3\narun=0\n", 7.5, 3, 0, "/a"},
-      {"CR LF line ends", "PDIR=/b\r\nXSTR=2\r\n", 2.0, 0, 1, "/b"},
-      {"last key wins", "XSTR=1\nXSTR=2\n", 2.0, 0, 1, d},
-      {"blank before = matches no key", "XSTR =5\n", 0.0, 0, 1, d},
-      {"damaged value reads as 0", "XSTR=abc\nXSEL=x\n", 0.0, 0, 1, d},
-      {"out-of-range index kept for the controls", "XSEL=60\n", 0.0, 60, 1, d},
-      {"any non-zero flag kept", "ARUN=5\n", 0.0, 0, 5, d},
-      {"last line without line feed", "XSTR=4", 4.0, 0, 1, d},
-      {"spaces in the folder kept", "PDIR= /x y \n", 0.0, 0, 1, " /x y "},
-      {"comma is no decimal separator", "XSTR=3,5\n", 3.0, 0, 1, d},
+      {"lower-case keys", "pdir=/a\nxstr=7.5\nxsel=3\narun=0\n", 7.5, 16, 0, "/a"},
+      {"CR LF line ends", "PDIR=/b\r\nXSTR=2\r\n", 2.0, 4, 1, "/b"},
+      {"last key wins", "XSTR=1\nXSTR=2\nXSEL=9\nXSEL=1\n", 2.0, 8, 1, d},
+      {"blank before = matches no key", "XSTR =5\n", 0.0, 4, 1, d},
+      {"damaged value reads as 0", "XSTR=abc\nXSEL=x\n", 0.0, 4, 1, d},
+      {"any non-zero flag kept", "ARUN=5\n", 0.0, 4, 5, d},
+      {"last line without line feed", "XSTR=4", 4.0, 4, 1, d},
+      {"spaces in the folder kept", "PDIR= /x y \n", 0.0, 4, 1, " /x y "},
+      {"comma is no decimal separator", "XSTR=3,5\n", 3.0, 4, 1, d},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     JobSettings loaded = LoadFrom(c.text);
     EXPECT_EQ(loaded.xStart, c.xStart);
-    EXPECT_EQ(loaded.xSel, c.xSel);
+    EXPECT_EQ(loaded.xPoints, c.xPoints);
     EXPECT_EQ(loaded.autoRun.stored(), c.autoRun);
     EXPECT_EQ(loaded.autoRun.get(), c.autoRun != 0);
     EXPECT_EQ(loaded.lastDir, c.lastDir);
+  }
+}
+
+// XSEL and YSEL hold the nearest of the old lists' 4, 8, ... 200 points, for the Orvane
+// that reads only the twelve lines; XPTS and YPTS the exact counts. Every count from 2
+// to 200 comes back as it was saved.
+TEST_F(SettingsTest, EveryPointCountIsSavedExactlyAndAsTheNearestListEntry) {
+  for (int count = kMinGridPoints; count <= kMaxGridPoints; ++count) {
+    SCOPED_TRACE(count);
+    job_.xPoints = count;
+    job_.yPoints = kMaxGridPoints + kMinGridPoints - count;
+    const std::string text = FormatSettings(job_);
+    const std::int32_t entry = PointListEntry(count);
+    ASSERT_NE(text.find("\nXSEL=" + std::to_string(entry) + "\n"), std::string::npos) << text;
+    ASSERT_NE(text.find("\nXPTS=" + std::to_string(count) + "\n"), std::string::npos) << text;
+    // The entry's count lies within 2 of the count; halfway, and below 4, it is the larger.
+    const int listed = PointCountOfEntry(entry);
+    ASSERT_LE(std::abs(listed - count), 2);
+    if (std::abs(listed - count) == 2 || count < 4) {
+      ASSERT_GT(listed, count);
+    }
+    if (count % 4 == 0) {
+      ASSERT_EQ(listed, count);
+    }
+
+    ASSERT_TRUE(SaveSettings(job_));
+    JobSettings loaded = MakeStartJob(dir_.path());
+    const SettingsLoad load = LoadSettings(loaded);
+    ASSERT_EQ(loaded.xPoints, job_.xPoints);
+    ASSERT_EQ(loaded.yPoints, job_.yPoints);
+    ASSERT_EQ(load.pointCountsNote, "");
+  }
+}
+
+TEST_F(SettingsTest, PointCountsDecodedFromTheListEntryAndTheExactCount) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int xPoints;
+    int yPoints;
+    std::string note;
+  };
+  const std::string kTaken = "SETTINGS.SAV: ";
+  const Case cases[] = {
+      {"an older file: the entries alone", "XSEL=8\nYSEL=49\n", 36, 200, ""},
+      {"neither line: the start counts", "XSTR=1\n", 4, 4, ""},
+      {"exact counts that round to the entries", "XSEL=8\nXPTS=35\nYSEL=0\nYPTS=2\n", 35, 2, ""},
+      {"exact count before its entry", "XPTS=35\nXSEL=8\n", 35, 4, ""},
+      {"halfway counts go with the larger entry", "XSEL=8\nXPTS=34\nYSEL=2\nYPTS=10\n", 34, 10, ""},
+      {"3 is stored as 4", "YSEL=0\nYPTS=3\n", 4, 3, ""},
+      {"an exact count without an entry", "XPTS=7\n", 7, 4, ""},
+      {"an entry outside the lists reads as 4 points", "XSEL=60\nYSEL=-1\n", 4, 4, ""},
+      {"an exact count that does not round to its entry", "XSEL=1\nXPTS=35\n", 8, 4,
+       kTaken + "XPTS=35 does not round to XSEL=1: 8 points along X taken, as XSEL=1 gives"},
+      {"the next step up is not the entry", "YSEL=8\nYPTS=38\n", 4, 36,
+       kTaken + "YPTS=38 does not round to YSEL=8: 36 points along Y taken, as YSEL=8 gives"},
+      {"no count rounds to an entry outside the lists", "XSEL=60\nXPTS=35\n", 4, 4,
+       kTaken + "XPTS=35 does not round to XSEL=60: 4 points along X taken, as XSEL=60 gives"},
+      {"exact counts no grid has", "XSEL=49\nXPTS=500\nYPTS=1\n", 200, 4,
+       kTaken +
+           "XPTS=500 is not a count from 2 to 200: 200 points along X taken, as XSEL=49 gives; "
+           "YPTS=1 is not a count from 2 to 200: 4 points along Y taken"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(SettingsPath(job_), c.text);
+    JobSettings loaded = MakeStartJob(dir_.path());
+    const SettingsLoad load = LoadSettings(loaded);
+    EXPECT_EQ(loaded.xPoints, c.xPoints);
+    EXPECT_EQ(loaded.yPoints, c.yPoints);
+    EXPECT_EQ(load.pointCountsNote, c.note);
   }
 }
 

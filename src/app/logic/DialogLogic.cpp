@@ -72,7 +72,9 @@ void DialogLogic::OnInitDialog(const std::string& programDir) {
   UpdateControls();
   ReadControls();
   startupComplete_ = true;
-  if (const std::string note = DefaultsRenewedNote(load); !note.empty()) ReportStatus(note);
+  std::string note = DefaultsRenewedNote(load);
+  if (!load.pointCountsNote.empty()) note += (note.empty() ? "" : "; ") + load.pointCountsNote;
+  if (!note.empty()) ReportStatus(note);
   FitCalibrationToController();
 }
 

@@ -16,6 +16,9 @@ int ListEntry(std::optional<E> choice) {
   return choice ? static_cast<int>(*choice) : -1;
 }
 
+// The point lists hold every count from 2 to 200, in order: entry n is n + 2 points.
+int PointEntry(int count) { return IsGridPointCount(count) ? count - kMinGridPoints : -1; }
+
 constexpr std::array<std::string_view, 2> kUnitsEntries = {"mm", "inch"};  // by ProbeUnits
 // The split list's entries, in the order of the SplitRule values they stand for.
 constexpr std::array<std::string_view, 2> kSplitRuleNames = {"Fixed (0.015 pieces)",
@@ -37,8 +40,7 @@ const std::array<NumberField, 10> kNumberFields = {{
 }};
 
 void FillJobLists(DialogView& dialog) {
-  for (int index = 0; index < kPointListSize; ++index) {
-    const int count = PointCountForIndex(index);
+  for (int count = kMinGridPoints; count <= kMaxGridPoints; ++count) {
     std::string text;
     AppendInteger(text, count);
     dialog.AddListEntry(kXPointsList, text, count);
@@ -85,8 +87,8 @@ bool IsNumericText(std::string_view text) {
 }
 
 void ShowJob(DialogView& dialog, const JobSettings& job) {
-  dialog.SetCurSel(kXPointsList, job.xSel);
-  dialog.SetCurSel(kYPointsList, job.ySel);
+  dialog.SetCurSel(kXPointsList, PointEntry(job.xPoints));
+  dialog.SetCurSel(kYPointsList, PointEntry(job.yPoints));
   dialog.SetCurSel(kSplitList, ListEntry(job.splitRule.get()));  // an unknown rule shows no entry
 
   for (const NumberField& field : kNumberFields) {
@@ -111,13 +113,13 @@ void ShowExtent(DialogView& dialog, const ProgramExtent& extent) {
 }
 
 void ReadJob(const DialogView& dialog, JobSettings& job) {
-  auto readList = [&dialog](int id, std::int32_t& selection, std::int32_t& points) {
-    const int index = std::max(dialog.GetCurSel(id), 0);  // no selection reads as the first entry
-    selection = index;
-    points = std::max(dialog.GetItemData(id, index), 0);
+  // A list without a selection (a count no entry has) reads as a new job's count.
+  auto readList = [&dialog](int id, std::int32_t& points) {
+    const int entry = dialog.GetCurSel(id);
+    points = entry < 0 ? kStartGridPoints : std::max(dialog.GetItemData(id, entry), 0);
   };
-  readList(kXPointsList, job.xSel, job.xPoints);
-  readList(kYPointsList, job.ySel, job.yPoints);
+  readList(kXPointsList, job.xPoints);
+  readList(kYPointsList, job.yPoints);
   if (const int controller = dialog.GetCurSel(kControllerList); controller >= 0) {
     job.controller = ControllerSetting::FromStored(dialog.GetItemData(kControllerList, controller));
   }

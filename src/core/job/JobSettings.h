@@ -1,7 +1,6 @@
 // The job's settings in one record: what SETTINGS.SAV keeps (the probe area, the point
-// lists' choices, the offsets, the probing values, every choice as its type; see
-// job/Settings.h), with the program folder it is kept in and the point counts the lists
-// (or --points) give. The measured surface is a value of its own
+// counts, the offsets, the probing values, every choice as its type; see job/Settings.h),
+// with the program folder it is kept in. The measured surface is a value of its own
 // (surface/ProbedSurface.h), the dialog's other state the dialog's.
 #pragma once
 
@@ -15,13 +14,14 @@
 
 namespace orvane {
 
-// The most probe points along each axis (surface/ProbedSurface.h holds them).
+// Probe points along each axis: any count from 2 (the area's two edges) to 200 (what
+// surface/ProbedSurface.h holds). A new job, and a count that cannot be read, have 4.
+inline constexpr int kMinGridPoints = 2;
 inline constexpr int kMaxGridPoints = 200;
-
-// The point lists offer 4, 8, ... 200 points along each axis.
-inline constexpr int kPointStep = 4;
-inline constexpr int kPointListSize = kMaxGridPoints / kPointStep;  // 50 entries
-inline int PointCountForIndex(int index) { return kPointStep * (index + 1); }
+inline constexpr int kStartGridPoints = 4;
+inline constexpr bool IsGridPointCount(std::int64_t count) {
+  return count >= kMinGridPoints && count <= kMaxGridPoints;
+}
 
 struct JobSettings {
   std::string programDir;  // home of the settings, scan.csv, segment files and AutoRun/
@@ -32,12 +32,10 @@ struct JobSettings {
   double yEnd = 0.0;
   double xOffset = 0.0;  // probe position relative to the spindle
   double yOffset = 0.0;
-  double probeCalibration = 1.0;  // subtracted from every probed height
-  double probeClearance = 2.0;    // with the calibration, the approach height
-  std::int32_t xSel = 0;          // selected index in the X point list
-  std::int32_t xPoints = 4;       // probe points along X
-  std::int32_t ySel = 0;
-  std::int32_t yPoints = 4;
+  double probeCalibration = 1.0;            // subtracted from every probed height
+  double probeClearance = 2.0;              // with the calibration, the approach height
+  std::int32_t xPoints = kStartGridPoints;  // probe points along X
+  std::int32_t yPoints = kStartGridPoints;
   SwitchSetting autoRun{true};  // on: outputs go to programDir/AutoRun
   // Programs are read as a controller reads them (the default), or strictly: G0-G3
   // lines only.

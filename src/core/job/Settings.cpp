@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
+#include "job/PointCountLines.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
@@ -25,47 +27,78 @@ void ReadStored(JobSettings& job, std::int32_t value) {
   job.*Member = Setting::FromStored(value);
 }
 
+// The point counts' lines, as the file held them, decoded once every line is read.
+struct PointLines {
+  StoredPointCount x;
+  StoredPointCount y;
+};
+
+template <std::optional<std::int32_t> StoredPointCount::*Line, StoredPointCount PointLines::*Axis>
+std::optional<std::int32_t>& PointLineOf(PointLines& lines) {
+  return (lines.*Axis).*Line;
+}
+template <std::int32_t JobSettings::*Count>
+std::int32_t PointEntryOf(const JobSettings& job) {
+  return PointListEntry(job.*Count);
+}
+template <std::int32_t JobSettings::*Count>
+std::int32_t PointCountOf(const JobSettings& job) {
+  return job.*Count;
+}
+
 // One line of the file: its key with the "=", and the field it holds (exactly one of
 // the kinds is set).
 struct SettingKey {
   std::string_view prefix;
   std::string JobSettings::*text = nullptr;
-  std::int32_t JobSettings::*integer = nullptr;
   double JobSettings::*number = nullptr;
-  std::int32_t (*stored)(const JobSettings&) = nullptr;  // a choice: its integer
+  std::int32_t (*stored)(const JobSettings&) = nullptr;  // a choice or a count: its integer
   void (*readStored)(JobSettings&, std::int32_t) = nullptr;
+  std::optional<std::int32_t>& (*pointLine)(PointLines&) = nullptr;  // a count's line
 };
 
 template <auto Member>
 constexpr SettingKey ChoiceKey(std::string_view prefix) {
-  return {prefix, nullptr, nullptr, nullptr, &StoredOf<Member>, &ReadStored<Member>};
+  return {prefix, nullptr, nullptr, &StoredOf<Member>, &ReadStored<Member>};
+}
+
+template <std::optional<std::int32_t> StoredPointCount::*Line, StoredPointCount PointLines::*Axis,
+          std::int32_t (*Written)(const JobSettings&)>
+constexpr SettingKey PointKey(std::string_view prefix) {
+  return {prefix, nullptr, nullptr, Written, nullptr, &PointLineOf<Line, Axis>};
 }
 
 // In the order in which a line is compared and in which the file is written: the twelve
 // original lines, then the later ones.
-const std::array<SettingKey, 21> kKeys = {{
+const std::array<SettingKey, 23> kKeys = {{
     {"PDIR=", &JobSettings::lastDir},
-    {"XSEL=", nullptr, &JobSettings::xSel},
-    {"YSEL=", nullptr, &JobSettings::ySel},
-    {"XSTR=", nullptr, nullptr, &JobSettings::xStart},
-    {"YSTR=", nullptr, nullptr, &JobSettings::yStart},
-    {"XEND=", nullptr, nullptr, &JobSettings::xEnd},
-    {"YEND=", nullptr, nullptr, &JobSettings::yEnd},
-    {"XOFF=", nullptr, nullptr, &JobSettings::xOffset},
-    {"YOFF=", nullptr, nullptr, &JobSettings::yOffset},
-    {"PCLR=", nullptr, nullptr, &JobSettings::probeClearance},
-    {"PCAL=", nullptr, nullptr, &JobSettings::probeCalibration},
+    PointKey<&StoredPointCount::entry, &PointLines::x, &PointEntryOf<&JobSettings::xPoints>>(
+        "XSEL="),
+    PointKey<&StoredPointCount::entry, &PointLines::y, &PointEntryOf<&JobSettings::yPoints>>(
+        "YSEL="),
+    {"XSTR=", nullptr, &JobSettings::xStart},
+    {"YSTR=", nullptr, &JobSettings::yStart},
+    {"XEND=", nullptr, &JobSettings::xEnd},
+    {"YEND=", nullptr, &JobSettings::yEnd},
+    {"XOFF=", nullptr, &JobSettings::xOffset},
+    {"YOFF=", nullptr, &JobSettings::yOffset},
+    {"PCLR=", nullptr, &JobSettings::probeClearance},
+    {"PCAL=", nullptr, &JobSettings::probeCalibration},
     ChoiceKey<&JobSettings::autoRun>("ARUN="),
     // Lines added after the first twelve, which older readers skip.
     ChoiceKey<&JobSettings::reading>("MODL="),
     ChoiceKey<&JobSettings::controller>("CTRL="),
-    {"PDEP=", nullptr, nullptr, &JobSettings::probeDepth},
-    {"PFED=", nullptr, nullptr, &JobSettings::probeFeed},
+    {"PDEP=", nullptr, &JobSettings::probeDepth},
+    {"PFED=", nullptr, &JobSettings::probeFeed},
     ChoiceKey<&JobSettings::probeUnits>("PUNT="),
     ChoiceKey<&JobSettings::splitRule>("SPLT="),
     ChoiceKey<&JobSettings::heightMapShown>("HMAP="),
     ChoiceKey<&JobSettings::heightExaggeration>("HEXG="),
     ChoiceKey<&JobSettings::pathByHeight>("HCOL="),
+    PointKey<&StoredPointCount::exact, &PointLines::x, &PointCountOf<&JobSettings::xPoints>>(
+        "XPTS="),
+    PointKey<&StoredPointCount::exact, &PointLines::y, &PointCountOf<&JobSettings::yPoints>>(
+        "YPTS="),
 }};
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -87,7 +120,7 @@ std::string_view WithoutLineEnd(std::string_view text) {
 constexpr std::string_view kVersionPrefix = "SVER=";
 
 // Applies one line; returns the layout version when the line is the version line.
-std::optional<std::int32_t> ApplyLine(JobSettings& job, std::string_view line) {
+std::optional<std::int32_t> ApplyLine(JobSettings& job, PointLines& points, std::string_view line) {
   if (StartsWithIgnoringCase(line, kVersionPrefix)) {
     return ParseInteger(line.substr(kVersionPrefix.size()));
   }
@@ -96,8 +129,8 @@ std::optional<std::int32_t> ApplyLine(JobSettings& job, std::string_view line) {
     std::string_view value = line.substr(key.prefix.size());
     if (key.text != nullptr) {
       job.*key.text = std::string(WithoutLineEnd(value));
-    } else if (key.integer != nullptr) {
-      job.*key.integer = ParseInteger(value);
+    } else if (key.pointLine != nullptr) {
+      key.pointLine(points) = ParseInteger(value);
     } else if (key.readStored != nullptr) {
       key.readStored(job, ParseInteger(value));
     } else {
@@ -120,9 +153,19 @@ SettingsLoad LoadSettings(JobSettings& job) {
   if (!reader) return load;
   load.read = true;
   std::int32_t version = 1;
+  PointLines points;
   std::string line;
   while (reader->ReadLine(line)) {
-    if (auto stated = ApplyLine(job, line)) version = *stated;
+    if (auto stated = ApplyLine(job, points, line)) version = *stated;
+  }
+  for (auto [stored, count, axis] :
+       {std::tuple{&points.x, &job.xPoints, 'X'}, std::tuple{&points.y, &job.yPoints, 'Y'}}) {
+    const std::optional<DecodedPointCount> decoded = DecodePointCount(*stored, axis);
+    if (!decoded) continue;
+    *count = decoded->count;
+    if (decoded->setAside.empty()) continue;
+    load.pointCountsNote += load.pointCountsNote.empty() ? "SETTINGS.SAV: " : "; ";
+    load.pointCountsNote += decoded->setAside;
   }
   if (version < kSettingsVersion) {
     // MODL=0 and SPLT=0 in such a file say only that nothing else was chosen then. A
@@ -152,8 +195,6 @@ std::string FormatSettings(const JobSettings& job) {
     text += key.prefix;
     if (key.text != nullptr) {
       text += job.*key.text;
-    } else if (key.integer != nullptr) {
-      AppendInteger(text, job.*key.integer);
     } else if (key.stored != nullptr) {
       AppendInteger(text, key.stored(job));
     } else {

@@ -1,8 +1,8 @@
 // SETTINGS.SAV: job values kept from one run to the next, one "KEY=value" line each, in
 // the program directory: the twelve original lines, then the choices added since (the
 // probing program's controller, depth, feed and units; the split rule; the preview's
-// height map, its exaggeration and the path's colouring) and the version of the file's
-// layout.
+// height map, its exaggeration and the path's colouring), the exact point counts
+// (job/PointCountLines.h) and the version of the file's layout.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,9 @@ struct SettingsLoad {
   // the safe defaults replaced them once (the next save keeps the choice from then on).
   bool readingDefaulted = false;
   bool splitDefaulted = false;
+  // An exact point count (XPTS, YPTS) passed over for XSEL's or YSEL's, and why; empty
+  // when the counts were taken as the file held them.
+  std::string pointCountsNote;
 };
 
 // Reads the settings file into `job`. Keys are matched without regard to case, in any

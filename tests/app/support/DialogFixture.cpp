@@ -62,6 +62,12 @@ void DialogFixture::PickListEntry(int id, int index) {
   for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
 }
 
+void DialogFixture::PickPointCount(int id, int count) {
+  const int index = List(id)->findText(QString::number(count));
+  ASSERT_GE(index, 0) << "no entry " << count << " in list " << id;
+  PickListEntry(id, index);
+}
+
 void DialogFixture::Click(int id) {
   auto* button = qobject_cast<QAbstractButton*>(dialog_->Item(id));
   ASSERT_NE(button, nullptr) << "no button " << id;

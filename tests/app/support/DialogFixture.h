@@ -38,6 +38,8 @@ class DialogFixture : public ::testing::Test {
   void TypeAndLeave(int id, std::string_view text);
   // Picks entry `index` with the keyboard, as an operator scrolls through the list.
   void PickListEntry(int id, int index);
+  // The entry of a point list that shows `count`, picked as PickListEntry does.
+  void PickPointCount(int id, int count);
   void Click(int id);
 
   // A file in the program folder.
