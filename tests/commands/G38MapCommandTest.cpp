@@ -16,6 +16,7 @@
 #include "probing/ProbeWalk.h"
 #include "support/FakeUi.h"
 #include "support/LidJob.h"
+#include "support/SerpentineCheck.h"
 #include "support/TempDir.h"
 #include "support/TextLines.h"
 #include "text/Number.h"
@@ -105,25 +106,28 @@ class G38MapCommandTest : public ::testing::Test {
 };
 
 TEST_F(G38MapCommandTest, GrblProgramUsesOnlyWhatGrblAcceptsAndProbesTheWalk) {
-  job.xPoints = 16;
-  job.yPoints = 12;
-  ASSERT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
-  const std::vector<std::string> lines = SplitLines(ReadFileBytes(Output()));
-  std::vector<std::string> probedAt;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    SCOPED_TRACE(lines[n]);
-    EXPECT_EQ(GrblRefusal(lines[n]), "");
-    if (lines[n].starts_with("G38.2")) {
-      EXPECT_EQ(lines[n], "G38.2 Z-1.0000 F25.0000");  // approach 3 (2 + 1) minus 4
-      probedAt.push_back(lines[n - 1]);
+  for (const auto& [columns, rows] : {std::pair{16, 12}, std::pair{3, 7}, std::pair{2, 2}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    job.xPoints = columns;
+    job.yPoints = rows;
+    ASSERT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
+    const std::vector<std::string> lines = SplitLines(ReadFileBytes(Output()));
+    std::vector<testing::ProbedAt> probedAt;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      SCOPED_TRACE(lines[n]);
+      EXPECT_EQ(GrblRefusal(lines[n]), "");
+      if (lines[n].starts_with("G38.2")) {
+        EXPECT_EQ(lines[n], "G38.2 Z-1.0000 F25.0000");  // approach 3 (2 + 1) minus 4
+        // The rapid over the point before it: "G0 X... Y...".
+        const std::string& over = lines[n - 1];
+        const std::size_t y = over.find(" Y");
+        ASSERT_TRUE(over.starts_with("G0 X") && y != std::string::npos) << over;
+        probedAt.push_back({ParseDecimal(over.substr(4, y - 4)), ParseDecimal(over.substr(y + 2))});
+      }
     }
+    EXPECT_EQ(testing::SerpentineFault(job, probedAt, 0.5e-4), "");
+    EXPECT_EQ(lines.back(), "M2");
   }
-  ASSERT_EQ(probedAt.size(), 16U * 12U);
-  for (std::size_t k = 0; k < probedAt.size(); ++k) {
-    const WalkPoint point = ProbeWalkPoint(job, static_cast<std::int64_t>(k));
-    ASSERT_EQ(probedAt[k], "G0 X" + FormatFixed(point.x, 4) + " Y" + FormatFixed(point.y, 4));
-  }
-  EXPECT_EQ(lines.back(), "M2");
   // The checker itself refuses what grbl refuses.
   for (const char* bad : {"L83X1Y1A1", "G65 P1", "O100 SUB", "G0 G1 X1", "G1 X#1", "(a (b))"}) {
     EXPECT_NE(GrblRefusal(bad), "") << bad;

@@ -14,7 +14,10 @@
 #include "probing/CycleProbeProgram.h"
 #include "support/FakeUi.h"
 #include "support/LidJob.h"
+#include "support/SerpentineCheck.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
+#include "text/Number.h"
 
 namespace orvane {
 namespace {
@@ -78,6 +81,39 @@ TEST_F(MapCommandTest, FullGridVisitsEveryPointOnceAndEndsAtTheFirstRow) {
   const std::string ending = "L83X38.5000Y7.0000A1\nG53Z0\nL20\nG0X10.0000Y5.0000\n";
   ASSERT_GE(program.size(), ending.size());
   EXPECT_EQ(program.substr(program.size() - ending.size()), ending);
+}
+
+// Any count from 2 to 200 a side; with an odd count of columns the last one runs upward.
+TEST_F(MapCommandTest, GridsOfAnyCountAreWalkedColumnByColumn) {
+  struct Case {
+    int xPoints, yPoints;
+    const char* lastProbe;  // the last probe line, the spindle offset from its grid point
+  };
+  const Case cases[] = {
+      {2, 2, "L83X38.5000Y7.0000A1"},    {3, 5, "L83X38.5000Y37.0000A1"},
+      {7, 3, "L83X38.5000Y37.0000A1"},   {5, 200, "L83X38.5000Y37.0000A1"},
+      {199, 2, "L83X38.5000Y37.0000A1"}, {10, 9, "L83X38.5000Y7.0000A1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.xPoints) + " x " + std::to_string(c.yPoints));
+    job.xPoints = c.xPoints;
+    job.yPoints = c.yPoints;
+    const std::vector<std::string> lines = testing::SplitLines(FormatProbeProgram(job));
+    const std::size_t points = static_cast<std::size_t>(c.xPoints) * c.yPoints;
+    ASSERT_EQ(lines.size(), 4 + 2 * points + 3);
+    std::vector<testing::ProbedAt> probed;
+    for (std::size_t n = 4; n < 4 + 2 * points; n += 2) {
+      // The rapid over the point, then the probe cycle there: A0 only at the first.
+      const std::string at = lines[n].substr(2);
+      ASSERT_EQ(lines[n], "G0" + at);
+      ASSERT_EQ(lines[n + 1], "L83" + at + (n == 4 ? "A0" : "A1"));
+      const std::size_t y = at.find('Y');
+      probed.push_back({ParseDecimal(at.substr(1, y - 1)), ParseDecimal(at.substr(y + 1))});
+    }
+    EXPECT_EQ(testing::SerpentineFault(job, probed, 0.5e-4), "");
+    EXPECT_EQ(lines[4 + 2 * points - 1], c.lastProbe);
+    EXPECT_EQ(lines.back(), "G0X10.0000Y5.0000");
+  }
 }
 
 TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {

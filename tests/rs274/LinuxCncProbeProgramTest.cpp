@@ -1,9 +1,13 @@
 // The LinuxCNC probing program judged by LinuxCNC's own interpreter: it must run to its
 // end, probe every grid point in the walk's order without going below the probing depth,
-// and the lines it logs must be a scan.csv that Run takes.
+// and the lines it logs must be a scan.csv that Run takes; the program Run then writes,
+// read by the same interpreter, must cut at the depth asked over the surface probed. At
+// grids of any size: 2 x 2, odd counts (whose walk ends at the top of the last column),
+// one side long and the other short.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,12 +20,18 @@
 #include "probing/ProbeWalk.h"
 #include "support/FakeUi.h"
 #include "support/Rs274.h"
+#include "support/SerpentineCheck.h"
 #include "support/TempDir.h"
+#include "text/Number.h"
 
 namespace orvane::testing {
 namespace {
 
 constexpr double kPrinted = 0.5e-4;  // rs274 prints positions with four decimals
+constexpr double kDepth = -0.1;      // the operator's program cuts there
+// The heights logged (four decimals), the output's and rs274's rounding: how far a cut's
+// Z may lie from the depth over the surface.
+constexpr double kCutTolerance = 2e-4;
 
 struct Grid {
   const char* name;
@@ -40,6 +50,11 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
        "CANON_UNITS_INCHES"},
       {"200 x 200 with offsets", 200, 200, -80, -60, 120.5, 90.25, 32, -21.5, "G21",
        "CANON_UNITS_MM"},
+      {"2 x 2", 2, 2, 0, 0, 30, 20, 0, 0, "G21", "CANON_UNITS_MM"},
+      {"3 x 7 with offsets", 3, 7, -5, 2, 25, 44, 1.25, -0.5, "G21", "CANON_UNITS_MM"},
+      {"7 x 3, inch program", 7, 3, 0.5, -1, 6.5, 2, 0.2, 0.1, "G20", "CANON_UNITS_INCHES"},
+      {"5 x 200", 5, 200, 0, 0, 40, 300, 0, 0, "G21", "CANON_UNITS_MM"},
+      {"199 x 2", 199, 2, -100, 10, 100, 12.5, -3, 4, "G21", "CANON_UNITS_MM"},
   };
   for (const Grid& grid : grids) {
     SCOPED_TRACE(grid.name);
@@ -62,10 +77,13 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     job.probeFeed = 40;
     job.autoRun = false;
     const std::string input = dir.File("lid.ngc");
-    WriteFileBytes(input, std::string("(lid)\n") + grid.unitsLine + " G90\nG0 X" +
-                              std::to_string(grid.xStart) + " Y" + std::to_string(grid.yStart) +
-                              "\nG1 Z-0.1 F10\nG1 X" + std::to_string(grid.xEnd) + " Y" +
-                              std::to_string(grid.yEnd) + "\nM2\n");
+    // Corner to corner both ways, and along the far edge: through cells of every column.
+    auto at = [](double x, double y) { return "X" + FormatFixed(x, 4) + " Y" + FormatFixed(y, 4); };
+    WriteFileBytes(input, std::string("(lid)\n") + grid.unitsLine + " G90\nG0 " +
+                              at(grid.xStart, grid.yStart) + "\nG1 Z" + FormatFixed(kDepth, 4) +
+                              " F10\nG1 " + at(grid.xEnd, grid.yEnd) + "\nG1 " +
+                              at(grid.xStart, grid.yEnd) + "\nG1 " + at(grid.xEnd, grid.yStart) +
+                              "\nM2\n");
     FakeUi ui;
     ui.pathText = input;
     ASSERT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
@@ -83,6 +101,9 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     const std::vector<CanonCall> probes = CallsNamed(result.calls, "STRAIGHT_PROBE");
     const std::int64_t count = std::int64_t{grid.xPoints} * grid.yPoints;
     ASSERT_EQ(static_cast<std::int64_t>(probes.size()), count);
+    std::vector<ProbedAt> probedAt;
+    for (const CanonCall& probe : probes) probedAt.push_back({probe.numbers[0], probe.numbers[1]});
+    ASSERT_EQ(SerpentineFault(job, probedAt, kPrinted), "");
     for (std::int64_t k = 0; k < count; ++k) {
       const WalkPoint point = ProbeWalkPoint(job, k);
       const CanonCall& probe = probes[static_cast<std::size_t>(k)];
@@ -98,7 +119,12 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
       ASSERT_GE(call.numbers[2], limit - kPrinted) << call.name << " " << call.argumentText;
     }
 
-    // The log goes to scan.csv in the program folder, one line per probe.
+    // The log goes to scan.csv in the program folder, one line per probe. Its heights are
+    // those of a tilted bed, as a machine would log them: the height under the probe.
+    auto bed = [&grid](double x, double y) {
+      return 0.05 + 0.1 * (x - grid.xStart) / (grid.xEnd - grid.xStart) -
+             0.07 * (y - grid.yStart) / (grid.yEnd - grid.yStart);
+    };
     const std::vector<CanonCall> opened = CallsNamed(result.calls, "LOGOPEN");
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened[0].argumentText, "\"" + dir.File("scan.csv") + "\"");
@@ -108,7 +134,12 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     std::string scan;
     for (const CanonCall& log : logged) {
       ASSERT_GE(log.argumentText.size(), 2U);
-      scan += log.argumentText.substr(1, log.argumentText.size() - 2) + "\n";
+      const std::string text = log.argumentText.substr(1, log.argumentText.size() - 2);
+      double x = 0, y = 0, z = 0;
+      ASSERT_EQ(std::sscanf(text.c_str(), "%lf,%lf,%lf", &x, &y, &z), 3) << text;
+      ASSERT_NEAR(z, limit, kPrinted);  // rs274's probe trips at the limit
+      scan += FormatFixed(x, 6) + "," + FormatFixed(y, 6) + "," +
+              FormatFixed(bed(x + job.xOffset, y + job.yOffset), 4) + "\n";
     }
     WriteFileBytes(dir.File("scan.csv"), scan);
 
@@ -125,8 +156,19 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
         const Point3& p = outcome.surface->grid.at(i, j);
         ASSERT_NEAR(p.x, grid.xStart + i * sx, 1e-4) << i << ", " << j;
         ASSERT_NEAR(p.y, grid.yStart + j * sy, 1e-4) << i << ", " << j;
-        ASSERT_NEAR(p.z, limit, 1e-6) << i << ", " << j;
+        ASSERT_NEAR(p.z, bed(p.x, p.y), kPrinted) << i << ", " << j;
       }
+    }
+
+    // Every cut of the compensated program at the depth asked, over that bed.
+    const Rs274Result run = RunRs274(dir.File("lid_RUN.ngc"), 120);
+    ASSERT_TRUE(run.finished) << run.errors;
+    const std::vector<CanonCall> feeds = CallsNamed(run.calls, "STRAIGHT_FEED");
+    ASSERT_GE(feeds.size(), 4U);
+    for (const CanonCall& feed : feeds) {
+      const double x = feed.numbers[0];
+      const double y = feed.numbers[1];
+      ASSERT_NEAR(feed.numbers[2] - bed(x, y), kDepth, kCutTolerance) << feed.argumentText;
     }
   }
 }

@@ -21,73 +21,93 @@ namespace {
 
 constexpr double kPrinted = 0.5e-4;  // rs274 prints positions with four decimals
 
+// The suspects' grids: one of even counts, and one of odd counts whose last point (the
+// last column's top) is suspect, so that the last point that passed comes before it.
+struct Case {
+  const char* name;
+  int xPoints, yPoints;
+  std::vector<std::pair<int, int>> suspects;  // column, row
+  std::vector<std::pair<int, int>> probed;    // in the program's order
+};
+
 TEST(ReprobeProgram, Rs274ProbesThePlannedPointsInOrderAndTheirLogMergesBack) {
   ORVANE_REQUIRE_RS274();
-  TempDir dir;
-  JobSettings job = MakeStartJob(dir.path());
-  job.xPoints = 12;
-  job.yPoints = 8;
-  job.xStart = -20;
-  job.yStart = 5;
-  job.xEnd = 90;
-  job.yEnd = 75.5;
-  job.xOffset = 12;
-  job.yOffset = -3.5;
-  job.probeCalibration = 0;
-  job.probeDepth = 2.75;
-  job.probeFeed = 40;
-  SuspectCheck check;
-  for (const auto& [column, row] : {std::pair{5, 3}, std::pair{5, 4}, std::pair{11, 7}}) {
-    check.suspects.push_back({{column, row, {}}, 0.8});
-  }
-  const ReprobePlan plan = PlanReprobe(job, check);
-  ASSERT_EQ(plan.points.size(), 5U);
-  G38ProbeSetup setup;
-  setup.unitsReason = "the program's G21";
-  setup.logPath = dir.File("scan-reprobe.csv");
-  const std::string program = dir.File("lid_REPROBE.ngc");
-  WriteFileBytes(program, FormatReprobeProgram(job, setup, ProbeController::kLinuxCnc, plan));
+  const Case cases[] = {
+      {"12 x 8", 12, 8, {{5, 3}, {5, 4}, {11, 7}}, {{0, 0}, {5, 4}, {5, 3}, {11, 7}, {11, 0}}},
+      {"5 x 7, the last point suspect", 5, 7, {{4, 6}, {1, 0}}, {{0, 0}, {1, 0}, {4, 5}, {4, 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    JobSettings job = MakeStartJob(dir.path());
+    job.xPoints = c.xPoints;
+    job.yPoints = c.yPoints;
+    job.xStart = -20;
+    job.yStart = 5;
+    job.xEnd = 90;
+    job.yEnd = 75.5;
+    job.xOffset = 12;
+    job.yOffset = -3.5;
+    job.probeCalibration = 0;
+    job.probeDepth = 2.75;
+    job.probeFeed = 40;
+    SuspectCheck check;
+    for (const auto& [column, row] : c.suspects) check.suspects.push_back({{column, row, {}}, 0.8});
+    const ReprobePlan plan = PlanReprobe(job, check);
+    std::vector<std::pair<int, int>> planned;
+    for (const WalkPoint& point : plan.points) planned.emplace_back(point.column, point.row);
+    ASSERT_EQ(planned, c.probed);
+    G38ProbeSetup setup;
+    setup.unitsReason = "the program's G21";
+    setup.logPath = dir.File("scan-reprobe.csv");
+    const std::string program = dir.File("lid_REPROBE.ngc");
+    WriteFileBytes(program, FormatReprobeProgram(job, setup, ProbeController::kLinuxCnc, plan));
 
-  const Rs274Result result = RunRs274(program, 60);
-  ASSERT_TRUE(result.finished) << result.errors;
-  const double limit = ProbeLimitHeight(job);
-  const std::vector<CanonCall> probes = CallsNamed(result.calls, "STRAIGHT_PROBE");
-  ASSERT_EQ(probes.size(), plan.points.size());
-  for (std::size_t k = 0; k < probes.size(); ++k) {
-    EXPECT_NEAR(probes[k].numbers[0], plan.points[k].x, kPrinted) << "probe " << k;
-    EXPECT_NEAR(probes[k].numbers[1], plan.points[k].y, kPrinted) << "probe " << k;
-    EXPECT_NEAR(probes[k].numbers[2], limit, kPrinted) << "probe " << k;
-  }
-  for (const CanonCall& call : result.calls) {
-    if (call.name == "STRAIGHT_TRAVERSE" || call.name == "STRAIGHT_FEED" ||
-        call.name == "STRAIGHT_PROBE") {
-      ASSERT_GE(call.numbers[2], limit - kPrinted) << call.name << " " << call.argumentText;
+    const Rs274Result result = RunRs274(program, 60);
+    ASSERT_TRUE(result.finished) << result.errors;
+    const double limit = ProbeLimitHeight(job);
+    const std::vector<CanonCall> probes = CallsNamed(result.calls, "STRAIGHT_PROBE");
+    ASSERT_EQ(probes.size(), plan.points.size());
+    const double dx = (job.xEnd - job.xStart) / (job.xPoints - 1);
+    const double dy = (job.yEnd - job.yStart) / (job.yPoints - 1);
+    for (std::size_t k = 0; k < probes.size(); ++k) {
+      // Over the grid point, the spindle offset from it.
+      const auto [column, row] = c.probed[k];
+      EXPECT_NEAR(probes[k].numbers[0], job.xStart + column * dx - job.xOffset, kPrinted) << k;
+      EXPECT_NEAR(probes[k].numbers[1], job.yStart + row * dy - job.yOffset, kPrinted) << k;
+      EXPECT_NEAR(probes[k].numbers[2], limit, kPrinted) << "probe " << k;
     }
-  }
-  const std::vector<CanonCall> opened = CallsNamed(result.calls, "LOGOPEN");
-  ASSERT_EQ(opened.size(), 1U);
-  EXPECT_EQ(opened[0].argumentText, "\"" + dir.File("scan-reprobe.csv") + "\"");
+    for (const CanonCall& call : result.calls) {
+      if (call.name == "STRAIGHT_TRAVERSE" || call.name == "STRAIGHT_FEED" ||
+          call.name == "STRAIGHT_PROBE") {
+        ASSERT_GE(call.numbers[2], limit - kPrinted) << call.name << " " << call.argumentText;
+      }
+    }
+    const std::vector<CanonCall> opened = CallsNamed(result.calls, "LOGOPEN");
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].argumentText, "\"" + dir.File("scan-reprobe.csv") + "\"");
 
-  // The logged lines go back: rs274's probe trips at the limit, so the suspects take
-  // that height and the two checks must agree with scan.csv's values there.
-  std::vector<Point3> scan;
-  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
-  for (std::int64_t k = 0; k < count; ++k) {
-    const WalkPoint point = ProbeWalkPoint(job, k);
-    scan.push_back({point.x, point.y, limit});
+    // The logged lines go back: rs274's probe trips at the limit, so the suspects take
+    // that height and the two checks must agree with scan.csv's values there.
+    std::vector<Point3> scan;
+    const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
+    for (std::int64_t k = 0; k < count; ++k) {
+      const WalkPoint point = ProbeWalkPoint(job, k);
+      scan.push_back({point.x, point.y, limit});
+    }
+    std::vector<Point3> again;
+    for (const CanonCall& log : CallsNamed(result.calls, "LOG")) {
+      std::string text = log.argumentText.substr(1, log.argumentText.size() - 2);
+      double x = 0, y = 0, z = 0;
+      ASSERT_EQ(std::sscanf(text.c_str(), "%lf,%lf,%lf", &x, &y, &z), 3) << text;
+      again.push_back({x, y, z});
+    }
+    ASSERT_EQ(again.size(), plan.points.size());
+    std::string error;
+    const auto merged = MergeReprobe(job, scan, again, check, 0.05, error);
+    ASSERT_TRUE(merged) << error;
+    EXPECT_EQ(merged->replaced.size(), c.suspects.size());
   }
-  std::vector<Point3> again;
-  for (const CanonCall& log : CallsNamed(result.calls, "LOG")) {
-    std::string text = log.argumentText.substr(1, log.argumentText.size() - 2);
-    double x = 0, y = 0, z = 0;
-    ASSERT_EQ(std::sscanf(text.c_str(), "%lf,%lf,%lf", &x, &y, &z), 3) << text;
-    again.push_back({x, y, z});
-  }
-  ASSERT_EQ(again.size(), plan.points.size());
-  std::string error;
-  const auto merged = MergeReprobe(job, scan, again, check, 0.05, error);
-  ASSERT_TRUE(merged) << error;
-  EXPECT_EQ(merged->replaced.size(), 3U);
 }
 
 }  // namespace
