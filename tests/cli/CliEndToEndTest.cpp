@@ -272,24 +272,47 @@ TEST_F(CliTest, RunAsksOnlyWhenACutReachesBeyondTheArea) {
 // Map keeps the job it used, so that a plain run reads the same grid; --no-save keeps
 // SETTINGS.SAV as it was, and a map that failed saves nothing.
 TEST_F(CliTest, MapSavesItsJobForTheRunThatFollows) {
-  ProcessResult map =
-      Run({"--area", "-2,-1,22,11", "--points", "8,4", "--no-autorun", "map", "part.nc"});
-  ASSERT_EQ(map.exitStatus, 0) << map.err;
-  EXPECT_EQ(map.err, "");
-  const std::string settings = ReadFileBytes(dir_.File("SETTINGS.SAV"));
-  EXPECT_NE(
-      settings.find("XSEL=1\nYSEL=0\nXSTR=-2.0000\nYSTR=-1.0000\nXEND=22.0000\nYEND=11.0000\n"),
-      std::string::npos)
-      << settings;
-  EXPECT_NE(settings.find("ARUN=0\n"), std::string::npos) << settings;
+  struct Case {
+    int columns, rows;
+    const char* firstLines;  // the counts among the twelve lines: the nearest of 4, 8, ...
+    const char* exactLines;
+  };
+  const Case cases[] = {
+      {8, 4, "XSEL=1\nYSEL=0\n", "\nXPTS=8\nYPTS=4\n"},
+      {3, 7, "XSEL=0\nYSEL=1\n", "\nXPTS=3\nYPTS=7\n"},
+  };
+  std::string settings;
+  for (const Case& c : cases) {
+    const std::string points = std::to_string(c.columns) + "," + std::to_string(c.rows);
+    SCOPED_TRACE(points);
+    ProcessResult map =
+        Run({"--area", "-2,-1,22,11", "--points", points, "--no-autorun", "map", "part.nc"});
+    ASSERT_EQ(map.exitStatus, 0) << map.err;
+    EXPECT_EQ(map.err, "");
+    settings = ReadFileBytes(dir_.File("SETTINGS.SAV"));
+    EXPECT_NE(settings.find(std::string(c.firstLines) +
+                            "XSTR=-2.0000\nYSTR=-1.0000\nXEND=22.0000\nYEND=11.0000\n"),
+              std::string::npos)
+        << settings;
+    EXPECT_NE(settings.find(c.exactLines), std::string::npos) << settings;
+    EXPECT_NE(settings.find("ARUN=0\n"), std::string::npos) << settings;
 
-  // The probing results of that grid, as the machine writes them after the program.
+    // The probing results of that grid, as the machine writes them after the program.
+    auto flat = [](double, double) { return 1.0; };
+    WriteFileBytes(dir_.File("scan.csv"),
+                   testing::GridScan(-2, -1, 22, 11, c.columns, c.rows, flat));
+    ProcessResult run = Run({"run", "part.nc"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err.find("not asked"), std::string::npos) << run.err;
+    EXPECT_TRUE(FileExists(dir_.File("part_RUN.nc")));
+  }
+  // The 4 x 8 points XSEL and YSEL stand for are not the job's grid.
   WriteFileBytes(dir_.File("scan.csv"),
-                 testing::GridScan(-2, -1, 22, 11, 8, 4, [](double, double) { return 1.0; }));
-  ProcessResult run = Run({"run", "part.nc"});
-  EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.err.find("not asked"), std::string::npos) << run.err;
-  EXPECT_TRUE(FileExists(dir_.File("part_RUN.nc")));
+                 testing::GridScan(-2, -1, 22, 11, 4, 8, [](double, double) { return 1.0; }));
+  ProcessResult listedGrid = Run({"run", "part.nc"});
+  EXPECT_EQ(listedGrid.exitStatus, 1);
+  EXPECT_NE(listedGrid.err.find("32 result lines, but 3 x 7 points need 21"), std::string::npos)
+      << listedGrid.err;
 
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--no-save", "--area", "0,0,20,10", "map", "part.nc"},
@@ -351,6 +374,26 @@ TEST_F(CliTest, SettingsFromTheProgramFolderAreUsedAndBadIndicesReadAsFourPoints
   std::string program = ReadFileBytes(dir_.File("part_MAP.nc"));
   // 4 x 8 points: 4 + 2 * 32 + 3 lines.
   EXPECT_EQ(std::count(program.begin(), program.end(), '\n'), 71);
+}
+
+// An exact count beside an XSEL it does not round to (a hand changed one of them): XSEL's
+// count is taken, and said, unless --points gives the counts.
+TEST_F(CliTest, AnExactCountThatDisagreesWithItsListEntryIsNamed) {
+  WriteFileBytes(dir_.File("SETTINGS.SAV"),
+                 "XSEL=1\nYSEL=0\nXSTR=0\nYSTR=0\nXEND=20\nYEND=10\nARUN=0\nXPTS=35\nYPTS=3\n");
+  ProcessResult r = Run({"--no-save", "map", "part.nc"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "note: SETTINGS.SAV: XPTS=35 does not round to XSEL=1: 8 points along X taken, as "
+            "XSEL=1 gives\n");
+  std::string program = ReadFileBytes(dir_.File("part_MAP.nc"));
+  EXPECT_EQ(std::count(program.begin(), program.end(), '\n'), 4 + 2 * 8 * 3 + 3);
+
+  ProcessResult given = Run({"--no-save", "--points", "35,3", "map", "part.nc"});
+  EXPECT_EQ(given.exitStatus, 0) << given.err;
+  EXPECT_EQ(given.err, "");
+  program = ReadFileBytes(dir_.File("part_MAP.nc"));
+  EXPECT_EQ(std::count(program.begin(), program.end(), '\n'), 4 + 2 * 35 * 3 + 3);
 }
 
 TEST_F(CliTest, RunWritesTheCompensatedProgramAndWarnsOfUncompensatedMoves) {

@@ -215,6 +215,52 @@ TEST_F(RunCommandTest, FillsTheGridInProbingOrderAndWritesTheProbePoints) {
   EXPECT_FLOAT_EQ(probePoints.records[15].z2, -0.3f);
 }
 
+// Grids of any count: each line lands on the grid point the walk probed at it, the
+// last one at the top of the last column when the count of columns is odd.
+TEST_F(RunCommandTest, GridsOfAnyCountAreFilledInTheWalksOrder) {
+  for (const auto& [columns, rows] :
+       {std::pair{3, 5}, std::pair{2, 2}, std::pair{5, 2}, std::pair{2, 7}, std::pair{7, 200}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    job.xPoints = columns;
+    job.yPoints = rows;
+    const double dx = 30.0 / (columns - 1);
+    const double dy = 30.0 / (rows - 1);
+    std::vector<std::string> lines(static_cast<std::size_t>(columns * rows));
+    for (int xi = 0; xi < columns; ++xi) {
+      for (int yi = 0; yi < rows; ++yi) {
+        const int k = LineFor(xi, yi, rows);
+        lines[static_cast<std::size_t>(k)] = FormatFixed(10 + xi * dx - 1.5, 4) + "," +
+                                             FormatFixed(5 + yi * dy + 2, 4) + "," +
+                                             std::to_string(-k) + "\n";
+      }
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line;
+    WriteScan(text);
+    MarkState();
+    ASSERT_TRUE(RunJob().succeeded) << ui.messages.front();
+
+    const int lastColumn = columns - 1;
+    const int lastRow = columns % 2 == 1 ? rows - 1 : 0;
+    EXPECT_EQ(LineFor(lastColumn, lastRow, rows), columns * rows - 1);
+    for (int xi = 0; xi < columns; ++xi) {
+      for (int yi = 0; yi < rows; ++yi) {
+        const Point3& p = surface->grid.at(xi, yi);
+        ASSERT_NEAR(p.x, 10 + xi * dx, 1e-4) << xi << ", " << yi;
+        ASSERT_NEAR(p.y, 5 + yi * dy, 1e-4) << xi << ", " << yi;
+        ASSERT_EQ(p.z, -LineFor(xi, yi, rows) - 1.0) << xi << ", " << yi;
+      }
+    }
+    ExpectMarkedGridOutside(columns * rows);
+    SegmentData probePoints;
+    ASSERT_TRUE(LoadSegmentFile(dir.File("DRAWMD.TMP"), probePoints));
+    ASSERT_EQ(probePoints.records.size(), static_cast<std::size_t>(columns * rows));
+    // Column by column, rows rising: the last record is the last column's top.
+    EXPECT_FLOAT_EQ(probePoints.records.back().x1, 40.0f);
+    EXPECT_FLOAT_EQ(probePoints.records.back().y1, 35.0f);
+  }
+}
+
 TEST_F(RunCommandTest, ResultFilesThatAreRead) {
   struct Case {
     const char* name;

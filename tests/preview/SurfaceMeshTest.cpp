@@ -36,11 +36,23 @@ Rgb ColourOf(const SurfaceMesh& mesh, std::size_t index) {
 // On uneven, jittered grids, a point inside each triangle gets from the triangle's plane
 // the height the lookup gives it: the picture shows the surface the program follows.
 TEST(SurfaceMeshTest, EachTriangleIsThePlaneTheLookupTakesThere) {
-  for (const unsigned seed : {1u, 2u, 3u}) {
+  // Cells near square: the lookup divides a cell at 45 degrees, its triangles at the
+  // diagonal, and a cell much longer than wide puts a centroid between the two.
+  const struct {
+    unsigned seed;
+    int nx, ny;
+    double width, depth;
+  } shapes[] = {{1u, 12, 8, 55, 40}, {2u, 12, 8, 55, 40}, {3u, 12, 8, 55, 40},
+                {4u, 2, 2, 55, 40},  {5u, 3, 7, 12, 30},  {6u, 7, 2, 36, 5}};
+  for (const auto& [seed, nx, ny, width, depth] : shapes) {
     SCOPED_TRACE(seed);
     testing::SurfaceShape shape;
     shape.jitter = 0.05;  // small enough that a centroid stays in its own cell
     shape.seed = seed;
+    shape.nx = nx;
+    shape.ny = ny;
+    shape.width = width;
+    shape.depth = depth;
     const ProbedJob job = MakeProbedJob(shape);
     const HeightMap heights(job, job.surface);
     const SurfaceMesh mesh = BuildSurfaceMesh(job.surface.grid, job.xPoints, job.yPoints, {}, 1.0);

@@ -76,6 +76,43 @@ TEST_F(GrblProbeLogTest, SampleLogBecomesTheScanRunReads) {
   }
 }
 
+// Recorded from grbl 1.1h (grbl-sim) running the probing program Map wrote for 3 x 5
+// points over 0..30 by 0..20, the probe offset (1.5, -2), G54 at (-100, -80, -40), over a
+// bed whose height in work coordinates is 0.05 + 0.002 X - 0.001 Y under the probe. An
+// odd count of columns: the walk ends at the top of the last one.
+TEST_F(GrblProbeLogTest, RealConsoleOfAnOddGridBecomesTheScanRunReads) {
+  job.xStart = 0;
+  job.yStart = 0;
+  job.xEnd = 30;
+  job.yEnd = 20;
+  job.xPoints = 3;
+  job.yPoints = 5;
+  const std::string log = dir.File("console.log");
+  WriteFileBytes(log, ReadRawBytes(ORVANE_TEST_DATA_DIR "/probe/grbl_console_3x5.log"));
+  ASSERT_TRUE(ui.Show(ImportGrblLog(job, log, {})).succeeded);
+  ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
+
+  WriteFileBytes(dir.File("lid.nc"), "G0 X0 Y0\nG1 Z-1 F100\nG1 X30 Y20\n");
+  ui.pathText = dir.File("lid.nc");
+  const ProgramExtent area{{0, 0, -1}, {30, 20, 0}, {0, 0, -1}, {30, 20, -1}, -1.0, true};
+  SegmentWriter segments;
+  const CommandOutcome run = ui.Show(RunCommand(job, area, ui.pathText, ui, segments));
+  ASSERT_TRUE(run.succeeded);
+  ASSERT_NE(run.surface, nullptr);
+  for (int column = 0; column < 3; ++column) {
+    for (int row = 0; row < 5; ++row) {
+      SCOPED_TRACE(std::to_string(column) + ", " + std::to_string(row));
+      const Point3& p = run.surface->grid.at(column, row);
+      EXPECT_NEAR(p.x, 15 * column, 1e-9);
+      EXPECT_NEAR(p.y, 5 * row, 1e-9);
+      // grbl reports the first step (0.004) at or below the bed, measured under the probe.
+      const double bed = 0.05 + 0.002 * (p.x - 1.5) - 0.001 * (p.y + 2);
+      EXPECT_LE(p.z, bed + 1e-9);
+      EXPECT_GT(p.z, bed - 0.004 - 1e-9);
+    }
+  }
+}
+
 TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
   const std::string withoutG54 = Replaced(SampleLog(), "[G54:-200.000,-150.000,-40.000]", "");
   struct Case {

@@ -406,6 +406,12 @@ const GridCase kGridCases[] = {
     {"Regular4x4", 4, 4, 10, 5, 40, 35, Layout::kRegular},
     {"Regular200x200", 200, 200, -50, -20, 150, 80, Layout::kRegular},
     {"Jittered4x4", 4, 4, 10, 5, 40, 35, Layout::kJittered},
+    // Grids of any count: the smallest, odd counts, one side as long as the other is short.
+    {"Regular2x2", 2, 2, 0, 0, 30, 20, Layout::kRegular},
+    {"Jittered2x2", 2, 2, 10, 5, 40, 35, Layout::kJittered},
+    {"Jittered3x7", 3, 7, -5, 2, 25, 44, Layout::kJittered},
+    {"Jittered199x2", 199, 2, -100, 10, 100, 12.5, Layout::kJittered},
+    {"Scattered5x35", 5, 35, 0, 0, 40, 300, Layout::kScattered},
     {"Jittered8x20", 8, 20, 0, 0, 12.5, 300, Layout::kJittered},
     {"Jittered200x4", 200, 4, 0, 0, 400, 10, Layout::kJittered},
     {"Jittered4x200", 4, 200, 0, 0, 10, 400, Layout::kJittered},
