@@ -31,9 +31,10 @@ struct DecodedPointCount {
 };
 
 // The count of one axis (`axis` 'X' or 'Y'). The exact count is taken when it is one
-// from 2 to 200 that rounds to the entry (or there is no entry line); otherwise the
-// entry's count, the line every Orvane reads and writes, as an earlier Orvane or a hand
-// would have left it. nullopt when the file held neither line.
+// from 2 to 200 that rounds to the entry (or there is no entry line). Otherwise the
+// entry's count: an earlier Orvane writes no exact line, so one that disagrees with its
+// entry was left by a hand or a script that changed the entry, the line every Orvane
+// reads and writes, after it. nullopt when the file held neither line.
 std::optional<DecodedPointCount> DecodePointCount(const StoredPointCount& stored, char axis);
 
 }  // namespace orvane

@@ -46,15 +46,16 @@ std::int32_t PointCountOf(const JobSettings& job) {
   return job.*Count;
 }
 
-// One line of the file: its key with the "=", and the field it holds (exactly one of
-// the kinds is set).
+// One line of the file: its key with the "=", and the field it holds: text, a number,
+// or an integer (`stored` writes it; a choice reads it with `readStored`, a point
+// count's line into `pointLine`, decoded once the file is read).
 struct SettingKey {
   std::string_view prefix;
   std::string JobSettings::*text = nullptr;
   double JobSettings::*number = nullptr;
-  std::int32_t (*stored)(const JobSettings&) = nullptr;  // a choice or a count: its integer
+  std::int32_t (*stored)(const JobSettings&) = nullptr;
   void (*readStored)(JobSettings&, std::int32_t) = nullptr;
-  std::optional<std::int32_t>& (*pointLine)(PointLines&) = nullptr;  // a count's line
+  std::optional<std::int32_t>& (*pointLine)(PointLines&) = nullptr;
 };
 
 template <auto Member>
