@@ -108,6 +108,7 @@ ProbeRunResult Run::Fail(const StepFailure& failure) {
   result_.end = ProbeRunEnd::kStopped;
   const StopReport stopped = StopSafely(session_, failure.linkLost);
   result_.stop = stopped.said;
+  result_.stateAfterStop = stopped.state;
   result_.advice = AfterStopAdvice(stopped);
   return std::move(result_);
 }

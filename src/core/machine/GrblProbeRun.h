@@ -69,8 +69,9 @@ struct ProbeRunResult {
   std::vector<Point3> points;
   std::string reason;  // kRefused, kStopped: what stopped it, its point, grbl's words, the line
   std::string stop;    // kStopped: what the stop sent and what grbl then read
-  std::string advice;  // kStopped: what to do before the machine moves again
-  std::vector<std::string> notes;  // the steps taken and findings, a sentence each
+  std::optional<GrblState> stateAfterStop;  // kStopped: read back; nullopt when none answered
+  std::string advice;                       // kStopped: what to do before the machine moves again
+  std::vector<std::string> notes;           // the steps taken and findings, a sentence each
   ProbeRunRecord record;
 };
 

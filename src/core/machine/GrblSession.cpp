@@ -90,8 +90,6 @@ bool GrblSession::SendRealtime(char command) {
 
 Answer GrblSession::Wait(const Ending& ends, bool poll, milliseconds limit) {
   const Clock::time_point start = Clock::now();
-  Clock::time_point nextPoll = poll ? start + timings_.statusEvery : Clock::time_point::max();
-  std::optional<Clock::time_point> unansweredSince;  // the first "?" not answered yet
   std::vector<GrblLine> before;
   while (true) {
     if (watcher_ != nullptr && watcher_->StopRequested()) return Ended(AnswerKind::kStopRequested);
@@ -99,18 +97,20 @@ Answer GrblSession::Wait(const Ending& ends, bool poll, milliseconds limit) {
     if (limit.count() > 0 && now - start >= limit) {
       return Ended(AnswerKind::kSilent, "no answer within " + Seconds(limit));
     }
-    if (now >= nextPoll) {
+    // The polls keep their pace from one line to the next: a run of quick lines is
+    // watched as closely as one slow probe.
+    if (poll && now >= nextPoll_) {
       if (!connection_.SendRealtime(kStatusRequest, timings_.writeLimit)) {
         return Ended(AnswerKind::kLost, connection_.lostReason());
       }
-      if (!unansweredSince) unansweredSince = now;
-      nextPoll = now + timings_.statusEvery;
+      if (!unansweredSince_) unansweredSince_ = now;
+      nextPoll_ = now + timings_.statusEvery;
     }
-    if (unansweredSince && now - *unansweredSince >= timings_.silenceLimit) {
+    if (poll && unansweredSince_ && now - *unansweredSince_ >= timings_.silenceLimit) {
       return Ended(AnswerKind::kSilent,
                    "grbl sent no status report for " + Seconds(timings_.silenceLimit));
     }
-    const Clock::time_point until = std::min(nextPoll, now + kReadSlice);
+    const Clock::time_point until = poll ? std::min(nextPoll_, now + kReadSlice) : now + kReadSlice;
     const GrblConnection::Received received = connection_.NextLine(Left(until));
     if (received.arrival == GrblConnection::Arrival::kLost) {
       return Ended(AnswerKind::kLost, connection_.lostReason());
@@ -121,7 +121,7 @@ Answer GrblSession::Wait(const Ending& ends, bool poll, milliseconds limit) {
     if (line.kind == GrblLineKind::kUnknown) return Ended(AnswerKind::kGarbage, received.text);
     Take(line);
     if (line.kind == GrblLineKind::kStatus) {
-      unansweredSince.reset();
+      unansweredSince_.reset();
       if (watcher_ != nullptr) watcher_->StatusRead(line.status);
       if (watchedOffset_ && line.status.workOffset && OffsetMoved(*line.status.workOffset)) {
         return Ended(AnswerKind::kOffsetChanged, received.text);
@@ -140,6 +140,7 @@ Answer GrblSession::Send(std::string_view line) {
   if (!connection_.SendLine(line, timings_.writeLimit)) {
     return Ended(AnswerKind::kLost, connection_.lostReason());
   }
+  if (nextPoll_ == Clock::time_point()) nextPoll_ = Clock::now() + timings_.statusEvery;
   return Wait(
       [](const GrblLine& answer) -> std::optional<Answer> {
         switch (answer.kind) {

@@ -139,6 +139,9 @@ class GrblSession {
   SessionWatcher* watcher_ = nullptr;
   GrblReported reported_;
   ZeroKnowledge zero_;
+  std::chrono::steady_clock::time_point nextPoll_{};  // the next "?" while waiting
+  std::optional<std::chrono::steady_clock::time_point>
+      unansweredSince_;  // the first "?" not answered
   std::optional<Point3> watchedOffset_;
   double offsetTolerance_ = 0.0;
 };

@@ -257,7 +257,11 @@ StepFailure FaultOf(const Answer& answer, const std::string& doing) {
           "grbl refused the line: " + GrblErrorText(answer.code) + ", waiting for " + doing + ".";
       break;
     case AnswerKind::kAlarm:
-      failure.reason = "grbl raised " + GrblAlarmText(answer.code) + ", waiting for " + doing + ".";
+      failure.reason = "grbl raised " + GrblAlarmText(answer.code) + ", waiting for " + doing;
+      // Reset while it moved: it restarts next, and the zero goes with it.
+      failure.reason += answer.code == kAlarmResetInMotion
+                            ? ": grbl was reset, and the work zero is not known any more."
+                            : ".";
       break;
     case AnswerKind::kReset:
       failure.reason = "grbl restarted (" + Quoted(answer.text) + ") while Orvane waited for " +

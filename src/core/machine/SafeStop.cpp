@@ -103,6 +103,9 @@ StopReport StopSafely(GrblSession& session, bool linkLost) {
     return report;
   }
   report.state = session.reported().status->state;
+  // In Alarm, the alarm that put it there: raised during the stop, or earlier in this
+  // connection (a probe that failed).
+  if (report.state == GrblState::kAlarm && !report.alarm) report.alarm = session.reported().alarm;
   if (report.state != GrblState::kAlarm) report.alarm.reset();
   report.said += " and now reads ";
   report.said += GrblStateName(*report.state);
