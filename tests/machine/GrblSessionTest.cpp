@@ -55,7 +55,7 @@ TEST(GrblSessionTest, EachByteLevelCaseEndsTheWaitAsItShould) {
   const std::vector<SessionCase> cases = {
       {"the banner through a board's start-up noise",
        [](MemoryLink& link, GrblSession&, StopWhenAsked&) {
-         link.Arrive(std::string("\xff\x00\x93noise\r\nok\r\n", 13));
+         link.Arrive(std::string("\xff\x00\x93noise\r\nok\r\n", 14));
          link.Arrive(kBanner);
        },
        true, AnswerKind::kOk, "Grbl 1.1h",
