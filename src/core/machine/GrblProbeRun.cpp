@@ -228,7 +228,7 @@ ProbeRunResult Run::Go() {
     return Fail({false, false, "The stopped run measured more points than the grid has."});
   }
   if (transcript_ != nullptr) {
-    std::string note = "Orvane probing with grbl on " + request_.port + " at ";
+    std::string note = "probing with grbl on " + request_.port + " at ";
     AppendInteger(note, request_.baud);
     note += " baud, " + UtcTimestamp(std::chrono::system_clock::now());
     transcript_->Note(note);
