@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GrblOperator.h"
@@ -253,6 +254,27 @@ TEST_F(GrblStopTest, EachFaultStopsGrblSafelyAndKeepsThePoints) {
     observer.onPoint = nullptr;
     observer.stop = false;
   }
+}
+
+TEST_F(GrblSimulatorTest, ARunOnAThreadOfItsOwnIsCancelledFromAnother) {
+  // As the dialog will run it: the run on its own thread, the cancel from the window's.
+  StartSimulator(OnSurface(kBedWithClamp.expression));
+  std::atomic<int> measured{0};
+  observer.onPoint = [&measured](const MeasuredPoint&) { ++measured; };
+  ProbeOutcome probed;
+  std::atomic<bool> ended{false};
+  std::thread run([&] {
+    probed = Probe(ZeroHereAndTouchOff());
+    ended = true;
+  });
+  while (measured < 2 && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  observer.stop = true;
+  run.join();
+  ASSERT_TRUE(probed.run.has_value());
+  EXPECT_EQ(probed.run->end, ProbeRunEnd::kStopped);
+  EXPECT_EQ(probed.run->reason.rfind("Cancelled while", 0), 0u) << probed.run->reason;
+  EXPECT_TRUE(probed.run->stateAfterStop.has_value()) << probed.run->stop;
+  EXPECT_GE(probed.run->points.size(), 2u);
 }
 
 TEST_F(GrblSimulatorTest, GarbageNamesTheBytesAsTheyCame) {
