@@ -290,17 +290,17 @@ TEST_F(GrblSimulatorTest, GarbageNamesTheBytesAsTheyCame) {
 }
 
 TEST_F(GrblSimulatorTest, SilenceStopsTheRunASlowAnswerDoesNot) {
-  // A pit 50 mm deep under point 6 (spindle at 8.5, 22): its probe goes 52 mm at F100, over
-  // 1.5 s at 20 times real time, while grbl answers every status request at once.
+  // A pit 100 mm deep under point 6 (spindle at 8.5, 22): its probe goes 102 mm at F100,
+  // over 3 s at 20 times real time, while grbl answers every status request at once.
   const Surface pit = {
-      kBedWithClamp.expression + " - 50*floor(1/(1+(x-8.5)^2+(y-22)^2))", [](double x, double y) {
+      kBedWithClamp.expression + " - 100*floor(1/(1+(x-8.5)^2+(y-22)^2))", [](double x, double y) {
         return kBedWithClamp.height(x, y) -
-               50 * std::floor(1 / (1 + (x - 8.5) * (x - 8.5) + (y - 22) * (y - 22)));
+               100 * std::floor(1 / (1 + (x - 8.5) * (x - 8.5) + (y - 22) * (y - 22)));
       }};
   StartSimulator(OnSurface(pit.expression, "", 20));
-  job.probeDepth = 55;
+  job.probeDepth = 105;
   GrblTimings timings = TestTimings();
-  timings.silenceLimit = std::chrono::milliseconds(1000);
+  timings.silenceLimit = std::chrono::milliseconds(2000);
   std::vector<std::chrono::steady_clock::time_point> measuredAt;
   observer.onPoint = [&](const MeasuredPoint&) {
     measuredAt.push_back(std::chrono::steady_clock::now());
@@ -321,13 +321,13 @@ TEST_F(GrblSimulatorTest, SilenceStopsTheRunASlowAnswerDoesNot) {
   observer.onPoint = [this](const MeasuredPoint& point) {
     if (point.index == 1) simulator->Pause();
   };
-  timings.holdWait = timings.resetWait = std::chrono::milliseconds(1000);
+  timings.holdWait = timings.resetWait = std::chrono::milliseconds(500);  // nobody answers
   const ProbeOutcome silent = Probe(ZeroHereAndTouchOff(), false, nullptr, timings);
   ASSERT_TRUE(silent.run.has_value());
   EXPECT_EQ(silent.run->end, ProbeRunEnd::kStopped);
   EXPECT_NE(silent.run->reason.find("Grbl stopped answering"), std::string::npos)
       << silent.run->reason;
-  EXPECT_NE(silent.run->reason.find("no status report for 1.0 s"), std::string::npos);
+  EXPECT_NE(silent.run->reason.find("no status report for 2.0 s"), std::string::npos);
   EXPECT_FALSE(silent.run->stateAfterStop.has_value()) << silent.run->stop;
   EXPECT_EQ(silent.run->points.size(), 2u);
 }
