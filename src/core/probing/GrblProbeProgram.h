@@ -19,7 +19,7 @@ namespace orvane {
 std::string FormatGrblProbeProgram(const JobSettings& job, const G38ProbeSetup& setup);
 
 // The same program over the walk's steps from `first` (from 0) on, `points` being those
-// steps: a run that stopped, resumed. Its first line says so.
+// steps: a run that stopped, resumed. A line after the heading says so.
 std::string FormatGrblResumedProgram(const JobSettings& job, const G38ProbeSetup& setup,
                                      std::span<const WalkPoint> points, std::int64_t first);
 
