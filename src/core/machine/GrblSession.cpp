@@ -178,6 +178,9 @@ Answer GrblSession::ReadStatus() {
 
 Answer GrblSession::WaitForStatus(const std::function<bool(const GrblStatusReport&)>& done,
                                   milliseconds timeout) {
+  // A wait of its own, for a state, `timeout` long: a silence before it does not cut it short
+  // (a feed hold after a stall still gets its time to bring the motion to rest).
+  unansweredSince_.reset();
   return Wait(
       [&done](const GrblLine& line) -> std::optional<Answer> {
         if (line.kind != GrblLineKind::kStatus || !done(line.status)) return std::nullopt;
