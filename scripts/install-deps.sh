@@ -13,6 +13,7 @@ core_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
   locales            # a comma-decimal locale for the locale tests
+  socat patch        # the grbl simulator the probing tests run against (gcc, make: above)
 )
 # LinuxCNC's stand-alone interpreter (rs274), against which the tests judge the programs
 # we write; it brings a desktop's worth of dependencies, so without the recommended ones.

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "CliOptions.h"
+#include "CliProbe.h"
 #include "TerminalProgress.h"
 #include "commands/BrowseCommand.h"
 #include "commands/CommandOutcome.h"
@@ -70,6 +71,10 @@ class CliUi : public CommandUi {
   }
   // Names the work that the progress line then follows.
   void StartWork(std::string activity) { progress_.Start(std::move(activity)); }
+  // Rewrites the progress line with `line`.
+  void ShowProgressLine(const std::string& line) {
+    if (streams_.progress && !options_.quiet) progress_.ShowLine(line);
+  }
   void EndWork() { progress_.Clear(); }
 
   bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override {
@@ -150,6 +155,10 @@ JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   if (options.calibration) job.probeCalibration = *options.calibration;
   if (options.autoRun) job.autoRun = *options.autoRun;
   if (options.controller) job.controller = *options.controller;
+  // probe speaks to grbl: its program, and its calibration, are grbl's.
+  if (options.command == Command::kProbe && !options.controller) {
+    job.controller = ProbeController::kGrbl;
+  }
   if (options.probeDepth) job.probeDepth = *options.probeDepth;
   if (options.probeFeed) job.probeFeed = *options.probeFeed;
   if (options.probeUnits) job.probeUnits = *options.probeUnits;
@@ -270,6 +279,12 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
   }
   if (options.command == Command::kMap)
     return ShowOutcome(MapCommand(job, scan.extent, path, ui), streams);
+  if (options.command == Command::kProbe) {
+    ui.StartWork("Probing");
+    const ProgressLine progress{[&ui](const std::string& line) { ui.ShowProgressLine(line); },
+                                [&ui] { ui.EndWork(); }};
+    return ProbeWithGrbl(options, job, scan.extent, path, ui, progress, streams);
+  }
   ui.StartWork("Compensating " + name);
   const CommandOutcome outcome = RunCommand(job, scan.extent, path, ui, segments);
   ui.EndWork();
@@ -297,6 +312,9 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     return kExitSuccess;
   }
 
+  if (options.command == Command::kPorts) {
+    return ListPorts(streams) ? kExitSuccess : kExitFailure;
+  }
   JobSettings job = MakeJob(options, streams);
   const std::string path = options.file.empty() ? std::string() : MakeAbsolute(options.file);
   bool succeeded = RunCommandLine(options, job, path, streams);

@@ -1,9 +1,11 @@
 #include "CliOptions.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "job/JobSettings.h"
+#include "link/SerialPort.h"
 #include "probing/ProbeController.h"
 #include "text/Number.h"
 
@@ -44,7 +46,7 @@ struct OptionRow {
 
 constexpr std::size_t kUsageColumn = 26;  // where the help starts, after two spaces
 
-const std::array<OptionRow, 23> kOptionRows = {{
+const std::array<OptionRow, 31> kOptionRows = {{
     {"-C DIR, --dir DIR",
      "program directory (default: the current directory);\n"
      "SETTINGS.SAV, scan.csv, the DRAW*.TMP files and AutoRun/\n"
@@ -171,6 +173,65 @@ const std::array<OptionRow, 23> kOptionRows = {{
        o.svg = std::string(text);
        return true;
      }},
+    {"--port DEV",
+     "probe: the serial port grbl is on (/dev/ttyUSB0,\n"
+     "/dev/ttyACM0, a pseudo-terminal; COM3 on Windows)",
+     {"--port"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       if (text.empty()) return false;
+       o.port = std::string(text);
+       return true;
+     }},
+    {"--baud RATE",
+     "probe: the port's rate (default 115200, grbl's)",
+     {"--baud"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       const std::optional<double> value = ParseWholeNumber(text);
+       if (!value || !IsSupportedBaud(static_cast<int>(*value)) ||
+           static_cast<int>(*value) != *value) {
+         return false;
+       }
+       o.baud = static_cast<int>(*value);
+       return true;
+     }},
+    {"--resume",
+     "probe: go on from the points a stopped run kept in\n"
+     "probe-points.csv, probing the last of them again first",
+     {"--resume"},
+     [](CliOptions& o, std::string_view) { o.resume = true; }},
+    {"--unlock",
+     "probe: unlock grbl ($X) first when it is in Alarm (only\n"
+     "once the cause is cleared)",
+     {"--unlock"},
+     [](CliOptions& o, std::string_view) { o.unlock = true; }},
+    {"--home",
+     "probe: home the machine ($H; homing on, $22=1) before\n"
+     "probing",
+     {"--home"},
+     [](CliOptions& o, std::string_view) { o.home = true; }},
+    {"--set-zero",
+     "probe: set the work zero where the tool stands: X and Y,\n"
+     "and Z unless --touch-off sets it",
+     {"--set-zero"},
+     [](CliOptions& o, std::string_view) { o.setZero = true; }},
+    {"--touch-off",
+     "probe: set Z zero by probing down from where the tool\n"
+     "stands (by Probe Depth, at Probe Feed)",
+     {"--touch-off"},
+     [](CliOptions& o, std::string_view) { o.touchOff = true; }},
+    {"--plate T",
+     "probe: with --touch-off, the thickness of the plate on\n"
+     "the work that the probe touches",
+     {"--plate"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       const std::optional<double> value = ParseWholeNumber(text);
+       if (!value || !(*value >= 0) || !std::isfinite(*value)) return false;
+       o.plate = *value;
+       return true;
+     }},
     {"--adopt",
      "answer Yes to \"Use Min/Max values for probe Start/End positions?\"",
      {"--adopt"},
@@ -198,9 +259,9 @@ const std::array<OptionRow, 23> kOptionRows = {{
      [](CliOptions& o, std::string_view) { o.reprobe = true; }},
     {"--save | --no-save",
      "write SETTINGS.SAV from the final job values after the\n"
-     "command, or not (the default: map saves the job it used\n"
-     "once it succeeded, for the run that follows; the other\n"
-     "commands save nothing)",
+     "command, or not (the default: map and probe save the job\n"
+     "they used once they succeeded, for the run that follows;\n"
+     "the other commands save nothing)",
      {"--save", "--no-save"},
      [](CliOptions& o, std::string_view spelling) { o.save = spelling == "--save"; }},
     {"-q, --quiet",
@@ -247,6 +308,16 @@ std::string UsageText() {
       "Reads scan.csv with the job's grid and shows the surface: lowest and highest point,\n"
       "tilt along X and Y, warp and suspect points; FILE, the program, gives the units and\n"
       "the outline of the picture that --svg writes.\n"
+      "\n"
+      "       orvane-cli [OPTIONS] probe --port DEV FILE\n"
+      "Probes the job's grid for FILE with grbl on the serial port DEV, and writes scan.csv\n"
+      "once every point is in (the console to probe-log.txt, each point as it comes to\n"
+      "probe-points.csv). Nothing moves until the machine was homed or the work zero set\n"
+      "in this connection (--home, --set-zero, --touch-off). A LinuxCNC machine runs its\n"
+      "probing program (map) itself instead.\n"
+      "\n"
+      "       orvane-cli ports\n"
+      "Lists the serial ports.\n"
       "\n"
       "COMMAND: scan | map | run\n";
   for (const OptionRow& row : kOptionRows) {
@@ -316,15 +387,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
 
-  // surface alone may go without FILE.
+  // surface alone may go without FILE; ports takes none.
   const bool surface = !positional.empty() && positional[0] == "surface";
-  if (positional.size() != 2 && !(surface && positional.size() == 1)) {
+  const bool ports = !positional.empty() && positional[0] == "ports";
+  if (ports && positional.size() != 1) {
+    result.error = "ports takes no FILE";
+    return result;
+  }
+  if (positional.size() != 2 && !(surface && positional.size() == 1) && !ports) {
     result.error = positional.size() < 2 ? "expected COMMAND and FILE" : "too many arguments";
     return result;
   }
   const std::string& command = positional[0];
   if (surface) {
     o.command = Command::kSurface;
+  } else if (ports) {
+    o.command = Command::kPorts;
+  } else if (command == "probe") {
+    o.command = Command::kProbe;
   } else if (command == "scan") {
     o.command = Command::kScan;
   } else if (command == "map") {
@@ -334,7 +414,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   } else if (command == "probes") {
     o.command = Command::kProbes;
   } else {
-    result.error = "unknown command '" + command + "' (expected scan, map, run, probes or surface)";
+    result.error = "unknown command '" + command +
+                   "' (expected scan, map, run, probes, surface, probe or ports)";
     return result;
   }
   if (o.reprobe && o.command != Command::kMap && o.command != Command::kProbes) {
@@ -345,13 +426,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "option '--svg' is for the surface command";
     return result;
   }
+  const bool probeOnly =
+      o.port || o.baud || o.resume || o.unlock || o.home || o.setZero || o.touchOff || o.plate;
+  if (probeOnly && o.command != Command::kProbe) {
+    result.error =
+        "options '--port', '--baud', '--resume', '--unlock', '--home', '--set-zero', "
+        "'--touch-off' and '--plate' are for the probe command";
+    return result;
+  }
+  if (o.command == Command::kProbe && !o.port) {
+    result.error = "probe needs the port grbl is on (--port DEV)";
+    return result;
+  }
+  if (o.plate && !o.touchOff) {
+    result.error = "option '--plate' goes with '--touch-off'";
+    return result;
+  }
   if (positional.size() == 2) o.file = positional[1];
   return result;
 }
 
 bool SavesSettings(const CliOptions& options, bool succeeded) {
   if (options.save) return *options.save;
-  return options.command == Command::kMap && succeeded;
+  return (options.command == Command::kMap || options.command == Command::kProbe) && succeeded;
 }
 
 }  // namespace orvane::cli

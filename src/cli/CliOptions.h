@@ -3,6 +3,8 @@
 //   orvane-cli [OPTIONS] probes LOG        grbl's console log into scan.csv
 //   orvane-cli [OPTIONS] --reprobe map|probes FILE   suspect points probed again
 //   orvane-cli [OPTIONS] surface [FILE]    the probed surface's figures (and picture)
+//   orvane-cli [OPTIONS] probe --port DEV FILE   the grid probed with grbl, into scan.csv
+//   orvane-cli ports                       the serial ports
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,7 @@
 
 namespace orvane::cli {
 
-enum class Command { kScan, kMap, kRun, kProbes, kSurface };
+enum class Command { kScan, kMap, kRun, kProbes, kSurface, kProbe, kPorts };
 
 struct CliOptions {
   bool help = false;
@@ -54,8 +56,18 @@ struct CliOptions {
   bool quiet = false;              // no progress on the terminal
   std::optional<bool> modal;       // read programs as the controller does (--modal)
   std::optional<std::string> svg;  // surface: where to write the picture (--svg)
+  // probe: the port grbl is on, its rate, and the steps that make the work zero known.
+  std::optional<std::string> port;
+  std::optional<int> baud;
+  bool resume = false;          // go on from a stopped run's points
+  bool unlock = false;          // $X first, when grbl is in Alarm
+  bool home = false;            // $H
+  bool setZero = false;         // X, Y (and Z without --touch-off) zero where the tool stands
+  bool touchOff = false;        // Z zero by probing down from where the tool stands
+  std::optional<double> plate;  // the thickness of the plate touched off on
   Command command = Command::kScan;
-  // The G-code program, or the console log for probes; surface: empty when not given.
+  // The G-code program, or the console log for probes; surface: empty when not given;
+  // ports: empty.
   std::string file;
 };
 
@@ -67,7 +79,7 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 // Whether the command's job goes into SETTINGS.SAV: as --save or --no-save says, else
-// only after a map that succeeded, so that the run that follows reads the same grid.
+// only after a map or a probe that succeeded, so that the run that follows reads the same grid.
 bool SavesSettings(const CliOptions& options, bool succeeded);
 
 std::string UsageText();

@@ -40,11 +40,22 @@ void TerminalProgress::Start(std::string activity) {
   lastShown_ = {};
 }
 
-void TerminalProgress::Report(const ReadProgress& progress) {
+bool TerminalProgress::Due() {
   const Clock::time_point now = Clock::now();
-  if (now - started_ < showAfter_ || now - lastShown_ < kRedrawEvery) return;
+  if (now - started_ < showAfter_ || now - lastShown_ < kRedrawEvery) return false;
   lastShown_ = now;
-  const std::string line = LineFor(activity_, progress);
+  return true;
+}
+
+void TerminalProgress::Report(const ReadProgress& progress) {
+  if (Due()) Write(LineFor(activity_, progress));
+}
+
+void TerminalProgress::ShowLine(const std::string& line) {
+  if (Due()) Write(line);
+}
+
+void TerminalProgress::Write(const std::string& line) {
   // Carriage return, the new text, and blanks over what is left of a longer old line.
   std::string out = "\r" + line;
   if (line.size() < shownWidth_) out.append(shownWidth_ - line.size(), ' ');

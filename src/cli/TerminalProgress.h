@@ -20,6 +20,8 @@ class TerminalProgress {
   void Start(std::string activity);
   // Rewrites the line now and then; never asks to stop.
   void Report(const ReadProgress& progress);
+  // Rewrites the line with `line`, as often as Report would.
+  void ShowLine(const std::string& line);
   // Wipes the line, if one is shown.
   void Clear();
 
@@ -28,6 +30,9 @@ class TerminalProgress {
 
  private:
   using Clock = std::chrono::steady_clock;
+
+  bool Due();  // true when the line may be rewritten now
+  void Write(const std::string& line);
 
   std::FILE* stream_;
   std::chrono::milliseconds showAfter_;

@@ -50,6 +50,27 @@ TEST(CliOptionsTest, ReadsTheProbingOptions) {
   EXPECT_EQ(o.file, "console.log");
 }
 
+TEST(CliOptionsTest, ReadsTheLiveProbingOptions) {
+  ParseResult r =
+      ParseCommandLine({"--port", "/dev/ttyACM0", "--baud=230400", "--resume", "--unlock", "--home",
+                        "--set-zero", "--touch-off", "--plate", "1.5", "probe", "lid.nc"});
+  ASSERT_EQ(r.error, "");
+  const CliOptions& o = r.options;
+  EXPECT_EQ(o.command, Command::kProbe);
+  EXPECT_EQ(o.port, "/dev/ttyACM0");
+  EXPECT_EQ(o.baud, 230400);
+  EXPECT_TRUE(o.resume && o.unlock && o.home && o.setZero && o.touchOff);
+  EXPECT_EQ(o.plate, 1.5);
+  EXPECT_EQ(o.file, "lid.nc");
+  // probe saves the job it probed for the run that follows, as map does.
+  EXPECT_TRUE(SavesSettings(o, true));
+  EXPECT_FALSE(SavesSettings(o, false));
+
+  ParseResult ports = ParseCommandLine({"ports"});
+  ASSERT_EQ(ports.error, "");
+  EXPECT_EQ(ports.options.command, Command::kPorts);
+}
+
 TEST(CliOptionsTest, UsageErrorsNameTheOption) {
   struct Case {
     std::vector<std::string> args;
@@ -71,7 +92,22 @@ TEST(CliOptionsTest, UsageErrorsNameTheOption) {
       {{"--frobnicate", "map", "a.nc"}, "unknown option '--frobnicate'"},
       {{"map"}, "expected COMMAND and FILE"},
       {{"map", "a.nc", "b.nc"}, "too many arguments"},
-      {{"probe", "a.nc"}, "unknown command 'probe' (expected scan, map, run, probes or surface)"},
+      {{"frob", "a.nc"},
+       "unknown command 'frob' (expected scan, map, run, probes, surface, probe or ports)"},
+      {{"probe", "a.nc"}, "probe needs the port grbl is on (--port DEV)"},
+      {{"--port", "/dev/ttyUSB0", "map", "a.nc"},
+       "options '--port', '--baud', '--resume', '--unlock', '--home', '--set-zero', "
+       "'--touch-off' and '--plate' are for the probe command"},
+      {{"--resume", "run", "a.nc"},
+       "options '--port', '--baud', '--resume', '--unlock', '--home', '--set-zero', "
+       "'--touch-off' and '--plate' are for the probe command"},
+      {{"--port", "/dev/ttyUSB0", "--plate", "1.5", "probe", "a.nc"},
+       "option '--plate' goes with '--touch-off'"},
+      {{"--port", "/dev/ttyUSB0", "--plate", "-1", "--touch-off", "probe", "a.nc"},
+       "invalid value '-1' for option '--plate'"},
+      {{"--port", "/dev/ttyUSB0", "--baud", "1234", "probe", "a.nc"},
+       "invalid value '1234' for option '--baud'"},
+      {{"ports", "a.nc"}, "ports takes no FILE"},
       {{"--controller", "mach3", "map", "a.nc"}, "invalid value 'mach3' for option '--controller'"},
       {{"--units", "cm", "map", "a.nc"}, "invalid value 'cm' for option '--units'"},
       {{"--work-offset", "1,2", "probes", "a.log"},

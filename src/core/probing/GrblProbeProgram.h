@@ -3,10 +3,13 @@
 // console with "[PRB:x,y,z:1]"; GrblProbeLog turns a saved console log into scan.csv.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "job/JobSettings.h"
 #include "probing/G38ProbeProgram.h"
+#include "probing/ProbeWalk.h"
 
 namespace orvane {
 
@@ -14,5 +17,10 @@ namespace orvane {
 // grbl 1.1 strips before it parses a line, say what the program is and which units it
 // uses.
 std::string FormatGrblProbeProgram(const JobSettings& job, const G38ProbeSetup& setup);
+
+// The same program over the walk's steps from `first` (from 0) on, `points` being those
+// steps: a run that stopped, resumed. A line after the heading says so.
+std::string FormatGrblResumedProgram(const JobSettings& job, const G38ProbeSetup& setup,
+                                     std::span<const WalkPoint> points, std::int64_t first);
 
 }  // namespace orvane

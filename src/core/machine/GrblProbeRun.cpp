@@ -1,0 +1,284 @@
+#include "machine/GrblProbeRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "machine/SafeStop.h"
+#include "probing/GrblCodes.h"
+#include "probing/GrblProbeProgram.h"
+#include "surface/SuspectPoints.h"
+#include "text/Number.h"
+#include "text/UtcTime.h"
+
+namespace orvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Number(double value) { return FormatFixed(value, kShownDecimals); }
+
+// "probe 5 of 16 (column 2, row 4, at X8.5000 Y37.0000)"
+std::string PointName(const WalkPoint& point, std::int64_t index, std::int64_t count) {
+  std::string name = "probe ";
+  AppendInteger(name, index + 1);
+  name += " of ";
+  AppendInteger(name, count);
+  name += " (column ";
+  AppendInteger(name, point.column + 1);
+  name += ", row ";
+  AppendInteger(name, point.row + 1);
+  name += ", at X" + Number(point.x) + " Y" + Number(point.y) + ")";
+  return name;
+}
+
+std::string Capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  return text;
+}
+
+std::vector<WalkPoint> Walk(const JobSettings& job) {
+  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
+  std::vector<WalkPoint> walk;
+  walk.reserve(static_cast<std::size_t>(count));
+  for (std::int64_t k = 0; k < count; ++k) walk.push_back(ProbeWalkPoint(job, k));
+  return walk;
+}
+
+class Run {
+ public:
+  Run(ByteLink& link, const ProbeRunRequest& request, const GrblTimings& timings,
+      Transcript* transcript, ProbeRunObserver* observer)
+      : request_(request),
+        job_(request.job),
+        session_(link, timings, transcript),
+        transcript_(transcript),
+        observer_(observer),
+        walk_(Walk(request.job)) {
+    session_.SetWatcher(observer);
+  }
+
+  ProbeRunResult Go();
+
+ private:
+  ProbeRunResult Fail(const StepFailure& failure);
+  void Say(std::string text) {
+    if (observer_ != nullptr) observer_->Said(text);
+    result_.notes.push_back(std::move(text));
+  }
+  // Streams `program`, whose probe moves measure the walk from `first` on.
+  std::optional<StepFailure> Stream(const std::string& program, std::int64_t first);
+  std::optional<StepFailure> TakeProbe(const Answer& answer, const std::string& line,
+                                       std::int64_t index, std::int64_t first);
+  void FillRecord();
+
+  const ProbeRunRequest& request_;
+  const JobSettings& job_;
+  GrblSession session_;
+  Transcript* transcript_;
+  ProbeRunObserver* observer_;
+  std::vector<WalkPoint> walk_;
+  ProbingFrame frame_;
+  ProbeRunResult result_;
+  std::optional<Clock::time_point> firstProbe_;
+  std::int64_t measuredHere_ = 0;  // points this run measured (not the resumed run's)
+};
+
+void Run::FillRecord() {
+  ProbeRunRecord& record = result_.record;
+  record.units = request_.setup.units;
+  record.xStart = job_.xStart;
+  record.yStart = job_.yStart;
+  record.xEnd = job_.xEnd;
+  record.yEnd = job_.yEnd;
+  record.xPoints = job_.xPoints;
+  record.yPoints = job_.yPoints;
+  record.xOffset = job_.xOffset;
+  record.yOffset = job_.yOffset;
+  record.port = request_.port;
+  record.baud = request_.baud;
+}
+
+ProbeRunResult Run::Fail(const StepFailure& failure) {
+  result_.reason = Capitalised(failure.reason);
+  if (!failure.fault) {
+    result_.end = ProbeRunEnd::kRefused;
+    return std::move(result_);
+  }
+  result_.end = ProbeRunEnd::kStopped;
+  const StopReport stopped = StopSafely(session_, failure.linkLost);
+  result_.stop = stopped.said;
+  result_.stateAfterStop = stopped.state;
+  result_.advice = AfterStopAdvice(stopped);
+  return std::move(result_);
+}
+
+std::optional<StepFailure> Run::TakeProbe(const Answer& answer, const std::string& line,
+                                          std::int64_t index, std::int64_t first) {
+  const std::int64_t count = static_cast<std::int64_t>(walk_.size());
+  const WalkPoint& walked = walk_[static_cast<std::size_t>(index)];
+  const std::string name = PointName(walked, index, count);
+  if (answer.kind == AnswerKind::kAlarm &&
+      (answer.code == kAlarmProbeMissed || answer.code == kAlarmProbeTouching)) {
+    std::string reason = name + " failed: " + GrblAlarmText(answer.code) + ".";
+    if (answer.code == kAlarmProbeMissed) {
+      reason += " The work there lies lower than the probe reaches (Probe Depth " +
+                Number(job_.probeDepth) +
+                " below the approach height), or the probe or its "
+                "wire failed.";
+    }
+    return StepFailure{true, false, reason};
+  }
+  if (answer.kind != AnswerKind::kOk) {
+    return FaultOf(answer, "the answer to " + name + "'s probe move \"" + line + "\"");
+  }
+  const auto probe = std::find_if(answer.lines.begin(), answer.lines.end(),
+                                  [](const GrblLine& l) { return l.kind == GrblLineKind::kProbe; });
+  if (probe == answer.lines.end()) {
+    return StepFailure{true, false, "grbl answered " + name + "'s probe move without a result."};
+  }
+  if (!probe->touched) {
+    return StepFailure{true, false,
+                       name + " did not touch the work (grbl's probe result ends :0)."};
+  }
+  const Point3 machine = ReportedPoint(probe->values);
+  const Point3& offset = frame_.workOffset;
+  const Point3 work{(machine.x - offset.x) * frame_.toProgram,
+                    (machine.y - offset.y) * frame_.toProgram,
+                    (machine.z - offset.z) * frame_.toProgram};
+  if (!WithinHalfSpacing(ProbeGridSpacing(job_), work.x, work.y, walked.x, walked.y)) {
+    return StepFailure{true, false,
+                       Capitalised(name) + " was taken at X" + Number(work.x) + " Y" +
+                           Number(work.y) + ", more than half a grid spacing away from it."};
+  }
+  const bool recheck = request_.measured && !request_.measured->empty() && index == first;
+  if (recheck) {
+    // The last good point, probed again: the zero must be where the stopped run had it.
+    const double before = (*request_.measured)[static_cast<std::size_t>(index)].z;
+    const double floor = request_.setup.units == LengthUnits::kInches ? kSmallestSuspectInches
+                                                                      : kSmallestSuspectMillimetres;
+    if (!(std::abs(work.z - before) <= floor)) {
+      return StepFailure{true, false,
+                         Capitalised(name) + ", probed again, reads Z " + Number(work.z) +
+                             " where the stopped run read Z " + Number(before) + ": more than " +
+                             Number(floor) +
+                             " apart, so the work zero is not where it was. Set it again as it "
+                             "was set before (the same place, the same plate), then resume."};
+    }
+    Say(Capitalised(name) + ", probed again, reads Z " + Number(work.z) + ", as before (Z " +
+        Number(before) + "): the work zero is where it was.");
+    return std::nullopt;
+  }
+  result_.points.push_back(work);
+  ++measuredHere_;
+  if (observer_ != nullptr) {
+    MeasuredPoint measured{index, count, walked, work, std::nullopt};
+    const auto elapsed = Clock::now() - *firstProbe_;
+    measured.left = std::chrono::duration_cast<std::chrono::seconds>(elapsed * (count - index - 1) /
+                                                                     measuredHere_);
+    observer_->PointMeasured(measured);
+  }
+  return std::nullopt;
+}
+
+std::optional<StepFailure> Run::Stream(const std::string& program, std::int64_t first) {
+  std::int64_t next = first;  // the walk's step the next probe move measures
+  std::int64_t lineNumber = 0;
+  std::string_view rest = program;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string line(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    ++lineNumber;
+    if (line.empty()) continue;
+    const bool probe = line.rfind("G38.2", 0) == 0;
+    if (probe && next >= static_cast<std::int64_t>(walk_.size())) {
+      return StepFailure{true, false, "The probing program probes more points than the grid has."};
+    }
+    if (probe && !firstProbe_) {
+      firstProbe_ = Clock::now();
+      result_.record.started = UtcTimestamp(std::chrono::system_clock::now());
+    }
+    const Answer answer = session_.Send(line);
+    if (probe) {
+      if (std::optional<StepFailure> failed = TakeProbe(answer, line, next, first)) return failed;
+      ++next;
+      continue;
+    }
+    if (answer.kind != AnswerKind::kOk) {
+      std::string doing = "the answer to line ";
+      AppendInteger(doing, lineNumber);
+      doing += " of the probing program, \"" + line + "\"";
+      return FaultOf(answer, doing);
+    }
+  }
+  if (next != static_cast<std::int64_t>(walk_.size())) {
+    return StepFailure{true, false, "The probing program ended before the grid's last point."};
+  }
+  return std::nullopt;
+}
+
+ProbeRunResult Run::Go() {
+  FillRecord();
+  const std::vector<Point3> none;
+  const std::vector<Point3>& measured = request_.measured ? *request_.measured : none;
+  result_.points = measured;
+  const std::int64_t count = static_cast<std::int64_t>(walk_.size());
+  if (static_cast<std::int64_t>(measured.size()) > count) {
+    return Fail({false, false, "The stopped run measured more points than the grid has."});
+  }
+  if (transcript_ != nullptr) {
+    std::string note = "probing with grbl on " + request_.port + " at ";
+    AppendInteger(note, request_.baud);
+    note += " baud, " + UtcTimestamp(std::chrono::system_clock::now());
+    transcript_->Note(note);
+  }
+  if (StepResult failed = StartConnection(session_)) return Fail(*failed);
+  result_.record.controller = session_.reported().banner;
+  bool moved = false;
+  std::vector<std::string> said;
+  const StepResult zeroed =
+      MakeZeroKnown(session_, job_, request_.setup.units, request_.steps, said, moved);
+  for (std::string& text : said) Say(std::move(text));
+  if (zeroed) return Fail(*zeroed);
+  std::vector<std::string> notes;
+  const StepResult checked =
+      CheckBeforeProbing(session_, job_, request_.setup.units, frame_, notes);
+  for (std::string& text : notes) Say(std::move(text));
+  if (checked) return Fail(*checked);
+
+  ProbeRunRecord& record = result_.record;
+  record.workOffset = {frame_.workOffset.x * frame_.toProgram,
+                       frame_.workOffset.y * frame_.toProgram,
+                       frame_.workOffset.z * frame_.toProgram};
+  record.workSystem = frame_.workSystem;
+  record.zeroBy = frame_.zeroBy;
+  record.reportsInches = frame_.reportsInches;
+  session_.WatchWorkOffset(frame_.workOffset, ReportRounding(frame_.reportsInches));
+
+  const auto done = static_cast<std::int64_t>(measured.size());
+  const std::int64_t first = done > 0 ? done - 1 : 0;
+  std::string program;
+  if (done > 0) {
+    record.resumedAt = static_cast<int>(first + 1);
+    program = FormatGrblResumedProgram(
+        job_, request_.setup,
+        std::span<const WalkPoint>(walk_).subspan(static_cast<std::size_t>(first)), first);
+  } else {
+    program = FormatGrblProbeProgram(job_, request_.setup);
+  }
+  if (std::optional<StepFailure> failed = Stream(program, first)) return Fail(*failed);
+  record.finished = UtcTimestamp(std::chrono::system_clock::now());
+  result_.end = ProbeRunEnd::kComplete;
+  return std::move(result_);
+}
+
+}  // namespace
+
+ProbeRunResult RunGrblProbing(ByteLink& link, const ProbeRunRequest& request,
+                              const GrblTimings& timings, Transcript* transcript,
+                              ProbeRunObserver* observer) {
+  return Run(link, request, timings, transcript, observer).Go();
+}
+
+}  // namespace orvane
