@@ -42,8 +42,7 @@ std::optional<MapAxis> HeaderAxis(const std::vector<WrittenNumber>& numbers, std
                                   const char* name, MapRefusal& refusal) {
   const WrittenNumber& count = numbers[2];
   if (!IsWholeCount(count) || count.value < 2 || count.value > kMaxGridPoints) {
-    std::string shown;
-    AppendShortest(shown, count.value);
+    const std::string shown = Shown(count.value);
     refusal = {line, std::string(name) + "n " + shown + " is not a count of points from 2 to " +
                          std::to_string(kMaxGridPoints) + ", as Orvane's grid holds"};
     return std::nullopt;

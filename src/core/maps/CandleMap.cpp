@@ -63,8 +63,7 @@ std::optional<int> PointCount(const WrittenNumber& number, std::int64_t line, co
   if (whole && number.value >= 2 && number.value <= kMaxGridPoints) {
     return static_cast<int>(number.value);
   }
-  std::string shown;
-  AppendShortest(shown, number.value);
+  const std::string shown = Shown(number.value);
   refusal = {line, std::string(name) + " " + shown + " is not a count of points from 2 to " +
                        std::to_string(kMaxGridPoints) + ", as Orvane's grid holds"};
   return std::nullopt;

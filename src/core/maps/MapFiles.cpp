@@ -5,6 +5,7 @@
 #include "maps/BcncProbe.h"
 #include "maps/CandleMap.h"
 #include "maps/HeightmapXml.h"
+#include "maps/MapNumbers.h"
 #include "maps/MapRounding.h"
 #include "maps/MapText.h"
 #include "maps/PointLists.h"
@@ -55,6 +56,13 @@ MapFormat ThreeColumnFormat(const std::vector<TextLine>& lines, std::size_t firs
   return MapFormat::kUgs;
 }
 
+bool AllNumbers(const std::vector<std::string_view>& fields) {
+  for (std::string_view field : fields) {
+    if (!ReadWrittenNumber(field)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<MapFormat> RecogniseMapFormat(std::string_view text, std::string_view fileName,
@@ -72,12 +80,18 @@ std::optional<MapFormat> RecogniseMapFormat(std::string_view text, std::string_v
     return EndsWithNoCase(fileName, ".hmap") ? MapFormat::kOpenCncPilot : MapFormat::kGrblPlotter;
   }
   if (line.starts_with(kCandleSignatureStart)) return MapFormat::kCandle;
-  if (line.find(';') != std::string_view::npos) return MapFormat::kCandleOld;
-  if (LooksLikeBcncProbe(text)) return MapFormat::kBcncProbe;
-  if (line.find(',') != std::string_view::npos) return MapFormat::kMach;
-  const std::vector<std::string_view> fields = BlankSeparatedFields(line);
-  if (fields.size() == 9) return NineColumnFormat(fields);
-  if (fields.size() == 3) return ThreeColumnFormat(lines, first);
+  // The rest are numbers from their first line on.
+  if (line.find(';') != std::string_view::npos) {
+    if (AllNumbers(SeparatedFields(line, ';'))) return MapFormat::kCandleOld;
+  } else if (LooksLikeBcncProbe(text)) {
+    return MapFormat::kBcncProbe;
+  } else if (line.find(',') != std::string_view::npos) {
+    if (AllNumbers(SeparatedFields(line, ','))) return MapFormat::kMach;
+  } else {
+    const std::vector<std::string_view> fields = BlankSeparatedFields(line);
+    if (AllNumbers(fields) && fields.size() == 9) return NineColumnFormat(fields);
+    if (AllNumbers(fields) && fields.size() == 3) return ThreeColumnFormat(lines, first);
+  }
   refusal = {lines[first].number,
              "not a height map of a format Orvane reads (" + std::string(kKnownFormats) + ")"};
   return std::nullopt;

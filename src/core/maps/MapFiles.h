@@ -10,15 +10,15 @@
 
 namespace orvane {
 
-// The format of `text`, told by its first lines: XML (ioSender's when its <heightmap>
-// has a ZOffset), "candle map v..." (Candle), ';' between numbers (Candle 1.1), bCNC's
-// probe file header (three lines of three numbers, the first two ending in counts, then
-// an empty line: cncjs' loader would take them for points), ',' between numbers (Mach),
-// nine numbers a line (LinuxCNC, or cncjs when the last six are a bare "0"), three
-// numbers a line (bCNC's XYZ export when X changes first or rows are parted by empty
-// lines, Universal Gcode Sender's mesh otherwise). `fileName` tells apart only the two
-// formats with one layout: OpenCNCPilot's ".hmap" from GRBL-Plotter's ".map". nullopt,
-// with why in `refusal`, for text of no such format.
+// The format of `text`, told by its first lines (numbers, but for the first two): XML (ioSender's
+// when its <heightmap> has a ZOffset), "candle map v..." (Candle), ';' between numbers
+// (Candle 1.1), bCNC's probe file header (three lines of three numbers, the first two ending in
+// counts, then an empty line: cncjs' loader would take them for points), ',' between numbers
+// (Mach), nine numbers a line (LinuxCNC, or cncjs when the last six are a bare "0"), three numbers
+// a line (bCNC's XYZ export when X changes first or rows are parted by empty lines, Universal Gcode
+// Sender's mesh otherwise). `fileName` tells apart only the two formats with one layout:
+// OpenCNCPilot's ".hmap" from GRBL-Plotter's ".map". nullopt, with why in `refusal`, for text of no
+// such format.
 std::optional<MapFormat> RecogniseMapFormat(std::string_view text, std::string_view fileName,
                                             MapRefusal& refusal);
 

@@ -105,6 +105,25 @@ std::optional<WrittenNumber> ReadWrittenNumber(std::string_view field) {
   return number;
 }
 
+void AppendShown(std::string& out, double value) {
+  constexpr int kRefusalDecimals = 9;  // below a nanometre nothing in a map matters
+  std::string text = FormatFixed(value, kRefusalDecimals);
+  if (!std::isfinite(value)) {
+    out += text;
+    return;
+  }
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  if (text == "-0") text = "0";
+  out += text;
+}
+
+std::string Shown(double value) {
+  std::string text;
+  AppendShown(text, value);
+  return text;
+}
+
 void AppendShortest(std::string& out, double value) {
   if (value == 0.0) value = 0.0;  // no "-0"
   char buffer[64];

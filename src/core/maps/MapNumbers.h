@@ -21,6 +21,11 @@ struct WrittenNumber {
 // value may be infinite when it is too large for a double.
 std::optional<WrittenNumber> ReadWrittenNumber(std::string_view field);
 
+// `value` as a refusal shows a coordinate or a distance: plain, up to nine decimals,
+// without trailing zeros ("0.0000015", "12.55", "1000").
+void AppendShown(std::string& out, double value);
+std::string Shown(double value);
+
 // The fewest digits that read back as the same double, plain or with an exponent
 // whichever is shorter ("0.1", "1e-05"); zero as "0".
 void AppendShortest(std::string& out, double value);

@@ -64,8 +64,9 @@ class Parser {
     }
   }
 
-  std::nullopt_t Fail(std::string reason) {
-    error_ = {line_, std::move(reason)};
+  std::nullopt_t Fail(std::string reason) { return FailAt(line_, std::move(reason)); }
+  std::nullopt_t FailAt(std::int64_t line, std::string reason) {
+    error_ = {line, std::move(reason)};
     return std::nullopt;
   }
 
@@ -202,7 +203,8 @@ class Parser {
     while (true) {
       const bool spaced = !AtEnd() && IsXmlSpace(Peek());
       SkipSpace();
-      if (AtEnd()) return Fail("the start tag of <" + element.name + "> never ends");
+      if (AtEnd())
+        return FailAt(element.line, "the start tag of <" + element.name + "> never ends");
       if (LooksAt("/>")) {
         Advance(2);
         return element;
@@ -227,7 +229,7 @@ class Parser {
     }
     // The content, up to the matching end tag.
     while (true) {
-      if (AtEnd()) return Fail("<" + element.name + "> is never closed");
+      if (AtEnd()) return FailAt(element.line, "<" + element.name + "> is never closed");
       const char c = Peek();
       if (c == '&') {
         if (!Reference(element.text)) return std::nullopt;

@@ -20,11 +20,7 @@ struct AxisWords {
 constexpr AxisWords kXWords{"X", "columns"};
 constexpr AxisWords kYWords{"Y", "rows"};
 
-std::string Number(double value) {
-  std::string text;
-  AppendShortest(text, value);
-  return text;
-}
+std::string Number(double value) { return Shown(value); }
 
 std::string PointText(double x, double y) { return "X " + Number(x) + " Y " + Number(y); }
 
