@@ -48,8 +48,12 @@ std::optional<MapAxis> HeaderAxis(const std::vector<WrittenNumber>& numbers, std
     return std::nullopt;
   }
   const MapAxis axis{numbers[0].value, numbers[1].value, static_cast<int>(count.value)};
-  if (!std::isfinite(axis.first) || !std::isfinite(axis.last) || !(axis.last > axis.first)) {
+  if (std::isfinite(axis.first) && std::isfinite(axis.last) && !(axis.last > axis.first)) {
     refusal = {line, std::string(name) + "max is not above " + name + "min"};
+    return std::nullopt;
+  }
+  if (auto fault = AxisFault(axis, name[0] == 'x' ? "X" : "Y")) {
+    refusal = {line, *fault};
     return std::nullopt;
   }
   return axis;

@@ -120,7 +120,11 @@ MapReading ReadCandle(std::string_view text, const Layout& layout) {
   if (!(width > 0) || !(height > 0)) {
     return Refused(borderLine, "the border's width and height must be above 0");
   }
-  GridMap map = MakeGridMap(layout.format, {x, x + width, *columns}, {y, y + height, *rows});
+  const MapAxis xAxis{x, x + width, *columns};
+  const MapAxis yAxis{y, y + height, *rows};
+  if (auto fault = AxisFault(xAxis, "X")) return Refused(borderLine, *fault);
+  if (auto fault = AxisFault(yAxis, "Y")) return Refused(borderLine, *fault);
+  GridMap map = MakeGridMap(layout.format, xAxis, yAxis);
   map.units = LengthUnits::kMillimetres;
   map.zero = MapZero::kFirstProbe;
   map.firstProbe = origin ? MapPlace{(*origin)[0].value, (*origin)[1].value} : MapPlace{x, y};

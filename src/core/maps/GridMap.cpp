@@ -1,5 +1,7 @@
 #include "maps/GridMap.h"
 
+#include <cmath>
+
 #include "text/Number.h"
 
 namespace orvane {
@@ -9,6 +11,20 @@ namespace {
 constexpr std::size_t kNamedPoints = 5;
 
 }  // namespace
+
+std::optional<std::string> AxisFault(const MapAxis& axis, const char* name) {
+  const std::string axisName(name);
+  if (!std::isfinite(axis.first) || !std::isfinite(axis.last)) {
+    return "the grid's " + axisName + " is too large for a number";
+  }
+  if (!(axis.last > axis.first)) {
+    return "the grid's last " + axisName + " is not above its first";
+  }
+  if (!std::isfinite(axis.last - axis.first)) {
+    return "the grid spans more " + axisName + " than a number holds";
+  }
+  return std::nullopt;
+}
 
 GridMap MakeGridMap(std::optional<MapFormat> source, const MapAxis& x, const MapAxis& y) {
   GridMap map;

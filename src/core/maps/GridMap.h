@@ -26,6 +26,11 @@ struct MapAxis {
   double At(int index) const { return first + index * Spacing(); }
 };
 
+// Why `axis` cannot hold a grid's columns or rows, `name` ("X") naming it: ends not
+// finite, the last not above the first (in a double: a width too small for the place),
+// or a span too large for a double. nullopt when it can.
+std::optional<std::string> AxisFault(const MapAxis& axis, const char* name);
+
 // What a map's heights are measured from.
 enum class MapZero {
   kWorkZero,    // the work's Z zero, as Orvane's own scan.csv

@@ -100,6 +100,10 @@ MapReading ReadHeightmapXml(std::string_view text, MapFormat format) {
   if (!sizeY) return {std::nullopt, refusal};
   if (!(*maxX > *minX)) return Refused(line, "MaxX is not above MinX");
   if (!(*maxY > *minY)) return Refused(line, "MaxY is not above MinY");
+  const MapAxis xAxis{*minX, *maxX, *sizeX};
+  const MapAxis yAxis{*minY, *maxY, *sizeY};
+  if (auto fault = AxisFault(xAxis, "X")) return Refused(line, *fault);
+  if (auto fault = AxisFault(yAxis, "Y")) return Refused(line, *fault);
   if (const std::string* zOffset = root->Attribute("ZOffset")) {
     const std::optional<double> offset = NumberIn(zOffset, "ZOffset", line, refusal);
     if (!offset) return {std::nullopt, refusal};
@@ -114,7 +118,7 @@ MapReading ReadHeightmapXml(std::string_view text, MapFormat format) {
     return Refused(line, "text inside <heightmap>, where only <point> elements stand");
   }
 
-  GridMap map = MakeGridMap(format, {*minX, *maxX, *sizeX}, {*minY, *maxY, *sizeY});
+  GridMap map = MakeGridMap(format, xAxis, yAxis);
   std::vector<std::int64_t> lineAt(map.heights.size(), 0);
   for (const XmlElement& point : root->children) {
     if (point.name != "point") {

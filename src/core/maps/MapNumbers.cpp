@@ -1,8 +1,9 @@
 #include "maps/MapNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 #include "text/Number.h"
 
@@ -38,7 +39,7 @@ Digits ShortestDigits(double value) {
     if (IsDigit(text[at])) result.digits += text[at];
   }
   // to_chars writes "e+02", "e-07": at least two exponent digits, always signed.
-  result.exponent = std::atoi(std::string(text.substr(at + 1)).c_str());
+  result.exponent = ParseInteger(text.substr(at + 1));
   while (result.digits.size() > 1 && result.digits.back() == '0') result.digits.pop_back();
   return result;
 }
@@ -96,11 +97,9 @@ std::optional<WrittenNumber> ReadWrittenNumber(std::string_view field) {
     number.decimals = static_cast<int>(end - point - 1);
   }
   if (mark != std::string_view::npos) {
-    // Clamped: an exponent of thousands of digits makes an infinite or zero value anyway.
-    long exponent = std::strtol(std::string(field.substr(mark + 1)).c_str(), nullptr, 10);
-    if (exponent > 400) exponent = 400;
-    if (exponent < -400) exponent = -400;
-    number.decimals -= static_cast<int>(exponent);
+    // Clamped: an exponent beyond a double's makes an infinite or zero value anyway.
+    const std::int32_t exponent = std::clamp(ParseInteger(field.substr(mark + 1)), -400, 400);
+    number.decimals -= exponent;
   }
   return number;
 }

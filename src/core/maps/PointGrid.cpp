@@ -73,6 +73,11 @@ std::optional<MapRefusal> FirstRepeatedPoint(std::span<const ListedPoint> points
 std::optional<MapAxis> InferAxis(std::vector<double> values, double unit, const AxisWords& words,
                                  MapRefusal& refusal) {
   std::sort(values.begin(), values.end());
+  if (auto fault = AxisFault({values.front(), values.back(), 2}, words.name);
+      fault && values.front() != values.back()) {
+    refusal.reason = *fault;
+    return std::nullopt;
+  }
   const double tolerance = Tolerance(unit, values.front(), values.back());
   int count = 1;
   double start = values.front();
