@@ -175,7 +175,7 @@ TEST(MapExportTest, ExportsAreLaidOutAsTheRealFiles) {
     ExpectSameLayout(bytes, *written.text, {" ", 0.0, true, true});
   }
   {
-    // Candle 1.1: the issue's text lost Candle's CR LF, which Orvane writes as Candle does.
+    // Candle 1.1: typed into a bug report, it lost Candle's CR LF, which Orvane writes.
     const char* name = "candle_v1.1_mattwach-issue1_height.map";
     SCOPED_TRACE(name);
     const std::string bytes = Sample(name);
@@ -196,7 +196,7 @@ TEST(MapExportTest, ExportsAreLaidOutAsTheRealFiles) {
     ExpectSameLayout(rows, *written.text, {" ", 1e-12, false, true});
   }
   {
-    // OpenCNCPilot's map never probed: the same empty element (the issue's quote left out
+    // OpenCNCPilot's map never probed: the same empty element (the bug report's quote left out
     // the declaration).
     const std::string bytes = Sample("opencncpilot_issue149_empty.hmap");
     const GridMap empty = MakeGridMap(MapFormat::kOpenCncPilot, {0, 100, 21}, {0, 50, 11});

@@ -10,7 +10,7 @@
 //   borderX on, "nan" where a point was not probed
 //
 // Heights are millimetres and relative to the first probe: Candle takes the first
-// probe's height off every point. A Candle 1.1 map (one sample, from an issue's text)
+// probe's height off every point. A Candle 1.1 map (one sample, typed into a bug report)
 // has its first probe at the grid's first point; no version 3 file was found, so that
 // layout is the one of Candle's save and load code.
 #pragma once

@@ -34,7 +34,8 @@ struct MapWriting {
   std::string refusal;              // why the map was not written, when it was not
 };
 
-// `map` as a file of `format`, laid out as the tool writes its own. The text is read
+// `map` as a file of `format`, laid out as the tool writes its own, its numbers in the
+// map's own units (a Candle map's in millimetres, as Candle's are). The text is read
 // back before it is given out: a map the format cannot hold (its numbers too few digits
 // to tell the columns apart, points not probed where the format has no way to say so, a
 // Candle map without units) is refused, saying what would change.

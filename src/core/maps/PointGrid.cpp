@@ -20,9 +20,7 @@ struct AxisWords {
 constexpr AxisWords kXWords{"X", "columns"};
 constexpr AxisWords kYWords{"Y", "rows"};
 
-std::string Number(double value) { return Shown(value); }
-
-std::string PointText(double x, double y) { return "X " + Number(x) + " Y " + Number(y); }
+std::string PointText(double x, double y) { return "X " + Shown(x) + " Y " + Shown(y); }
 
 // The largest distance a point may lie from its grid place along an axis spanning
 // `first` to `last`, when the coarsest last digit of its numbers is `unit`.
@@ -35,8 +33,9 @@ std::optional<MapRefusal> FirstNotFinite(std::span<const ListedPoint> points) {
     if (!std::isfinite(point.x.value) || !std::isfinite(point.y.value)) {
       return MapRefusal{point.line, "a coordinate is too large for a number"};
     }
-    if (!std::isfinite(point.z))
+    if (!std::isfinite(point.z)) {
       return MapRefusal{point.line, "the height is too large for a number"};
+    }
   }
   return std::nullopt;
 }
@@ -73,6 +72,7 @@ std::optional<MapRefusal> FirstRepeatedPoint(std::span<const ListedPoint> points
 std::optional<MapAxis> InferAxis(std::vector<double> values, double unit, const AxisWords& words,
                                  MapRefusal& refusal) {
   std::sort(values.begin(), values.end());
+  // Values all alike are a single column, said so below.
   if (auto fault = AxisFault({values.front(), values.back(), 2}, words.name);
       fault && values.front() != values.back()) {
     refusal.reason = *fault;
@@ -89,7 +89,7 @@ std::optional<MapAxis> InferAxis(std::vector<double> values, double unit, const 
   }
   if (count < 2) {
     refusal.reason = std::string("every point lies at ") + words.name + " " +
-                     Number(values.front()) + ": a grid needs at least 2 " + words.places;
+                     Shown(values.front()) + ": a grid needs at least 2 " + words.places;
     return std::nullopt;
   }
   if (count > kMaxGridPoints) {
@@ -101,7 +101,7 @@ std::optional<MapAxis> InferAxis(std::vector<double> values, double unit, const 
   const MapAxis axis{values.front(), values.back(), count};
   if (axis.Spacing() <= 2 * tolerance) {
     refusal.reason = std::string("the ") + words.places + " lie closer together than the file's " +
-                     "rounding (" + Number(tolerance) + ") can tell apart";
+                     "rounding (" + Shown(tolerance) + ") can tell apart";
     return std::nullopt;
   }
   return axis;
@@ -116,13 +116,13 @@ std::optional<int> PlaceAlong(const MapAxis& axis, double value, double toleranc
   const double place = axis.At(index);
   const double off = std::abs(value - place);
   if (off <= tolerance) return index;
-  refusal = {line, std::string(words.name) + " " + Number(value) + " lies " + Number(off) +
+  refusal = {line, std::string(words.name) + " " + Shown(value) + " lies " + Shown(off) +
                        " from the nearest of " + std::to_string(axis.count) + " evenly spaced " +
-                       words.places + " from " + words.name + " " + Number(axis.first) + " to " +
-                       words.name + " " + Number(axis.last) + " (" + words.name + " " +
-                       Number(place) +
+                       words.places + " from " + words.name + " " + Shown(axis.first) + " to " +
+                       words.name + " " + Shown(axis.last) + " (" + words.name + " " +
+                       Shown(place) +
                        "): the points are not evenly spaced (the file's rounding allows " +
-                       Number(tolerance) + ")"};
+                       Shown(tolerance) + ")"};
   return std::nullopt;
 }
 
