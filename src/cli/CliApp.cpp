@@ -104,6 +104,15 @@ bool ShowOutcome(const CommandOutcome& outcome, const CliStreams& streams) {
   return outcome.succeeded;
 }
 
+// Each line of `report` as a note on standard error.
+void PrintNotes(std::string_view report, const CliStreams& streams) {
+  while (!report.empty()) {
+    const std::size_t end = report.find('\n');
+    Print(streams.errors, "note: " + std::string(report.substr(0, end)) + "\n");
+    report.remove_prefix(end == std::string_view::npos ? report.size() : end + 1);
+  }
+}
+
 std::string CurrentDirectory() {
   std::error_code error;
   std::string dir = Utf8FromPath(std::filesystem::current_path(error));
@@ -156,6 +165,7 @@ JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   if (options.probeDepth) job.probeDepth = *options.probeDepth;
   if (options.probeFeed) job.probeFeed = *options.probeFeed;
   if (options.probeUnits) job.probeUnits = *options.probeUnits;
+  if (options.machineRetract) job.machineRetract = *options.machineRetract;
   if (options.splitRule) job.splitRule = *options.splitRule;
   if (options.modal) job.reading = *options.modal ? Reading::kModal : Reading::kStrict;
   // The probe cycle's start calibration under a G38.2 controller drops every height by
@@ -206,18 +216,9 @@ bool ImportProbeLog(const CliOptions& options, const JobSettings& job, const std
   const GrblLogOptions importOptions = ImportOptions(options, job);
   const CommandOutcome outcome = ImportGrblLog(job, logPath, importOptions);
   if (!ShowOutcome(outcome, streams)) return false;
-  std::string done;
-  AppendInteger(done, std::int64_t{job.xPoints} * job.yPoints);
-  done += " probe results (";
-  done += importOptions.programUnits == ProbeUnits::kInches ? "inch" : "mm";
-  done += ") written to " + outcome.writtenFile + "\n";
-  Print(streams.output, done);
-  std::string_view notes = outcome.report;
-  while (!notes.empty()) {
-    const std::size_t end = notes.find('\n');
-    Print(streams.errors, "note: " + std::string(notes.substr(0, end)) + "\n");
-    notes.remove_prefix(end == std::string_view::npos ? notes.size() : end + 1);
-  }
+  // What was written, in the units the results are in.
+  Print(streams.output, outcome.written + "\n");
+  PrintNotes(outcome.report, streams);
   return true;
 }
 
@@ -271,13 +272,19 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
     Print(streams.output, ExtentLine(scan.extent));
     return true;
   }
-  if (options.command == Command::kMap)
-    return ShowOutcome(MapCommand(job, scan.extent, path, ui), streams);
+  if (options.command == Command::kMap) {
+    const CommandOutcome outcome = MapCommand(job, scan.extent, path, ui);
+    if (!ShowOutcome(outcome, streams)) return false;
+    PrintNotes(outcome.report, streams);
+    Print(streams.output, outcome.written + "\n");
+    return true;
+  }
   ui.StartWork("Compensating " + name);
   const CommandOutcome outcome = RunCommand(job, scan.extent, path, ui, segments);
   ui.EndWork();
   if (!ShowOutcome(outcome, streams)) return false;
   Print(streams.errors, outcome.report);
+  Print(streams.output, outcome.written + "\n");
   return true;
 }
 

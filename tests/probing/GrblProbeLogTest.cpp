@@ -166,8 +166,9 @@ TEST_F(GrblProbeLogTest, TakesTheLastCompleteRunWithTheOffsetInForceThen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    std::vector<std::string> notes;
-    const auto results = ReadGrblProbeLog(c.log, job, {}, error, &notes);
+    GrblLogFindings findings;
+    const auto results = ReadGrblProbeLog(c.log, job, {}, error, &findings);
+    const std::vector<std::string>& notes = findings.notes;
     ASSERT_TRUE(results) << error;
     ASSERT_EQ(results->size(), 16U);
     EXPECT_NEAR(results->front().z, c.firstZ, 1e-9);

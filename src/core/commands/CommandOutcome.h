@@ -34,7 +34,12 @@ struct CommandOutcome {
   // The status line's text: what was written or read, or that it was cancelled.
   std::string status;
   std::string writtenFile;  // the program or scan.csv written
-  std::string report;       // Run: what was compensated, copied and why, a finding a line
+  // What was written, in one line that names the file in full ("probing program written
+  // to /jobs/lid/AutoRun/lid_MAP.nc"): the command line ends with it.
+  std::string written;
+  // Run: what was compensated, copied and why, a finding a line; the other commands: what
+  // the operator should know besides the status line, a line each.
+  std::string report;
   // Run: the probe results it read from scan.csv and checked, once read (also when Run
   // then stopped); null when it read none.
   std::shared_ptr<const ProbedSurface> surface;
@@ -42,5 +47,8 @@ struct CommandOutcome {
 
 // A failed outcome with `message` and, on the line below, `reason`.
 CommandOutcome Failed(std::string_view message, std::string_view reason);
+
+// The reason of a failed outcome, without the message it is shown under.
+std::string ReasonOf(const CommandOutcome& failed);
 
 }  // namespace orvane

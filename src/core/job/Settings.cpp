@@ -43,7 +43,7 @@ constexpr SettingKey ChoiceKey(std::string_view prefix) {
 
 // In the order in which a line is compared and in which the file is written: the twelve
 // original lines, then the later ones.
-const std::array<SettingKey, 21> kKeys = {{
+const std::array<SettingKey, 23> kKeys = {{
     {"PDIR=", &JobSettings::lastDir},
     {"XSEL=", nullptr, &JobSettings::xSel},
     {"YSEL=", nullptr, &JobSettings::ySel},
@@ -66,6 +66,8 @@ const std::array<SettingKey, 21> kKeys = {{
     ChoiceKey<&JobSettings::heightMapShown>("HMAP="),
     ChoiceKey<&JobSettings::heightExaggeration>("HEXG="),
     ChoiceKey<&JobSettings::pathByHeight>("HCOL="),
+    ChoiceKey<&JobSettings::sizesUnits>("SUNT="),
+    ChoiceKey<&JobSettings::machineRetract>("RETR="),
 }};
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -119,6 +121,9 @@ SettingsLoad LoadSettings(JobSettings& job) {
   auto reader = TextLineReader::Open(SettingsPath(job));
   if (!reader) return load;
   load.read = true;
+  // A file without the sizes' units holds them in the units of the job that used them
+  // last, which it does not say: they are not known.
+  job.sizesUnits = std::nullopt;
   std::int32_t version = 1;
   std::string line;
   while (reader->ReadLine(line)) {
