@@ -127,7 +127,9 @@ std::string MakeAbsolute(const std::string& path) {
 // The job values: start values, SETTINGS.SAV, the point lists resolved as reading the
 // dialog's controls would, then the options.
 JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
-  std::string dir = options.dir ? *options.dir : CurrentDirectory();
+  // Whole: the folder is named in the probing programs (LinuxCNC's log, which it would
+  // open in its own folder if relative) and in the map's record.
+  std::string dir = options.dir ? MakeAbsolute(*options.dir) : CurrentDirectory();
   JobSettings job = MakeStartJob(dir);
   SettingsLoad load = LoadSettings(job);
   // A choice given on the command line replaces what the file held anyway.

@@ -8,6 +8,7 @@
 
 #include "commands/CommandUi.h"
 #include "commands/ProbeMapReading.h"
+#include "job/ProbingSizes.h"
 #include "probing/RecordedMap.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
@@ -34,17 +35,26 @@ CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
 
   // The map's record tells the probing program's units and must be of this job.
   CommandOutcome refused;
-  // Without a record the probe offsets are taken in the units Map tells for the program.
   const std::optional<ProbeMap> map = ReadMapRecordFor(job, {}, refused, options.programUnits);
   if (!map) return fail(ReasonOf(refused));
   GrblLogOptions withRecord = options;
   withRecord.recordUnits = map->recordUnits;
-  const JobSettings& importJob = map->job;
+  JobSettings importJob = map->job;
 
   std::string error;
   GrblLogFindings findings;
-  const std::optional<std::vector<Point3>> results =
+  std::optional<std::vector<Point3>> results =
       ReadGrblProbeLog(log, importJob, withRecord, error, &findings);
+  // Without a record the probe offsets were taken in the units Map tells for the program;
+  // the probing program the log answers may say other units, which its offsets were in.
+  if (results && !map->record) {
+    const ProbingSizes sizes = SizesIn(job, findings.units);
+    if (sizes.xOffset != importJob.xOffset || sizes.yOffset != importJob.yOffset) {
+      importJob.xOffset = sizes.xOffset;
+      importJob.yOffset = sizes.yOffset;
+      results = ReadGrblProbeLog(log, importJob, withRecord, error, &findings);
+    }
+  }
   if (!results) return fail(error);
   const std::string target = JoinPath(job.programDir, kScanFileName);
   OutputFile output;

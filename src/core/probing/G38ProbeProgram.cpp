@@ -121,7 +121,8 @@ void AppendG38Points(std::string& out, const JobSettings& job, std::span<const W
 }
 
 void AppendG38Ending(std::string& out, const JobSettings& job) {
-  AppendRise(out, job);
+  // In work coordinates the last probe's retract has risen already.
+  if (job.machineRetract.get()) AppendRise(out, job);
   AppendRapidXY(out, job.xStart, job.yStart, " ");
   out += "M2\n";
 }

@@ -52,8 +52,9 @@ void AppendG38Walk(std::string& out, const JobSettings& job, std::string_view af
 void AppendG38Points(std::string& out, const JobSettings& job, std::span<const WalkPoint> points,
                      std::string_view afterProbe);
 
-// The closing moves: up as at the start, back to the area's start as typed (as the first
-// program does), program end.
+// The closing moves: up to machine Z0 with the machine retract (in work coordinates the
+// last probe's retract rose to the approach height already), back to the area's start as
+// typed (as the first program does), program end.
 void AppendG38Ending(std::string& out, const JobSettings& job);
 
 }  // namespace orvane
