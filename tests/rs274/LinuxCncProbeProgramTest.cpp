@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/MapCommand.h"
@@ -54,6 +55,9 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     job.yEnd = grid.yEnd;
     job.xOffset = grid.xOffset;
     job.yOffset = grid.yOffset;
+    // The sizes are set for the program: in its units.
+    job.sizesUnits = std::string_view(grid.unitsLine) == "G20" ? LengthUnits::kInches
+                                                               : LengthUnits::kMillimetres;
     const Point3 low{grid.xStart, grid.yStart, -1};
     const Point3 high{grid.xEnd, grid.yEnd, 0};
     const ProgramExtent extent{low, high, low, high, -1.0, true};

@@ -172,19 +172,19 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
                              seconds.count(), report.sentUncompensated.count);
   outcome.writtenFile = target;
   outcome.written = "compensated program written to " + target;
-  // How the map was read: by its record, in its units, or without one.
-  for (const std::string& note : {map.recordNote, UnitsNote(map, pathText)}) {
-    if (note.empty()) continue;
-    outcome.status += "; " + note;
-    outcome.report += note + "\n";
-  }
-  outcome.report += report.Summary();
+  outcome.report = report.Summary();
   // The surface the program now follows, in short: how it tilts and warps.
   if (const std::optional<SurfaceFigures> figures =
           MeasureSurface(surface.grid, job.xPoints, job.yPoints)) {
     const std::string inShort = SurfaceInShort(*figures);
     outcome.status += "; surface " + inShort;
     outcome.report += "surface: " + inShort + "\n";
+  }
+  // How the map was read: by its record, in its units, or without one.
+  for (const std::string& note : {map.recordNote, UnitsNote(map, pathText)}) {
+    if (note.empty()) continue;
+    outcome.status += "; " + note;
+    outcome.report += note + "\n";
   }
   return outcome;
 }

@@ -95,9 +95,10 @@ void AppendG38Points(std::string& out, const JobSettings& job, std::span<const W
                      std::string_view afterProbe) {
   if (points.empty()) return;
   AppendRise(out, job);
-  AppendRapidXY(out, points.front().x, points.front().y, " ");
-  // Down (or up) to the approach height over the first point.
+  // From machine Z0, across to the first point and down to the approach height there; in
+  // work coordinates the program is at that height already.
   if (job.machineRetract.get()) {
+    AppendRapidXY(out, points.front().x, points.front().y, " ");
     out += "G0 ";
     AppendProbeNumber(out, 'Z', ApproachHeight(job));
     out += '\n';

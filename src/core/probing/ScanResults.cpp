@@ -147,7 +147,7 @@ std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedS
     std::string problem;
     if (IsBlank(line.content)) {
       problem = "blank, where the result X,Y,Z of a grid point belongs";
-    } else if (const std::optional<Point3> result = ParseProbeResultLine(line.content, &problem)) {
+    } else if (const std::optional<Point3> result = ParseProbeResultLine(line.text, &problem)) {
       const Point3 point{job.xOffset + result->x, job.yOffset + result->y,
                          result->z - job.probeCalibration};
       problem = CheckProbedPoint(job, spacing, k, point);
