@@ -17,6 +17,7 @@
 #include "commands/RunCommand.h"
 #include "commands/SurfaceCommand.h"
 #include "job/JobSettings.h"
+#include "job/ProbingSizes.h"
 #include "job/Settings.h"
 #include "preview/SegmentFile.h"
 #include "probing/ProbeController.h"
@@ -277,6 +278,7 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
   if (options.command == Command::kMap) {
     const CommandOutcome outcome = MapCommand(job, scan.extent, path, ui);
     if (!ShowOutcome(outcome, streams)) return false;
+    if (outcome.sizesUnits) job = JobWithSizesIn(job, *outcome.sizesUnits);
     PrintNotes(outcome.report, streams);
     Print(streams.output, outcome.written + "\n");
     return true;

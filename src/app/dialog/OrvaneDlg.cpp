@@ -34,6 +34,7 @@
 #include "dialog/PreviewWindow.h"
 #include "dialog/Resources.h"
 #include "dialog/WindowPlacement.h"
+#include "job/ProbingSizes.h"
 #include "job/Settings.h"
 #include "preview/PreviewMouse.h"
 #include "text/FileSystem.h"
@@ -277,6 +278,10 @@ void COrvaneDlg::OnMap() {
   BusyCursor busy;
   SetItemText(kStatusLine, "");
   const CommandOutcome outcome = MapCommand(job_, extent_, PathText(), *this);
+  if (outcome.sizesUnits) {
+    job_ = JobWithSizesIn(job_, *outcome.sizesUnits);
+    UpdateControls();
+  }
   ShowOutcome(outcome);
   // What scan.csv answers changed: a new probing program, or new results.
   if (outcome.succeeded) ShowScannedSurface();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "geom/LengthUnits.h"
 #include "surface/ProbedSurface.h"
 
 namespace orvane {
@@ -40,6 +41,10 @@ struct CommandOutcome {
   // Run: what was compensated, copied and why, a finding a line; the other commands: what
   // the operator should know besides the status line, a line each.
   std::string report;
+  // Map: set when the job did not know the units of its probing sizes and the probing
+  // program has units: the sizes were used in them. The front end keeps the job's sizes so
+  // (JobWithSizesIn in job/ProbingSizes.h), and the next job converts them.
+  std::optional<LengthUnits> sizesUnits;
   // Run: the probe results it read from scan.csv and checked, once read (also when Run
   // then stopped); null when it read none.
   std::shared_ptr<const ProbedSurface> surface;

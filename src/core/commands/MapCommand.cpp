@@ -213,6 +213,7 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
     outcome.report = "probing sizes: " + sizes.said + "\n";
   }
   outcome.written = "probing program written to " + *target;
+  if (!job.sizesUnits.get() && units) outcome.sizesUnits = *units;
   return outcome;
 }
 
