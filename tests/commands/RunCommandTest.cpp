@@ -236,6 +236,19 @@ TEST_F(RunCommandTest, ResultFilesThatAreRead) {
          }
          return text;
        }()},
+      // A file saved the old Mac way, with a CR alone ending each line.
+      {"CR line ends",
+       [] {
+         std::string text = ResultLines(16);
+         std::replace(text.begin(), text.end(), '\n', '\r');
+         return text;
+       }()},
+      // Written by an editor that marks UTF-8 files so.
+      {"a byte-order mark", "\xEF\xBB\xBF" + ResultLines(16)},
+      {"a byte-order mark and CR LF", "\xEF\xBB\xBF" + ResultLines(15) + "38.5,7,-15\r\n"},
+      // The blank lines that end a file are no results.
+      {"a trailing blank line", ResultLines(16) + "\n"},
+      {"trailing blank lines with blanks and CR LF", ResultLines(16) + " \r\n\t\r\n\r\n"},
       // Only reads that do not reach the end of the file count.
       {"a seventeenth line without a line feed is ignored", ResultLines(16) + "99,99,99"},
       // Up to half a grid spacing (5) off the grid point: (5, 0) for (10, 5).
@@ -287,6 +300,18 @@ TEST_F(RunCommandTest, UnusableResultsChangeNothing) {
            ": 17 result lines, but 4 x 4 points need 16; the first beyond them is line 17"},
       {"the sixteenth without a line feed", [this] { WriteScan(ResultLines(15) + "15,30,-15"); },
        "CSV File Error.\n" + scanPath + ": 15 result lines, but 4 x 4 points need 16"},
+      // Blank lines before the last result are lines without theirs.
+      {"a blank line before the last result",
+       [this] { WriteScan(ResultLines(15) + "\n" + ResultLine(15)); },
+       "CSV File Error.\nline 16: blank, where the result X,Y,Z of a grid point belongs; and " +
+           scanPath + ": 17 result lines, but 4 x 4 points need 16"},
+      {"a bad line in CR line ends",
+       [this] {
+         std::string text = WithLine(9, "28.5,9,oops\n");
+         std::replace(text.begin(), text.end(), '\n', '\r');
+         WriteScan(text);
+       },
+       "CSV File Error.\nline 10: field 3 is not a number"},
       // The first line that is not its grid point's result is named, with the count.
       {"point counts changed since Map",
        [this] {
