@@ -13,11 +13,13 @@
 #include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "probing/G38ProbeProgram.h"
+#include "probing/LinuxCncProbeProgram.h"
 #include "probing/ProbeController.h"
 #include "probing/ProbeWalk.h"
 #include "support/FakeUi.h"
 #include "support/Rs274.h"
 #include "support/TempDir.h"
+#include "text/FileSystem.h"
 
 namespace orvane::testing {
 namespace {
@@ -131,6 +133,32 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
         ASSERT_NEAR(p.y, grid.yStart + j * sy, 1e-4) << i << ", " << j;
         ASSERT_NEAR(p.z, limit, 1e-6) << i << ", " << j;
       }
+    }
+  }
+}
+
+// The longest LOGOPEN line Map writes is the longest LinuxCNC reads: one character more and
+// the interpreter stops with "Command too long".
+TEST(LinuxCncProbeProgram, Rs274ReadsTheLongestLogCommandMapWritesAndNoLonger) {
+  ORVANE_REQUIRE_RS274();
+  TempDir dir;
+  JobSettings job = MakeStartJob(dir.path());
+  job.xEnd = 30;
+  job.yEnd = 20;
+  job.probeCalibration = 0;
+  G38ProbeSetup setup;
+  setup.unitsReason = "as chosen";
+  const std::size_t fixed = std::string_view("(LOGOPEN,)").size() + kTextLineEnd.size();
+  for (const std::size_t over : {std::size_t{0}, std::size_t{1}}) {
+    SCOPED_TRACE(over);
+    setup.logPath = "/" + std::string(kLinuxCncLineLimit - fixed - 1 + over, 'a');
+    EXPECT_EQ(LogPathProblem(setup.logPath).empty(), over == 0);
+    const std::string program = dir.File("probe.ngc");
+    WriteFileBytes(program, FormatLinuxCncProbeProgram(job, setup));
+    const Rs274Result result = RunRs274(program);
+    EXPECT_EQ(result.finished, over == 0) << result.errors;
+    if (over > 0) {
+      EXPECT_NE(result.errors.find("Command too long"), std::string::npos) << result.errors;
     }
   }
 }
