@@ -360,7 +360,8 @@ TEST_F(CliTest, RunWritesTheCompensatedProgramAndWarnsOfUncompensatedMoves) {
   EXPECT_EQ(r.err,
             "warning: 1 moves copied without compensation (first at line 8)\n"
             "7 moves compensated\n1 moves copied without compensation (line 8)\n"
-            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" + std::string(testing::kNoRecordNote));
+            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" +
+                std::string(testing::kNoRecordNote));
   std::string program = ReadFileBytes(dir_.File("AutoRun/part_RUN.nc"));
   EXPECT_NE(program.find("Z-0.750000 F100\n"), std::string::npos) << program;
   EXPECT_NE(program.find("\nX0\n"), std::string::npos);

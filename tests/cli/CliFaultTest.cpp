@@ -221,8 +221,8 @@ TEST_F(CliFaultTest, EmptyOrBinaryResultsAreACsvError) {
       // without theirs.
       {std::string(16, '\n'), counted},
       {std::string(16, '\n') + "0,0,0\n",
-       "line 1: blank, where the result X,Y,Z of a grid point belongs; and " +
-           File("scan.csv") + ": 17 result lines, but 4 x 4 points need 16"},
+       "line 1: blank, where the result X,Y,Z of a grid point belongs; and " + File("scan.csv") +
+           ": 17 result lines, but 4 x 4 points need 16"},
   };
   for (const auto& [scan, reason] : cases) {
     WriteFileBytes(File("scan.csv"), scan);

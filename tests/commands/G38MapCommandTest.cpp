@@ -179,16 +179,26 @@ TEST_F(G38MapCommandTest, TheProgramsRiseInWorkCoordinatesUnlessTheMachineIsHome
   const char* work = "(rises to Z3.0000 in work coordinates; homed machines: --retract machine)";
   const char* homed = "(rises with G53 G0 Z0, machine Z0 of a homed machine: --retract machine)";
   const Case cases[] = {
-      {ProbeController::kGrbl, false, {"G0 Z3.0000", "G0 X8.5000 Y7.0000", "G38.2 Z-1.0000 F25.0000"},
-       {"G38.2 Z-1.0000 F25.0000", "G0 Z3.0000", "G0 X10.0000 Y5.0000", "M2"}, work},
-      {ProbeController::kLinuxCnc, false, {"G0 Z3.0000", "G0 X8.5000 Y7.0000", "G38.2 Z-1.0000 F25.0000"},
-       {"G0 Z3.0000", "(LOGCLOSE)", "G0 X10.0000 Y5.0000", "M2"}, work},
-      {ProbeController::kGrbl, true,
+      {ProbeController::kGrbl,
+       false,
+       {"G0 Z3.0000", "G0 X8.5000 Y7.0000", "G38.2 Z-1.0000 F25.0000"},
+       {"G38.2 Z-1.0000 F25.0000", "G0 Z3.0000", "G0 X10.0000 Y5.0000", "M2"},
+       work},
+      {ProbeController::kLinuxCnc,
+       false,
+       {"G0 Z3.0000", "G0 X8.5000 Y7.0000", "G38.2 Z-1.0000 F25.0000"},
+       {"G0 Z3.0000", "(LOGCLOSE)", "G0 X10.0000 Y5.0000", "M2"},
+       work},
+      {ProbeController::kGrbl,
+       true,
        {"G53 G0 Z0", "G0 X8.5000 Y7.0000", "G0 Z3.0000", "G0 X8.5000 Y7.0000"},
-       {"G0 Z3.0000", "G53 G0 Z0", "G0 X10.0000 Y5.0000", "M2"}, homed},
-      {ProbeController::kLinuxCnc, true,
+       {"G0 Z3.0000", "G53 G0 Z0", "G0 X10.0000 Y5.0000", "M2"},
+       homed},
+      {ProbeController::kLinuxCnc,
+       true,
        {"G53 G0 Z0", "G0 X8.5000 Y7.0000", "G0 Z3.0000", "G0 X8.5000 Y7.0000"},
-       {"(LOGCLOSE)", "G53 G0 Z0", "G0 X10.0000 Y5.0000", "M2"}, homed},
+       {"(LOGCLOSE)", "G53 G0 Z0", "G0 X10.0000 Y5.0000", "M2"},
+       homed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(ControllerName(c.controller)) + (c.machine ? ", homed" : ""));

@@ -79,8 +79,10 @@ TEST_F(MapCommandTest, WritesTheWorkedExample) {
             "clearance=2.0000\n"
             "controller=cycle\n"
             "sizes=as set\n"
-            "probing-program=" + Output() + "\n"
-            "written=2025-03-01T14:05:09Z\n");
+            "probing-program=" +
+                Output() +
+                "\n"
+                "written=2025-03-01T14:05:09Z\n");
 }
 
 TEST_F(MapCommandTest, FullGridVisitsEveryPointOnceAndEndsAtTheFirstRow) {

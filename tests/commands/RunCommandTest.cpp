@@ -497,9 +497,10 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
   EXPECT_TRUE(ui.warnings.empty());
   EXPECT_EQ(clean.status.find("copied without compensation"), std::string::npos) << clean.status;
   // The status line as it was, then the surface it followed and how the map was read.
-  EXPECT_TRUE(clean.status.ends_with(" s; surface tilt X -40.0000, Y 0.0000 per 100, warp "
-                                     "1.5000; " +
-                                     std::string(kNoRecord)))
+  EXPECT_TRUE(
+      clean.status.ends_with(" s; surface tilt X -40.0000, Y 0.0000 per 100, warp "
+                             "1.5000; " +
+                             std::string(kNoRecord)))
       << clean.status;
   EXPECT_EQ(clean.report,
             "4 moves compensated\nsurface: tilt X -40.0000, Y 0.0000 per 100, warp 1.5000\n" +

@@ -126,8 +126,8 @@ TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
   inches.xOffset = 1.5 / 25.4;
   inches.yOffset = -2 / 25.4;
   std::string error;
-  const auto results = ReadGrblProbeLog(Replaced(SampleLog(), "G21 G90 G94", "G20 G90 G94"),
-                                        inches, {ProbeUnits::kMillimetres, std::nullopt, {}}, error);
+  const auto results = ReadGrblProbeLog(Replaced(SampleLog(), "G21 G90 G94", "G20 G90 G94"), inches,
+                                        {ProbeUnits::kMillimetres, std::nullopt, {}}, error);
   ASSERT_TRUE(results) << error;
   EXPECT_NEAR(results->front().x, 8.5 / 25.4, 1e-9);
   EXPECT_NEAR(results->front().z, 0.012 / 25.4, 1e-9);
@@ -276,11 +276,11 @@ TEST_F(GrblProbeLogTest, RealFirmwareLogsInEveryUnitsCombination) {
       ASSERT_TRUE(outcome.succeeded) << outcome.failure;
       EXPECT_EQ(outcome.written, std::string("16 probe results (") + (inch ? "inch" : "mm") +
                                      ") written to " + dir.File("scan.csv"));
-      EXPECT_NE(outcome.report.find(std::string("Units: ") + (inch ? "inch" : "mm") +
-                                    ", the probing program's (" +
-                                    (withRecord ? "scan.rec; " : "") + "its " +
-                                    (inch ? "G20" : "G21") + " on log line 34); " + c.unitsNote),
-                std::string::npos)
+      EXPECT_NE(
+          outcome.report.find(std::string("Units: ") + (inch ? "inch" : "mm") +
+                              ", the probing program's (" + (withRecord ? "scan.rec; " : "") +
+                              "its " + (inch ? "G20" : "G21") + " on log line 34); " + c.unitsNote),
+          std::string::npos)
           << outcome.report;
       // Every height is the surface's under its point, within a step of the simulated
       // machine (250 a millimetre) and grbl's rounding (three decimals of a millimetre or
@@ -348,8 +348,7 @@ TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
       // Millimetre results read for an inch program land far from the grid; the units
       // that put every result on its point are named.
       {"units other than the program's",
-       Replaced(SampleLog(), "G21 G90 G94 G40 G17\r\n", "G90 G94 G40 G17\r\n"),
-       ProbeUnits::kInches,
+       Replaced(SampleLog(), "G21 G90 G94 G40 G17\r\n", "G90 G94 G40 G17\r\n"), ProbeUnits::kInches,
        // The probe offset is the job's in millimetres, converted for an inch program.
        "Probe 1 (log line 33) was taken at X0.3346 Y0.2756, not at X9.9409 Y5.0787 where the "
        "probing program probes it (work offset, units inch, grbl reporting in mm). Every "

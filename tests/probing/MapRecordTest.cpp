@@ -55,8 +55,7 @@ TEST(MapRecordTest, RefusesWhatIsNoRecordOfThisVersion) {
       {"empty", "", "the file is empty: no orvane-map-record= line"},
       {"no version line first", "units=mm\norvane-map-record=1\n",
        "line 1: the record's first line must be orvane-map-record=VERSION, not \"units=mm\""},
-      {"a later version",
-       "orvane-map-record=2\nunits=mm\n",
+      {"a later version", "orvane-map-record=2\nunits=mm\n",
        "version 2 was written by a later Orvane, which records the map in a way this one does "
        "not read (it reads version 1)"},
       {"no version number", "orvane-map-record=one\n", "line 1: \"one\" is no version number"},
@@ -117,10 +116,13 @@ TEST(RecordedMapTest, KnownKeysReadAsTheirKindOrRefuse) {
       {"none of them", "written=2025-01-01T00:00:00Z\n", ""},
       {"other units", "units=furlong\n", "scan.rec: units=furlong is not mm or inch"},
       {"an area of three numbers", "area=0,0,40\n", "scan.rec: area=0,0,40 is not 4 numbers"},
-      {"a point count not whole", "points=8.5,4\n", "scan.rec: points=8.5,4 is not two point counts"},
+      {"a point count not whole", "points=8.5,4\n",
+       "scan.rec: points=8.5,4 is not two point counts"},
       {"too many points", "points=400,4\n", "scan.rec: points=400,4 is not two point counts"},
-      {"a calibration of no number", "calibration=one\n", "scan.rec: calibration=one is not a number"},
-      {"an infinite offset", "probe-offset=1e999,0\n", "scan.rec: probe-offset=1e999,0 is not 2 numbers"},
+      {"a calibration of no number", "calibration=one\n",
+       "scan.rec: calibration=one is not a number"},
+      {"an infinite offset", "probe-offset=1e999,0\n",
+       "scan.rec: probe-offset=1e999,0 is not 2 numbers"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,9 +150,8 @@ TEST(RecordedMapTest, AJobDiffersWhereItIsNotWrittenTheSame) {
   mapped.yOffset = -2;
   mapped.probeCalibration = 0;
   std::string error;
-  const std::optional<RecordedMap> map =
-      ReadRecordedMap(RecordOfMap(mapped, {LengthUnits::kMillimetres, "grbl", "as set", "", ""}),
-                      error);
+  const std::optional<RecordedMap> map = ReadRecordedMap(
+      RecordOfMap(mapped, {LengthUnits::kMillimetres, "grbl", "as set", "", ""}), error);
   ASSERT_TRUE(map) << error;
   const struct {
     const char* name;
@@ -159,11 +160,21 @@ TEST(RecordedMapTest, AJobDiffersWhereItIsNotWrittenTheSame) {
   } cases[] = {
       {"the same job", [](JobSettings&) {}, {}},
       // Written with four decimals both: what rounds alike is alike, minus zero included.
-      {"within the four decimals", [](JobSettings& j) { j.xEnd = 40.00004; j.xStart = -0.0; }, {}},
-      {"another area", [](JobSettings& j) { j.xEnd = 1.5; j.yEnd = 1.2; },
+      {"within the four decimals",
+       [](JobSettings& j) {
+         j.xEnd = 40.00004;
+         j.xStart = -0.0;
+       },
+       {}},
+      {"another area",
+       [](JobSettings& j) {
+         j.xEnd = 1.5;
+         j.yEnd = 1.2;
+       },
        {"the probe area: X 0.0000 to 40.0000, Y 0.0000 to 30.0000 in scan.rec, X 0.0000 to "
         "1.5000, Y 0.0000 to 1.2000 in the job"}},
-      {"other points", [](JobSettings& j) { j.xPoints = 4; },
+      {"other points",
+       [](JobSettings& j) { j.xPoints = 4; },
        {"the points: 8 x 4 in scan.rec, 4 x 4 in the job"}},
       {"another offset and calibration",
        [](JobSettings& j) {

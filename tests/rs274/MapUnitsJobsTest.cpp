@@ -22,16 +22,18 @@ namespace {
 
 // The board: 40 x 30 mm, or 1.6 x 1.2 in, probed on 8 x 8 points, over a tilted bed.
 struct Board {
-  const char* units;      // "mm" or "inch"
-  double mm;              // millimetres per unit
-  double xEnd, yEnd;      // the area from (0, 0)
-  double a, b, c;         // the bed: z = a + b x + c y, in the board's units
-  const char* program;    // the outline Map is run on
+  const char* units;    // "mm" or "inch"
+  double mm;            // millimetres per unit
+  double xEnd, yEnd;    // the area from (0, 0)
+  double a, b, c;       // the bed: z = a + b x + c y, in the board's units
+  const char* program;  // the outline Map is run on
 };
-const Board kMillimetreBoard{"mm", 1.0, 40, 30, 0.3, 0.01, -0.008,
-                             "G21 G90\nG0 Z5\nG0 X0 Y0\nG1 Z-0.1 F100\nG1 X40 Y30\nG0 Z5\nM2\n"};
-const Board kInchBoard{"inch", 25.4, 1.6, 1.2, 0.012, 0.01, -0.008,
-                       "G20 G90\nG0 Z0.2\nG0 X0 Y0\nG1 Z-0.004 F4\nG1 X1.6 Y1.2\nG0 Z0.2\nM2\n"};
+const Board kMillimetreBoard{
+    "mm", 1.0,  40,     30,
+    0.3,  0.01, -0.008, "G21 G90\nG0 Z5\nG0 X0 Y0\nG1 Z-0.1 F100\nG1 X40 Y30\nG0 Z5\nM2\n"};
+const Board kInchBoard{
+    "inch", 25.4, 1.6,    1.2,
+    0.012,  0.01, -0.008, "G20 G90\nG0 Z0.2\nG0 X0 Y0\nG1 Z-0.004 F4\nG1 X1.6 Y1.2\nG0 Z0.2\nM2\n"};
 
 // Cuts inside both boards: a drill file's inch moves with an arc, the same in millimetres,
 // and one that goes from millimetres to inches and back.
@@ -82,15 +84,30 @@ TEST_F(MapUnitsJobsTest, ProgramsInOtherUnitsThanTheMapFollowItsSurface) {
   };
   const std::vector<std::string> strictFixed = {"--no-modal", "--split", "fixed"};
   const Case cases[] = {
-      {"the map's own units", kMillimetreBoard, kMillimetreProgram, {},
+      {"the map's own units",
+       kMillimetreBoard,
+       kMillimetreProgram,
+       {},
        "probe map in mm, program in mm"},
-      {"an inch program over a millimetre map", kMillimetreBoard, kInchProgram, {},
+      {"an inch program over a millimetre map",
+       kMillimetreBoard,
+       kInchProgram,
+       {},
        "probe map in mm, program in inch: converted"},
-      {"a millimetre program over an inch map", kInchBoard, kMillimetreProgram, {},
+      {"a millimetre program over an inch map",
+       kInchBoard,
+       kMillimetreProgram,
+       {},
        "probe map in inch, program in mm: converted"},
-      {"millimetres to inches and back over a millimetre map", kMillimetreBoard, kMixedProgram, {},
+      {"millimetres to inches and back over a millimetre map",
+       kMillimetreBoard,
+       kMixedProgram,
+       {},
        "probe map in mm, program in mm and inch: converted"},
-      {"millimetres to inches and back over an inch map", kInchBoard, kMixedProgram, {},
+      {"millimetres to inches and back over an inch map",
+       kInchBoard,
+       kMixedProgram,
+       {},
        "probe map in inch, program in mm and inch: converted"},
       {"an inch program over a millimetre map, read strictly, in fixed pieces", kMillimetreBoard,
        kInchProgram, strictFixed, "probe map in mm, program in inch: converted"},
@@ -148,9 +165,11 @@ TEST_F(MapUnitsJobsTest, AJobChangedSinceMapIsRefusedNamingBoth) {
        {"--area", "0,0,1.6,1.2"},
        "the probe area: X 0.0000 to 40.0000, Y 0.0000 to 30.0000 in scan.rec, X 0.0000 to "
        "1.6000, Y 0.0000 to 1.2000 in the job"},
-      {"a probe offset", {"--offset", "2,0"},
+      {"a probe offset",
+       {"--offset", "2,0"},
        "the probe offset: X 0.0000 Y 0.0000 in scan.rec, X 2.0000 Y 0.0000 in the job"},
-      {"another calibration", {"--calibration", "1"},
+      {"another calibration",
+       {"--calibration", "1"},
        "the calibration: 0.0000 in scan.rec, 1.0000 in the job"},
   };
   for (const auto& c : cases) {
@@ -159,11 +178,11 @@ TEST_F(MapUnitsJobsTest, AJobChangedSinceMapIsRefusedNamingBoth) {
     args.insert(args.end(), {"--yes", "run", "part.ngc"});
     const ProcessResult run = Cli(args);
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.err,
-              "CSV File Error.\nthe job is not the one the probe map was made for: " +
-                  c.difference +
-                  ". Map again for this job and probe, or set the job back to the map's values "
-                  "(SETTINGS.SAV, the dialog's fields or the options)\n");
+    EXPECT_EQ(
+        run.err,
+        "CSV File Error.\nthe job is not the one the probe map was made for: " + c.difference +
+            ". Map again for this job and probe, or set the job back to the map's values "
+            "(SETTINGS.SAV, the dialog's fields or the options)\n");
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(FileExists(dir_.File("AutoRun/part_RUN.ngc")));
   }

@@ -16,9 +16,8 @@ namespace orvane {
 // grbl's report units, `now`) joins it. The status line names the results imported and
 // their units, and the notes of the reading (which run of several, which work offset,
 // the units), which the report holds a line each.
-CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
-                             const GrblLogOptions& options,
-                             std::chrono::system_clock::time_point now =
-                                 std::chrono::system_clock::now());
+CommandOutcome ImportGrblLog(
+    const JobSettings& job, const std::string& logPath, const GrblLogOptions& options,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 }  // namespace orvane

@@ -17,8 +17,8 @@
 #include "probing/CycleProbeProgram.h"
 #include "probing/GrblProbeProgram.h"
 #include "probing/LinuxCncProbeProgram.h"
-#include "probing/ProbeController.h"
 #include "probing/MapRecord.h"
+#include "probing/ProbeController.h"
 #include "probing/ProbeProgramText.h"
 #include "probing/RecordedMap.h"
 #include "text/FileSystem.h"
@@ -193,9 +193,8 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
   }
   if (!written) return MapFailure(DescribeFileError(*target, output.error()));
   // The map it will get, for Run to read it as it was made.
-  const MapRecord record = RecordOfMap(
-      probing, {units, std::string(ControllerName(*controller)), sizes.said, *target,
-                FormatUtcTime(now)});
+  const MapRecord record = RecordOfMap(probing, {units, std::string(ControllerName(*controller)),
+                                                 sizes.said, *target, FormatUtcTime(now)});
   std::error_code recordError;
   if (!WriteMapRecord(job.programDir, record, recordError)) {
     return MapFailure(*target + " was written, but not its record: " +

@@ -43,9 +43,8 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobSettings& job, const std::str
 // status line says how when they are not the job's own. With the program, Map writes the
 // map's record (scan.rec: the units, grid, offsets, calibration and sizes it will be
 // probed with, the program and `now`), which Run reads the map by.
-CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
-                          const std::string& pathText, CommandUi& ui,
-                          std::chrono::system_clock::time_point now =
-                              std::chrono::system_clock::now());
+CommandOutcome MapCommand(
+    const JobSettings& job, const ProgramExtent& extent, const std::string& pathText, CommandUi& ui,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 }  // namespace orvane

@@ -34,8 +34,7 @@ std::unique_ptr<SurfacePreview> SurfaceAfterRun(const JobSettings& job,
   // The heights' units: as Run read the map, by its record.
   CommandOutcome failure;
   const std::optional<ProbeMap> record = ReadMapRecordFor(job, pathText, failure);
-  return Preview(job, std::move(surface),
-                 record ? record->units : FirstStatedUnits(pathText));
+  return Preview(job, std::move(surface), record ? record->units : FirstStatedUnits(pathText));
 }
 
 PreviewSurfaceLoad SurfaceAtBrowse(const JobSettings& job, const std::string& pathText) {

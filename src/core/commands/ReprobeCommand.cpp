@@ -14,11 +14,11 @@
 #include "commands/StatusText.h"
 #include "gcode/ProgramUnits.h"
 #include "job/ProbingSizes.h"
-#include "probing/MapRecord.h"
-#include "probing/RecordedMap.h"
 #include "probing/GrblProbeLog.h"
 #include "probing/LinuxCncProbeProgram.h"
+#include "probing/MapRecord.h"
 #include "probing/ProbeWalk.h"
+#include "probing/RecordedMap.h"
 #include "probing/Reprobe.h"
 #include "probing/ScanResults.h"
 #include "surface/SuspectPoints.h"
@@ -321,8 +321,8 @@ CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsP
   CommandOutcome outcome;
   outcome.succeeded = true;
   outcome.writtenFile = scanPath;
-  outcome.written = std::to_string(merge->replaced.size()) + " results probed again written to " +
-                    scanPath;
+  outcome.written =
+      std::to_string(merge->replaced.size()) + " results probed again written to " + scanPath;
   AppendInteger(outcome.status, static_cast<std::int64_t>(merge->replaced.size()));
   outcome.status += merge->replaced.size() == 1 ? " suspect point" : " suspect points";
   outcome.status +=

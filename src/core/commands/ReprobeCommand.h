@@ -41,9 +41,8 @@ CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& path
 // files as they were.
 // With a record beside scan.csv the map's units are its record's, and what was probed
 // again (how many points, the results' file, `now`) joins the record.
-CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsPath,
-                             const GrblLogOptions& options,
-                             std::chrono::system_clock::time_point now =
-                                 std::chrono::system_clock::now());
+CommandOutcome ImportReprobe(
+    const JobSettings& job, const std::string& resultsPath, const GrblLogOptions& options,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 }  // namespace orvane

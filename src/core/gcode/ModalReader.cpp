@@ -536,8 +536,7 @@ void ModalReader::CollectWords(bool arc, bool cycle) {
   carried_ += block_.split.comments;
 }
 
-bool ReadModalProgram(TextLineReader& input, MoveSink& sink,
-                      std::optional<LengthUnits> mapUnits) {
+bool ReadModalProgram(TextLineReader& input, MoveSink& sink, std::optional<LengthUnits> mapUnits) {
   ModalReader reader(sink, {}, mapUnits);
   std::string line;
   while (input.ReadLine(line)) {

@@ -50,8 +50,8 @@ struct JobSettings {
   double probeCalibration = 1.0;  // subtracted from every probed height
   // With the calibration, the approach height.
   double probeClearance = kMillimetreDefaults.clearance;
-  std::int32_t xSel = 0;          // selected index in the X point list
-  std::int32_t xPoints = 4;       // probe points along X
+  std::int32_t xSel = 0;     // selected index in the X point list
+  std::int32_t xPoints = 4;  // probe points along X
   std::int32_t ySel = 0;
   std::int32_t yPoints = 4;
   SwitchSetting autoRun{true};  // on: outputs go to programDir/AutoRun

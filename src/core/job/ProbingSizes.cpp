@@ -8,22 +8,20 @@ namespace {
 
 enum class Found { kAsSet, kDefault, kConverted };
 
-std::string_view Name(LengthUnits units) {
-  return units == LengthUnits::kInches ? "inch" : "mm";
-}
+std::string_view Name(LengthUnits units) { return units == LengthUnits::kInches ? "inch" : "mm"; }
 
 }  // namespace
 
 ProbingSizes SizesIn(const JobSettings& job, std::optional<LengthUnits> units) {
   ProbingSizes sizes{job.xOffset, job.yOffset, job.probeClearance, job.probeDepth, job.probeFeed,
-                     "as set", true};
+                     "as set",    true};
   const std::optional<LengthUnits> from = job.sizesUnits.get();
   if (!units || from == units) return sizes;
 
   const DefaultSizes& target = DefaultSizesFor(*units);
   // A file that does not say started from the millimetre defaults, as every older one did.
   const DefaultSizes& source = DefaultSizesFor(from.value_or(LengthUnits::kMillimetres));
-  const double factor = !from                          ? 1.0
+  const double factor = !from                            ? 1.0
                         : *units == LengthUnits::kInches ? 1.0 / kMillimetresPerInch
                                                          : kMillimetresPerInch;
   struct Size {

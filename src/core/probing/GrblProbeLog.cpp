@@ -367,8 +367,7 @@ std::optional<ProgramUnitsFound> FindProgramUnits(const LogContent& content, con
     if (echoed != nullptr && UnitsOfG(echoed->values[0]) != *options.recordUnits) {
       error = "The log answers a probing program in " +
               std::string(UnitsName(UnitsOfG(echoed->values[0]))) + " (" + echoSource +
-              "), but scan.rec records the map in " +
-              std::string(UnitsName(*options.recordUnits)) +
+              "), but scan.rec records the map in " + std::string(UnitsName(*options.recordUnits)) +
               ": the log is of another probing program. Import the log of the program Map "
               "wrote last, or Map again.";
       return std::nullopt;
@@ -378,7 +377,8 @@ std::optional<ProgramUnitsFound> FindProgramUnits(const LogContent& content, con
                                  (echoed != nullptr ? "; " + echoSource : std::string()) + ")"};
   }
   if (echoed != nullptr) {
-    return ProgramUnitsFound{UnitsOfG(echoed->values[0]), "the probing program's (" + echoSource + ")"};
+    return ProgramUnitsFound{UnitsOfG(echoed->values[0]),
+                             "the probing program's (" + echoSource + ")"};
   }
   if (const std::optional<ProbeUnits> reported = ReportedUnits(content, run.probes.front().line)) {
     return ProgramUnitsFound{*reported, "as the last $G report before the run states"};
@@ -530,8 +530,7 @@ std::optional<Point3> LoggedWorkOffset(const LogContent& content, const Run& run
 
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
                                                     const GrblLogOptions& options,
-                                                    std::string& error,
-                                                    GrblLogFindings* findings) {
+                                                    std::string& error, GrblLogFindings* findings) {
   std::vector<WalkPoint> walk;
   if (job.xPoints >= 2 && job.yPoints >= 2) {
     const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
@@ -544,8 +543,7 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
                                                     std::span<const WalkPoint> walk,
                                                     const GrblLogOptions& options,
-                                                    std::string& error,
-                                                    GrblLogFindings* findings) {
+                                                    std::string& error, GrblLogFindings* findings) {
   std::vector<std::string> said;
   if (job.xPoints < 2 || job.yPoints < 2 || !(job.xStart < job.xEnd) || !(job.yStart < job.yEnd)) {
     error = "The probe area is not set: the results cannot be matched to grid points.";

@@ -44,7 +44,8 @@ std::optional<double> MapRecord::Number(std::string_view key) const {
 
 void MapRecord::Set(std::string_view key, std::string_view value) {
   std::string text(value);
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   for (Entry& entry : entries_) {
     if (entry.key == key) {
       entry.value = std::move(text);

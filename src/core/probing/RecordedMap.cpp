@@ -28,10 +28,9 @@ std::string PointsText(int x, int y) { return std::to_string(x) + " x " + std::t
 
 std::string PointText(double x, double y) { return "X " + Shown(x) + " Y " + Shown(y); }
 
-std::string Difference(std::string_view what, const std::string& recorded,
-                       const std::string& job) {
-  return std::string(what) + ": " + recorded + " in " + std::string(kMapRecordFileName) +
-         ", " + job + " in the job";
+std::string Difference(std::string_view what, const std::string& recorded, const std::string& job) {
+  return std::string(what) + ": " + recorded + " in " + std::string(kMapRecordFileName) + ", " +
+         job + " in the job";
 }
 
 std::string BadValue(std::string_view key, std::string_view value, std::string_view wanted) {
@@ -58,11 +57,13 @@ std::optional<RecordedMap> ReadRecordedMap(const MapRecord& record, std::string&
     }
   }
   // Each number key: read when there, or the record is damaged.
-  auto numbers = [&](std::string_view key, std::size_t count) -> std::optional<std::vector<double>> {
+  auto numbers = [&](std::string_view key,
+                     std::size_t count) -> std::optional<std::vector<double>> {
     const std::optional<std::string_view> value = record.Get(key);
     if (!value) return std::vector<double>{};
     std::optional<std::vector<double>> read = record.Numbers(key, count);
-    if (!read || !std::all_of(read->begin(), read->end(), [](double v) { return std::isfinite(v); })) {
+    if (!read ||
+        !std::all_of(read->begin(), read->end(), [](double v) { return std::isfinite(v); })) {
       error = BadValue(key, *value, count == 1 ? "a number" : std::to_string(count) + " numbers");
       return std::nullopt;
     }
@@ -73,7 +74,8 @@ std::optional<RecordedMap> ReadRecordedMap(const MapRecord& record, std::string&
   const auto offset = numbers(keys::kProbeOffset, 2);
   const auto calibration = numbers(keys::kCalibration, 1);
   if (!area || !points || !offset || !calibration) return std::nullopt;
-  if (!area->empty()) map.area = std::array<double, 4>{(*area)[0], (*area)[1], (*area)[2], (*area)[3]};
+  if (!area->empty())
+    map.area = std::array<double, 4>{(*area)[0], (*area)[1], (*area)[2], (*area)[3]};
   if (!points->empty()) {
     const double x = (*points)[0];
     const double y = (*points)[1];
@@ -148,9 +150,9 @@ std::vector<std::string> JobDifferences(const RecordedMap& map, const JobSetting
   }
   if (map.probeOffset && (!SameAsWritten((*map.probeOffset)[0], job.xOffset) ||
                           !SameAsWritten((*map.probeOffset)[1], job.yOffset))) {
-    differences.push_back(
-        Difference("the probe offset", PointText((*map.probeOffset)[0], (*map.probeOffset)[1]),
-                   PointText(job.xOffset, job.yOffset)));
+    differences.push_back(Difference("the probe offset",
+                                     PointText((*map.probeOffset)[0], (*map.probeOffset)[1]),
+                                     PointText(job.xOffset, job.yOffset)));
   }
   if (map.calibration && !SameAsWritten(*map.calibration, job.probeCalibration)) {
     differences.push_back(

@@ -18,19 +18,19 @@ namespace orvane {
 
 // The keys this version reads or writes.
 namespace record_keys {
-inline constexpr std::string_view kUnits = "units";                  // mm | inch
-inline constexpr std::string_view kArea = "area";                    // XS,YS,XE,YE
-inline constexpr std::string_view kPoints = "points";                // NX,NY
-inline constexpr std::string_view kProbeOffset = "probe-offset";     // X,Y, in the map's units
-inline constexpr std::string_view kCalibration = "calibration";      // taken off every height
-inline constexpr std::string_view kClearance = "clearance";          // in the map's units
-inline constexpr std::string_view kDepth = "depth";                  // G38.2 only
-inline constexpr std::string_view kFeed = "feed";                    // G38.2 only
-inline constexpr std::string_view kSizes = "sizes";                  // how they were found
-inline constexpr std::string_view kController = "controller";        // cycle | linuxcnc | grbl
-inline constexpr std::string_view kRetract = "retract";              // work | machine (G38.2)
+inline constexpr std::string_view kUnits = "units";                     // mm | inch
+inline constexpr std::string_view kArea = "area";                       // XS,YS,XE,YE
+inline constexpr std::string_view kPoints = "points";                   // NX,NY
+inline constexpr std::string_view kProbeOffset = "probe-offset";        // X,Y, in the map's units
+inline constexpr std::string_view kCalibration = "calibration";         // taken off every height
+inline constexpr std::string_view kClearance = "clearance";             // in the map's units
+inline constexpr std::string_view kDepth = "depth";                     // G38.2 only
+inline constexpr std::string_view kFeed = "feed";                       // G38.2 only
+inline constexpr std::string_view kSizes = "sizes";                     // how they were found
+inline constexpr std::string_view kController = "controller";           // cycle | linuxcnc | grbl
+inline constexpr std::string_view kRetract = "retract";                 // work | machine (G38.2)
 inline constexpr std::string_view kProbingProgram = "probing-program";  // its path
-inline constexpr std::string_view kWritten = "written";              // when Map wrote it (UTC)
+inline constexpr std::string_view kWritten = "written";                 // when Map wrote it (UTC)
 // The grbl log import.
 inline constexpr std::string_view kGrblLog = "grbl-log";          // the log's path
 inline constexpr std::string_view kGrblRun = "grbl-run";          // the log lines of the run taken
@@ -38,9 +38,9 @@ inline constexpr std::string_view kWorkOffset = "work-offset";    // as grbl app
 inline constexpr std::string_view kReportUnits = "report-units";  // grbl's ($13): mm | inch
 inline constexpr std::string_view kImported = "imported";         // when (UTC)
 // Probing suspect points again.
-inline constexpr std::string_view kReprobed = "reprobed";                // when (UTC)
-inline constexpr std::string_view kReprobedPoints = "reprobed-points";   // how many replaced
-inline constexpr std::string_view kReprobeResults = "reprobe-results";   // their file
+inline constexpr std::string_view kReprobed = "reprobed";               // when (UTC)
+inline constexpr std::string_view kReprobedPoints = "reprobed-points";  // how many replaced
+inline constexpr std::string_view kReprobeResults = "reprobe-results";  // their file
 }  // namespace record_keys
 
 // A record's keys that Run reads, each nullopt (or empty) when the record has none.
@@ -77,9 +77,9 @@ MapRecord RecordOfGrid(const JobSettings& job, std::optional<LengthUnits> units)
 
 // What the grbl log import saw.
 struct GrblImportSeen {
-  std::string log;          // its path
-  std::string run;          // "log lines A to B"
-  std::string workOffset;   // as the log reported it, or as given
+  std::string log;                                // its path
+  std::string run;                                // "log lines A to B"
+  std::string workOffset;                         // as the log reported it, or as given
   LengthUnits units = LengthUnits::kMillimetres;  // of the results written
   bool reportsInches = false;                     // grbl's $13
   std::string time;                               // FormatUtcTime

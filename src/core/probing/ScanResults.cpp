@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 // Point counts the grid can hold; any other count could never be filled from a file.
 bool FitsGrid(int points) { return points >= 0 && points <= ProbeGrid::kMaxPoints; }
@@ -135,7 +137,7 @@ std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedS
   const GridSpacing spacing = ProbeGridSpacing(job);
   std::vector<Point3> points;
   points.reserve(static_cast<std::size_t>(expected));
-  std::string firstProblem;  // "line N: why", for the first line that is not its result
+  std::string firstProblem;      // "line N: why", for the first line that is not its result
   std::int64_t firstBeyond = 0;  // the first line past the grid's points
   std::int64_t count = 0;
   for (const ScanTextLine& line : SplitScanText(*bytes)) {
@@ -161,8 +163,8 @@ std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedS
   std::string counted;
   if (count != expected) {
     counted = path + ": " + std::to_string(count) + " result lines, but " +
-              std::to_string(job.xPoints) + " x " + std::to_string(job.yPoints) +
-              " points need " + std::to_string(expected);
+              std::to_string(job.xPoints) + " x " + std::to_string(job.yPoints) + " points need " +
+              std::to_string(expected);
   }
   if (!firstProblem.empty()) {
     return csvError(counted.empty() ? firstProblem : firstProblem + "; and " + counted);
