@@ -21,13 +21,13 @@ std::optional<ProbeMap> ReadMapRecordFor(const JobSettings& job, const std::stri
                          std::string(kMapRecordFileName) + " to read scan.csv without it");
     return std::nullopt;
   }
-  std::optional<LengthUnits> programUnits = unitsWithoutRecord;
-  if (!programUnits && !pathText.empty()) {
+  if (!pathText.empty()) {
     std::string readError;
-    if (const std::optional<StatedUnits> units = ReadStatedUnits(pathText, readError);
-        units && units->first) {
-      programUnits = units->first->units;
-    }
+    map.programUnits = ReadStatedUnits(pathText, readError);
+  }
+  std::optional<LengthUnits> programUnits = unitsWithoutRecord;
+  if (!programUnits && map.programUnits && map.programUnits->first) {
+    programUnits = map.programUnits->first->units;
   }
   if (file.record) {
     std::string problem;
@@ -84,12 +84,11 @@ std::optional<ProbeMap> ReadProbeMap(const JobSettings& job, const std::string& 
   return map;
 }
 
-std::string UnitsNote(const ProbeMap& map, const std::string& pathText) {
+std::string UnitsNote(const ProbeMap& map) {
   if (!map.recordUnits) return {};
   std::string note = "probe map in ";
   note += UnitsName(*map.recordUnits);
-  std::string readError;
-  const std::optional<StatedUnits> stated = ReadStatedUnits(pathText, readError);
+  const std::optional<StatedUnits>& stated = map.programUnits;
   if (!stated || !stated->first) {
     note += ", program states no units: read in ";
     note += UnitsName(*map.recordUnits);
@@ -101,8 +100,14 @@ std::string UnitsNote(const ProbeMap& map, const std::string& pathText) {
     note += " and ";
     note += UnitsName(stated->conflicting->units);
   }
-  if (stated->first->units != *map.recordUnits || stated->conflicting) note += ": converted";
+  if (ConvertsUnits(map)) note += ": converted";
   return note;
+}
+
+bool ConvertsUnits(const ProbeMap& map) {
+  const std::optional<StatedUnits>& stated = map.programUnits;
+  if (!map.recordUnits || !stated || !stated->first) return false;
+  return stated->first->units != *map.recordUnits || stated->conflicting.has_value();
 }
 
 }  // namespace orvane

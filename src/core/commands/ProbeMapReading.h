@@ -11,6 +11,7 @@
 #include <string>
 
 #include "commands/CommandOutcome.h"
+#include "gcode/ProgramUnits.h"
 #include "geom/LengthUnits.h"
 #include "job/JobSettings.h"
 #include "probing/MapRecord.h"
@@ -33,6 +34,9 @@ struct ProbeMap {
   // The probing program the results answer: the record's, else the one Map writes for the
   // program.
   std::string probingProgram;
+  // The units the program to be run states (gcode/ProgramUnits.h); nullopt when it was
+  // not read (no path given, or unreadable).
+  std::optional<StatedUnits> programUnits;
   // What the operator is told of the record: that there was none; empty with one.
   std::string recordNote;
 };
@@ -55,6 +59,10 @@ std::optional<ProbeMap> ReadProbeMap(const JobSettings& job, const std::string& 
 
 // "probe map in mm, program in inch: converted", for the report; empty without the map's
 // units.
-std::string UnitsNote(const ProbeMap& map, const std::string& pathText);
+std::string UnitsNote(const ProbeMap& map);
+
+// True when some move of the program is in other units than the map's: its record gives
+// units, and the program states others, or both.
+bool ConvertsUnits(const ProbeMap& map);
 
 }  // namespace orvane

@@ -53,25 +53,26 @@ void WriteProbePoints(const JobSettings& job, const ProbedSurface& surface,
 // is in other units.
 class RunCheck : public MoveSink {
  public:
+  // Measures only when told: the scan's extent is the map's when no move is converted.
+  explicit RunCheck(bool measure) : measure_(measure) {}
+
   void Rapid(const SourceLine& line, const LinearMove& move) override {
-    See(line);
-    extent_.Rapid(line, move);
+    if (measure_) extent_.Rapid(line, move);
   }
   void Feed(const SourceLine& line, const LinearMove& move) override {
-    See(line);
-    extent_.Feed(line, move);
+    if (measure_) extent_.Feed(line, move);
   }
   void Arc(const SourceLine& line, const ArcMove& arc) override {
-    See(line);
-    extent_.Arc(line, arc);
+    if (measure_) extent_.Arc(line, arc);
   }
   void Cycle(const SourceLine& line, const DrillingCycle& cycle) override {
-    See(line);
-    extent_.Cycle(line, cycle);
+    if (measure_) extent_.Cycle(line, cycle);
   }
-  void PassThrough(const SourceLine& line) override { extent_.PassThrough(line); }
+  void PassThrough(const SourceLine& line) override {
+    if (measure_) extent_.PassThrough(line);
+  }
   void CopiedMove(const SourceLine& line, const LinearMove& move) override {
-    extent_.CopiedMove(line, move);
+    if (measure_) extent_.CopiedMove(line, move);
   }
   void Refuse(std::int64_t lineNumber, std::string_view why) override {
     extent_.Refuse(lineNumber, why);
@@ -79,10 +80,9 @@ class RunCheck : public MoveSink {
 
   std::int64_t refusedLine() const { return extent_.refusedLine(); }
   const std::string& refusal() const { return extent_.refusal(); }
-  // The extent to check the probe area against: `scanned` unless a move was converted
-  // into the map's units, then the one measured here.
+  // The extent to check the probe area against: `scanned`, or the one measured here.
   ProgramExtent ExtentInMapUnits(const ProgramExtent& scanned) const {
-    if (!converted_) return scanned;
+    if (!measure_) return scanned;
     ProgramExtent measured = scanned;
     measured.cutMin = extent_.cutMin();
     measured.cutMax = extent_.cutMax();
@@ -91,13 +91,9 @@ class RunCheck : public MoveSink {
   }
 
  private:
-  void See(const SourceLine& line) {
-    if (line.outputScale != 1.0) converted_ = true;
-  }
-
+  const bool measure_;
   SegmentWriter unused_;  // never begun: the check draws nothing
   ToolpathExtent extent_{unused_};
-  bool converted_ = false;
 };
 
 // Leaves every earlier file as it was after the operator cancelled the reading.
@@ -116,13 +112,12 @@ CommandOutcome CancelRun(OutputFile& output, HeldSegmentFiles& held) {
 CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, TimedAnswers& ui,
                         SegmentWriter& segments, TextLineReader& input, OutputFile& output,
                         HeldSegmentFiles& held, const std::string& target,
-                        const std::string& pathText,
                         std::chrono::steady_clock::time_point started) {
   const JobSettings& job = map.job;
   const ProbedSurface& surface = *map.surface;
   input.SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
   const Reading reading = job.reading.get();
-  RunCheck check;
+  RunCheck check(ConvertsUnits(map));
   const bool accepted =
       ReadProgram(input, reading, check, MotionWordSpaces::kKept, map.recordUnits);
   if (input.Cancelled()) return CancelRun(output, held);
@@ -181,7 +176,7 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
     outcome.report += "surface: " + inShort + "\n";
   }
   // How the map was read: by its record, in its units, or without one.
-  for (const std::string& note : {map.recordNote, UnitsNote(map, pathText)}) {
+  for (const std::string& note : {map.recordNote, UnitsNote(map)}) {
     if (note.empty()) continue;
     outcome.status += "; " + note;
     outcome.report += note + "\n";
@@ -215,7 +210,7 @@ CommandOutcome RunOverSurface(const ProbeMap& map, const ProgramExtent& extent,
     return Failed(messages::kCantOpenOutputFile, DescribeFileError(*target, output.error()));
   }
 
-  return WriteRun(map, extent, ui, segments, *input, output, held, *target, pathText, started);
+  return WriteRun(map, extent, ui, segments, *input, output, held, *target, started);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class ModalReader {
   // The words of the block that the move does not consume.
   void CollectWords(bool arc, bool cycle);
 
-  MapUnitsSink units_;  // the moves in the units of the program's first ones
+  MapUnitsSink units_;  // the moves in the probe map's units
   MoveSink& sink_;
   std::optional<LengthUnits> mapUnits_;  // the probe map's: given, or the first move's
   bool mapUnitsGiven_ = false;
