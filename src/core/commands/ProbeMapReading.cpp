@@ -46,9 +46,11 @@ std::optional<ProbeMap> ReadMapRecordFor(const JobSettings& job, const std::stri
                      ") was found: scan.csv read with the job's grid and offsets, in the "
                      "program's units";
   }
-  // Without the record's units the map is taken to be in the program's, as it always was.
-  const std::optional<LengthUnits> mapUnits = map.recordUnits ? map.recordUnits : programUnits;
-  map.units = mapUnits.value_or(LengthUnits::kMillimetres);
+  // Without a record the map is taken to be in the program's units, as it always was; a
+  // record without units (the probe cycle's program for a program that states none) was
+  // probed with the sizes as they stand.
+  const std::optional<LengthUnits> mapUnits = map.record ? map.recordUnits : programUnits;
+  map.units = mapUnits.value_or(programUnits.value_or(LengthUnits::kMillimetres));
   // The results are where the probing program sent the spindle: the offsets it took off
   // were the job's in the map's units.
   const ProbingSizes sizes = SizesIn(job, mapUnits);
