@@ -35,6 +35,13 @@ void Print(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// The line that ends a command's output, naming the file it wrote, after everything it
+// said on standard error (which Windows buffers when it goes to a file).
+void PrintWritten(const CommandOutcome& outcome, const CliStreams& streams) {
+  std::fflush(streams.errors);
+  Print(streams.output, outcome.written + "\n");
+}
+
 class CliUi : public CommandUi {
  public:
   CliUi(const CliOptions& options, const CliStreams& streams)
@@ -220,7 +227,7 @@ bool ImportProbeLog(const CliOptions& options, const JobSettings& job, const std
   const CommandOutcome outcome = ImportGrblLog(job, logPath, importOptions);
   if (!ShowOutcome(outcome, streams)) return false;
   // What was written, in the units the results are in.
-  Print(streams.output, outcome.written + "\n");
+  PrintWritten(outcome, streams);
   PrintNotes(outcome.report, streams);
   return true;
 }
@@ -280,7 +287,7 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
     if (!ShowOutcome(outcome, streams)) return false;
     if (outcome.sizesUnits) job = JobWithSizesIn(job, *outcome.sizesUnits);
     PrintNotes(outcome.report, streams);
-    Print(streams.output, outcome.written + "\n");
+    PrintWritten(outcome, streams);
     return true;
   }
   ui.StartWork("Compensating " + name);
@@ -288,7 +295,7 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
   ui.EndWork();
   if (!ShowOutcome(outcome, streams)) return false;
   Print(streams.errors, outcome.report);
-  Print(streams.output, outcome.written + "\n");
+  PrintWritten(outcome, streams);
   return true;
 }
 
