@@ -152,8 +152,9 @@ TEST(CliReprobeTest, SuspectPointProbedAgainReplacesItOnlyWhenTheGoodPointsAgree
     // The map had no record (its results came from elsewhere): the import gives it one,
     // with the grid they were matched against and what was probed again.
     const std::string record = ReadFileBytes(dir.File("scan.rec"));
-    EXPECT_TRUE(record.starts_with("orvane-map-record=1\nunits=mm\narea=0.0000,0.0000,20.0000,"
-                                   "10.0000\npoints=4,4\n"))
+    EXPECT_TRUE(
+        record.starts_with("orvane-map-record=1\nunits=mm\narea=0.0000,0.0000,20.0000,"
+                           "10.0000\npoints=4,4\n"))
         << record;
     EXPECT_NE(record.find("\nreprobed-points=1\nreprobe-results=" + dir.File(results) + "\n"),
               std::string::npos)
