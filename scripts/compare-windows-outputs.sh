@@ -46,11 +46,16 @@ PY
 }
 
 # Compares folder $1 (Linux) with $2 (Windows): every file, text with LF -> CR LF and the
-# folder's Windows name in place of its Linux name, DRAW*.TMP byte for byte.
+# paths in the work folder (the programs' marker, the messages' files) named the Linux
+# way, DRAW*.TMP byte for byte.
 compare_folders() {
   python3 - "$1" "$2" "$work" "$work_windows" <<'PY'
-import os, sys
+import os, re, sys
 linux, windows, work, work_windows = sys.argv[1:]
+# A path in the work folder as Windows names it (Z:\tmp\...\work\AutoRun\x.nc), as Linux does.
+windows_path = re.compile(re.escape(work_windows.encode()) + rb"[^\s\"'()]*")
+def linux_path(match):
+    return work.encode() + match.group(0)[len(work_windows):].replace(b"\\", b"/")
 def files(root):
     return sorted(os.path.relpath(os.path.join(d, f), root)
                   for d, _, names in os.walk(root) for f in names)
@@ -61,8 +66,7 @@ for name in files(linux):
     a = open(os.path.join(linux, name), "rb").read()
     b = open(os.path.join(windows, name), "rb").read()
     if not name.endswith(".TMP"):
-        b = b.replace(work_windows.encode() + b"\\", work.encode() + b"/")
-        b = b.replace(work_windows.encode(), work.encode())
+        b = windows_path.sub(linux_path, b)
         a = a.replace(b"\n", b"\r\n")
     if a != b:
         bad.append(name)

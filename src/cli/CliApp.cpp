@@ -18,6 +18,7 @@
 #include "commands/RunCommand.h"
 #include "commands/SurfaceCommand.h"
 #include "job/JobSettings.h"
+#include "job/ProbingSizes.h"
 #include "job/Settings.h"
 #include "preview/SegmentFile.h"
 #include "probing/ProbeController.h"
@@ -33,6 +34,13 @@ constexpr std::string_view kVersion = "orvane-cli 2.0\n";
 
 void Print(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// The line that ends a command's output, naming the file it wrote, after everything it
+// said on standard error (which Windows buffers when it goes to a file).
+void PrintWritten(const CommandOutcome& outcome, const CliStreams& streams) {
+  std::fflush(streams.errors);
+  Print(streams.output, outcome.written + "\n");
 }
 
 class CliUi : public CommandUi {
@@ -109,6 +117,15 @@ bool ShowOutcome(const CommandOutcome& outcome, const CliStreams& streams) {
   return outcome.succeeded;
 }
 
+// Each line of `report` as a note on standard error.
+void PrintNotes(std::string_view report, const CliStreams& streams) {
+  while (!report.empty()) {
+    const std::size_t end = report.find('\n');
+    Print(streams.errors, "note: " + std::string(report.substr(0, end)) + "\n");
+    report.remove_prefix(end == std::string_view::npos ? report.size() : end + 1);
+  }
+}
+
 std::string CurrentDirectory() {
   std::error_code error;
   std::string dir = Utf8FromPath(std::filesystem::current_path(error));
@@ -122,7 +139,9 @@ std::string MakeAbsolute(const std::string& path) {
 
 // The job values: start values, SETTINGS.SAV, then the options.
 JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
-  std::string dir = options.dir ? *options.dir : CurrentDirectory();
+  // Whole: the folder is named in the probing programs (LinuxCNC's log, which it would
+  // open in its own folder if relative) and in the map's record.
+  std::string dir = options.dir ? MakeAbsolute(*options.dir) : CurrentDirectory();
   JobSettings job = MakeStartJob(dir);
   SettingsLoad load = LoadSettings(job);
   // A choice given on the command line replaces what the file held anyway.
@@ -162,6 +181,7 @@ JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   if (options.probeDepth) job.probeDepth = *options.probeDepth;
   if (options.probeFeed) job.probeFeed = *options.probeFeed;
   if (options.probeUnits) job.probeUnits = *options.probeUnits;
+  if (options.machineRetract) job.machineRetract = *options.machineRetract;
   if (options.splitRule) job.splitRule = *options.splitRule;
   if (options.modal) job.reading = *options.modal ? Reading::kModal : Reading::kStrict;
   // The probe cycle's start calibration under a G38.2 controller drops every height by
@@ -212,18 +232,9 @@ bool ImportProbeLog(const CliOptions& options, const JobSettings& job, const std
   const GrblLogOptions importOptions = ImportOptions(options, job);
   const CommandOutcome outcome = ImportGrblLog(job, logPath, importOptions);
   if (!ShowOutcome(outcome, streams)) return false;
-  std::string done;
-  AppendInteger(done, std::int64_t{job.xPoints} * job.yPoints);
-  done += " probe results (";
-  done += importOptions.programUnits == ProbeUnits::kInches ? "inch" : "mm";
-  done += ") written to " + outcome.writtenFile + "\n";
-  Print(streams.output, done);
-  std::string_view notes = outcome.report;
-  while (!notes.empty()) {
-    const std::size_t end = notes.find('\n');
-    Print(streams.errors, "note: " + std::string(notes.substr(0, end)) + "\n");
-    notes.remove_prefix(end == std::string_view::npos ? notes.size() : end + 1);
-  }
+  // What was written, in the units the results are in.
+  PrintWritten(outcome, streams);
+  PrintNotes(outcome.report, streams);
   return true;
 }
 
@@ -277,8 +288,14 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
     Print(streams.output, ExtentLine(scan.extent));
     return true;
   }
-  if (options.command == Command::kMap)
-    return ShowOutcome(MapCommand(job, scan.extent, path, ui), streams);
+  if (options.command == Command::kMap) {
+    const CommandOutcome outcome = MapCommand(job, scan.extent, path, ui);
+    if (!ShowOutcome(outcome, streams)) return false;
+    if (outcome.sizesUnits) job = JobWithSizesIn(job, *outcome.sizesUnits);
+    PrintNotes(outcome.report, streams);
+    PrintWritten(outcome, streams);
+    return true;
+  }
   if (options.command == Command::kProbe) {
     ui.StartWork("Probing");
     const ProgressLine progress{[&ui](const std::string& line) { ui.ShowProgressLine(line); },
@@ -290,6 +307,7 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
   ui.EndWork();
   if (!ShowOutcome(outcome, streams)) return false;
   Print(streams.errors, outcome.report);
+  PrintWritten(outcome, streams);
   return true;
 }
 

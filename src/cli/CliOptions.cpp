@@ -46,7 +46,7 @@ struct OptionRow {
 
 constexpr std::size_t kUsageColumn = 26;  // where the help starts, after two spaces
 
-const std::array<OptionRow, 31> kOptionRows = {{
+const std::array<OptionRow, 32> kOptionRows = {{
     {"-C DIR, --dir DIR",
      "program directory (default: the current directory);\n"
      "SETTINGS.SAV, scan.csv, the DRAW*.TMP files and AutoRun/\n"
@@ -132,6 +132,17 @@ const std::array<OptionRow, 31> kOptionRows = {{
      [](CliOptions& o, std::string_view text) {
        if (text != "mm" && text != "inch") return false;
        o.probeUnits = text == "inch" ? ProbeUnits::kInches : ProbeUnits::kMillimetres;
+       return true;
+     }},
+    {"--retract work|machine",
+     "G38.2: rise at the start and end to the approach height\n"
+     "in work coordinates (work, the default), or to machine\n"
+     "Z0 with G53 (machine: only on a homed machine)",
+     {"--retract"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       if (text != "work" && text != "machine") return false;
+       o.machineRetract = text == "machine";
        return true;
      }},
     {"--work-offset X,Y,Z",

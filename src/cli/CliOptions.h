@@ -41,6 +41,7 @@ struct CliOptions {
   std::optional<double> probeDepth;
   std::optional<double> probeFeed;
   std::optional<LengthUnits> probeUnits;
+  std::optional<bool> machineRetract;  // --retract machine | work
   struct WorkOffset {
     double x, y, z;
   };

@@ -322,8 +322,11 @@ TEST_F(DialogCommandsTest, RunWithADifferentPointCountReportsTheResultsFile) {
   PickPointCount(kXPointsList, 7);
   Click(kRunButton);
   EXPECT_EQ(services_.messages,
-            std::vector<std::string>{"CSV File Error.\n" + File("scan.csv") +
-                                     ": 16 result lines, but 7 x 4 points need 28"});
+            std::vector<std::string>{
+                "CSV File Error.\nline 1: the point X 8.5000 Y 7.0000 (with the probe offset) "
+                "lies more than half a grid spacing from X 0.0000 Y 0.0000, the grid point "
+                "probed at that line; and " +
+                File("scan.csv") + ": 16 result lines, but 7 x 4 points need 28"});
 }
 
 // A Run that copied moves without compensation used to look like a success.
@@ -354,7 +357,7 @@ TEST_F(DialogCommandsTest, WithoutAPreviewTheSettingsShowAndTheCommandsWriteTheS
       "XSEL=0\nYSEL=0\nXSTR=10.0000\nYSTR=5.0000\nXEND=40.0000\n"
       "YEND=35.0000\nXOFF=1.5000\nYOFF=-2.0000\nPCLR=2.5000\n"
       "PCAL=0.2500\nARUN=0\nMODL=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\n"
-      "PUNT=0\nSPLT=1\nHMAP=0\nHEXG=0\nHCOL=0\nXPTS=4\nYPTS=4\nSVER=2\n";
+      "PUNT=0\nSPLT=1\nHMAP=0\nHEXG=0\nHCOL=0\nXPTS=4\nYPTS=4\nSUNT=0\nRETR=0\nSVER=2\n";
   auto runJob = [&](const std::string& name, bool previewCanDraw) {
     const std::string jobFolder = File(name);
     std::filesystem::create_directory(jobFolder);

@@ -403,7 +403,8 @@ TEST_F(CliTest, RunWritesTheCompensatedProgramAndWarnsOfUncompensatedMoves) {
   EXPECT_EQ(r.err,
             "warning: 1 moves copied without compensation (first at line 8)\n"
             "7 moves compensated\n1 moves copied without compensation (line 8)\n"
-            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n");
+            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" +
+                std::string(testing::kNoRecordNote));
   std::string program = ReadFileBytes(dir_.File("AutoRun/part_RUN.nc"));
   EXPECT_NE(program.find("Z-0.750000 F100\n"), std::string::npos) << program;
   EXPECT_NE(program.find("\nX0\n"), std::string::npos);
@@ -417,7 +418,7 @@ TEST_F(CliTest, RunFailuresShowTheirMessage) {
   EXPECT_EQ(noScan.err,
             "Can't Open SCAN.CSV.\n" + dir_.File("scan.csv") + ": No such file or directory\n");
 
-  WriteFileBytes(dir_.File("scan.csv"), "1,2,3\n");
+  WriteFileBytes(dir_.File("scan.csv"), "0,0,3\n");
   ProcessResult badCount = Run({"--area", "0,0,20,10", "run", "part.nc"});
   EXPECT_EQ(badCount.exitStatus, 1);
   EXPECT_EQ(badCount.err, "CSV File Error.\n" + dir_.File("scan.csv") +
@@ -451,7 +452,7 @@ TEST_F(CliTest, SaveWritesTheSettingsEvenWhenTheCommandFailed) {
                 "\nXSEL=1\nYSEL=2\nXSTR=1.0000\nYSTR=2.0000\nXEND=3.0000\n"
                 "YEND=4.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\n"
                 "ARUN=1\nMODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nHMAP=0\n"
-                "HEXG=0\nHCOL=0\nXPTS=8\nYPTS=12\nSVER=2\n");
+                "HEXG=0\nHCOL=0\nXPTS=8\nYPTS=12\nSUNT=0\nRETR=0\nSVER=2\n");
 }
 
 // Over a flat surface the surface rule writes only the ends of the fixed rule's moves.

@@ -217,7 +217,12 @@ TEST_F(CliFaultTest, EmptyOrBinaryResultsAreACsvError) {
   const std::pair<std::string, std::string> cases[] = {
       {std::string(), counted},
       {std::string("\0\1\2\3", 4), counted},
-      {std::string(16, '\n'), "line 1: field 2 is missing"},
+      // Blank lines that end the file are none; blank lines before a result are lines
+      // without theirs.
+      {std::string(16, '\n'), counted},
+      {std::string(16, '\n') + "0,0,0\n",
+       "line 1: blank, where the result X,Y,Z of a grid point belongs; and " + File("scan.csv") +
+           ": 17 result lines, but 4 x 4 points need 16"},
   };
   for (const auto& [scan, reason] : cases) {
     WriteFileBytes(File("scan.csv"), scan);

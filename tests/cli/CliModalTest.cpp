@@ -56,7 +56,8 @@ TEST_F(CliModalTest, WritesAG91SectionAbsoluteAndReportsWhatItCopied) {
       r.err.ends_with("4 moves compensated\n"
                       "1 G53 moves copied unchanged (line 8)\n"
                       "1 tool changes (the map assumes the same Z zero) (line 2)\n"
-                      "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n"))
+                      "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" +
+                      std::string(testing::kNoRecordNote)))
       << r.err;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliPath.h"
+#include "ProbeResultsFixture.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
 #include "support/TextLines.h"
@@ -46,7 +47,8 @@ TEST_F(CliProbeResultsTest, TheExampleRuns) {
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(r.err,
             "30 moves compensated\n1 tool changes (the map assumes the same Z zero) (line 3)\n"
-            "surface: tilt X 0.2147, Y -0.1643 per 100, warp 0.0354\n");
+            "surface: tilt X 0.2147, Y -0.1643 per 100, warp 0.0354\n" +
+                std::string(testing::kNoRecordNote));
   EXPECT_TRUE(FileExists(dir_.File("AutoRun/lid_RUN.nc")));
 }
 

@@ -71,7 +71,8 @@ TEST_F(CliProgressTest, ATerminalSeesTheScanAndTheRunMoveAndThenAClearedLine) {
   EXPECT_NE(run.errors.find("% (line "), std::string::npos);
   // Wiped before the report: a carriage return after blanks, then the report.
   const std::string report =
-      "20002 moves compensated\nsurface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n";
+      "20002 moves compensated\nsurface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" +
+      std::string(testing::kNoRecordNote);
   ASSERT_TRUE(run.errors.ends_with("\r" + report)) << run.errors;
   run.errors.resize(run.errors.size() - report.size());
   // Nothing else stands on a line of its own: run offers no area (its area is the one
@@ -86,7 +87,8 @@ TEST_F(CliProgressTest, NoProgressOffATerminalOrWithQuiet) {
                             : Run({"run", dir_.File("part.nc")}, false);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors,
-              "20002 moves compensated\nsurface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n");
+              "20002 moves compensated\nsurface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" +
+                  std::string(testing::kNoRecordNote));
   }
   cli::ParseResult parsed = cli::ParseCommandLine({"-q", "scan", "a.nc"});
   EXPECT_TRUE(parsed.options.quiet);

@@ -75,7 +75,8 @@ TEST_F(CliReadingTest, NineLineProgramWithAModalArc) {
             "at line 6). Read it as modal G-code with --modal.\n"
             "warning: 1 moves copied without compensation (first at line 6)\n"
             "5 moves compensated\n1 moves copied without compensation (line 6)\n"
-            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n");
+            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" +
+                std::string(testing::kNoRecordNote));
 
   const std::vector<std::string> lines = Output();
   auto copied = std::find(lines.begin(), lines.end(), "X0 Y0 I-5 J0");
@@ -102,7 +103,8 @@ TEST_F(CliReadingTest, ParameterIsCopiedAsWritten) {
   EXPECT_EQ(r.err,
             "warning: 2 moves copied without compensation (first at line 2)\n"
             "2 moves compensated\n2 moves copied without compensation (lines 2, 3)\n"
-            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n");
+            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" +
+                std::string(testing::kNoRecordNote));
   EXPECT_EQ(Output(), (std::vector<std::string>{
                           "G0 X0.000000 Y0.000000 Z5.250000",
                           "G1Z#2F100",

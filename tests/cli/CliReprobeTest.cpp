@@ -149,6 +149,16 @@ TEST(CliReprobeTest, SuspectPointProbedAgainReplacesItOnlyWhenTheGoodPointsAgree
     ASSERT_EQ(lines[5], "6.6667,6.6667,0.9667");
     lines[5] = "6.6667,6.6667,0.1667";
     EXPECT_EQ(testing::SplitLines(ReadFileBytes(dir.File("scan.csv"))), lines);
+    // The map had no record (its results came from elsewhere): the import gives it one,
+    // with the grid they were matched against and what was probed again.
+    const std::string record = ReadFileBytes(dir.File("scan.rec"));
+    EXPECT_TRUE(
+        record.starts_with("orvane-map-record=1\nunits=mm\narea=0.0000,0.0000,20.0000,"
+                           "10.0000\npoints=4,4\n"))
+        << record;
+    EXPECT_NE(record.find("\nreprobed-points=1\nreprobe-results=" + dir.File(results) + "\n"),
+              std::string::npos)
+        << record;
 
     const ProcessResult run = Cli(dir, c.controller, {"run", "part.ngc"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;

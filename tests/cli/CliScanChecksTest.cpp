@@ -115,7 +115,7 @@ TEST_F(CliScanChecksTest, FlatAndTiltedResultsRunWithoutAsking) {
     WriteFileBytes(dir_.File("scan.csv"), GridScan(0, 0, 20, 10, 4, 4, height));
     const ProcessResult r = Run({"run", "part.nc"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(r.err.find("scan.csv"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("--accept-scan"), std::string::npos) << r.err;
   }
 }
 

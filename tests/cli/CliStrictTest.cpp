@@ -72,7 +72,8 @@ TEST_F(CliStrictTest, IncrementalReturnThenG90IsFine) {
             "warning: 1 moves copied without compensation (first at line 5)\n"
             "5 moves compensated\n1 G28/G30 moves copied unchanged (line 5)\n"
             "1 moves copied without compensation (line 5)\n"
-            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n");
+            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" +
+                std::string(testing::kNoRecordNote));
   EXPECT_EQ(Output(),
             "G21 G90\n"
             "G0 X0.000000 Y0.000000 Z5.250000\n"
@@ -95,7 +96,8 @@ TEST_F(CliStrictTest, CopiedArcEndsAtItsZAndTheCutAfterItFollowsTheSurface) {
   EXPECT_EQ(r.err,
             "warning: 1 moves copied without compensation (first at line 4)\n"
             "5 moves compensated\n1 moves copied without compensation (line 4)\n"
-            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n");
+            "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" +
+                std::string(testing::kNoRecordNote));
   EXPECT_EQ(Output(),
             "G21\n"
             "G0 X0.000000 Y10.000000\n"

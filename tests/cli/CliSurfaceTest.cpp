@@ -92,8 +92,10 @@ TEST_F(CliSurfaceTest, ScanResultsThatDoNotFitAreRefusedAsRunRefusesThem) {
       {"missing", "",
        "Can't Open SCAN.CSV.\n" + dir_.File("scan.csv") + ": No such file or directory\n"},
       {"another grid's", testing::GridScan(0, 0, 70, 70, 4, 4, TiltedWithABump),
-       "CSV File Error.\n" + dir_.File("scan.csv") +
-           ": 16 result lines, but 8 x 8 points need 64\n"},
+       "CSV File Error.\nline 2: the point X 0.0000 Y 23.3333 (with the probe offset) lies more "
+       "than half a grid spacing from X 0.0000 Y 10.0000, the grid point probed at that line; "
+       "and " +
+           dir_.File("scan.csv") + ": 16 result lines, but 8 x 8 points need 64\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,6 +9,11 @@
 
 namespace orvane::testing {
 
+// The last line of Run's report over a scan.csv without the record Map writes beside it.
+inline constexpr const char* kNoRecordNote =
+    "no record of the probe map (scan.rec) was found: scan.csv read with the job's grid and "
+    "offsets, in the program's units\n";
+
 // For the command-line tests' 4 x 4 grid over (0, 0) - (20, 10): every probe reports
 // `height`.
 inline std::string FlatScan(double height = 1.25) {

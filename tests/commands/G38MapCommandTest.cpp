@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "commands/MapCommand.h"
+#include "probing/LinuxCncProbeProgram.h"
+#include "probing/MapRecord.h"
 #include "probing/ProbeController.h"
 #include "probing/ProbeWalk.h"
 #include "support/FakeUi.h"
@@ -19,6 +22,7 @@
 #include "support/SerpentineCheck.h"
 #include "support/TempDir.h"
 #include "support/TextLines.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -162,6 +166,180 @@ TEST_F(G38MapCommandTest, UnitsFromTheProgramElseTheOperatorsChoiceShownInThePro
     const std::vector<std::string> lines = SplitLines(ReadFileBytes(Output()));
     EXPECT_EQ(lines[1], c.unitsComment);
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.modalLine), lines.end());
+  }
+}
+
+// Without homing (usual on small routers) machine Z0 is wherever the spindle stood at
+// power-up: the programs rise in work coordinates, to the approach height over the work's
+// zero, unless the operator says the machine is homed. Their heading says which.
+TEST_F(G38MapCommandTest, TheProgramsRiseInWorkCoordinatesUnlessTheMachineIsHomed) {
+  struct Case {
+    ProbeController controller;
+    bool machine;
+    std::vector<std::string> first;  // the motion lines after the modal state (and LOGOPEN)
+    std::vector<std::string> last;   // the last lines (after LOGCLOSE)
+    const char* heading;
+  };
+  const char* work = "(rises to Z3.0000 in work coordinates; homed machines: --retract machine)";
+  const char* homed = "(rises with G53 G0 Z0, machine Z0 of a homed machine: --retract machine)";
+  const Case cases[] = {
+      {ProbeController::kGrbl,
+       false,
+       {"G0 Z3.0000", "G0 X8.5000 Y7.0000", "G38.2 Z-1.0000 F25.0000"},
+       {"G38.2 Z-1.0000 F25.0000", "G0 Z3.0000", "G0 X10.0000 Y5.0000", "M2"},
+       work},
+      {ProbeController::kLinuxCnc,
+       false,
+       {"G0 Z3.0000", "G0 X8.5000 Y7.0000", "G38.2 Z-1.0000 F25.0000"},
+       {"G0 Z3.0000", "(LOGCLOSE)", "G0 X10.0000 Y5.0000", "M2"},
+       work},
+      {ProbeController::kGrbl,
+       true,
+       {"G53 G0 Z0", "G0 X8.5000 Y7.0000", "G0 Z3.0000", "G0 X8.5000 Y7.0000"},
+       {"G0 Z3.0000", "G53 G0 Z0", "G0 X10.0000 Y5.0000", "M2"},
+       homed},
+      {ProbeController::kLinuxCnc,
+       true,
+       {"G53 G0 Z0", "G0 X8.5000 Y7.0000", "G0 Z3.0000", "G0 X8.5000 Y7.0000"},
+       {"(LOGCLOSE)", "G53 G0 Z0", "G0 X10.0000 Y5.0000", "M2"},
+       homed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(ControllerName(c.controller)) + (c.machine ? ", homed" : ""));
+    job.controller = c.controller;
+    job.machineRetract = c.machine;
+    ASSERT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
+    const std::vector<std::string> lines = SplitLines(ReadFileBytes(Output()));
+    auto at = std::find(lines.begin(), lines.end(), "G21 G90 G94 G40 G17");
+    ASSERT_NE(at, lines.end());
+    ++at;
+    if (at->starts_with("(LOGOPEN,")) ++at;
+    EXPECT_EQ(std::vector<std::string>(at, at + static_cast<long>(c.first.size())), c.first);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.last.size()), lines.end()),
+              c.last);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.heading), lines.end());
+    const auto machineMoves = std::count(lines.begin(), lines.end(), "G53 G0 Z0");
+    EXPECT_EQ(machineMoves, c.machine ? 2 : 0);
+    // The record says how it rises.
+    const MapRecordFile record = ReadMapRecord(dir.path());
+    ASSERT_TRUE(record.record) << record.error;
+    EXPECT_EQ(record.record->Get("retract"), c.machine ? "machine" : "work");
+  }
+}
+
+// The probing sizes keep their units: a job's sizes in millimetres probe an inch program
+// at their inch equals, its untouched defaults at the inch defaults, and the first lines
+// of the program say which; the job keeps its own.
+TEST_F(G38MapCommandTest, ProbingSizesInTheProgramsUnitsSaidInItsFirstLines) {
+  WriteFileBytes(ui.pathText, "G20\nG0 X0.4 Y0.2\nG1 Z-0.04 F4\nG1 X1.6 Y1.4\n");
+  job.xStart = 0.4;
+  job.yStart = 0.2;
+  job.xEnd = 1.6;
+  job.yEnd = 1.4;
+  extent = {{0.4, 0.2, -0.04}, {1.6, 1.4, 0}, {0.4, 0.2, -0.04}, {1.6, 1.4, 0}, -0.04, true};
+  job.probeCalibration = 0;
+  job.xOffset = 0;
+  job.yOffset = 0;
+  struct Case {
+    const char* name;
+    double clearance, depth, feed, xOffset;
+    std::vector<std::string> heading;  // lines 3 to 5
+    const char* status;
+  };
+  const Case cases[] = {
+      {"the millimetre defaults",
+       2,
+       4,
+       10,
+       0,
+       {"(clearance 0.1000, calibration 0.0000, depth 0.2000, feed 0.4000)",
+        "(probe offset X0.0000 Y0.0000; sizes the inch defaults: clearance, depth, feed)",
+        "(each probe from Z0.1000 down to Z-0.1000 at F0.4000)"},
+       "Wrote lid_MAP.nc: 16 probe points; probing sizes: the inch defaults: clearance, depth, "
+       "feed"},
+      {"sizes chosen in millimetres",
+       5.08,
+       7.62,
+       25.4,
+       2.54,
+       {"(clearance 0.2000, calibration 0.0000, depth 0.3000, feed 1.0000)",
+        "(probe offset X0.1000 Y0.0000; sizes converted from mm: clearance, depth, feed, probe "
+        "offset)",
+        "(each probe from Z0.2000 down to Z-0.1000 at F1.0000)"},
+       "Wrote lid_MAP.nc: 16 probe points; probing sizes: converted from mm: clearance, depth, "
+       "feed, probe offset"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    job.probeClearance = c.clearance;
+    job.probeDepth = c.depth;
+    job.probeFeed = c.feed;
+    job.xOffset = c.xOffset;
+    const CommandOutcome outcome = ui.Show(MapCommand(job, extent, ui.pathText, ui));
+    ASSERT_TRUE(outcome.succeeded) << (ui.messages.empty() ? "" : ui.messages.back());
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.sizesUnits, std::nullopt);  // the job knew its sizes' units
+    const std::vector<std::string> lines = SplitLines(ReadFileBytes(Output()));
+    ASSERT_GE(lines.size(), 5U);
+    EXPECT_EQ(lines[1], "(units: inch, the program's own G20 on line 1)");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 5), c.heading);
+    // The map it gets is recorded in inches.
+    const MapRecordFile record = ReadMapRecord(dir.path());
+    ASSERT_TRUE(record.record) << record.error;
+    EXPECT_EQ(record.record->Get("units"), "inch");
+    EXPECT_EQ(record.record->Get("clearance"), c.heading[0].substr(11, 6));
+  }
+  // A job from a settings file that did not say: its sizes were the inch program's, and
+  // Map says so for the job to keep.
+  job.sizesUnits = std::nullopt;
+  job.probeClearance = 0.15;
+  const CommandOutcome unknown = ui.Show(MapCommand(job, extent, ui.pathText, ui));
+  ASSERT_TRUE(unknown.succeeded);
+  EXPECT_EQ(unknown.sizesUnits, LengthUnits::kInches);
+  EXPECT_NE(ReadFileBytes(Output()).find("(clearance 0.1500, "), std::string::npos);
+}
+
+// LinuxCNC reads lines of at most 253 characters with the line end; its log command names
+// the folder whole (a relative name is opened in LinuxCNC's own folder), so a folder too
+// deep for it is refused with the limit, before anything is written.
+TEST_F(G38MapCommandTest, TheLogCommandStaysWithinLinuxCncsLineLimit) {
+  job.controller = ProbeController::kLinuxCnc;
+  for (const std::size_t extra : {std::size_t{0}, std::size_t{400}}) {
+    // A folder whose log command is exactly as long as LinuxCNC takes, or far longer: its
+    // name grown in parts of at most 60 characters, as a file system takes them.
+    job.programDir = dir.File("d");
+    const std::size_t fixed = std::string_view("(LOGOPEN,").size() +
+                              std::string_view("/scan.csv)").size() + kTextLineEnd.size();
+    const std::size_t wanted = kLinuxCncLineLimit - fixed + extra;
+    while (job.programDir.size() < wanted) {
+      job.programDir += '/';
+      job.programDir += std::string(std::min<std::size_t>(60, wanted - job.programDir.size()), 'd');
+    }
+    if (job.programDir.back() == '/') job.programDir += 'd';
+    ASSERT_EQ(job.programDir.size(), wanted);
+    std::filesystem::create_directories(job.programDir);
+    const std::string target = JoinPath(job.programDir, "lid_MAP.nc");
+    const CommandOutcome outcome = ui.Show(MapCommand(job, extent, ui.pathText, ui));
+    if (extra == 0) {
+      ASSERT_TRUE(outcome.succeeded) << ui.messages.back();
+      const std::vector<std::string> lines = SplitLines(ReadFileBytes(target));
+      const auto open = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("(LOGOPEN,");
+      });
+      ASSERT_NE(open, lines.end());
+      EXPECT_EQ(open->size() + kTextLineEnd.size(), kLinuxCncLineLimit);
+      continue;
+    }
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(ui.messages.back(),
+              "Map File Creation Failed.\nLinuxCNC cannot write its log to " +
+                  JoinPath(job.programDir, "scan.csv") + ": its line (LOGOPEN,...) would be " +
+                  std::to_string(kLinuxCncLineLimit + extra) +
+                  " characters with its line end, and LinuxCNC reads lines of at most 253 "
+                  "(\"Command too long\"). LinuxCNC opens a relative name in its own "
+                  "configuration folder, not the program folder, so the path cannot be "
+                  "shortened that way: move the program folder to a shorter path.");
+    EXPECT_FALSE(FileExists(target));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,7 +140,8 @@ struct JobOutputs {
 // Browse (adopting the extent as the probe area), then the writer's part of Run, by
 // default read the strict way and split into fixed pieces as the first golden files were
 // made.
-JobOutputs BrowseAndRun(const std::string& program, bool modal = false) {
+JobOutputs BrowseAndRun(const std::string& program, bool modal = false,
+                        std::optional<LengthUnits> mapUnits = std::nullopt) {
   TempDir dir;
   WriteFileBytes(dir.File("LID.TAP"), program);
   testing::ProbedJob job = MakeStartJob(dir.path());
@@ -156,7 +158,8 @@ JobOutputs BrowseAndRun(const std::string& program, bool modal = false) {
   EXPECT_TRUE(output.Open(dir.File("LID_RUN.TAP")));
   segments.BeginSegmentFile(dir.File(kModifiedSegmentFile));
   HeightMap heights(job, job.surface);
-  const CompensationReport report = WriteCompensatedGCode(*input, output, job, heights, segments);
+  const CompensationReport report =
+      WriteCompensatedGCode(*input, output, job, heights, segments, mapUnits);
   segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);
   EXPECT_TRUE(output.Commit());
   EXPECT_EQ(ui.questions, std::vector<Question>{Question::kAdoptExtent});
@@ -166,6 +169,20 @@ JobOutputs BrowseAndRun(const std::string& program, bool modal = false) {
   outputs.modified = DecodePieces(dir.File(kModifiedSegmentFile));
   outputs.uncompensatedMoves = report.copied.count;
   return outputs;
+}
+
+// A map whose record gives the program's own units (both golden programs state G21) is
+// read as ever: not a byte of either reading's output changes.
+TEST(GoldenOutputTest, AMapRecordedInTheProgramsUnitsChangesNoByte) {
+  for (const bool modal : {false, true}) {
+    SCOPED_TRACE(modal ? "modal, surface split" : "strict, fixed pieces");
+    const std::string name = modal ? "modal_part" : "lid_arcs";
+    const std::string program = ReadFileBytes(kGoldenDir + name + ".nc");
+    ASSERT_FALSE(program.empty());
+    const JobOutputs outputs = BrowseAndRun(program, modal, LengthUnits::kMillimetres);
+    ExpectMatchesGolden(outputs.program, name + "_RUN.nc");
+    ExpectMatchesGolden(outputs.modified, name + ".drawng.txt");
+  }
 }
 
 TEST(GoldenOutputTest, LidWithArcs) {

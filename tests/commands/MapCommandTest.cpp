@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,7 @@ using testing::TempDir;
 using testing::WriteFileBytes;
 
 constexpr const char* kOldProgram = "G0X1Y1\n";
+constexpr const char* kOldRecord = "orvane-map-record=1\nunits=mm\n";
 
 std::vector<std::string> DirectoryEntries(const std::string& dir) {
   std::vector<std::string> names;
@@ -55,16 +57,35 @@ class MapCommandTest : public ::testing::Test {
 };
 
 TEST_F(MapCommandTest, WritesTheWorkedExample) {
-  const CommandOutcome outcome = ui.Show(MapCommand(job, extent, ui.pathText, ui));
+  const auto now = std::chrono::sys_days{std::chrono::year{2025} / 3 / 1} + std::chrono::hours{14} +
+                   std::chrono::minutes{5} + std::chrono::seconds{9};
+  const CommandOutcome outcome = ui.Show(MapCommand(job, extent, ui.pathText, ui, now));
   EXPECT_TRUE(outcome.succeeded);
   EXPECT_EQ(outcome.writtenFile, Output());
-  // Written in the program folder: named relative to it on the status line.
+  // Written in the program folder: named relative to it on the status line, in full on the
+  // command line's last line.
   EXPECT_EQ(outcome.status, "Wrote lid_MAP.tap: 16 probe points");
+  EXPECT_EQ(outcome.written, "probing program written to " + Output());
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_EQ(ReadFileBytes(Output()),
             ReadFileBytes(ORVANE_TEST_DATA_DIR "/probe/probe_program_4x4.tap"));
-  EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"lid_MAP.tap"});
+  EXPECT_EQ(DirectoryEntries(dir.path()), (std::vector<std::string>{"lid_MAP.tap", "scan.rec"}));
+  // The map it will get. The probe cycle's program states no units; the program's own are
+  // not known here (the path names no file), so the record leaves them out.
+  EXPECT_EQ(ReadFileBytes(dir.File("scan.rec")),
+            "orvane-map-record=1\n"
+            "area=10.0000,5.0000,40.0000,35.0000\n"
+            "points=4,4\n"
+            "probe-offset=1.5000,-2.0000\n"
+            "calibration=1.0000\n"
+            "clearance=2.0000\n"
+            "controller=cycle\n"
+            "sizes=as set\n"
+            "probing-program=" +
+                Output() +
+                "\n"
+                "written=2025-03-01T14:05:09Z\n");
 }
 
 TEST_F(MapCommandTest, FullGridVisitsEveryPointOnceAndEndsAtTheFirstRow) {
@@ -187,6 +208,7 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
     answering.pathText = ui.pathText;
     answering.answers[Question::kMapAnyway] = c.answer;
     WriteFileBytes(Output(), kOldProgram);
+    WriteFileBytes(dir.File("scan.rec"), kOldRecord);
 
     const bool writes = c.refusal.empty();
     EXPECT_EQ(
@@ -198,12 +220,15 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
     if (writes) {
       EXPECT_TRUE(answering.messages.empty());
       EXPECT_EQ(ReadFileBytes(Output()), FormatProbeProgram(changed));
+      EXPECT_TRUE(ReadFileBytes(dir.File("scan.rec")).starts_with("orvane-map-record=1\narea="));
     } else {
       EXPECT_EQ(answering.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
       EXPECT_EQ(answering.Reasons(), std::vector<std::string>{c.refusal});
       EXPECT_EQ(ReadFileBytes(Output()), kOldProgram);
+      // The record stays the earlier map's.
+      EXPECT_EQ(ReadFileBytes(dir.File("scan.rec")), kOldRecord);
     }
-    EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"lid_MAP.tap"});
+    EXPECT_EQ(DirectoryEntries(dir.path()), (std::vector<std::string>{"lid_MAP.tap", "scan.rec"}));
   }
 }
 
@@ -271,13 +296,14 @@ TEST_F(MapCommandTest, PathTextProblems) {
        0,
        {"Map File Creation Failed.\n" + jobsMap + ": No such file or directory"},
        {}},
-      {"AutoRun folder missing: made", "/jobs/lid.tap", 1, {}, {"AutoRun"}},
-      {"empty file name", "/jobs/.tap", 0, {}, {"_MAP.tap"}},
+      {"AutoRun folder missing: made", "/jobs/lid.tap", 1, {}, {"AutoRun", "scan.rec"}},
+      {"empty file name", "/jobs/.tap", 0, {}, {"_MAP.tap", "scan.rec"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(dir.File("AutoRun"));
     std::filesystem::remove_all(dir.File("_MAP.tap"));
+    std::filesystem::remove_all(dir.File("scan.rec"));
     ui.pathText = c.pathText;
     ui.messages.clear();
     job.autoRun = SwitchSetting::FromStored(c.autoRun);

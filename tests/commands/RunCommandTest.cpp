@@ -18,6 +18,11 @@
 namespace orvane {
 namespace {
 
+// What Run says of a scan.csv without the record Map writes beside it.
+constexpr std::string_view kNoRecord =
+    "no record of the probe map (scan.rec) was found: scan.csv read with the job's grid and "
+    "offsets, in the program's units";
+
 using testing::FakeUi;
 using testing::FileExists;
 using testing::MakeLidJob;
@@ -277,6 +282,19 @@ TEST_F(RunCommandTest, ResultFilesThatAreRead) {
          }
          return text;
        }()},
+      // A file saved the old Mac way, with a CR alone ending each line.
+      {"CR line ends",
+       [] {
+         std::string text = ResultLines(16);
+         std::replace(text.begin(), text.end(), '\n', '\r');
+         return text;
+       }()},
+      // Written by an editor that marks UTF-8 files so.
+      {"a byte-order mark", "\xEF\xBB\xBF" + ResultLines(16)},
+      {"a byte-order mark and CR LF", "\xEF\xBB\xBF" + ResultLines(15) + "38.5,7,-15\r\n"},
+      // The blank lines that end a file are no results.
+      {"a trailing blank line", ResultLines(16) + "\n"},
+      {"trailing blank lines with blanks and CR LF", ResultLines(16) + " \r\n\t\r\n\r\n"},
       // Only reads that do not reach the end of the file count.
       {"a seventeenth line without a line feed is ignored", ResultLines(16) + "99,99,99"},
       // Up to half a grid spacing (5) off the grid point: (5, 0) for (10, 5).
@@ -324,19 +342,36 @@ TEST_F(RunCommandTest, UnusableResultsChangeNothing) {
       {"fifteen lines", [this] { WriteScan(ResultLines(15)); },
        "CSV File Error.\n" + scanPath + ": 15 result lines, but 4 x 4 points need 16"},
       {"seventeen lines", [this] { WriteScan(ResultLines(17)); },
-       "CSV File Error.\n" + scanPath + ": 17 result lines, but 4 x 4 points need 16"},
+       "CSV File Error.\n" + scanPath +
+           ": 17 result lines, but 4 x 4 points need 16; the first beyond them is line 17"},
       {"the sixteenth without a line feed", [this] { WriteScan(ResultLines(15) + "15,30,-15"); },
        "CSV File Error.\n" + scanPath + ": 15 result lines, but 4 x 4 points need 16"},
+      // Blank lines before the last result are lines without theirs.
+      {"a blank line before the last result",
+       [this] { WriteScan(ResultLines(15) + "\n" + ResultLine(15)); },
+       "CSV File Error.\nline 16: blank, where the result X,Y,Z of a grid point belongs; and " +
+           scanPath + ": 17 result lines, but 4 x 4 points need 16"},
+      {"a bad line in CR line ends",
+       [this] {
+         std::string text = WithLine(9, "28.5,9,oops\n");
+         std::replace(text.begin(), text.end(), '\n', '\r');
+         WriteScan(text);
+       },
+       "CSV File Error.\nline 10: field 3 is not a number"},
+      // The first line that is not its grid point's result is named, with the count.
       {"point counts changed since Map",
        [this] {
          WriteScan(ResultLines(16));
          job.yPoints = 8;
        },
-       "CSV File Error.\n" + scanPath + ": 16 result lines, but 4 x 8 points need 32"},
-      // A wrong count says more than any line: it is told first.
+       "CSV File Error.\nline 2: the point X 10.0000 Y 15.0000 (with the probe offset) lies "
+       "more than half a grid spacing from X 10.0000 Y 9.2857, the grid point probed at that "
+       "line; and " +
+           scanPath + ": 16 result lines, but 4 x 8 points need 32"},
       {"a line of no numbers among seventeen",
        [this] { WriteScan(WithLine(5, "a,b,c\n") + ResultLines(1)); },
-       "CSV File Error.\n" + scanPath + ": 17 result lines, but 4 x 4 points need 16"},
+       "CSV File Error.\nline 6: field 1 is not a number; and " + scanPath +
+           ": 17 result lines, but 4 x 4 points need 16"},
       // Counts the point lists never give; the file matches them but the grid cannot.
       {"more rows than the grid holds",
        [this] {
@@ -345,9 +380,10 @@ TEST_F(RunCommandTest, UnusableResultsChangeNothing) {
          job.yPoints = 400;
        },
        "CSV File Error.\nthe grid holds at most 200 x 200 points, not 1 x 400"},
-      // A blank line counts as a line, then holds no fields.
+      // A blank line among the results is a line without its result; only blank lines
+      // that end the file are none.
       {"blank line", [this] { WriteScan(WithLine(5, "\n")); },
-       "CSV File Error.\nline 6: field 2 is missing"},
+       "CSV File Error.\nline 6: blank, where the result X,Y,Z of a grid point belongs"},
       {"no numbers", [this] { WriteScan(WithLine(5, "a,b,c\n")); },
        "CSV File Error.\nline 6: field 1 is not a number"},
       {"empty height", [this] { WriteScan(WithLine(15, "38.5,7,\n")); },
@@ -493,7 +529,8 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
   EXPECT_EQ(outcome.report,
             "4 moves compensated\n1 G53 moves copied unchanged (line 2)\n"
             "1 G28/G30 moves copied unchanged (line 7)\n"
-            "surface: tilt X -40.0000, Y 0.0000 per 100, warp 1.5000\n");
+            "surface: tilt X -40.0000, Y 0.0000 per 100, warp 1.5000\n" +
+                std::string(kNoRecord) + "\n");
   ASSERT_EQ(ui.statuses.size(), 1u);
   EXPECT_NE(ui.statuses[0].find(" s, 2 moves copied without compensation"), std::string::npos)
       << ui.statuses[0];
@@ -505,11 +542,15 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
   ASSERT_TRUE(clean.succeeded);
   EXPECT_TRUE(ui.warnings.empty());
   EXPECT_EQ(clean.status.find("copied without compensation"), std::string::npos) << clean.status;
-  // The status line as it was, then the surface it followed.
-  EXPECT_TRUE(clean.status.ends_with(" s; surface tilt X -40.0000, Y 0.0000 per 100, warp 1.5000"))
+  // The status line as it was, then the surface it followed and how the map was read.
+  EXPECT_TRUE(
+      clean.status.ends_with(" s; surface tilt X -40.0000, Y 0.0000 per 100, warp "
+                             "1.5000; " +
+                             std::string(kNoRecord)))
       << clean.status;
   EXPECT_EQ(clean.report,
-            "4 moves compensated\nsurface: tilt X -40.0000, Y 0.0000 per 100, warp 1.5000\n");
+            "4 moves compensated\nsurface: tilt X -40.0000, Y 0.0000 per 100, warp 1.5000\n" +
+                std::string(kNoRecord) + "\n");
 }
 
 // The strict reading refuses a program it would misread before a byte is written, as the

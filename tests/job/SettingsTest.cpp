@@ -9,6 +9,7 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "job/PointCountLines.h"
@@ -42,7 +43,7 @@ TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
                 "XSEL=0\nYSEL=0\nXSTR=0.0000\nYSTR=0.0000\nXEND=0.0000\nYEND=0.0000\n"
                 "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\nMODL=1\n"
                 "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nHMAP=0\nHEXG=0\nHCOL=0\n"
-                "XPTS=4\nYPTS=4\nSVER=2\n");
+                "XPTS=4\nYPTS=4\nSUNT=0\nRETR=0\nSVER=2\n");
 }
 
 // Every save wrote MODL and SPLT before the version line existed, so a 0 there says
@@ -122,6 +123,30 @@ TEST_F(SettingsTest, ChoicesReadAsTheirTypeAndWrittenBackAsTheFileHeldThem) {
   EXPECT_NE(renewed.find("\nPUNT=3\nSPLT=0\nHMAP=2\nHEXG=2\n"), std::string::npos) << renewed;
 }
 
+// A file from before the sizes' units were kept holds its sizes in the units of the job
+// that used them last: not known, and written back so ("SUNT=-1") until they are set.
+TEST_F(SettingsTest, SizesUnitsAreNotKnownInAFileWithoutThem) {
+  const struct {
+    const char* text;
+    std::optional<LengthUnits> units;
+  } cases[] = {
+      {"PCLR=0.1000\nSVER=2\n", std::nullopt},
+      {"PCLR=0.1000\nSUNT=1\nSVER=2\n", LengthUnits::kInches},
+      {"SUNT=0\n", LengthUnits::kMillimetres},
+      {"SUNT=4\n", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const JobSettings loaded = LoadFrom(c.text);
+    EXPECT_EQ(loaded.sizesUnits.get(), c.units);
+  }
+  EXPECT_NE(FormatSettings(LoadFrom("SVER=2\n")).find("\nSUNT=-1\n"), std::string::npos);
+  // No file at all: a new job, its sizes the millimetre defaults.
+  JobSettings fresh = MakeStartJob(dir_.path() + "/none");
+  LoadSettings(fresh);
+  EXPECT_EQ(fresh.sizesUnits.get(), LengthUnits::kMillimetres);
+}
+
 TEST_F(SettingsTest, MissingFileLeavesTheStartValues) {
   JobSettings job = MakeStartJob(dir_.path());
   job.xStart = 5.0;
@@ -151,6 +176,8 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   job_.heightMapShown = true;
   job_.heightExaggeration = Exaggeration::kAutomatic;
   job_.pathByHeight = true;
+  job_.sizesUnits = LengthUnits::kInches;
+  job_.machineRetract = true;
   ASSERT_TRUE(SaveSettings(job_));
   std::string first = ReadFileBytes(SettingsPath(job_));
 
@@ -173,9 +200,13 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   EXPECT_EQ(loaded.heightMapShown.get(), true);
   EXPECT_EQ(loaded.heightExaggeration.get(), Exaggeration::kAutomatic);
   EXPECT_EQ(loaded.pathByHeight.get(), true);
+  EXPECT_EQ(loaded.sizesUnits.get(), LengthUnits::kInches);
+  EXPECT_EQ(loaded.machineRetract.get(), true);
   EXPECT_NE(first.find("\nXSEL=8\nYSEL=3\n"), std::string::npos) << first;
-  EXPECT_NE(first.find("\nPUNT=1\nSPLT=1\nHMAP=1\nHEXG=3\nHCOL=1\nXPTS=37\nYPTS=16\nSVER=2\n"),
-            std::string::npos)
+  EXPECT_NE(
+      first.find("\nPUNT=1\nSPLT=1\nHMAP=1\nHEXG=3\nHCOL=1\nXPTS=37\nYPTS=16\nSUNT=1\nRETR=1\n"
+                 "SVER=2\n"),
+      std::string::npos)
       << first;
   ASSERT_TRUE(SaveSettings(loaded));
   EXPECT_EQ(ReadFileBytes(SettingsPath(loaded)), first);

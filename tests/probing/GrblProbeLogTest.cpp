@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/ImportProbeLog.h"
 #include "commands/RunCommand.h"
 #include "preview/SegmentFile.h"
+#include "probing/MapRecord.h"
+#include "probing/RecordedMap.h"
+#include "probing/ScanResults.h"
 #include "support/FakeUi.h"
 #include "support/LidJob.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 
 namespace orvane {
 namespace {
@@ -19,6 +26,7 @@ using testing::FakeUi;
 using testing::MakeLidJob;
 using testing::ReadFileBytes;
 using testing::ReadRawBytes;
+using testing::SplitLines;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
@@ -145,7 +153,8 @@ TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
     EXPECT_NEAR(results->front().z, c.firstZ, 1e-9);
   }
 
-  // An inch program: millimetre reports are turned into inches, for an inch grid.
+  // An inch program: millimetre reports are turned into inches, for an inch grid. The
+  // program's G20, echoed in the log, says so whatever the units chosen.
   JobSettings inches = job;
   inches.xStart = 10 / 25.4;
   inches.yStart = 5 / 25.4;
@@ -154,8 +163,8 @@ TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
   inches.xOffset = 1.5 / 25.4;
   inches.yOffset = -2 / 25.4;
   std::string error;
-  const auto results =
-      ReadGrblProbeLog(SampleLog(), inches, {ProbeUnits::kInches, std::nullopt, {}}, error);
+  const auto results = ReadGrblProbeLog(Replaced(SampleLog(), "G21 G90 G94", "G20 G90 G94"), inches,
+                                        {ProbeUnits::kMillimetres, std::nullopt, {}}, error);
   ASSERT_TRUE(results) << error;
   EXPECT_NEAR(results->front().x, 8.5 / 25.4, 1e-9);
   EXPECT_NEAR(results->front().z, 0.012 / 25.4, 1e-9);
@@ -203,8 +212,9 @@ TEST_F(GrblProbeLogTest, TakesTheLastCompleteRunWithTheOffsetInForceThen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    std::vector<std::string> notes;
-    const auto results = ReadGrblProbeLog(c.log, job, {}, error, &notes);
+    GrblLogFindings findings;
+    const auto results = ReadGrblProbeLog(c.log, job, {}, error, &findings);
+    const std::vector<std::string>& notes = findings.notes;
     ASSERT_TRUE(results) << error;
     ASSERT_EQ(results->size(), 16U);
     EXPECT_NEAR(results->front().z, c.firstZ, 1e-9);
@@ -256,6 +266,96 @@ TEST_F(GrblProbeLogTest, AnOffsetGivenMustBeTheOneTheRunsStatusReportsShow) {
   }
 }
 
+// Logs of grbl 1.1h itself (the simulator, scripts/grbl-console-log.py): the probing
+// program Map wrote for a program in millimetres (area 0..40 by 0..30) and for one in
+// inches (0..1.5 by 0..1.2), each run with grbl reporting in millimetres ($13=0) and in
+// inches ($13=1), after "$G" showed the machine in G21. The work offset is G54 (-50, -40,
+// -1) mm over the surface z = -1 + 0.002 x - 0.001 y (machine millimetres).
+TEST_F(GrblProbeLogTest, RealFirmwareLogsInEveryUnitsCombination) {
+  struct Case {
+    const char* log;
+    LengthUnits program;
+    const char* reportUnits;
+    const char* unitsNote;
+  };
+  const Case cases[] = {
+      {"grbl_sim_mm_program_mm_reports.log", LengthUnits::kMillimetres, "mm",
+       "grbl reported in mm ($13=0)."},
+      {"grbl_sim_mm_program_inch_reports.log", LengthUnits::kMillimetres, "inch",
+       "grbl reported in inch ($13=1)."},
+      {"grbl_sim_inch_program_mm_reports.log", LengthUnits::kInches, "mm",
+       "grbl reported in mm ($13=0)."},
+      {"grbl_sim_inch_program_inch_reports.log", LengthUnits::kInches, "inch",
+       "grbl reported in inch ($13=1)."},
+  };
+  for (const Case& c : cases) {
+    const bool inch = c.program == LengthUnits::kInches;
+    const double unit = inch ? 25.4 : 1.0;  // millimetres per unit of the program
+    JobSettings board = MakeStartJob(dir.path());
+    board.controller = ProbeController::kGrbl;
+    board.probeCalibration = 0;
+    board.xEnd = inch ? 1.5 : 40;
+    board.yEnd = inch ? 1.2 : 30;
+    const std::string log = dir.File("console.log");
+    WriteFileBytes(log, ReadRawBytes(ORVANE_TEST_DATA_DIR "/probe/" + std::string(c.log)));
+    // With the record Map wrote, and without one (a map from before records were kept):
+    // either way the units are the program's, whatever the units chosen say.
+    for (const bool withRecord : {true, false}) {
+      SCOPED_TRACE(std::string(c.log) + (withRecord ? ", with its record" : ", no record"));
+      std::filesystem::remove(dir.File("scan.rec"));
+      if (withRecord) {
+        std::error_code error;
+        ASSERT_TRUE(WriteMapRecord(dir.path(), RecordOfGrid(board, c.program), error));
+      }
+      GrblLogOptions options;
+      options.programUnits = inch ? LengthUnits::kMillimetres : LengthUnits::kInches;
+      const CommandOutcome outcome = ImportGrblLog(board, log, options);
+      ASSERT_TRUE(outcome.succeeded) << outcome.failure;
+      EXPECT_EQ(outcome.written, std::string("16 probe results (") + (inch ? "inch" : "mm") +
+                                     ") written to " + dir.File("scan.csv"));
+      EXPECT_NE(
+          outcome.report.find(std::string("Units: ") + (inch ? "inch" : "mm") +
+                              ", the probing program's (" + (withRecord ? "scan.rec; " : "") +
+                              "its " + (inch ? "G20" : "G21") + " on log line 34); " + c.unitsNote),
+          std::string::npos)
+          << outcome.report;
+      // Every height is the surface's under its point, within a step of the simulated
+      // machine (250 a millimetre) and grbl's rounding (three decimals of a millimetre or
+      // four of an inch, of the probe and of the offset both).
+      const std::vector<std::string> lines = SplitLines(ReadFileBytes(dir.File("scan.csv")));
+      ASSERT_EQ(lines.size(), 16U);
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::optional<Point3> p = ParseProbeResultLine(lines[k]);
+        ASSERT_TRUE(p) << lines[k];
+        const double surface = 0.002 * p->x * unit - 0.001 * p->y * unit - 0.06;  // mm
+        EXPECT_NEAR(p->z * unit, surface, 0.01) << lines[k];
+      }
+      // The record keeps what the import saw.
+      const MapRecordFile record = ReadMapRecord(dir.path());
+      ASSERT_TRUE(record.record) << record.error;
+      EXPECT_EQ(record.record->Get("units"), inch ? "inch" : "mm");
+      EXPECT_EQ(record.record->Get("grbl-log"), log);
+      EXPECT_EQ(record.record->Get("grbl-run"), "log lines 43 to 148");
+      EXPECT_EQ(record.record->Get("report-units"), c.reportUnits);
+    }
+    // A record of the other units: the log answers another probing program.
+    std::error_code error;
+    ASSERT_TRUE(WriteMapRecord(
+        dir.path(), RecordOfGrid(board, inch ? LengthUnits::kMillimetres : LengthUnits::kInches),
+        error));
+    WriteFileBytes(dir.File("scan.csv"), "old\n");
+    const CommandOutcome refused = ImportGrblLog(board, log, {});
+    EXPECT_EQ(refused.failure,
+              std::string("Probe Log Import Failed.\nThe log answers a probing program in ") +
+                  (inch ? "inch (its G20" : "mm (its G21") +
+                  " on log line 34), but scan.rec records the map in " + (inch ? "mm" : "inch") +
+                  ": the log is of another probing program. Import the log of the program Map "
+                  "wrote last, or Map again.");
+    EXPECT_EQ(ReadFileBytes(dir.File("scan.csv")), "old\n");
+    std::filesystem::remove(dir.File("scan.rec"));
+  }
+}
+
 TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
   std::string lastProbeDropped = SampleLog();
   lastProbeDropped.erase(lastProbeDropped.rfind("[PRB:"));
@@ -282,13 +382,20 @@ TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
        ProbeUnits::kMillimetres,
        "The log reports two different values: [G54:-200.000,-150.000,-40.000] on log line 8, "
        "[G54:-200.000,-150.000,-39.000] on log line 164."},
-      // Millimetre results read for an inch program land far from the grid.
-      {"units other than the program's", SampleLog(), ProbeUnits::kInches,
-       "Probe 1 (log line 33) was taken at X0.3346 Y0.2756, not at X8.5000 Y7.0000 where the "
-       "probing program probes it (work offset, units inch, grbl reporting in mm)."},
+      // Millimetre results read for an inch program land far from the grid; the units
+      // that put every result on its point are named.
+      {"units other than the program's",
+       Replaced(SampleLog(), "G21 G90 G94 G40 G17\r\n", "G90 G94 G40 G17\r\n"), ProbeUnits::kInches,
+       // The probe offset is the job's in millimetres, converted for an inch program.
+       "Probe 1 (log line 33) was taken at X0.3346 Y0.2756, not at X9.9409 Y5.0787 where the "
+       "probing program probes it (work offset, units inch, grbl reporting in mm). Every "
+       "result lies on its grid point read as a probing program in mm with grbl reporting in "
+       "mm ($13=0): check the units of the probing program and $13."},
       {"grbl said it reports inches", "$13=1\r\n" + SampleLog(), ProbeUnits::kMillimetres,
        "Probe 1 (log line 34) was taken at X215.9000 Y177.8000, not at X8.5000 Y7.0000 where "
-       "the probing program probes it (work offset, units mm, grbl reporting in inch)."},
+       "the probing program probes it (work offset, units mm, grbl reporting in inch). Every "
+       "result lies on its grid point read as a probing program in mm with grbl reporting in "
+       "mm ($13=0): check the units of the probing program and $13."},
       {"Z zero set again after $#",
        Replaced(SampleLog(), "(Orvane probing program",
                 "G10 L20 P1 Z0\r\nok\r\n(Orvane probing program"),

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/MapCommand.h"
@@ -16,12 +17,14 @@
 #include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "probing/G38ProbeProgram.h"
+#include "probing/LinuxCncProbeProgram.h"
 #include "probing/ProbeController.h"
 #include "probing/ProbeWalk.h"
 #include "support/FakeUi.h"
 #include "support/Rs274.h"
 #include "support/SerpentineCheck.h"
 #include "support/TempDir.h"
+#include "text/FileSystem.h"
 #include "text/Number.h"
 
 namespace orvane::testing {
@@ -69,6 +72,9 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     job.yEnd = grid.yEnd;
     job.xOffset = grid.xOffset;
     job.yOffset = grid.yOffset;
+    // The sizes are set for the program: in its units.
+    job.sizesUnits = std::string_view(grid.unitsLine) == "G20" ? LengthUnits::kInches
+                                                               : LengthUnits::kMillimetres;
     const Point3 low{grid.xStart, grid.yStart, -1};
     const Point3 high{grid.xEnd, grid.yEnd, 0};
     const ProgramExtent extent{low, high, low, high, -1.0, true};
@@ -169,6 +175,32 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
       const double x = feed.numbers[0];
       const double y = feed.numbers[1];
       ASSERT_NEAR(feed.numbers[2] - bed(x, y), kDepth, kCutTolerance) << feed.argumentText;
+    }
+  }
+}
+
+// The longest LOGOPEN line Map writes is the longest LinuxCNC reads: one character more and
+// the interpreter stops with "Command too long".
+TEST(LinuxCncProbeProgram, Rs274ReadsTheLongestLogCommandMapWritesAndNoLonger) {
+  ORVANE_REQUIRE_RS274();
+  TempDir dir;
+  JobSettings job = MakeStartJob(dir.path());
+  job.xEnd = 30;
+  job.yEnd = 20;
+  job.probeCalibration = 0;
+  G38ProbeSetup setup;
+  setup.unitsReason = "as chosen";
+  const std::size_t fixed = std::string_view("(LOGOPEN,)").size() + kTextLineEnd.size();
+  for (const std::size_t over : {std::size_t{0}, std::size_t{1}}) {
+    SCOPED_TRACE(over);
+    setup.logPath = "/" + std::string(kLinuxCncLineLimit - fixed - 1 + over, 'a');
+    EXPECT_EQ(LogPathProblem(setup.logPath).empty(), over == 0);
+    const std::string program = dir.File("probe.ngc");
+    WriteFileBytes(program, FormatLinuxCncProbeProgram(job, setup));
+    const Rs274Result result = RunRs274(program);
+    EXPECT_EQ(result.finished, over == 0) << result.errors;
+    if (over > 0) {
+      EXPECT_NE(result.errors.find("Command too long"), std::string::npos) << result.errors;
     }
   }
 }

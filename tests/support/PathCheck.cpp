@@ -8,7 +8,6 @@ namespace orvane::testing {
 namespace {
 
 constexpr double kArcPieceError = 0.00002;  // sagitta of the pieces an arc is cut into
-constexpr double kSamePoint = 0.0002;       // rs274 prints four decimals
 
 double Distance(const PathPoint& a, const PathPoint& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
@@ -115,10 +114,29 @@ std::vector<PathPiece> CanonicalPath(const std::vector<CanonCall>& calls) {
   return pieces;
 }
 
+std::vector<CanonCall> CallsInMillimetres(std::vector<CanonCall> calls) {
+  double scale = 1.0;
+  for (CanonCall& call : calls) {
+    if (call.name == "USE_LENGTH_UNITS") {
+      scale = call.argumentText.find("INCHES") != std::string::npos ? 25.4 : 1.0;
+      continue;
+    }
+    // ARC_FEED's fifth number is the turn, not a length.
+    const bool arc = call.name == "ARC_FEED";
+    if (!arc && call.name != "STRAIGHT_TRAVERSE" && call.name != "STRAIGHT_FEED") continue;
+    for (std::size_t k = 0; k < call.numbers.size() && k < 6; ++k) {
+      if (!(arc && k == 4)) call.numbers[k] *= scale;
+    }
+  }
+  return calls;
+}
+
 PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
                                  const std::vector<PathPiece>& output,
                                  const std::function<double(double, double)>& height,
-                                 double rapidOffset, double tolerance, bool copiedRapids) {
+                                 double rapidOffset, double tolerance, bool copiedRapids,
+                                 double samePoint) {
+  const double kSamePoint = samePoint;
   PathCheckResult result;
   std::size_t i = 0;
   auto nextReal = [&](std::size_t k) {

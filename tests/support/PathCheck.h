@@ -33,6 +33,10 @@ struct PathPiece {
 // following SELECT_PLANE.
 std::vector<PathPiece> CanonicalPath(const std::vector<CanonCall>& calls);
 
+// The calls with the lengths of every move in millimetres: rs274 prints them in the units
+// in force (USE_LENGTH_UNITS), which a program that states both changes part-way.
+std::vector<CanonCall> CallsInMillimetres(std::vector<CanonCall> calls);
+
 struct PathCheckResult {
   bool passed = false;
   std::string failure;  // what did not follow, when not passed
@@ -44,10 +48,14 @@ struct PathCheckResult {
 // highest probed height; `tolerance` the allowed distance from the input's path. A rapid
 // may keep its Z while the program has not given one yet (rs274 then assumes 0 in both),
 // and anywhere when `copiedRapids` (the program has G53, G28 or G30 lines, copied as
-// they are).
+// they are). `samePoint` is how far two points rs274 printed may lie apart and be one:
+// its four decimals, of millimetres, or of inches when the calls were converted from them
+// (0.0013 mm).
+inline constexpr double kPrintedSamePoint = 0.0002;
 PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
                                  const std::vector<PathPiece>& output,
                                  const std::function<double(double, double)>& height,
-                                 double rapidOffset, double tolerance, bool copiedRapids = false);
+                                 double rapidOffset, double tolerance, bool copiedRapids = false,
+                                 double samePoint = kPrintedSamePoint);
 
 }  // namespace orvane::testing

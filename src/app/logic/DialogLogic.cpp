@@ -10,6 +10,7 @@
 #include "commands/RunCommand.h"
 #include "commands/ScanChecks.h"
 #include "commands/ToolpathFiles.h"
+#include "job/ProbingSizes.h"
 #include "job/Settings.h"
 #include "logic/JobControls.h"
 #include "probing/ProbeController.h"
@@ -165,6 +166,10 @@ void DialogLogic::OnMap() {
   Busy busy(view_);
   ClearStatus();
   const CommandOutcome outcome = MapCommand(job_, extent_, PathText(), *this);
+  if (outcome.sizesUnits) {
+    job_ = JobWithSizesIn(job_, *outcome.sizesUnits);
+    UpdateControls();
+  }
   ShowOutcome(outcome);
   // What scan.csv answers changed: a new probing program, or new results.
   if (outcome.succeeded) ShowScannedSurface();

@@ -19,4 +19,9 @@ CommandOutcome Failed(std::string_view message, std::string_view reason) {
   return outcome;
 }
 
+std::string ReasonOf(const CommandOutcome& failed) {
+  const std::size_t lineEnd = failed.failure.find('\n');
+  return lineEnd == std::string::npos ? failed.failure : failed.failure.substr(lineEnd + 1);
+}
+
 }  // namespace orvane

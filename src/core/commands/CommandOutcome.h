@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "geom/LengthUnits.h"
 #include "surface/ProbedSurface.h"
 
 namespace orvane {
@@ -34,7 +35,16 @@ struct CommandOutcome {
   // The status line's text: what was written or read, or that it was cancelled.
   std::string status;
   std::string writtenFile;  // the program or scan.csv written
-  std::string report;       // Run: what was compensated, copied and why, a finding a line
+  // What was written, in one line that names the file in full ("probing program written
+  // to /jobs/lid/AutoRun/lid_MAP.nc"): the command line ends with it.
+  std::string written;
+  // Run: what was compensated, copied and why, a finding a line; the other commands: what
+  // the operator should know besides the status line, a line each.
+  std::string report;
+  // Map: set when the job did not know the units of its probing sizes and the probing
+  // program has units: the sizes were used in them. The front end keeps the job's sizes so
+  // (JobWithSizesIn in job/ProbingSizes.h), and the next job converts them.
+  std::optional<LengthUnits> sizesUnits;
   // Run: the probe results it read from scan.csv and checked, once read (also when Run
   // then stopped); null when it read none.
   std::shared_ptr<const ProbedSurface> surface;
@@ -42,5 +52,8 @@ struct CommandOutcome {
 
 // A failed outcome with `message` and, on the line below, `reason`.
 CommandOutcome Failed(std::string_view message, std::string_view reason);
+
+// The reason of a failed outcome, without the message it is shown under.
+std::string ReasonOf(const CommandOutcome& failed);
 
 }  // namespace orvane

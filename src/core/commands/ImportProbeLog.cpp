@@ -7,15 +7,20 @@
 #include <vector>
 
 #include "commands/CommandUi.h"
+#include "commands/ProbeMapReading.h"
+#include "job/ProbingSizes.h"
+#include "probing/RecordedMap.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
+#include "text/UtcTime.h"
 
 namespace orvane {
 
 CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
-                             const GrblLogOptions& options) {
+                             const GrblLogOptions& options,
+                             std::chrono::system_clock::time_point now) {
   auto fail = [](const std::string& reason) {
     return Failed(messages::kProbeLogImportFailed, reason);
   };
@@ -28,23 +33,58 @@ CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
   std::string line;
   while (reader->ReadLine(line)) log += line;
 
+  // The map's record tells the probing program's units and must be of this job.
+  CommandOutcome refused;
+  const std::optional<ProbeMap> map = ReadMapRecordFor(job, {}, refused, options.programUnits);
+  if (!map) return fail(ReasonOf(refused));
+  GrblLogOptions withRecord = options;
+  withRecord.recordUnits = map->recordUnits;
+  JobSettings importJob = map->job;
+
   std::string error;
-  std::vector<std::string> notes;
-  const std::optional<std::vector<Point3>> results =
-      ReadGrblProbeLog(log, job, options, error, &notes);
+  GrblLogFindings findings;
+  std::optional<std::vector<Point3>> results =
+      ReadGrblProbeLog(log, importJob, withRecord, error, &findings);
+  // Without a record the probe offsets were taken in the units Map tells for the program;
+  // the probing program the log answers may say other units, which its offsets were in.
+  if (results && !map->record) {
+    const ProbingSizes sizes = SizesIn(job, findings.units);
+    if (sizes.xOffset != importJob.xOffset || sizes.yOffset != importJob.yOffset) {
+      importJob.xOffset = sizes.xOffset;
+      importJob.yOffset = sizes.yOffset;
+      results = ReadGrblProbeLog(log, importJob, withRecord, error, &findings);
+    }
+  }
   if (!results) return fail(error);
   const std::string target = JoinPath(job.programDir, kScanFileName);
   OutputFile output;
   if (!output.Open(target)) return fail(target + ": cannot be created");
   output.Write(FormatScanCsv(*results));
   if (!output.Commit()) return fail(target + ": cannot be written");
+
+  // What the import saw joins the record (a map from before records were kept gets one).
+  MapRecord record = map->record ? *map->record : RecordOfGrid(importJob, findings.units);
+  if (!record.Get(record_keys::kUnits)) {
+    record.Set(record_keys::kUnits, UnitsKeyValue(findings.units));
+  }
+  RecordGrblImport(record, {logPath, findings.run, findings.workOffset, findings.units,
+                            findings.reportsInches, UtcTimestamp(now)});
+  std::error_code recordError;
+  if (!WriteMapRecord(job.programDir, record, recordError)) {
+    return fail(target + " was written, but its record could not be: " +
+                DescribeFileError(MapRecordPath(job.programDir), recordError));
+  }
+
   CommandOutcome outcome;
   outcome.succeeded = true;
   outcome.writtenFile = target;
   // The status line says what was taken: how many results, which run and which offset.
-  AppendInteger(outcome.status, static_cast<std::int64_t>(results->size()));
-  outcome.status += " probe results imported into " + target + ".";
-  for (const std::string& note : notes) {
+  std::string counted;
+  AppendInteger(counted, static_cast<std::int64_t>(results->size()));
+  counted += " probe results (" + std::string(UnitsKeyValue(findings.units)) + ")";
+  outcome.status = counted + " imported into " + target + ".";
+  outcome.written = counted + " written to " + target;
+  for (const std::string& note : findings.notes) {
     outcome.status += " " + note;
     outcome.report += note + "\n";
   }

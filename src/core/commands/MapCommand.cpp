@@ -13,13 +13,17 @@
 #include "commands/StatusText.h"
 #include "commands/WorkZeroCheck.h"
 #include "gcode/ProgramUnits.h"
+#include "job/ProbingSizes.h"
 #include "probing/CycleProbeProgram.h"
 #include "probing/GrblProbeProgram.h"
 #include "probing/LinuxCncProbeProgram.h"
+#include "probing/MapRecord.h"
 #include "probing/ProbeController.h"
 #include "probing/ProbeProgramText.h"
+#include "probing/RecordedMap.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
+#include "text/UtcTime.h"
 
 namespace orvane {
 namespace {
@@ -125,7 +129,8 @@ bool CheckProbeArea(const JobSettings& job, const ProgramExtent& extent, Command
 }
 
 CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
-                          const std::string& pathText, CommandUi& ui) {
+                          const std::string& pathText, CommandUi& ui,
+                          std::chrono::system_clock::time_point now) {
   if (pathText.empty()) return {};
   std::string problem;
   const std::optional<std::string> target = BuildOutputPath(job, pathText, kMapSuffix, &problem);
@@ -142,30 +147,43 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
       return MapFailure(reason);
     }
   }
+  // The map's units: the probing program's. The probe cycle's program states none; its
+  // controller runs it in the units it is in, the program's own when it states them.
+  std::string setupProblem;
+  std::optional<G38ProbeSetup> setup;
+  std::optional<LengthUnits> units;
+  if (probesWithG38) {
+    setup = MakeG38Setup(job, pathText, setupProblem);
+    if (setup) units = setup->units;
+  } else {
+    std::string readError;
+    if (const std::optional<StatedUnits> stated = ReadStatedUnits(pathText, readError);
+        stated && stated->first) {
+      units = stated->first->units;
+    }
+  }
+  const ProbingSizes sizes = SizesIn(job, units);
+  const JobSettings probing = JobWithSizesIn(job, units);
   // Checked before anything is created, so that a refusal leaves an earlier program of
   // the same name as it was.
-  if (!CheckProbeArea(job, extent, ui, &problem) || !CheckWorkZero(job, extent, ui, &problem) ||
-      !MakeOutputFolder(job, &problem)) {
+  if (!CheckProbeArea(probing, extent, ui, &problem) ||
+      !CheckWorkZero(probing, extent, ui, &problem) || !MakeOutputFolder(job, &problem)) {
     return MapFailure(problem);
   }
   std::string program;
   if (probesWithG38) {
-    std::string reason;
-    const std::optional<G38ProbeSetup> setup = MakeG38Setup(job, pathText, reason);
-    if (!setup) {
-      return MapFailure(reason);
-    }
+    if (!setup) return MapFailure(setupProblem);
+    setup->sizesSaid = sizes.said;
     if (*controller == ProbeController::kLinuxCnc) {
-      if (!IsLoggablePath(setup->logPath)) {
-        return MapFailure("LinuxCNC cannot write its log to " + setup->logPath +
-                          ": a path in a G-code comment may not hold a parenthesis.");
+      if (std::string reason = LogPathProblem(setup->logPath); !reason.empty()) {
+        return MapFailure(reason);
       }
-      program = FormatLinuxCncProbeProgram(job, *setup);
+      program = FormatLinuxCncProbeProgram(probing, *setup);
     } else {
-      program = FormatGrblProbeProgram(job, *setup);
+      program = FormatGrblProbeProgram(probing, *setup);
     }
   } else {
-    program = FormatProbeProgram(job);
+    program = FormatProbeProgram(probing);
   }
   OutputFile output;
   bool written = false;
@@ -174,11 +192,27 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
     written = output.Commit();
   }
   if (!written) return MapFailure(DescribeFileError(*target, output.error()));
+  // The map it will get, for Run to read it as it was made.
+  const MapRecord record = RecordOfMap(probing, {units, std::string(ControllerName(*controller)),
+                                                 sizes.said, *target, UtcTimestamp(now)});
+  std::error_code recordError;
+  if (!WriteMapRecord(job.programDir, record, recordError)) {
+    return MapFailure(*target + " was written, but not its record: " +
+                      DescribeFileError(MapRecordPath(job.programDir), recordError) +
+                      ". Run could not tell how the map was made: make the folder writable and "
+                      "Map again.");
+  }
   CommandOutcome outcome;
   outcome.succeeded = true;
   outcome.writtenFile = *target;
   outcome.status =
       MapStatus(ShownPath(job.programDir, *target), std::int64_t{job.xPoints} * job.yPoints);
+  if (!sizes.asSet) {
+    outcome.status += "; probing sizes: " + sizes.said;
+    outcome.report = "probing sizes: " + sizes.said + "\n";
+  }
+  outcome.written = "probing program written to " + *target;
+  if (!job.sizesUnits.get() && units) outcome.sizesUnits = *units;
   return outcome;
 }
 

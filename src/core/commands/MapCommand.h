@@ -2,6 +2,7 @@
 // runs the controller's probe cycle there.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -38,7 +39,12 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobSettings& job, const std::str
 // question or a failed
 // write fails with its message and leaves any earlier output as it was; an empty path text stops
 // without a word. Creates the AutoRun folder when the program goes there.
-CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
-                          const std::string& pathText, CommandUi& ui);
+// The probing sizes are taken in the probing program's units (job/ProbingSizes.h); the
+// status line says how when they are not the job's own. With the program, Map writes the
+// map's record (scan.rec: the units, grid, offsets, calibration and sizes it will be
+// probed with, the program and `now`), which Run reads the map by.
+CommandOutcome MapCommand(
+    const JobSettings& job, const ProgramExtent& extent, const std::string& pathText, CommandUi& ui,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 }  // namespace orvane

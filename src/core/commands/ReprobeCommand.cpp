@@ -10,11 +10,15 @@
 #include "commands/CommandUi.h"
 #include "commands/MapCommand.h"
 #include "commands/OutputPath.h"
+#include "commands/ProbeMapReading.h"
 #include "commands/StatusText.h"
 #include "gcode/ProgramUnits.h"
+#include "job/ProbingSizes.h"
 #include "probing/GrblProbeLog.h"
 #include "probing/LinuxCncProbeProgram.h"
+#include "probing/MapRecord.h"
 #include "probing/ProbeWalk.h"
+#include "probing/RecordedMap.h"
 #include "probing/Reprobe.h"
 #include "probing/ScanResults.h"
 #include "surface/SuspectPoints.h"
@@ -22,6 +26,7 @@
 #include "text/Number.h"
 #include "text/OutputFile.h"
 #include "text/TextLineReader.h"
+#include "text/UtcTime.h"
 
 namespace orvane {
 namespace {
@@ -32,22 +37,22 @@ constexpr std::string_view kCycleCannotReprobe =
     "controller's own and it writes scan.csv itself, with no log of its own to put the "
     "results elsewhere. Correct the point or probe the whole grid again with Map.";
 
-// scan.csv read as Run reads it, and its suspect points; or why it could not be read.
+// scan.csv read as Run reads it, by its record, and its suspect points in `units`; or why
+// it could not be read.
 struct ProbedScan {
-  ProbedSurface surface;
+  ProbeMap map;
   SuspectCheck check;
 };
 
-std::optional<ProbedScan> ReadSuspects(const JobSettings& job, ProbeUnits units,
+std::optional<ProbedScan> ReadSuspects(const JobSettings& job, const std::string& pathText,
+                                       std::optional<ProbeUnits> unitsWithoutRecord,
                                        CommandOutcome& failure) {
-  ProbedScan scan;
-  if (const std::optional<ScanResultsError> error = ReadProbeResults(job, scan.surface)) {
-    failure = Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
-                     error->reason);
-    return std::nullopt;
-  }
-  scan.check = FindSuspectPoints(scan.surface.grid, job.xPoints, job.yPoints, ReprobeNoise(units));
-  return scan;
+  std::optional<ProbeMap> map = ReadProbeMap(job, pathText, failure, unitsWithoutRecord);
+  if (!map) return std::nullopt;
+  const ProbeUnits units = map->recordUnits.value_or(unitsWithoutRecord.value_or(map->units));
+  SuspectCheck check =
+      FindSuspectPoints(map->surface->grid, job.xPoints, job.yPoints, ReprobeNoise(units));
+  return ProbedScan{*std::move(map), std::move(check)};
 }
 
 std::optional<ProbeController> G38Controller(const JobSettings& job, std::string& reason) {
@@ -75,45 +80,29 @@ std::string PlanInWords(const ReprobePlan& plan) {
 // A whole file, byte for byte; nullopt with the reason when it cannot be read.
 std::optional<std::string> ReadBytes(const std::string& path, std::string& reason) {
   std::error_code error;
-  const FilePtr file = OpenFileForReading(path, &error);
-  if (!file) {
-    reason = DescribeFileError(path, error);
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-  if (std::ferror(file.get())) {
-    reason = path + ": cannot be read";
-    return std::nullopt;
-  }
+  std::optional<std::string> bytes = ReadWholeFile(path, error);
+  if (!bytes) reason = DescribeFileError(path, error);
   return bytes;
 }
 
-// The pieces of a text file as TextLineReader returns them, line ends included, and the
-// result lines among them (as scan.csv counts them: not a last line without a line feed).
+// The lines of a results file as scan.csv's are cut (SplitScanText), line ends included,
+// and the result lines among them.
 struct TextPieces {
   std::vector<std::string> pieces;
-  std::vector<std::size_t> resultPieces;   // index into pieces, one a result line
-  std::vector<std::uint64_t> lineNumbers;  // of each result line
+  std::vector<std::size_t> resultPieces;  // index into pieces, one a result line
+  std::vector<std::int64_t> lineNumbers;  // of each result line
 };
 
 std::optional<TextPieces> ReadPieces(const std::string& path, std::string& reason) {
-  std::error_code error;
-  std::optional<TextLineReader> reader = TextLineReader::Open(path, &error);
-  if (!reader) {
-    reason = DescribeFileError(path, error);
-    return std::nullopt;
-  }
+  const std::optional<std::string> bytes = ReadBytes(path, reason);
+  if (!bytes) return std::nullopt;
   TextPieces text;
-  std::string piece;
-  while (reader->ReadLine(piece)) {
-    if (!reader->AtEnd()) {
+  for (const ScanTextLine& line : SplitScanText(*bytes)) {
+    if (line.result) {
       text.resultPieces.push_back(text.pieces.size());
-      text.lineNumbers.push_back(reader->LineNumber());
+      text.lineNumbers.push_back(line.number);
     }
-    text.pieces.push_back(piece);
+    text.pieces.emplace_back(line.text);
   }
   return text;
 }
@@ -141,10 +130,10 @@ std::optional<std::vector<Point3>> ReadLoggedResults(const std::string& path, st
 // The results of a grbl re-probe run: its console log, read for the plan's points.
 std::optional<std::vector<Point3>> ReadConsoleResults(
     const std::string& path, const JobSettings& job, const ReprobePlan& plan,
-    const GrblLogOptions& options, std::vector<std::string>& notes, std::string& reason) {
+    const GrblLogOptions& options, GrblLogFindings& findings, std::string& reason) {
   const std::optional<std::string> log = ReadBytes(path, reason);
   if (!log) return std::nullopt;
-  return ReadGrblProbeLog(*log, job, plan.points, options, reason, &notes);
+  return ReadGrblProbeLog(*log, job, plan.points, options, reason, &findings);
 }
 
 // Empty when `results` are one a point of `plan`, in its order; else why they are not
@@ -179,7 +168,8 @@ std::string MergedScanText(const TextPieces& scan, const std::vector<Point3>& be
   for (std::size_t k = 0; k < before.size(); ++k) {
     if (after[k].z == before[k].z) continue;
     std::string& piece = pieces[scan.resultPieces[k]];
-    const std::size_t end = piece.find_last_not_of("\r\n") + 1;
+    const std::size_t lineEnd = piece.find_last_not_of("\r\n");
+    const std::size_t end = lineEnd == std::string::npos ? 0 : lineEnd + 1;
     std::string csv = FormatScanCsv({after[k]});
     csv.pop_back();
     piece = csv + piece.substr(end);
@@ -220,14 +210,21 @@ CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& path
   std::optional<G38ProbeSetup> setup = MakeG38Setup(job, pathText, problem);
   if (!setup) return fail(problem);
   setup->logPath = JoinPath(job.programDir, kReprobeResultsFileName);
-  if (*controller == ProbeController::kLinuxCnc && !IsLoggablePath(setup->logPath)) {
-    return fail("LinuxCNC cannot write its log to " + setup->logPath +
-                ": a path in a G-code comment may not hold a parenthesis.");
+  if (*controller == ProbeController::kLinuxCnc) {
+    if (std::string reason = LogPathProblem(setup->logPath); !reason.empty()) return fail(reason);
   }
 
   CommandOutcome failure;
-  const std::optional<ProbedScan> scan = ReadSuspects(job, setup->units, failure);
+  const std::optional<ProbedScan> scan = ReadSuspects(job, pathText, setup->units, failure);
   if (!scan) return failure;
+  // The points are probed again in the map's units, whatever the program's.
+  if (scan->map.recordUnits && *scan->map.recordUnits != setup->units) {
+    setup->units = *scan->map.recordUnits;
+    setup->unitsReason = "the probe map's, as " + std::string(kMapRecordFileName) + " records";
+  }
+  const ProbingSizes sizes = SizesIn(job, setup->units);
+  setup->sizesSaid = sizes.said;
+  const JobSettings probing = JobWithSizesIn(job, setup->units);
   const std::string shown = ShownPath(job.programDir, *target);
   CommandOutcome outcome;
   if (scan->check.suspects.empty()) {
@@ -237,17 +234,18 @@ CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& path
                      " has no suspect points: nothing to probe again; " + shown + " not written.";
     return outcome;
   }
-  const ReprobePlan plan = PlanReprobe(job, scan->check);
+  const ReprobePlan plan = PlanReprobe(probing, scan->check);
   if (!MakeOutputFolder(job, &problem)) return fail(problem);
   OutputFile output;
   bool written = false;
   if (output.Open(*target)) {
-    output.Write(FormatReprobeProgram(job, *setup, *controller, plan));
+    output.Write(FormatReprobeProgram(probing, *setup, *controller, plan));
     written = output.Commit();
   }
   if (!written) return fail(DescribeFileError(*target, output.error()));
   outcome.succeeded = true;
   outcome.writtenFile = *target;
+  outcome.written = "probing program for the suspect points written to " + *target;
   AppendInteger(outcome.status, static_cast<std::int64_t>(plan.points.size()));
   outcome.status += " points to probe again (" + PlanInWords(plan) + ") written to " + shown;
   outcome.status += *controller == ProbeController::kLinuxCnc
@@ -257,8 +255,8 @@ CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& path
 }
 
 CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsPath,
-                             const GrblLogOptions& options) {
-  const ProbeUnits units = options.programUnits;
+                             const GrblLogOptions& options,
+                             std::chrono::system_clock::time_point now) {
   auto fail = [](std::string_view reason) {
     return Failed(messages::kProbeLogImportFailed, reason);
   };
@@ -266,22 +264,27 @@ CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsP
   const std::optional<ProbeController> controller = G38Controller(job, reason);
   if (!controller) return fail(reason);
   CommandOutcome failure;
-  const std::optional<ProbedScan> probed = ReadSuspects(job, units, failure);
+  const std::optional<ProbedScan> probed = ReadSuspects(job, {}, options.programUnits, failure);
   if (!probed) return failure;
+  // The re-probe program was written in the map's units, as its record gives them.
+  const ProbeUnits units = probed->map.recordUnits.value_or(options.programUnits);
+  GrblLogOptions withRecord = options;
+  withRecord.recordUnits = probed->map.recordUnits;
+  const JobSettings& mapJob = probed->map.job;
   if (probed->check.suspects.empty()) {
     return fail(std::string(kScanFileName) + " has no suspect points (in " +
                 std::string(UnitsName(units)) +
                 "): there is nothing to replace. Were these results imported already?");
   }
-  const ReprobePlan plan = PlanReprobe(job, probed->check);
+  const ReprobePlan plan = PlanReprobe(mapJob, probed->check);
 
-  std::vector<std::string> notes;
+  GrblLogFindings findings;
   const std::optional<std::vector<Point3>> again =
       *controller == ProbeController::kLinuxCnc
           ? ReadLoggedResults(resultsPath, reason)
-          : ReadConsoleResults(resultsPath, job, plan, options, notes, reason);
+          : ReadConsoleResults(resultsPath, mapJob, plan, withRecord, findings, reason);
   if (!again) return fail(reason);
-  if (std::string mismatch = CheckAgainstPlan(job, plan, *again, units); !mismatch.empty()) {
+  if (std::string mismatch = CheckAgainstPlan(mapJob, plan, *again, units); !mismatch.empty()) {
     return fail(mismatch);
   }
 
@@ -296,7 +299,7 @@ CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsP
     scan.push_back(ParseProbeResultLine(scanText->pieces[index]).value_or(Point3{}));
   }
   const std::optional<ReprobeMerge> merge =
-      MergeReprobe(job, scan, *again, probed->check, ReprobeNoise(units), reason);
+      MergeReprobe(mapJob, scan, *again, probed->check, ReprobeNoise(units), reason);
   if (!merge) return fail(reason);
 
   // The earlier file first: should scan.csv then fail, both hold what was measured.
@@ -305,28 +308,39 @@ CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsP
       !WriteBytes(scanPath, MergedScanText(*scanText, scan, merge->results), reason)) {
     return Failed(messages::kFileCreationFailed, reason);
   }
+  // The record keeps what was probed again.
+  MapRecord record = probed->map.record ? *probed->map.record : RecordOfGrid(mapJob, units);
+  RecordReprobe(record, merge->replaced.size(), resultsPath, UtcTimestamp(now));
+  std::error_code recordError;
+  if (!WriteMapRecord(job.programDir, record, recordError)) {
+    return Failed(messages::kFileCreationFailed,
+                  scanPath + " was written, but its record could not be: " +
+                      DescribeFileError(MapRecordPath(job.programDir), recordError));
+  }
 
   CommandOutcome outcome;
   outcome.succeeded = true;
   outcome.writtenFile = scanPath;
+  outcome.written =
+      std::to_string(merge->replaced.size()) + " results probed again written to " + scanPath;
   AppendInteger(outcome.status, static_cast<std::int64_t>(merge->replaced.size()));
   outcome.status += merge->replaced.size() == 1 ? " suspect point" : " suspect points";
   outcome.status +=
       " probed again and replaced in " + scanPath + "; the points that passed lie within ";
   AppendFixed(outcome.status, merge->checkDifference, kShownDecimals);
   outcome.status += " of their earlier results; the earlier file is kept as " + keptPath + ".";
-  for (const std::string& note : notes) {
+  for (const std::string& note : findings.notes) {
     outcome.status += " " + note;
     outcome.report += note + "\n";
   }
 
   // A point that stands off again is the surface itself (a screw head, an edge), or
   // another chip: Run will ask again, and the operator should know why before.
-  ProbedSurface merged = probed->surface;
-  const GridSpacing spacing = ProbeGridSpacing(job);
+  ProbedSurface merged = *probed->map.surface;
+  const GridSpacing spacing = ProbeGridSpacing(mapJob);
   for (std::size_t k = 0; k < merge->results.size(); ++k) {
-    const WalkStep step = ProbeWalkStep(job, spacing, static_cast<std::int64_t>(k));
-    merged.grid.at(step.column, step.row).z = merge->results[k].z - job.probeCalibration;
+    const WalkStep step = ProbeWalkStep(mapJob, spacing, static_cast<std::int64_t>(k));
+    merged.grid.at(step.column, step.row).z = merge->results[k].z - mapJob.probeCalibration;
   }
   const SuspectCheck after =
       FindSuspectPoints(merged.grid, job.xPoints, job.yPoints, ReprobeNoise(units));

@@ -3,6 +3,7 @@
 // replaces the suspects in scan.csv once the two agree with their earlier results.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -38,7 +39,10 @@ CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& path
 // must agree with their earlier results within ReprobeNoise; then the suspects take their new
 // results and the earlier scan.csv is kept as scan.csv.orig. Any refusal leaves both
 // files as they were.
-CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsPath,
-                             const GrblLogOptions& options);
+// With a record beside scan.csv the map's units are its record's, and what was probed
+// again (how many points, the results' file, `now`) joins the record.
+CommandOutcome ImportReprobe(
+    const JobSettings& job, const std::string& resultsPath, const GrblLogOptions& options,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 }  // namespace orvane

@@ -6,12 +6,14 @@
 #include "commands/BrowseCommand.h"
 #include "commands/CutsInArea.h"
 #include "commands/OutputPath.h"
+#include "commands/ProbeMapReading.h"
 #include "commands/ScanChecks.h"
 #include "commands/StatusText.h"
 #include "commands/SurfaceText.h"
 #include "commands/TimedAnswers.h"
 #include "compensate/Compensator.h"
 #include "gcode/ProgramReading.h"
+#include "preview/ToolpathExtent.h"
 #include "probing/ScanResults.h"
 #include "surface/HeightMap.h"
 #include "surface/SurfaceFigures.h"
@@ -46,21 +48,52 @@ void WriteProbePoints(const JobSettings& job, const ProbedSurface& surface,
   FinishWithProbeBounds(segments, job, surface);
 }
 
-// Takes note of the refusal only: the check before anything is written.
-class RefusalCheck : public MoveSink {
+// The check before anything is written: takes note of the refusal, and measures the
+// cuts' reach in the probe map's units, which the scan's extent is not in when the program
+// is in other units.
+class RunCheck : public MoveSink {
  public:
-  void Rapid(const SourceLine&, const LinearMove&) override {}
-  void Feed(const SourceLine&, const LinearMove&) override {}
-  void Arc(const SourceLine&, const ArcMove&) override {}
-  void Cycle(const SourceLine&, const DrillingCycle&) override {}
-  void PassThrough(const SourceLine&) override {}
-  void CopiedMove(const SourceLine&, const LinearMove&) override {}
-  void Refuse(std::int64_t lineNumber, std::string_view why) override {
-    line = lineNumber;
-    reason.assign(why);
+  // Measures only when told: the scan's extent is the map's when no move is converted.
+  explicit RunCheck(bool measure) : measure_(measure) {}
+
+  void Rapid(const SourceLine& line, const LinearMove& move) override {
+    if (measure_) extent_.Rapid(line, move);
   }
-  std::int64_t line = 0;
-  std::string reason;
+  void Feed(const SourceLine& line, const LinearMove& move) override {
+    if (measure_) extent_.Feed(line, move);
+  }
+  void Arc(const SourceLine& line, const ArcMove& arc) override {
+    if (measure_) extent_.Arc(line, arc);
+  }
+  void Cycle(const SourceLine& line, const DrillingCycle& cycle) override {
+    if (measure_) extent_.Cycle(line, cycle);
+  }
+  void PassThrough(const SourceLine& line) override {
+    if (measure_) extent_.PassThrough(line);
+  }
+  void CopiedMove(const SourceLine& line, const LinearMove& move) override {
+    if (measure_) extent_.CopiedMove(line, move);
+  }
+  void Refuse(std::int64_t lineNumber, std::string_view why) override {
+    extent_.Refuse(lineNumber, why);
+  }
+
+  std::int64_t refusedLine() const { return extent_.refusedLine(); }
+  const std::string& refusal() const { return extent_.refusal(); }
+  // The extent to check the probe area against: `scanned`, or the one measured here.
+  ProgramExtent ExtentInMapUnits(const ProgramExtent& scanned) const {
+    if (!measure_) return scanned;
+    ProgramExtent measured = scanned;
+    measured.cutMin = extent_.cutMin();
+    measured.cutMax = extent_.cutMax();
+    measured.cutsKnown = true;
+    return measured;
+  }
+
+ private:
+  const bool measure_;
+  SegmentWriter unused_;  // never begun: the check draws nothing
+  ToolpathExtent extent_{unused_};
 };
 
 // Leaves every earlier file as it was after the operator cancelled the reading.
@@ -76,21 +109,25 @@ CommandOutcome CancelRun(OutputFile& output, HeldSegmentFiles& held) {
 // Run's last steps: the program read the job's way and written compensated. Either
 // reading may refuse: the whole program is read once before a byte is written, so that a
 // refused program leaves every earlier output as it was.
-CommandOutcome WriteRun(const JobSettings& job, const ProbedSurface& surface,
-                        const ProgramExtent& extent, TimedAnswers& ui, SegmentWriter& segments,
-                        TextLineReader& input, OutputFile& output, HeldSegmentFiles& held,
-                        const std::string& target, std::chrono::steady_clock::time_point started) {
+CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, TimedAnswers& ui,
+                        SegmentWriter& segments, TextLineReader& input, OutputFile& output,
+                        HeldSegmentFiles& held, const std::string& target,
+                        std::chrono::steady_clock::time_point started) {
+  const JobSettings& job = map.job;
+  const ProbedSurface& surface = *map.surface;
   input.SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
   const Reading reading = job.reading.get();
-  RefusalCheck check;
-  const bool accepted = ReadProgram(input, reading, check);
+  RunCheck check(ConvertsUnits(map));
+  const bool accepted =
+      ReadProgram(input, reading, check, MotionWordSpaces::kKept, map.recordUnits);
   if (input.Cancelled()) return CancelRun(output, held);
   if (!accepted) {
     output.Discard();
     CommandOutcome outcome;
-    outcome.refusal = Refusal{check.line, check.reason};
+    outcome.refusal = Refusal{check.refusedLine(), check.refusal()};
     return outcome;
   }
+  const ProgramExtent extent = check.ExtentInMapUnits(scanned);
   if (!input.Rewind()) {
     output.Discard();
     return Failed(messages::kFileCreationFailed, "the program could not be read again");
@@ -108,7 +145,8 @@ CommandOutcome WriteRun(const JobSettings& job, const ProbedSurface& surface,
     }
   }
   const HeightMap heights(job, surface);
-  const CompensationReport report = WriteCompensatedGCode(input, output, job, heights, segments);
+  const CompensationReport report =
+      WriteCompensatedGCode(input, output, job, heights, segments, map.recordUnits);
   if (input.Cancelled()) return CancelRun(output, held);
   FinishWithProbeBounds(segments, job, surface);
   if (report.refusedLine != 0) {
@@ -128,6 +166,7 @@ CommandOutcome WriteRun(const JobSettings& job, const ProbedSurface& surface,
   outcome.status = RunStatus(ShownPath(job.programDir, target), output.linesWritten(),
                              seconds.count(), report.sentUncompensated.count);
   outcome.writtenFile = target;
+  outcome.written = "compensated program written to " + target;
   outcome.report = report.Summary();
   // The surface the program now follows, in short: how it tilts and warps.
   if (const std::optional<SurfaceFigures> figures =
@@ -136,18 +175,25 @@ CommandOutcome WriteRun(const JobSettings& job, const ProbedSurface& surface,
     outcome.status += "; surface " + inShort;
     outcome.report += "surface: " + inShort + "\n";
   }
+  // How the map was read: by its record, in its units, or without one.
+  for (const std::string& note : {map.recordNote, UnitsNote(map)}) {
+    if (note.empty()) continue;
+    outcome.status += "; " + note;
+    outcome.report += note + "\n";
+  }
   return outcome;
 }
 
-// Run once scan.csv was read into `surface`.
-CommandOutcome RunOverSurface(const JobSettings& job, const ProbedSurface& surface,
-                              const ProgramExtent& extent, const std::string& pathText,
-                              TimedAnswers& ui, SegmentWriter& segments, HeldSegmentFiles& held,
+// Run once scan.csv was read into the map's surface.
+CommandOutcome RunOverSurface(const ProbeMap& map, const ProgramExtent& extent,
+                              const std::string& pathText, TimedAnswers& ui,
+                              SegmentWriter& segments, HeldSegmentFiles& held,
                               std::chrono::steady_clock::time_point started) {
-  if (std::optional<CommandOutcome> declined = CheckScanBeforeRun(job, surface, pathText, ui)) {
+  const JobSettings& job = map.job;
+  if (std::optional<CommandOutcome> declined = CheckScanBeforeRun(map, ui)) {
     return *std::move(declined);
   }
-  WriteProbePoints(job, surface, segments);
+  WriteProbePoints(job, *map.surface, segments);
 
   if (pathText.empty()) return Failed(messages::kInputFileNameInvalid, "the path is empty");
   std::error_code error;
@@ -164,7 +210,7 @@ CommandOutcome RunOverSurface(const JobSettings& job, const ProbedSurface& surfa
     return Failed(messages::kCantOpenOutputFile, DescribeFileError(*target, output.error()));
   }
 
-  return WriteRun(job, surface, extent, ui, segments, *input, output, held, *target, started);
+  return WriteRun(map, extent, ui, segments, *input, output, held, *target, started);
 }
 
 }  // namespace
@@ -176,27 +222,25 @@ CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
   TimedAnswers ui(operatorUi);
   // A cancelled Run leaves DRAWMD.TMP and DRAWNG.TMP as they were.
   HeldSegmentFiles held(segments);
-  auto surface = std::make_shared<ProbedSurface>();
-  if (const std::optional<ScanResultsError> error = ReadProbeResults(job, *surface)) {
-    return Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
-                  error->reason);
-  }
-  CommandOutcome outcome =
-      RunOverSurface(job, *surface, extent, pathText, ui, segments, held, started);
-  outcome.surface = std::move(surface);
+  CommandOutcome failure;
+  const std::optional<ProbeMap> map = ReadProbeMap(job, pathText, failure);
+  if (!map) return failure;
+  CommandOutcome outcome = RunOverSurface(*map, extent, pathText, ui, segments, held, started);
+  outcome.surface = map->surface;
   return outcome;
 }
 
 CompensationReport WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
                                          const JobSettings& job, const HeightMap& heights,
-                                         SegmentWriter& segments) {
+                                         SegmentWriter& segments,
+                                         std::optional<LengthUnits> mapUnits) {
   const Reading reading = job.reading.get();
   // Only the modal reading's output is marked: the strict one's is as it always was.
   const std::string surfaceFile = JoinPath(job.programDir, kScanFileName);
   Compensator compensator(
       output, job, heights, segments,
       reading == Reading::kModal ? std::optional<std::string_view>(surfaceFile) : std::nullopt);
-  ReadProgram(input, reading, compensator);
+  ReadProgram(input, reading, compensator, MotionWordSpaces::kKept, mapUnits);
   if (!input.Cancelled()) compensator.Finish();
   return compensator.report();
 }

@@ -2,12 +2,14 @@
 // writes the compensated "_RUN" program over the surface.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "commands/BrowseCommand.h"
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "compensate/Compensator.h"
+#include "geom/LengthUnits.h"
 #include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
 #include "probing/ScanResults.h"
@@ -18,8 +20,9 @@
 namespace orvane {
 
 // The Run command, for the G-code program that `pathText` names, whose scan found
-// `extent`: reads scan.csv into a probed
-// surface (see ReadProbeResults: otherwise nothing changes), checks the results (see
+// `extent`: reads scan.csv into a probed surface by its record (see ReadProbeMap:
+// otherwise nothing changes; a program in other units than the map is converted, and the
+// report says so), checks the results (see
 // CheckScanBeforeRun: declined, nothing is written), writes the probe points
 // for the preview, and the compensated "_RUN" program. The outcome holds the surface once
 // it was read, whether or not Run went on to write. Succeeds with the file written,
@@ -32,10 +35,13 @@ CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
 
 // The compensated writer's whole pass, asking nothing: reads `input` the job's way
 // (strict or modal) and writes it to `output` over `heights`, the compensated feed pieces
-// to `segments`. The modal reading's program starts with the marker comment naming the
-// job's scan.csv. The report says what was compensated, copied or refused.
+// to `segments`. `mapUnits`, when given, are the probe map's (its record's): each move is
+// looked up in them and written in the units in force at its line. The modal reading's
+// program starts with the marker comment naming the job's scan.csv. The report says what
+// was compensated, copied or refused.
 CompensationReport WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
                                          const JobSettings& job, const HeightMap& heights,
-                                         SegmentWriter& segments);
+                                         SegmentWriter& segments,
+                                         std::optional<LengthUnits> mapUnits = std::nullopt);
 
 }  // namespace orvane

@@ -6,7 +6,6 @@
 #include <system_error>
 #include <vector>
 
-#include "commands/OutputPath.h"
 #include "gcode/ProgramUnits.h"
 #include "surface/CalibrationCheck.h"
 #include "surface/SuspectPoints.h"
@@ -74,18 +73,17 @@ std::string SuspectFinding(const JobSettings& job, const ProbeGrid& grid, Length
   return text;
 }
 
-// scan.csv older than the probing program Map wrote for this program: the results were
-// taken before that program existed, so for another one.
-std::string AgeFinding(const JobSettings& job, std::string_view pathText) {
-  const std::optional<std::string> probing = BuildOutputPath(job, pathText, kMapSuffix);
-  if (!probing) return {};
+// scan.csv older than the probing program it answers: the results were taken before that
+// program existed, so for another one.
+std::string AgeFinding(const JobSettings& job, std::string_view probing) {
+  if (probing.empty()) return {};
   const std::string scan = JoinPath(job.programDir, kScanFileName);
   std::error_code error;
-  const auto probingTime = std::filesystem::last_write_time(PathOf(*probing), error);
+  const auto probingTime = std::filesystem::last_write_time(PathOf(std::string(probing)), error);
   if (error) return {};  // no probing program here: nothing to compare with
   const auto scanTime = std::filesystem::last_write_time(PathOf(scan), error);
   if (error || scanTime >= probingTime) return {};
-  return scan + " is older than " + *probing +
+  return scan + " is older than " + std::string(probing) +
          ", the probing program it should answer: it may belong to another job";
 }
 
@@ -98,11 +96,11 @@ LengthUnits FirstStatedUnits(const std::string& pathText) {
 }
 
 std::string FindScanDoubts(const JobSettings& job, const ProbedSurface& surface,
-                           std::string_view pathText, LengthUnits units) {
+                           std::string_view probingProgram, LengthUnits units) {
   std::string findings;
   for (const std::string& finding :
        {CalibrationFinding(job, surface.grid), SuspectFinding(job, surface.grid, units),
-        AgeFinding(job, pathText)}) {
+        AgeFinding(job, probingProgram)}) {
     if (finding.empty()) continue;
     if (!findings.empty()) findings += '\n';
     findings += finding;
@@ -115,10 +113,8 @@ std::string ScanDoubtsQuestion(std::string_view findings) {
          "\nRun with these probe results anyway?";
 }
 
-std::optional<CommandOutcome> CheckScanBeforeRun(const JobSettings& job,
-                                                 const ProbedSurface& surface,
-                                                 const std::string& pathText, CommandUi& ui) {
-  const std::string findings = FindScanDoubts(job, surface, pathText, FirstStatedUnits(pathText));
+std::optional<CommandOutcome> CheckScanBeforeRun(const ProbeMap& map, CommandUi& ui) {
+  const std::string findings = FindScanDoubts(map.job, *map.surface, map.probingProgram, map.units);
   if (findings.empty() || ui.AcceptScanDoubts(findings)) return std::nullopt;
   return Failed(messages::kCsvFileError,
                 findings + "\nand \"Run with these probe results anyway?\" was not answered Yes");

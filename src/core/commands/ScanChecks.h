@@ -10,17 +10,18 @@
 
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
+#include "commands/ProbeMapReading.h"
 #include "geom/LengthUnits.h"
 #include "job/JobSettings.h"
 #include "surface/ProbedSurface.h"
 
 namespace orvane {
 
-// What the checks found of `surface`, just read from scan.csv for the job, for the
-// program that `pathText` names, whose lengths are in `units`: one finding a line, empty
-// when none.
+// What the checks found of `surface`, just read from scan.csv for the job, whose heights
+// are in `units`, against `probingProgram`, the program the results answer (none: empty):
+// one finding a line, empty when none.
 std::string FindScanDoubts(const JobSettings& job, const ProbedSurface& surface,
-                           std::string_view pathText, LengthUnits units);
+                           std::string_view probingProgram, LengthUnits units);
 
 // The question asked about `findings`: the findings, then whether to run with them.
 std::string ScanDoubtsQuestion(std::string_view findings);
@@ -28,11 +29,8 @@ std::string ScanDoubtsQuestion(std::string_view findings);
 // The units the program at `pathText` states first; millimetres when it states none.
 LengthUnits FirstStatedUnits(const std::string& pathText);
 
-// The checks as Run makes them: nullopt when nothing was found or the operator accepted
-// the results through ui.AcceptScanDoubts; else the failed outcome that says why. The
-// program's units are those it states first (millimetres when it states none).
-std::optional<CommandOutcome> CheckScanBeforeRun(const JobSettings& job,
-                                                 const ProbedSurface& surface,
-                                                 const std::string& pathText, CommandUi& ui);
+// The checks as Run makes them of `map`: nullopt when nothing was found or the operator
+// accepted the results through ui.AcceptScanDoubts; else the failed outcome that says why.
+std::optional<CommandOutcome> CheckScanBeforeRun(const ProbeMap& map, CommandUi& ui);
 
 }  // namespace orvane

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "commands/CommandUi.h"
+#include "commands/ProbeMapReading.h"
 #include "commands/SurfaceText.h"
 #include "geom/LengthUnits.h"
 #include "preview/HeightMapSvg.h"
-#include "probing/ScanResults.h"
 #include "surface/SurfaceFigures.h"
 #include "surface/SuspectPoints.h"
 #include "text/Number.h"
@@ -56,17 +56,17 @@ std::optional<CommandOutcome> WritePicture(const JobSettings& job, const ProbedS
 
 CommandOutcome SurfaceCommand(const JobSettings& job, const ProgramScan* program,
                               const std::string& svgPath) {
-  ProbedSurface surface;
-  if (const std::optional<ScanResultsError> error = ReadProbeResults(job, surface)) {
-    return Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
-                  error->reason);
-  }
+  CommandOutcome failure;
+  const std::optional<ProbeMap> map = ReadProbeMap(job, {}, failure);
+  if (!map) return failure;
+  const ProbedSurface& surface = *map->surface;
   const std::optional<SurfaceFigures> figures =
       MeasureSurface(surface.grid, job.xPoints, job.yPoints);
   if (!figures) {
     return Failed(messages::kCsvFileError, "the probe results define no plane");
   }
-  const LengthUnits units = SurfaceUnits(job, program);
+  // The map's own units when its record gives them.
+  const LengthUnits units = map->recordUnits.value_or(SurfaceUnits(job, program));
   const SuspectCheck check = FindSuspectPoints(
       surface.grid, job.xPoints, job.yPoints,
       units == LengthUnits::kInches ? kSmallestSuspectInches : kSmallestSuspectMillimetres);

@@ -10,10 +10,10 @@
 
 namespace orvane {
 
-// The Surface command: reads scan.csv for the job (see ReadProbeResults; its
-// refusal is Run's), and succeeds with the figures in the report. `program`, when given,
-// is the scanned program whose units set the suspect threshold and the picture's legend
-// and whose extent the picture outlines; without one the units setting stands for them.
+// The Surface command: reads scan.csv for the job by its record (see ReadProbeMap; its
+// refusal is Run's), and succeeds with the figures in the report. The record's units set
+// the suspect threshold and the picture's legend; without them `program`, when given (the
+// scanned program, whose extent the picture outlines), or else the units setting.
 // `svgPath`, when not empty, names the picture written there.
 CommandOutcome SurfaceCommand(const JobSettings& job, const ProgramScan* program,
                               const std::string& svgPath);

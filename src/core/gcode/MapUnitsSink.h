@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -16,6 +17,12 @@
 #include "motion/MoveSink.h"
 
 namespace orvane {
+
+// The factor from lengths in `from` to lengths in `to`; 1 when either is not stated.
+inline double ToMapUnits(std::optional<LengthUnits> from, std::optional<LengthUnits> to) {
+  if (from == to || !from || !to) return 1.0;
+  return from == LengthUnits::kInches ? kMillimetresPerInch : 1.0 / kMillimetresPerInch;
+}
 
 class MapUnitsSink : public MoveSink {
  public:

@@ -43,12 +43,6 @@ std::optional<double>& Axis(AxisPoint& p, int axis) {
   return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
 }
 
-// The factor from lengths in `from` to lengths in `to`; 1 when either is not stated.
-double ToMapUnits(std::optional<LengthUnits> from, std::optional<LengthUnits> to) {
-  if (from == to || !from || !to) return 1.0;
-  return from == LengthUnits::kInches ? kMillimetresPerInch : 1.0 / kMillimetresPerInch;
-}
-
 // The axes a copied line names are unknown after it; a return to home without axis
 // words moves them all.
 void ForgetNamedAxes(const Block& block, AxisPoint& position, bool noneMeansAll) {
@@ -198,9 +192,9 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
     }
     next.units = asked;
   }
-  // Until the first move the probe map takes the program's units; after it, each move is
-  // told in the units of the first one.
-  if (!state_.hasMoved) mapUnits_ = next.units;
+  // Until the first move the probe map takes the program's units, unless they were given;
+  // after it, each move is told in the map's units.
+  if (!state_.hasMoved && !mapUnitsGiven_) mapUnits_ = next.units;
   units_.SetToMap(ToMapUnits(next.units, mapUnits_));
   if (auto offset = code(GCodeGroup::kWorkOffset)) {
     if (next.hasMoved && *offset != next.workOffset) {
@@ -542,8 +536,8 @@ void ModalReader::CollectWords(bool arc, bool cycle) {
   carried_ += block_.split.comments;
 }
 
-bool ReadModalProgram(TextLineReader& input, MoveSink& sink) {
-  ModalReader reader(sink);
+bool ReadModalProgram(TextLineReader& input, MoveSink& sink, std::optional<LengthUnits> mapUnits) {
+  ModalReader reader(sink, {}, mapUnits);
   std::string line;
   while (input.ReadLine(line)) {
     // A full buffer without a line feed, before the end of the file, is a longer line cut.

@@ -18,9 +18,16 @@ namespace orvane {
 class ModalReader {
  public:
   // `start` is the state before the first line: the power-on state unless a caller
-  // knows better (a controller set up with a feed rate, say).
-  explicit ModalReader(MoveSink& sink, const ModalState& start = {})
-      : units_(sink), sink_(units_), state_(start) {}
+  // knows better (a controller set up with a feed rate, say). `mapUnits`, when given, are
+  // the probe map's (its record's); else the map is taken to be in the units of the
+  // program's first moves.
+  explicit ModalReader(MoveSink& sink, const ModalState& start = {},
+                       std::optional<LengthUnits> mapUnits = std::nullopt)
+      : units_(sink),
+        sink_(units_),
+        mapUnits_(mapUnits),
+        mapUnitsGiven_(mapUnits.has_value()),
+        state_(start) {}
   ModalReader(const ModalReader&) = delete;
   ModalReader& operator=(const ModalReader&) = delete;
 
@@ -43,9 +50,10 @@ class ModalReader {
   // The words of the block that the move does not consume.
   void CollectWords(bool arc, bool cycle);
 
-  MapUnitsSink units_;  // the moves in the units of the program's first ones
+  MapUnitsSink units_;  // the moves in the probe map's units
   MoveSink& sink_;
-  std::optional<LengthUnits> mapUnits_;  // the units of the first move, the probe map's
+  std::optional<LengthUnits> mapUnits_;  // the probe map's: given, or the first move's
+  bool mapUnitsGiven_ = false;
   ModalState state_;
   Block block_;
   std::int64_t lineNumber_ = 0;
@@ -58,6 +66,7 @@ class ModalReader {
 };
 
 // Reads `input` to its end, or to the refusal. True when the whole program was read.
-bool ReadModalProgram(TextLineReader& input, MoveSink& sink);
+bool ReadModalProgram(TextLineReader& input, MoveSink& sink,
+                      std::optional<LengthUnits> mapUnits = std::nullopt);
 
 }  // namespace orvane

@@ -34,9 +34,10 @@ class GapSink : public MoveSink {
 
 }  // namespace
 
-bool ReadProgram(TextLineReader& input, Reading reading, MoveSink& sink, MotionWordSpaces spaces) {
-  if (reading == Reading::kModal) return ReadModalProgram(input, sink);
-  return ReadStrictProgram(input, sink, spaces);
+bool ReadProgram(TextLineReader& input, Reading reading, MoveSink& sink, MotionWordSpaces spaces,
+                 std::optional<LengthUnits> mapUnits) {
+  if (reading == Reading::kModal) return ReadModalProgram(input, sink, mapUnits);
+  return ReadStrictProgram(input, sink, spaces, mapUnits);
 }
 
 StrictReadingGap FindStrictReadingGap(TextLineReader& input) {

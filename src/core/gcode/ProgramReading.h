@@ -15,9 +15,11 @@ namespace orvane {
 // Reading, the job's choice of the two, is in job/SettingValues.h.
 
 // Reads `input` to its end, or to a refusal. True when the whole program was read.
-// `spaces` applies to the strict reading only.
+// `spaces` applies to the strict reading only. `mapUnits`, when given, are the probe
+// map's: the moves are told in them (see ModalReader, StrictReader).
 bool ReadProgram(TextLineReader& input, Reading reading, MoveSink& sink,
-                 MotionWordSpaces spaces = MotionWordSpaces::kKept);
+                 MotionWordSpaces spaces = MotionWordSpaces::kKept,
+                 std::optional<LengthUnits> mapUnits = std::nullopt);
 
 // Moves that a controller makes on lines the strict reading does not interpret (no G0-G3
 // first on the line): what the strict reading would copy uncompensated. Counted up to

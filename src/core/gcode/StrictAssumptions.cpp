@@ -132,6 +132,11 @@ void StrictAssumptions::SeeG(CodeTenths code, std::optional<double> lWord,
   }
 }
 
+std::optional<LengthUnits> StrictAssumptions::SettledUnits() const {
+  if (!settled_ || settledUnits_.code == 0) return std::nullopt;
+  return settledUnits_.code == 200 ? LengthUnits::kInches : LengthUnits::kMillimetres;
+}
+
 std::string StrictAssumptions::CheckMove(MotionKind kind, std::int64_t lineNumber) {
   if (!settled_) {
     settled_ = true;

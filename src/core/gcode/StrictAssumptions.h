@@ -15,6 +15,7 @@
 
 #include "gcode/Block.h"
 #include "gcode/GCodeLine.h"
+#include "geom/LengthUnits.h"
 
 namespace orvane {
 
@@ -28,6 +29,10 @@ class StrictAssumptions {
   // misread; empty when it would not. The first such line settles the units and the
   // work coordinate system the program's moves are read in.
   std::string CheckMove(MotionKind kind, std::int64_t lineNumber);
+
+  // The units the first move settled (every move is read in them); nullopt before it, or
+  // when the program had stated none by then.
+  std::optional<LengthUnits> SettledUnits() const;
 
  private:
   // A modal code in force and the line that set it; line 0 when it is the state the

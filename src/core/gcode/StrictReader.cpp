@@ -112,6 +112,7 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     refused_ = true;
     return false;
   }
+  units_.SetToMap(ToMapUnits(assumptions_.SettledUnits(), mapUnits_));
   SourceLine source{lineNumber, text_};
   // The machine goes to a stored position, whatever else the line says.
   const bool home = GoesToStoredPosition(text_);
@@ -152,6 +153,11 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     } else {
       ReadArc(source, line);
     }
+  }
+  if (units_.TakeTooLarge()) {
+    sink_.Refuse(lineNumber, "a coordinate too large once converted to the probe map's units");
+    refused_ = true;
+    return false;
   }
   if (home) {
     // A stored position the modal reading does not know either.
@@ -204,8 +210,9 @@ void StrictReader::ReadArc(SourceLine& source, const GCodeLine& line) {
   TakeKnown(line);
 }
 
-bool ReadStrictProgram(TextLineReader& input, MoveSink& sink, MotionWordSpaces spaces) {
-  StrictReader reader(sink, spaces);
+bool ReadStrictProgram(TextLineReader& input, MoveSink& sink, MotionWordSpaces spaces,
+                       std::optional<LengthUnits> mapUnits) {
+  StrictReader reader(sink, spaces, mapUnits);
   std::string line;
   while (input.ReadLine(line)) {
     if (!reader.ReadLine(line, input.LineNumber())) return false;

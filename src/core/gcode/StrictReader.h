@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "gcode/GCodeLine.h"
+#include "gcode/MapUnitsSink.h"
 #include "gcode/StrictAssumptions.h"
 #include "motion/MoveSink.h"
 #include "text/TextLineReader.h"
@@ -25,8 +27,11 @@ enum class MotionWordSpaces { kKept, kRemoved };
 
 class StrictReader {
  public:
-  explicit StrictReader(MoveSink& sink, MotionWordSpaces spaces = MotionWordSpaces::kKept)
-      : sink_(sink), spaces_(spaces) {}
+  // `mapUnits`, when given, are the probe map's (its record's): the moves, read in the
+  // units of the program's first move, are told in them. Else the map is in those units.
+  explicit StrictReader(MoveSink& sink, MotionWordSpaces spaces = MotionWordSpaces::kKept,
+                        std::optional<LengthUnits> mapUnits = std::nullopt)
+      : units_(sink), sink_(units_), spaces_(spaces), mapUnits_(mapUnits) {}
 
   // Reads one line of the program, `lineNumber` its text line from 1. False once the
   // program is refused (the sink was told; nothing follows).
@@ -43,8 +48,10 @@ class StrictReader {
   // Why a cut below Z 0 given where X or Y is not known is refused.
   std::string CutWherePlaceUnknown() const;
 
+  MapUnitsSink units_;  // the moves in the probe map's units
   MoveSink& sink_;
   const MotionWordSpaces spaces_;
+  const std::optional<LengthUnits> mapUnits_;
   AxisPoint position_;   // the program's tool after the lines so far
   std::string text_;     // the line, cleaned up in place
   std::string carried_;  // its words besides motion word and coordinates
@@ -59,6 +66,7 @@ class StrictReader {
 // Reads `input` to its end the strict way, or to a refusal. True when the whole program
 // was read.
 bool ReadStrictProgram(TextLineReader& input, MoveSink& sink,
-                       MotionWordSpaces spaces = MotionWordSpaces::kKept);
+                       MotionWordSpaces spaces = MotionWordSpaces::kKept,
+                       std::optional<LengthUnits> mapUnits = std::nullopt);
 
 }  // namespace orvane

@@ -23,6 +23,21 @@ inline constexpr bool IsGridPointCount(std::int64_t count) {
   return count >= kMinGridPoints && count <= kMaxGridPoints;
 }
 
+// The probing sizes a new job starts with, in each unit: round numbers of that unit, about
+// the same lengths (2 mm and 0.1 in of clearance), so that a job in either unit probes
+// alike. From the approach height, the depth reaches the clearance again below the work's
+// zero, enough for a warped bed; the feed is a slow touch.
+struct DefaultSizes {
+  double clearance = 0.0;
+  double depth = 0.0;
+  double feed = 0.0;  // per minute
+};
+inline constexpr DefaultSizes kMillimetreDefaults{2.0, 4.0, 10.0};
+inline constexpr DefaultSizes kInchDefaults{0.1, 0.2, 0.4};
+inline constexpr const DefaultSizes& DefaultSizesFor(LengthUnits units) {
+  return units == LengthUnits::kInches ? kInchDefaults : kMillimetreDefaults;
+}
+
 struct JobSettings {
   std::string programDir;  // home of the settings, scan.csv, segment files and AutoRun/
   std::string lastDir;     // folder of the last G-code file chosen
@@ -32,8 +47,9 @@ struct JobSettings {
   double yEnd = 0.0;
   double xOffset = 0.0;  // probe position relative to the spindle
   double yOffset = 0.0;
-  double probeCalibration = 1.0;            // subtracted from every probed height
-  double probeClearance = 2.0;              // with the calibration, the approach height
+  double probeCalibration = 1.0;  // subtracted from every probed height
+  // With the calibration, the approach height.
+  double probeClearance = kMillimetreDefaults.clearance;
   std::int32_t xPoints = kStartGridPoints;  // probe points along X
   std::int32_t yPoints = kStartGridPoints;
   SwitchSetting autoRun{true};  // on: outputs go to programDir/AutoRun
@@ -42,15 +58,21 @@ struct JobSettings {
   ReadingSetting reading{Reading::kModal};
   ControllerSetting controller{ProbeController::kCycle};  // dialect of the probing program
   // G38.2 probing: how far below the approach height the probe may travel, and how fast
-  // (per minute), in the program's units. From the default approach height (3: clearance
-  // 2 plus calibration 1) a depth of 4 reaches 1 below the work's zero, enough for a
-  // warped bed, and no further should the probe fail to trip; 10 per minute is a slow
-  // touch in millimetres and in inches alike. A probe that travels the whole depth
-  // without touching stops the controller with a probing error.
-  double probeDepth = 4.0;
-  double probeFeed = 10.0;
+  // (per minute). A probe that travels the whole depth without touching stops the
+  // controller with a probing error.
+  double probeDepth = kMillimetreDefaults.depth;
+  double probeFeed = kMillimetreDefaults.feed;
+  // The units the probe offsets, the clearance, the depth and the feed are in: a job in
+  // other units converts them (job/ProbingSizes.h). nullopt when not known: a settings
+  // file from before they were kept holds them in the units of whatever job used them
+  // last.
+  UnitsSetting sizesUnits{LengthUnits::kMillimetres};
   // Units of a probing program for a program that states neither G20 nor G21.
   UnitsSetting probeUnits{LengthUnits::kMillimetres};
+  // The G38.2 programs rise to the approach height in work coordinates at their start and
+  // end; on: with G53 G0 Z0, machine Z0 being the top of Z's travel on a homed machine
+  // (without homing it is wherever Z stood at power-up, possibly low).
+  SwitchSetting machineRetract{false};
   SplitRuleSetting splitRule{SplitRule::kSurface};  // how feed moves are cut
   // The preview's probed surface: shown, its heights' exaggeration, and the compensated
   // path coloured by the height added.

@@ -71,7 +71,7 @@ constexpr SettingKey PointKey(std::string_view prefix) {
 
 // In the order in which a line is compared and in which the file is written: the twelve
 // original lines, then the later ones.
-const std::array<SettingKey, 23> kKeys = {{
+const std::array<SettingKey, 25> kKeys = {{
     {"PDIR=", &JobSettings::lastDir},
     PointKey<&StoredPointCount::entry, &PointLines::x, &PointEntryOf<&JobSettings::xPoints>>(
         "XSEL="),
@@ -100,6 +100,8 @@ const std::array<SettingKey, 23> kKeys = {{
         "XPTS="),
     PointKey<&StoredPointCount::exact, &PointLines::y, &PointCountOf<&JobSettings::yPoints>>(
         "YPTS="),
+    ChoiceKey<&JobSettings::sizesUnits>("SUNT="),
+    ChoiceKey<&JobSettings::machineRetract>("RETR="),
 }};
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -153,6 +155,9 @@ SettingsLoad LoadSettings(JobSettings& job) {
   auto reader = TextLineReader::Open(SettingsPath(job));
   if (!reader) return load;
   load.read = true;
+  // A file without the sizes' units holds them in the units of the job that used them
+  // last, which it does not say: they are not known.
+  job.sizesUnits = std::nullopt;
   std::int32_t version = 1;
   PointLines points;
   std::string line;

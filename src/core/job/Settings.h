@@ -1,7 +1,8 @@
 // SETTINGS.SAV: job values kept from one run to the next, one "KEY=value" line each, in
 // the program directory: the twelve original lines, then the choices added since (the
 // probing program's controller, depth, feed and units; the split rule; the preview's
-// height map, its exaggeration and the path's colouring), the exact point counts
+// height map, its exaggeration and the path's colouring; the units of the probing sizes;
+// the machine retract of the G38.2 programs), the exact point counts
 // (job/PointCountLines.h) and the version of the file's layout.
 #pragma once
 
@@ -32,8 +33,9 @@ struct SettingsLoad {
 };
 
 // Reads the settings file into `job`. Keys are matched without regard to case, in any
-// order; the last line for a key wins and a missing key leaves its field alone. A
-// missing or unreadable file changes nothing.
+// order; the last line for a key wins and a missing key leaves its field alone, but for
+// the sizes' units (SUNT), which a file without them does not know. A missing or
+// unreadable file changes nothing.
 SettingsLoad LoadSettings(JobSettings& job);
 
 // What the operator is told when a file from before the version line had its reading or

@@ -22,12 +22,60 @@ void AppendG38Heading(std::string& out, std::string_view controller, const JobSe
   AppendInteger(out, job.xPoints);
   out += " x ";
   AppendInteger(out, job.yPoints);
-  out += " points)\n(units: ";
+  out += " points)\n";
+  AppendG38Numbers(out, job, setup);
+}
+
+void AppendG38Numbers(std::string& out, const JobSettings& job, const G38ProbeSetup& setup) {
+  out += "(units: ";
   out += UnitsName(setup.units);
   out += ", ";
   out += setup.unitsReason;
+  out += ")\n(clearance ";
+  AppendFixed(out, job.probeClearance, kProbeDecimals);
+  out += ", calibration ";
+  AppendFixed(out, job.probeCalibration, kProbeDecimals);
+  out += ", depth ";
+  AppendFixed(out, job.probeDepth, kProbeDecimals);
+  out += ", feed ";
+  AppendFixed(out, job.probeFeed, kProbeDecimals);
+  out += ")\n(probe offset ";
+  AppendProbeNumber(out, 'X', job.xOffset);
+  out += ' ';
+  AppendProbeNumber(out, 'Y', job.yOffset);
+  out += "; sizes ";
+  out += setup.sizesSaid.empty() ? std::string_view("as set") : std::string_view(setup.sizesSaid);
+  out += ")\n(each probe from ";
+  AppendProbeNumber(out, 'Z', ApproachHeight(job));
+  out += " down to ";
+  AppendProbeNumber(out, 'Z', ProbeLimitHeight(job));
+  out += " at ";
+  AppendProbeNumber(out, 'F', job.probeFeed);
   out += ")\n";
+  if (job.machineRetract.get()) {
+    out += "(rises with G53 G0 Z0, machine Z0 of a homed machine: --retract machine)\n";
+  } else {
+    out += "(rises to ";
+    AppendProbeNumber(out, 'Z', ApproachHeight(job));
+    out += " in work coordinates; homed machines: --retract machine)\n";
+  }
 }
+
+namespace {
+
+// Up before any move across: to the approach height above the work's zero, or to machine
+// Z0 where the operator chose it.
+void AppendRise(std::string& out, const JobSettings& job) {
+  if (job.machineRetract.get()) {
+    out += "G53 G0 Z0\n";
+    return;
+  }
+  out += "G0 ";
+  AppendProbeNumber(out, 'Z', ApproachHeight(job));
+  out += '\n';
+}
+
+}  // namespace
 
 std::string ModalStateLine(ProbeUnits units) {
   std::string line(UnitsWord(units));
@@ -46,11 +94,15 @@ void AppendG38Walk(std::string& out, const JobSettings& job, std::string_view af
 void AppendG38Points(std::string& out, const JobSettings& job, std::span<const WalkPoint> points,
                      std::string_view afterProbe) {
   if (points.empty()) return;
-  out += "G53 G0 Z0\n";
-  AppendRapidXY(out, points.front().x, points.front().y, " ");
-  out += "G0 ";
-  AppendProbeNumber(out, 'Z', ApproachHeight(job));
-  out += '\n';
+  AppendRise(out, job);
+  // From machine Z0, across to the first point and down to the approach height there; in
+  // work coordinates the program is at that height already.
+  if (job.machineRetract.get()) {
+    AppendRapidXY(out, points.front().x, points.front().y, " ");
+    out += "G0 ";
+    AppendProbeNumber(out, 'Z', ApproachHeight(job));
+    out += '\n';
+  }
 
   std::string probeMove = "G38.2 ";
   AppendProbeNumber(probeMove, 'Z', ProbeLimitHeight(job));
@@ -70,7 +122,8 @@ void AppendG38Points(std::string& out, const JobSettings& job, std::span<const W
 }
 
 void AppendG38Ending(std::string& out, const JobSettings& job) {
-  out += "G53 G0 Z0\n";
+  // In work coordinates the last probe's retract has risen already.
+  if (job.machineRetract.get()) AppendRise(out, job);
   AppendRapidXY(out, job.xStart, job.yStart, " ");
   out += "M2\n";
 }

@@ -13,9 +13,12 @@
 
 namespace orvane {
 
+// The job a G38.2 program is written from has its sizes in the program's units already
+// (job/ProbingSizes.h).
 struct G38ProbeSetup {
   ProbeUnits units = ProbeUnits::kMillimetres;
   std::string unitsReason;  // why these units, shown in the program: "the program's G21 ..."
+  std::string sizesSaid;    // how the sizes were found (ProbingSizes::said)
   std::string logPath;      // LinuxCNC: the scan.csv its log commands write
 };
 
@@ -29,23 +32,29 @@ double ProbeLimitHeight(const JobSettings& job);
 inline constexpr std::string_view kProbingProgramTitle = "(Orvane probing program for ";
 
 // The program's first lines: "(Orvane probing program for CONTROLLER: NX x NY points)"
-// and the units with the reason for them.
+// and AppendG38Numbers'.
 void AppendG38Heading(std::string& out, std::string_view controller, const JobSettings& job,
                       const G38ProbeSetup& setup);
+// The units with the reason for them, the sizes and how they were found, the heights and
+// feed of every probe, and how the program rises at its start and end.
+void AppendG38Numbers(std::string& out, const JobSettings& job, const G38ProbeSetup& setup);
 
 // The modal state every G38.2 program starts with: units, absolute distances, feed per
 // minute, no cutter compensation (G38.2 refuses to run with it), the XY plane.
 std::string ModalStateLine(ProbeUnits units);
 
-// The moves from the first approach to the last retract, with `afterProbe` (a line, or
-// empty) written after every probe move.
+// The moves from the first rise to the last retract, with `afterProbe` (a line, or empty)
+// written after every probe move. The program first rises to the approach height in work
+// coordinates (Z zero on the work's top, as Map checks), or to machine Z0 with the job's
+// machine retract, and only then moves across.
 void AppendG38Walk(std::string& out, const JobSettings& job, std::string_view afterProbe);
 // The same moves over `points` only, in their order (none: no moves).
 void AppendG38Points(std::string& out, const JobSettings& job, std::span<const WalkPoint> points,
                      std::string_view afterProbe);
 
-// The closing moves: up in machine coordinates, back to the area's start as typed (as the
-// first program does), program end.
+// The closing moves: up to machine Z0 with the machine retract (in work coordinates the
+// last probe's retract rose to the approach height already), back to the area's start as
+// typed (as the first program does), program end.
 void AppendG38Ending(std::string& out, const JobSettings& job);
 
 }  // namespace orvane

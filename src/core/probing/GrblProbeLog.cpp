@@ -60,26 +60,98 @@ std::optional<ProbeUnits> ReportedUnits(const LogContent& content, std::int64_t 
   return units;
 }
 
+// The probing program's units and where they were found.
+struct ProgramUnitsFound {
+  ProbeUnits units = ProbeUnits::kMillimetres;
+  std::string source;
+};
+
+ProbeUnits UnitsOfG(double g) { return g == 20 ? ProbeUnits::kInches : ProbeUnits::kMillimetres; }
+
+// The units of the probing program the run answers. The last G20 or G21 the sender sent
+// before the run's first probe is in force at every probe of it; the record says which
+// program was written; a "$G" before the run tells the state only until the program sets
+// its own.
+std::optional<ProgramUnitsFound> FindProgramUnits(const LogContent& content, const Run& run,
+                                                  const GrblLogOptions& options,
+                                                  std::string& error) {
+  const Report* echoed = nullptr;
+  for (const Report& command : content.unitsCommands) {
+    if (command.line < run.probes.front().line) echoed = &command;
+  }
+  std::string echoSource;
+  if (echoed != nullptr) {
+    echoSource = "its " + std::string(UnitsWord(UnitsOfG(echoed->values[0]))) + " on " +
+                 LineText(echoed->line);
+  }
+  if (options.recordUnits) {
+    if (echoed != nullptr && UnitsOfG(echoed->values[0]) != *options.recordUnits) {
+      error = "The log answers a probing program in " +
+              std::string(UnitsName(UnitsOfG(echoed->values[0]))) + " (" + echoSource +
+              "), but scan.rec records the map in " + std::string(UnitsName(*options.recordUnits)) +
+              ": the log is of another probing program. Import the log of the program Map "
+              "wrote last, or Map again.";
+      return std::nullopt;
+    }
+    return ProgramUnitsFound{*options.recordUnits,
+                             "the probing program's (scan.rec" +
+                                 (echoed != nullptr ? "; " + echoSource : std::string()) + ")"};
+  }
+  if (echoed != nullptr) {
+    return ProgramUnitsFound{UnitsOfG(echoed->values[0]),
+                             "the probing program's (" + echoSource + ")"};
+  }
+  if (const std::optional<ProbeUnits> reported = ReportedUnits(content, run.probes.front().line)) {
+    return ProgramUnitsFound{*reported, "as the last $G report before the run states"};
+  }
+  return ProgramUnitsFound{options.programUnits, "the probing program's as Map tells them"};
+}
+
+// The run's results in work coordinates and the probing program's units, into `results`
+// in order; the index of the first that lies away from its grid point (the last one put
+// into `results`), or the run's count when every one is on its point.
+std::size_t ResultsOnGrid(const Run& run, std::span<const WalkPoint> walk,
+                          const GridSpacing& spacing, const Point3& offset, ProbeUnits units,
+                          bool reportsInches, std::vector<Point3>& results) {
+  const bool programInches = units == ProbeUnits::kInches;
+  const double scale = reportsInches == programInches ? 1.0
+                       : programInches                ? 1.0 / kMillimetresPerInch
+                                                      : kMillimetresPerInch;
+  results.clear();
+  results.reserve(run.probes.size());
+  for (std::size_t k = 0; k < run.probes.size(); ++k) {
+    const Report& probe = run.probes[k];
+    const Point3 work{(probe.values[0] - offset.x) * scale, (probe.values[1] - offset.y) * scale,
+                      (probe.values[2] - offset.z) * scale};
+    results.push_back(work);
+    // Within half a grid spacing, or it measured some other point: another job, another
+    // work offset, or other units.
+    const WalkPoint& point = walk[k];
+    if (!WithinHalfSpacing(spacing, work.x, work.y, point.x, point.y) || !std::isfinite(work.z)) {
+      return k;
+    }
+  }
+  return run.probes.size();
+}
+
 }  // namespace
 
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
                                                     const GrblLogOptions& options,
-                                                    std::string& error,
-                                                    std::vector<std::string>* notes) {
+                                                    std::string& error, GrblLogFindings* findings) {
   std::vector<WalkPoint> walk;
   if (job.xPoints >= 2 && job.yPoints >= 2) {
     const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
     walk.reserve(static_cast<std::size_t>(count));
     for (std::int64_t k = 0; k < count; ++k) walk.push_back(ProbeWalkPoint(job, k));
   }
-  return ReadGrblProbeLog(log, job, walk, options, error, notes);
+  return ReadGrblProbeLog(log, job, walk, options, error, findings);
 }
 
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
                                                     std::span<const WalkPoint> walk,
                                                     const GrblLogOptions& options,
-                                                    std::string& error,
-                                                    std::vector<std::string>* notes) {
+                                                    std::string& error, GrblLogFindings* findings) {
   std::vector<std::string> said;
   if (job.xPoints < 2 || job.yPoints < 2 || !(job.xStart < job.xEnd) || !(job.yStart < job.yEnd)) {
     error = "The probe area is not set: the results cannot be matched to grid points.";
@@ -121,43 +193,56 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
     if (!error.empty()) return std::nullopt;
     said.push_back("Work offset: " + OffsetText(offset, inches) + ", as given.");
   }
-  ProbeUnits programUnits = options.programUnits;
-  if (const std::optional<ProbeUnits> reported = ReportedUnits(content, run.probes.front().line);
-      reported && *reported != programUnits) {
-    programUnits = *reported;
-    said.push_back("Units: " + std::string(UnitsName(programUnits)) +
-                   ", as the last $G report before the run states.");
-  }
-  const bool programInches = programUnits == ProbeUnits::kInches;
-  const double scale = inches == programInches ? 1.0
-                       : programInches         ? 1.0 / kMillimetresPerInch
-                                               : kMillimetresPerInch;
+  const std::optional<ProgramUnitsFound> units = FindProgramUnits(content, run, options, error);
+  if (!units) return std::nullopt;
+  said.push_back("Units: " + std::string(UnitsName(units->units)) + ", " + units->source +
+                 "; grbl reported in " + (inches ? "inch" : "mm") +
+                 (content.reportInches.empty() ? " ($13 is not in the log: its default)."
+                                               : " (" + content.reportInches.back().text + ")."));
 
   const GridSpacing spacing = ProbeGridSpacing(job);
   std::vector<Point3> results;
-  results.reserve(run.probes.size());
-  for (std::size_t k = 0; k < run.probes.size(); ++k) {
-    const Report& probe = run.probes[k];
-    const Point3 work{(probe.values[0] - offset.x) * scale, (probe.values[1] - offset.y) * scale,
-                      (probe.values[2] - offset.z) * scale};
-    const WalkPoint& point = walk[k];
-    // Within half a grid spacing, or it measured some other point: another job, another
-    // work offset, or units other than the program's.
-    if (!WithinHalfSpacing(spacing, work.x, work.y, point.x, point.y) || !std::isfinite(work.z)) {
-      error = "Probe ";
-      AppendInteger(error, static_cast<std::int64_t>(k + 1));
-      error += " (" + LineText(probe.line) + ") was taken at " + PointText(work.x, work.y) +
-               ", not at " + PointText(point.x, point.y) +
-               " where the probing program probes it (work offset, units ";
-      error += UnitsName(programUnits);
-      error += ", grbl reporting in ";
-      error += inches ? "inch" : "mm";
-      error += ").";
-      return std::nullopt;
+  const std::size_t off = ResultsOnGrid(run, walk, spacing, offset, units->units, inches, results);
+  if (off < run.probes.size()) {
+    const Report& probe = run.probes[off];
+    const WalkPoint& point = walk[off];
+    const Point3& work = results.back();
+    error = "Probe ";
+    AppendInteger(error, static_cast<std::int64_t>(off + 1));
+    error += " (" + LineText(probe.line) + ") was taken at " + PointText(work.x, work.y) +
+             ", not at " + PointText(point.x, point.y) +
+             " where the probing program probes it (work offset, units ";
+    error += UnitsName(units->units);
+    error += ", grbl reporting in ";
+    error += inches ? "inch" : "mm";
+    error += ").";
+    // Other units that would put every result on its point are most likely the right ones.
+    for (const ProbeUnits other : {ProbeUnits::kMillimetres, ProbeUnits::kInches}) {
+      for (const bool otherInches : {false, true}) {
+        if (other == units->units && otherInches == inches) continue;
+        std::vector<Point3> tried;
+        if (ResultsOnGrid(run, walk, spacing, offset, other, otherInches, tried) <
+            run.probes.size()) {
+          continue;
+        }
+        error += " Every result lies on its grid point read as a probing program in ";
+        error += UnitsName(other);
+        error += " with grbl reporting in ";
+        error += otherInches ? "inch ($13=1)" : "mm ($13=0)";
+        error += ": check the units of the probing program and $13.";
+        return std::nullopt;
+      }
     }
-    results.push_back(work);
+    return std::nullopt;
   }
-  if (notes != nullptr) *notes = std::move(said);
+  if (findings != nullptr) {
+    findings->notes = std::move(said);
+    findings->units = units->units;
+    findings->reportsInches = inches;
+    findings->run = "log lines " + std::to_string(run.probes.front().line) + " to " +
+                    std::to_string(run.probes.back().line);
+    findings->workOffset = OffsetText(offset, inches) + (given ? ", as given" : ", from $#");
+  }
   return results;
 }
 

@@ -23,11 +23,25 @@
 namespace orvane {
 
 struct GrblLogOptions {
-  ProbeUnits programUnits = ProbeUnits::kMillimetres;  // of the probing program
-  std::optional<Point3> workOffset;                    // the operator's, in the units grbl reports
+  // The probing program's units when neither its record nor the log tells them: those Map
+  // tells for the program, or the units chosen.
+  ProbeUnits programUnits = ProbeUnits::kMillimetres;
+  std::optional<Point3> workOffset;  // the operator's, in the units grbl reports
   // Asked, with the reason, when the log reports no work offset and none was given: the
   // operator's offset, or nullopt to leave the log unread.
   std::function<std::optional<Point3>(std::string_view reason)> askWorkOffset;
+  // The probing program's units as the map's record (scan.rec) gives them, if it does.
+  std::optional<ProbeUnits> recordUnits = std::nullopt;
+};
+
+// What the reading of a log that was taken found, for the operator and the map's record.
+struct GrblLogFindings {
+  // Which run of several, which work system's offset, the units: one note each.
+  std::vector<std::string> notes;
+  ProbeUnits units = ProbeUnits::kMillimetres;  // of the results: the probing program's
+  bool reportsInches = false;                   // grbl reported in inches ($13=1)
+  std::string run;                              // "log lines A to B"
+  std::string workOffset;                       // the offset taken, and where from
 };
 
 // The probe results of the log in the walk's order, as scan.csv holds them: each point
@@ -35,13 +49,18 @@ struct GrblLogOptions {
 // where the probe tripped. nullopt, with the reason in `error`, when the log cannot be
 // trusted: no complete run (a probe that did not touch, a result count other than the
 // grid's), no work offset, an offset that changed after it was reported, two different
-// report units, or a result away from its grid point.
-// `notes`, when given, receives what the operator should know of a log that was taken:
-// which run of several, which work system's offset, units from the log.
+// report units, or a result away from its grid point. The probing program's units are
+// its record's, else those of the last G20 or G21 the sender echoed before the run's first
+// probe, else the last "$G" report's before the run, else options.programUnits; a record
+// and an echo that disagree refuse the log (it answers another program). grbl's report
+// units are "$13"'s (millimetres without it). Both are checked by the grid: a result away
+// from its grid point refuses the log, saying which units would have put every result on
+// its point if others would. `findings`, when given, receives what the operator should
+// know of a log that was taken.
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
                                                     const GrblLogOptions& options,
                                                     std::string& error,
-                                                    std::vector<std::string>* notes = nullptr);
+                                                    GrblLogFindings* findings = nullptr);
 
 // The same for a program that probes only the points of `walk`, in its order (a
 // program that probes some points again): a complete run has one result each.
@@ -49,7 +68,7 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
                                                     std::span<const WalkPoint> walk,
                                                     const GrblLogOptions& options,
                                                     std::string& error,
-                                                    std::vector<std::string>* notes = nullptr);
+                                                    GrblLogFindings* findings = nullptr);
 
 // "X,Y,Z" per line, four decimals.
 std::string FormatScanCsv(const std::vector<Point3>& results);

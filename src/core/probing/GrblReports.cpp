@@ -165,12 +165,16 @@ bool ReadLog(std::string_view log, LogContent& content, std::string& error) {
       if (!report || report->values.size() != 3 || report->status >= 0) return unreadable(line);
       report->text = "WCO:" + std::string(rest);
       content.statusOffsets.push_back(*report);
-    } else if (text.front() != '[' && text.front() != '<' && text.front() != '$' &&
-               ChangesWorkOffset(text)) {
+    } else if (text.front() != '[' && text.front() != '<' && text.front() != '$') {
+      // A line the sender echoed: what it sent grbl.
       Report command;
       command.line = lineNumber;
       command.text = std::string(text);
-      content.offsetCommands.push_back(command);
+      if (ChangesWorkOffset(text)) content.offsetCommands.push_back(command);
+      for (double g : GNumbers(text)) {
+        if (g == 20 || g == 21) command.values = {g};
+      }
+      if (!command.values.empty()) content.unitsCommands.push_back(command);
     }
     afterToolOffset = line.find("[TLO:") != std::string_view::npos;
     if (const std::size_t at = line.find("$13="); at != std::string_view::npos) {

@@ -54,6 +54,8 @@ struct LogContent {
   std::vector<Report> statusOffsets;   // the WCO of status reports
   std::vector<Report> reportInches;    // "$13=" settings, value 0 or 1
   std::vector<Report> offsetCommands;  // lines that change the work offset
+  std::vector<Report> unitsCommands;   // lines the sender echoed with G20 or G21, the last
+                                       // of the line in `values`
 };
 
 // The index (0 for G54) of the work system a G word selects, or -1.

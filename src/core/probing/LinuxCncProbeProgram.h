@@ -3,6 +3,7 @@
 // line per point in the walk's order, ready for Run.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "job/JobSettings.h"
@@ -10,9 +11,18 @@
 
 namespace orvane {
 
-// False when LinuxCNC could not take `path` in a log command: a comment ends at the first
-// ")" and may not hold a "(".
-bool IsLoggablePath(const std::string& path);
+// The longest line LinuxCNC reads, its line end included: a longer one stops the program
+// with "Command too long" (rs274 takes 252 characters and a line feed, 251 and CR LF).
+inline constexpr std::size_t kLinuxCncLineLimit = 253;
+
+// Why LinuxCNC could not take `path` in its log command; empty when it can. A comment
+// ends at the first ")" and may not hold a "("; and the command's line must stay within
+// kLinuxCncLineLimit. The path stays whole: LinuxCNC opens a relative name in the folder
+// it was started in (its configuration's), not in the program's.
+std::string LogPathProblem(const std::string& path);
+
+// "(LOGOPEN,PATH)": LinuxCNC opens PATH for the log lines that follow.
+void AppendLogOpen(std::string& program, const std::string& path);
 
 std::string FormatLinuxCncProbeProgram(const JobSettings& job, const G38ProbeSetup& setup);
 

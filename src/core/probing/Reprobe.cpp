@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "gcode/ProgramUnits.h"
 #include "probing/GrblProbeProgram.h"
 #include "probing/LinuxCncProbeProgram.h"
 #include "probing/ProbeProgramText.h"
@@ -64,16 +63,11 @@ std::string FormatReprobeProgram(const JobSettings& job, const G38ProbeSetup& se
     if (&point != &plan.checks.front()) program += " and ";
     program += PointName(point.column, point.row);
   }
-  program += " passed, to check Z zero)\n(units: ";
-  program += UnitsName(setup.units);
-  program += ", ";
-  program += setup.unitsReason;
-  program += ")\n";
+  program += " passed, to check Z zero)\n";
+  AppendG38Numbers(program, job, setup);
   program += ModalStateLine(setup.units);
   if (linuxCnc) {
-    program += "(LOGOPEN,";
-    program += setup.logPath;
-    program += ")\n";
+    AppendLogOpen(program, setup.logPath);
     AppendG38Points(program, job, plan.points, "(LOG,#5061,#5062,#5063)\n");
     program += "(LOGCLOSE)\n";
   } else {

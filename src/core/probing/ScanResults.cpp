@@ -13,11 +13,10 @@
 namespace orvane {
 namespace {
 
-// Reads the next result line of scan.csv. Only a read after which the end of the file
-// has not been reached counts, so a last line without a line feed is never a result,
-// neither when counting nor when filling the grid.
-bool ReadResultLine(TextLineReader& reader, std::string& line) {
-  return reader.ReadLine(line) && !reader.AtEnd();
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // Point counts the grid can hold; any other count could never be filled from a file.
@@ -62,6 +61,39 @@ std::optional<double> ReadField(std::string_view field, int number, std::string*
 
 }  // namespace
 
+std::vector<ScanTextLine> SplitScanText(std::string_view bytes) {
+  std::vector<ScanTextLine> lines;
+  if (bytes.starts_with(kByteOrderMark)) {
+    lines.push_back({bytes.substr(0, kByteOrderMark.size()), {}, 0, false});
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
+  std::int64_t number = 0;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find_first_of("\r\n");
+    ScanTextLine line;
+    line.number = ++number;
+    if (end == std::string_view::npos) {
+      // A last line without a line end is never a result, as the results were always read.
+      line.text = line.content = bytes;
+      lines.push_back(line);
+      break;
+    }
+    const std::size_t endLength = bytes[end] == '\r' && bytes.substr(end + 1, 1) == "\n" ? 2 : 1;
+    line.text = bytes.substr(0, end + endLength);
+    line.content = bytes.substr(0, end);
+    line.result = true;
+    lines.push_back(line);
+    bytes.remove_prefix(end + endLength);
+  }
+  // Blank lines after the last result (an editor's, or a controller's last line end) are
+  // none.
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->number == 0 || (line->result && !IsBlank(line->content))) break;
+    line->result = false;
+  }
+  return lines;
+}
+
 std::optional<Point3> ParseProbeResultLine(std::string_view line, std::string* problem) {
   auto missing = [problem](int number) -> std::optional<Point3> {
     if (problem != nullptr) *problem = "field " + std::to_string(number) + " is missing";
@@ -90,13 +122,12 @@ std::optional<Point3> ParseProbeResultLine(std::string_view line, std::string* p
 }
 
 // Walked in the probing program's serpentine order. Every line is checked before the
-// grid is touched. The file is read once: each line is checked as it comes, and the
-// first line that fails is reported only when the count of lines is right.
+// grid is touched.
 std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedSurface& surface) {
   const std::string path = JoinPath(job.programDir, kScanFileName);
   std::error_code error;
-  std::optional<TextLineReader> scan = TextLineReader::Open(path, &error);
-  if (!scan) return ScanResultsError{true, DescribeFileError(path, error)};
+  const std::optional<std::string> bytes = ReadWholeFile(path, error);
+  if (!bytes) return ScanResultsError{true, DescribeFileError(path, error)};
   auto csvError = [](std::string reason) { return ScanResultsError{false, std::move(reason)}; };
   if (!FitsGrid(job.xPoints) || !FitsGrid(job.yPoints)) {
     return csvError("the grid holds at most 200 x 200 points, not " + std::to_string(job.xPoints) +
@@ -106,31 +137,42 @@ std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedS
   const GridSpacing spacing = ProbeGridSpacing(job);
   std::vector<Point3> points;
   points.reserve(static_cast<std::size_t>(expected));
-  std::string firstProblem;  // "line N: why", for the first line that is not its result
-  std::string line;
+  std::string firstProblem;      // "line N: why", for the first line that is not its result
+  std::int64_t firstBeyond = 0;  // the first line past the grid's points
   std::int64_t count = 0;
-  for (; ReadResultLine(*scan, line); ++count) {
+  for (const ScanTextLine& line : SplitScanText(*bytes)) {
+    if (!line.result) continue;
+    const std::int64_t k = count++;
+    if (k == expected) firstBeyond = line.number;
     // Past a failed line, or past the lines the grid needs, only the count matters.
-    if (!firstProblem.empty() || count >= expected) continue;
+    if (!firstProblem.empty() || k >= expected) continue;
     std::string problem;
-    const std::optional<Point3> result = ParseProbeResultLine(line, &problem);
-    if (result) {
+    if (IsBlank(line.content)) {
+      problem = "blank, where the result X,Y,Z of a grid point belongs";
+    } else if (const std::optional<Point3> result = ParseProbeResultLine(line.text, &problem)) {
       const Point3 point{job.xOffset + result->x, job.yOffset + result->y,
                          result->z - job.probeCalibration};
-      problem = CheckProbedPoint(job, spacing, count, point);
+      problem = CheckProbedPoint(job, spacing, k, point);
       if (problem.empty()) {
         points.push_back(point);
         continue;
       }
     }
-    firstProblem = "line " + std::to_string(scan->LineNumber()) + ": " + problem;
+    firstProblem = "line " + std::to_string(line.number) + ": " + problem;
   }
+  std::string counted;
   if (count != expected) {
-    return csvError(path + ": " + std::to_string(count) + " result lines, but " +
-                    std::to_string(job.xPoints) + " x " + std::to_string(job.yPoints) +
-                    " points need " + std::to_string(expected));
+    counted = path + ": " + std::to_string(count) + " result lines, but " +
+              std::to_string(job.xPoints) + " x " + std::to_string(job.yPoints) + " points need " +
+              std::to_string(expected);
   }
-  if (!firstProblem.empty()) return csvError(firstProblem);
+  if (!firstProblem.empty()) {
+    return csvError(counted.empty() ? firstProblem : firstProblem + "; and " + counted);
+  }
+  if (firstBeyond != 0) {
+    return csvError(counted + "; the first beyond them is line " + std::to_string(firstBeyond));
+  }
+  if (!counted.empty()) return csvError(counted);
 
   surface.grid.Clear();
   for (std::int64_t k = 0; k < count; ++k) {

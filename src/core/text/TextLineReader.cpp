@@ -27,6 +27,20 @@ FilePtr OpenFileForReading(const std::string& path, std::error_code* error) {
   return file;
 }
 
+std::optional<std::string> ReadWholeFile(const std::string& path, std::error_code& error) {
+  const FilePtr file = OpenFileForReading(path, &error);
+  if (!file) return std::nullopt;
+  std::string bytes;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+  if (std::ferror(file.get())) {
+    error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 std::optional<TextLineReader> TextLineReader::Open(const std::string& path,
                                                    std::error_code* error) {
   FilePtr file = OpenFileForReading(path, error);

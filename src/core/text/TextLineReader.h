@@ -36,6 +36,10 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // with the system's reason in `error` when given.
 FilePtr OpenFileForReading(const std::string& path, std::error_code* error = nullptr);
 
+// Every byte of the file at `path`; nullopt, with the system's reason in `error`, when it
+// cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::error_code& error);
+
 class TextLineReader {
  public:
   // Characters in one line read, line feed included.

@@ -1,8 +1,10 @@
 (Orvane probing program for grbl: 4 x 4 points)
 (units: mm, the program's own G21 on line 1)
+(clearance 2.0000, calibration 1.0000, depth 4.0000, feed 25.0000)
+(probe offset X1.5000 Y-2.0000; sizes as set)
+(each probe from Z3.0000 down to Z-1.0000 at F25.0000)
+(rises to Z3.0000 in work coordinates; homed machines: --retract machine)
 G21 G90 G94 G40 G17
-G53 G0 Z0
-G0 X8.5000 Y7.0000
 G0 Z3.0000
 G0 X8.5000 Y7.0000
 G38.2 Z-1.0000 F25.0000
@@ -52,6 +54,5 @@ G0 Z3.0000
 G0 X38.5000 Y7.0000
 G38.2 Z-1.0000 F25.0000
 G0 Z3.0000
-G53 G0 Z0
 G0 X10.0000 Y5.0000
 M2

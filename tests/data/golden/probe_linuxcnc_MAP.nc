@@ -1,10 +1,11 @@
 (Orvane probing program for LinuxCNC: 4 x 4 points)
 (units: mm, the program's own G21 on line 1)
+(clearance 2.0000, calibration 1.0000, depth 4.0000, feed 25.0000)
+(probe offset X1.5000 Y-2.0000; sizes as set)
 (each probe from Z3.0000 down to Z-1.0000 at F25.0000)
+(rises to Z3.0000 in work coordinates; homed machines: --retract machine)
 G21 G90 G94 G40 G17
 (LOGOPEN,PROGRAM_DIR/scan.csv)
-G53 G0 Z0
-G0 X8.5000 Y7.0000
 G0 Z3.0000
 G0 X8.5000 Y7.0000
 G38.2 Z-1.0000 F25.0000
@@ -71,6 +72,5 @@ G38.2 Z-1.0000 F25.0000
 (LOG,#5061,#5062,#5063)
 G0 Z3.0000
 (LOGCLOSE)
-G53 G0 Z0
 G0 X10.0000 Y5.0000
 M2

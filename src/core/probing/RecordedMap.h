@@ -1,0 +1,103 @@
+// What a map's record (probing/MapRecord.h) says of the map, in the job's terms: the keys
+// Map writes when it writes the probing program, those the grbl log import and re-probing
+// add, and the check of a job against the map it is to read.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geom/LengthUnits.h"
+#include "job/JobSettings.h"
+#include "probing/MapRecord.h"
+
+namespace orvane {
+
+// The keys this version reads or writes.
+namespace record_keys {
+inline constexpr std::string_view kUnits = "units";                     // mm | inch
+inline constexpr std::string_view kArea = "area";                       // XS,YS,XE,YE
+inline constexpr std::string_view kPoints = "points";                   // NX,NY
+inline constexpr std::string_view kProbeOffset = "probe-offset";        // X,Y, in the map's units
+inline constexpr std::string_view kCalibration = "calibration";         // taken off every height
+inline constexpr std::string_view kClearance = "clearance";             // in the map's units
+inline constexpr std::string_view kDepth = "depth";                     // G38.2 only
+inline constexpr std::string_view kFeed = "feed";                       // G38.2 only
+inline constexpr std::string_view kSizes = "sizes";                     // how they were found
+inline constexpr std::string_view kController = "controller";           // cycle | linuxcnc | grbl
+inline constexpr std::string_view kRetract = "retract";                 // work | machine (G38.2)
+inline constexpr std::string_view kProbingProgram = "probing-program";  // its path
+inline constexpr std::string_view kWritten = "written";                 // when Map wrote it (UTC)
+// The grbl log import.
+inline constexpr std::string_view kGrblLog = "grbl-log";          // the log's path
+inline constexpr std::string_view kGrblRun = "grbl-run";          // the log lines of the run taken
+inline constexpr std::string_view kWorkOffset = "work-offset";    // as grbl applied it
+inline constexpr std::string_view kReportUnits = "report-units";  // grbl's ($13): mm | inch
+inline constexpr std::string_view kImported = "imported";         // when (UTC)
+// Probing suspect points again.
+inline constexpr std::string_view kReprobed = "reprobed";               // when (UTC)
+inline constexpr std::string_view kReprobedPoints = "reprobed-points";  // how many replaced
+inline constexpr std::string_view kReprobeResults = "reprobe-results";  // their file
+}  // namespace record_keys
+
+// A record's keys that Run reads, each nullopt (or empty) when the record has none.
+struct RecordedMap {
+  std::optional<LengthUnits> units;
+  std::optional<std::array<double, 4>> area;  // xStart, yStart, xEnd, yEnd
+  std::optional<std::array<int, 2>> points;   // along X, along Y
+  std::optional<std::array<double, 2>> probeOffset;
+  std::optional<double> calibration;
+  std::string probingProgram;
+};
+
+// nullopt, with the key and what is wrong with its value in `error`, when a key that Run
+// reads does not read as its kind.
+std::optional<RecordedMap> ReadRecordedMap(const MapRecord& record, std::string& error);
+
+// How Map made the probing program, besides the job it wrote it for.
+struct MapMaking {
+  std::optional<LengthUnits> units;  // nullopt: the program states none (the probe cycle)
+  std::string controller;            // its command-line name
+  std::string sizesSaid;             // ProbingSizes::said
+  std::string probingProgram;        // the path written
+  std::string written;               // when (UtcTimestamp)
+};
+
+// The record of the map the probing program for `job` (its sizes in the map's units) will
+// get: a new record, no key of an earlier map's kept.
+MapRecord RecordOfMap(const JobSettings& job, const MapMaking& making);
+
+// A record of the grid and offsets of `job`, in `units` (none: not known): for results
+// that came without a record (a log imported for a map Map wrote before records were
+// kept), the grid they were matched against.
+MapRecord RecordOfGrid(const JobSettings& job, std::optional<LengthUnits> units);
+
+// What the grbl log import saw.
+struct GrblImportSeen {
+  std::string log;                                // its path
+  std::string run;                                // "log lines A to B"
+  std::string workOffset;                         // as the log reported it, or as given
+  LengthUnits units = LengthUnits::kMillimetres;  // of the results written
+  bool reportsInches = false;                     // grbl's $13
+  std::string time;                               // UtcTimestamp
+};
+void RecordGrblImport(MapRecord& record, const GrblImportSeen& seen);
+
+void RecordReprobe(MapRecord& record, std::size_t replaced, std::string_view resultsPath,
+                   std::string_view time);
+
+// How the job differs from the map it is to read, one difference a line with both values
+// ("the probe area: X 0.0000 to 40.0000, Y ... in scan.rec, X ... in the job"); empty when
+// they agree to the four decimals both are written with. `job` has its probe offsets in
+// the map's units (job/ProbingSizes.h).
+std::vector<std::string> JobDifferences(const RecordedMap& map, const JobSettings& job);
+
+// The refusal for `differences`: they, and what to do.
+std::string DisagreementText(const std::vector<std::string>& differences);
+
+std::string_view UnitsKeyValue(LengthUnits units);  // "mm" or "inch"
+
+}  // namespace orvane
