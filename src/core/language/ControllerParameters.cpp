@@ -80,8 +80,8 @@ constexpr std::pair<std::string_view, const char*> kPredefinedNames[] = {
 }  // namespace
 
 std::string ControllerParameterMeaning(int number) {
-  if (auto axis = AxisOf(number, 5061)) return "the probe result's " + *axis + " (G38)";
-  if (number == 5070) return "whether the last probe touched (G38)";
+  if (auto axis = AxisOf(number, 5061)) return "the " + *axis + " that G38 probed";
+  if (number == 5070) return "whether the last G38 probe touched";
   if (auto axis = AxisOf(number, 5161)) return "G28's stored " + *axis;
   if (auto axis = AxisOf(number, 5181)) return "G30's stored " + *axis;
   if (number == 5210) return "whether a G92 offset is on";

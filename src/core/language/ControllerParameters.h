@@ -16,7 +16,7 @@ inline constexpr int kLastParameterNumber = 5602;
 inline constexpr int kLastProgramParameter = 5000;
 
 // What the controller's numbered parameter `number` (above kLastProgramParameter) holds,
-// as the operator reads it: "G55's X offset", "the probe result's Z (G38)".
+// as the operator reads it: "G55's X offset", "the Z that G38 probed".
 std::string ControllerParameterMeaning(int number);
 
 // For a global name LinuxCNC itself defines (upper case, without "#<" and ">": "_X",

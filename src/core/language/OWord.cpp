@@ -134,13 +134,13 @@ std::vector<double> ReadStatementValues(const OStatement& statement, ValueReader
     }
   }
   if (reader.fault()) return values;
-  if (!reader.AtEnd()) {
-    reader.Fail(reader.position(),
-                Syntax("words after an O-word statement, which must stand alone on its line"));
-  } else if (needsOne && values.empty()) {
+  if (needsOne && values.empty()) {
     reader.Fail(statement.valuesAt,
                 Syntax(statement.label.shown + " " + std::string(CommandName(command)) +
                        " needs its value in brackets"));
+  } else if (!reader.AtEnd()) {
+    reader.Fail(reader.position(),
+                Syntax("words after an O-word statement, which must stand alone on its line"));
   }
   return values;
 }

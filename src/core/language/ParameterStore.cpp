@@ -31,8 +31,13 @@ LanguageError NoSuchParameter(double number) {
 }
 
 std::string ParameterText(const ParameterRef& ref) {
-  if (ref.IsNamed()) return "#<" + ref.name + ">";
-  return "#" + std::to_string(ref.number);
+  if (!ref.IsNamed()) return "#" + std::to_string(ref.number);
+  // In lower case, as LinuxCNC names them.
+  std::string text = "#<" + ref.name + ">";
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
 }
 
 ParameterStore::ParameterStore() : numbered_(kLastProgramParameter + 1, 0.0), locals_(1) {}
@@ -41,9 +46,11 @@ std::optional<LanguageError> ParameterStore::Read(const ParameterRef& ref, doubl
   if (!ref.IsNamed()) {
     if (auto refusal = CheckNumber(ref.number)) return refusal;
     if (ref.number > kLastProgramParameter) {
-      return Refused(LanguageRefusalKind::kControllerKnown,
-                     "reads " + ParameterText(ref) + " (" + ControllerParameterMeaning(ref.number) +
-                         "), which only the controller knows as it runs the program");
+      return Refused(
+          LanguageRefusalKind::kControllerKnown,
+          "reads " + ParameterText(ref) + " (" + ControllerParameterMeaning(ref.number) +
+              "), which only the controller knows as it runs the program: only a program that "
+              "gives its values itself can be worked out here");
     }
     value = numbered_[static_cast<std::size_t>(ref.number)];
     return std::nullopt;
@@ -69,11 +76,13 @@ std::optional<LanguageError> ParameterStore::Read(const ParameterRef& ref, doubl
     if (auto meaning = PredefinedNameMeaning(ref.name)) {
       return Refused(LanguageRefusalKind::kControllerKnown,
                      "reads " + ParameterText(ref) + " (" + *meaning +
-                         "), which only the controller knows as it runs the program");
+                         "), which only the controller knows as it runs the program: only a "
+                         "program that gives its values itself can be worked out here");
     }
   }
   return Refused(LanguageRefusalKind::kParameter,
-                 "reads " + ParameterText(ref) + ", which is not set here (LinuxCNC stops too)");
+                 "reads " + ParameterText(ref) +
+                     ", which is not set here (LinuxCNC stops too): set it before this line");
 }
 
 bool ParameterStore::Exists(const ParameterRef& ref) const {
@@ -88,9 +97,9 @@ std::optional<LanguageError> ParameterStore::CheckWrite(const ParameterRef& ref)
     if (ref.number <= kLastProgramParameter) return std::nullopt;
     // Setting one of them changes the controller (G10 would, for an offset), beyond what
     // the program's own lines say.
-    return Refused(LanguageRefusalKind::kParameter, "sets " + ParameterText(ref) + " (" +
-                                                        ControllerParameterMeaning(ref.number) +
-                                                        "), a parameter the controller keeps");
+    return Refused(LanguageRefusalKind::kParameter,
+                   "sets " + ParameterText(ref) + " (" + ControllerParameterMeaning(ref.number) +
+                       "), a parameter the controller keeps: set offsets with G10, G92 or G52");
   }
   if (ref.IsGlobal()) {
     if (auto meaning = PredefinedNameMeaning(ref.name)) {

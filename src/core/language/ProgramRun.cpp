@@ -122,7 +122,7 @@ bool ProgramRun::Next(ExecutedLine& line) {
       Refuse(Kind::kRunaway, activeLoops_ > 0 ? lastLoopLine_ : frames_.back().callLine,
              "more than " + std::to_string(limits_.mostLoopedLines) +
                  " lines run inside loops and subroutine calls: a loop that does not end? "
-                 "(rs274 would run on for ever)");
+                 "(rs274 would run on for ever); check its condition");
       return false;
     }
     line.number = lineNumber_;
@@ -157,7 +157,8 @@ ProgramRun::Step ProgramRun::HandleLine(const LinePlace& place, Arrival arrival)
     return Step::kEmitted;
   }
   if (StartsWithOWord(split_.words)) return HandleStatement(place, arrival);
-  if (split_.words.find_first_of("#[") != std::string::npos) return HandleWords();
+  // An O anywhere but first is refused as LinuxCNC refuses it, by the words' reading.
+  if (split_.words.find_first_of("#[O") != std::string::npos) return HandleWords();
   EmitAsWritten();
   if (EndsProgram(split_.words)) End(RunEnd::kProgramEnd, lineNumber_);
   return Step::kEmitted;
@@ -240,7 +241,8 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
         } else {
           Refuse(Kind::kFlow, lineNumber_,
                  statement.label.shown + " is defined a second time (first at line " +
-                     std::to_string(known->second.place.number) + ")");
+                     std::to_string(known->second.place.number) +
+                     "): give one of them another label");
         }
         return Step::kStopped;
       }
@@ -375,14 +377,16 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
         JumpBack(*loop, loop->place);
         return Step::kEmitted;
       }
-      // On to the loop's end: a do loop's while then decides whether it goes round again
-      // (continue) or is passed (break).
+      if (statement.command == OCommand::kContinue) {
+        // In a do loop LinuxCNC goes on to the label's next line, whatever it holds, and
+        // runs it: the while that ends the loop, or a break on the way to it.
+        if (!SkipTo(statement.label, {}, statement)) return Step::kStopped;
+        return Step::kEmitted;
+      }
       const OCommand end = whileLoop ? OCommand::kEndWhile : OCommand::kWhile;
       if (!SkipTo(statement.label, {end}, statement)) return Step::kStopped;
-      if (statement.command == OCommand::kBreak) {
-        LeaveLoop(*loop);
-        arrival_ = Arrival::kLoopExit;
-      }
+      LeaveLoop(*loop);
+      arrival_ = Arrival::kLoopExit;
       return Step::kEmitted;
     }
   }
@@ -408,7 +412,8 @@ ProgramRun::Step ProgramRun::HandleCall(const OStatement& statement,
       Refuse(Kind::kExternalSubroutine, lineNumber_,
              Named(statement) + ": the subroutine is not in this file; LinuxCNC would look for " +
                  SubroutineFile(statement.label) +
-                 " in its subroutine folders, and no other file is read here");
+                 " in its subroutine folders, and no other file is read here: copy the "
+                 "subroutine into this program");
       return Step::kStopped;
     }
     definition = *ahead;
@@ -530,7 +535,8 @@ bool ProgramRun::SkipTo(const OLabel& label, std::initializer_list<OCommand> com
     const bool read = lines_.Read(scanned_, cut);
     if (!read || (percentOpened_ && IsPercentLine(scanned_))) {
       Refuse(Kind::kFlow, lineNumber_,
-             Named(opener) + ": no " + label.shown + " " + CommandsText(commands) +
+             Named(opener) + ": no " + label.shown + " " +
+                 (commands.size() == 0 ? std::string("line") : CommandsText(commands)) +
                  " follows before the end of the program");
       return false;
     }
@@ -541,7 +547,8 @@ bool ProgramRun::SkipTo(const OLabel& label, std::initializer_list<OCommand> com
     bool refused = false;
     const std::optional<OStatement> statement = StatementAhead(place, refused);
     if (refused) return false;
-    if (statement && statement->label == label && Contains(commands, statement->command)) {
+    if (statement && statement->label == label &&
+        (commands.size() == 0 || Contains(commands, statement->command))) {
       lines_.GoTo(place);
       return true;
     }

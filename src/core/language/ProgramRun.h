@@ -113,7 +113,8 @@ class ProgramRun {
   // The control the statement closes or continues; null after a refusal.
   Control* Find(const OStatement& statement, std::initializer_list<OCommand> openers);
   // Reads on, without running anything, to the label's next line with one of `commands`
-  // and makes it the next line read; false after a refusal (none before the end).
+  // (with any, when none are given) and makes it the next line read; false after a
+  // refusal (none before the end).
   // `opener` names the statement that is looked past, for the refusal.
   bool SkipTo(const OLabel& label, std::initializer_list<OCommand> commands,
               const OStatement& opener);
