@@ -219,18 +219,27 @@ TEST(ProgramRun, RefusesWithTheLineAndTheReason) {
 
 TEST(ProgramRun, StopsALoopThatDoesNotEndAtTheBound) {
   RunLimits limits;
-  limits.mostLoopedLines = 50;
+  limits.mostRepeatedLines = 50;
   const RunResult endless =
       RunProgram("G0 X0\n#1=0\no7 while [1]\n#1=[#1+1]\no7 endwhile\n", limits);
   ASSERT_TRUE(endless.refusal.has_value());
   EXPECT_EQ(endless.refusal->kind, LanguageRefusalKind::kRunaway);
   EXPECT_EQ(endless.refusal->line, 3);  // the loop's own line
-  EXPECT_NE(endless.refusal->text.find("more than 50 lines"), std::string::npos);
+  EXPECT_NE(endless.refusal->text.find("more than 50 lines run again"), std::string::npos)
+      << endless.refusal->text;
 
-  // Lines outside loops and calls do not count, however many.
+  // A loop LinuxCNC would go round for ever though no loop is open: a while whose
+  // condition fails, then two of its endwhiles.
+  const RunResult endwhiles = RunProgram("o1 while [0]\no1 endwhile\no1 endwhile\n", limits);
+  ASSERT_TRUE(endwhiles.refusal.has_value());
+  EXPECT_EQ(endwhiles.refusal->kind, LanguageRefusalKind::kRunaway);
+  EXPECT_EQ(endwhiles.refusal->line, 1);
+
+  // Lines that run once do not count, however many.
   std::string plain;
   for (int k = 0; k < 200; ++k) plain += "G1 X[" + std::to_string(k) + "]\n";
   EXPECT_FALSE(RunProgram(plain, limits).refusal.has_value());
+  EXPECT_FALSE(RunProgram("o1 call\n" + plain + "M2\no1 sub\no1 endsub\n", limits).refusal);
   // A loop within the bound ends as it should.
   EXPECT_FALSE(RunProgram("o1 repeat [10]\nG0 X1\no1 endrepeat\n", limits).refusal.has_value());
 }

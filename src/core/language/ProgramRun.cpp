@@ -118,13 +118,7 @@ bool ProgramRun::Next(ExecutedLine& line) {
     const Step step = HandleLine(place, arrival);
     if (step == Step::kStopped) return false;
     if (step == Step::kNothing) continue;
-    if ((frames_.size() > 1 || activeLoops_ > 0) && ++loopedLines_ > limits_.mostLoopedLines) {
-      Refuse(Kind::kRunaway, activeLoops_ > 0 ? lastLoopLine_ : frames_.back().callLine,
-             "more than " + std::to_string(limits_.mostLoopedLines) +
-                 " lines run inside loops and subroutine calls: a loop that does not end? "
-                 "(rs274 would run on for ever); check its condition");
-      return false;
-    }
+    if (!CountRepeat()) return false;
     line.number = lineNumber_;
     line.text = text_;
     line.kind = kind_;
@@ -294,25 +288,13 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
       if (opened != frame.controls.end() && opened->second.opener == OCommand::kDo) {
         Control& loop = opened->second;  // the end of a do loop
         EmitStatement();
-        if (!leaving && condition()) {
-          JumpBack(loop, loop.place);
-        } else {
-          LeaveLoop(loop);
-        }
+        if (!leaving && condition()) JumpBack(loop, loop.place);
         return Step::kEmitted;
       }
       Control* loop = Open(statement, place);
       if (!loop) return Step::kStopped;
       EmitStatement();
-      if (condition()) {
-        if (!loop->active) {
-          loop->active = true;
-          ++activeLoops_;
-        }
-        lastLoopLine_ = loop->line;
-        return Step::kEmitted;
-      }
-      LeaveLoop(*loop);
+      if (condition()) return Step::kEmitted;
       if (!SkipTo(statement.label, {OCommand::kEndWhile}, statement)) return Step::kStopped;
       arrival_ = Arrival::kLoopExit;
       return Step::kEmitted;
@@ -328,11 +310,6 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
       Control* loop = Open(statement, place);
       if (!loop) return Step::kStopped;
       EmitStatement();
-      if (!loop->active) {
-        loop->active = true;
-        ++activeLoops_;
-      }
-      lastLoopLine_ = loop->line;
       return Step::kEmitted;
     }
     case OCommand::kRepeat: {
@@ -344,14 +321,7 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
       const double turns = std::clamp((*values)[0], -1e15, 1e15);
       loop->remaining = std::llrint(turns);
       loop->after = lines_.Here();
-      if (loop->remaining > 0) {
-        if (!loop->active) {
-          loop->active = true;
-          ++activeLoops_;
-        }
-        return Step::kEmitted;
-      }
-      LeaveLoop(*loop);
+      if (loop->remaining > 0) return Step::kEmitted;
       if (!SkipTo(statement.label, {OCommand::kEndRepeat}, statement)) return Step::kStopped;
       arrival_ = Arrival::kLoopExit;
       return Step::kEmitted;
@@ -360,11 +330,7 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
       Control* loop = Find(statement, {OCommand::kRepeat});
       if (!loop) return Step::kStopped;
       EmitStatement();
-      if (!leaving && --loop->remaining > 0) {
-        JumpBack(*loop, loop->after);
-      } else {
-        LeaveLoop(*loop);
-      }
+      if (!leaving && --loop->remaining > 0) JumpBack(*loop, loop->after);
       return Step::kEmitted;
     }
     case OCommand::kBreak:
@@ -385,7 +351,6 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
       }
       const OCommand end = whileLoop ? OCommand::kEndWhile : OCommand::kWhile;
       if (!SkipTo(statement.label, {end}, statement)) return Step::kStopped;
-      LeaveLoop(*loop);
       arrival_ = Arrival::kLoopExit;
       return Step::kEmitted;
     }
@@ -441,8 +406,7 @@ ProgramRun::Step ProgramRun::HandleReturn(const OStatement& statement,
     return Step::kStopped;
   }
   EmitStatement();
-  Frame& frame = frames_.back();
-  for (auto& entry : frame.controls) LeaveLoop(entry.second);
+  const Frame& frame = frames_.back();
   store_.LeaveSubroutine(values.empty() ? std::nullopt : std::optional<double>(values[0]));
   lines_.GoTo(frame.returnTo);
   frames_.pop_back();
@@ -608,10 +572,19 @@ void ProgramRun::JumpBack(const Control& control, const LinePlace& to) {
   lastLoopLine_ = control.line;
 }
 
-void ProgramRun::LeaveLoop(Control& control) {
-  if (!control.active) return;
-  control.active = false;
-  --activeLoops_;
+bool ProgramRun::CountRepeat() {
+  const auto line = static_cast<std::size_t>(lineNumber_);
+  if (line >= ran_.size()) ran_.resize(std::max(line + 1, ran_.size() * 2), false);
+  if (!ran_[line]) {
+    ran_[line] = true;
+    return true;
+  }
+  if (++repeatedLines_ <= limits_.mostRepeatedLines) return true;
+  Refuse(Kind::kRunaway, lastLoopLine_ != 0 ? lastLoopLine_ : lineNumber_,
+         "more than " + std::to_string(limits_.mostRepeatedLines) +
+             " lines run again by loops and subroutine calls: a loop that does not end? "
+             "(rs274 would run on for ever); check its condition");
+  return false;
 }
 
 void ProgramRun::EmitAsWritten() {

@@ -48,9 +48,10 @@ enum class RunEnd {
 };
 
 struct RunLimits {
-  // Lines run inside loops and subroutine calls before the run is taken for one that
-  // never ends. Loops of real programs run far fewer; rs274 would run for ever.
-  std::uint64_t mostLoopedLines = 10'000'000;
+  // Lines run again (by loops, and by subroutines called more than once) before the run
+  // is taken for one that never ends: loops of real programs run far fewer, and rs274
+  // would run for ever. Lines run once, however many, do not count.
+  std::uint64_t mostRepeatedLines = 10'000'000;
 };
 
 // Subroutine calls inside each other that LinuxCNC allows (its tenth is refused).
@@ -84,7 +85,6 @@ class ProgramRun {
     LinePlace place;          // of the opener's line
     LinePlace after;          // of the line after it
     long long remaining = 0;  // repeat: the turns still to go
-    bool active = false;      // a loop whose body is running
   };
   struct Frame {
     std::unordered_map<std::string, Control> controls;
@@ -126,7 +126,8 @@ class ProgramRun {
   // out); nullopt for a line that holds none. `refused`: the line cannot be read.
   std::optional<OStatement> StatementAhead(const LinePlace& place, bool& refused);
   void JumpBack(const Control& control, const LinePlace& to);
-  void LeaveLoop(Control& control);
+  // Counts the line when it ran before; false (refused) beyond the bound.
+  bool CountRepeat();
 
   void EmitAsWritten();
   // The line as a comment holding its text, comments kept.
@@ -154,8 +155,8 @@ class ProgramRun {
 
   bool contentSeen_ = false;    // a line with more than blanks was read
   bool percentOpened_ = false;  // the program opened with "%"
-  int activeLoops_ = 0;         // loops whose bodies run, in every call level
-  std::uint64_t loopedLines_ = 0;
+  std::vector<bool> ran_;       // by line number: the line ran before
+  std::uint64_t repeatedLines_ = 0;
   std::int64_t lastLoopLine_ = 0;  // the opener of the loop that last went round
   RunEnd end_ = RunEnd::kRunning;
   std::int64_t endLine_ = 0;
