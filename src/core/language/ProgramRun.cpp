@@ -33,22 +33,51 @@ std::size_t ColumnOf(std::string_view raw, std::size_t index) {
   return low;
 }
 
-// The line as written without its comments and surrounding blanks, to go inside one.
-std::string WithoutComments(std::string_view raw, bool nestedComment) {
+// A line as written, taken apart into its text outside comments (blanks around it
+// dropped) and its comments exactly as written: those in parentheses, each with a blank
+// before it, and a ";" one, which runs to the line's end.
+struct LineParts {
   std::string text;
+  std::string comments;
+  std::string_view semicolon;  // from ";" on, line end dropped; empty when none
+};
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
+LineParts TakeApart(std::string_view raw, bool nestedComment) {
+  LineParts parts;
   std::size_t pos = 0;
-  while (pos < raw.size() && raw[pos] != ';') {
+  while (pos < raw.size()) {
+    if (raw[pos] == ';') {
+      parts.semicolon = Trimmed(raw.substr(pos));
+      break;
+    }
     if (raw[pos] == '(') {
       // A comment holding parentheses runs to the line's last ")", as the lexer read it.
       const bool holdsParentheses = nestedComment && raw.find('(', pos + 1) < raw.find(')', pos);
-      pos = holdsParentheses ? raw.rfind(')') + 1 : pos + LenientCommentLength(raw.substr(pos));
+      const std::size_t end =
+          holdsParentheses ? raw.rfind(')') + 1 : pos + LenientCommentLength(raw.substr(pos));
+      parts.comments += ' ';
+      parts.comments.append(raw.substr(pos, end - pos));
+      pos = end;
       continue;
     }
-    text += raw[pos++];
+    parts.text += raw[pos++];
   }
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+  parts.text = std::string(Trimmed(parts.text));
+  return parts;
+}
+
+// `text` as a comment. A parenthesis of its own (a name such as #<a)b> may hold one)
+// becomes a brace, so that no controller reads past the comment's end.
+void AppendAsComment(std::string_view text, std::string& out) {
+  out += '(';
+  for (char c : text) out += c == '(' ? '{' : c == ')' ? '}' : c;
+  out += ')';
 }
 
 // M2 or M30 among the words of a line that holds no expression.
@@ -177,18 +206,14 @@ ProgramRun::Step ProgramRun::HandleWords() {
     EmitStatement();
     return Step::kEmitted;
   }
+  std::string assignments;
+  for (const LineAssignment& assignment : words_.assignments) {
+    if (!assignments.empty()) assignments += ' ';
+    assignments.append(assignment.written);
+  }
   text_.clear();
   AppendEvaluatedWords(words_, text_);
-  if (!words_.assignments.empty()) {
-    text_ += " (";
-    for (std::size_t k = 0; k < words_.assignments.size(); ++k) {
-      if (k > 0) text_ += ' ';
-      text_.append(words_.assignments[k].written);
-    }
-    text_ += ')';
-  }
-  text_ += split_.comments;
-  if (EndsWithLineFeed(raw_)) text_ += '\n';
+  AppendWithComments(assignments);
   kind_ = ExecutedKind::kEvaluated;
   if (ProgramEndCode(words_) != 0) End(RunEnd::kProgramEnd, lineNumber_);
   return Step::kEmitted;
@@ -593,12 +618,24 @@ void ProgramRun::EmitAsWritten() {
 }
 
 void ProgramRun::EmitStatement() {
-  text_ = "(";
-  text_ += WithoutComments(raw_, split_.nestedComment);
-  text_ += ')';
-  text_ += split_.comments;
-  if (EndsWithLineFeed(raw_)) text_ += '\n';
+  text_.clear();
+  AppendWithComments(TakeApart(raw_, split_.nestedComment).text);
   kind_ = ExecutedKind::kStatement;
+}
+
+void ProgramRun::AppendWithComments(std::string_view statement) {
+  const LineParts parts = TakeApart(raw_, split_.nestedComment);
+  if (!statement.empty()) {
+    if (!text_.empty()) text_ += ' ';
+    AppendAsComment(statement, text_);
+  }
+  // The line's own comments as written, in the order the lexer read them.
+  text_ += text_.empty() && !parts.comments.empty() ? parts.comments.substr(1) : parts.comments;
+  if (!parts.semicolon.empty()) {
+    if (!text_.empty()) text_ += ' ';
+    text_.append(parts.semicolon);
+  }
+  if (EndsWithLineFeed(raw_)) text_ += '\n';
 }
 
 void ProgramRun::Refuse(LanguageRefusalKind kind, std::int64_t line, std::string text) {

@@ -130,8 +130,11 @@ class ProgramRun {
   bool CountRepeat();
 
   void EmitAsWritten();
-  // The line as a comment holding its text, comments kept.
+  // The line as a comment holding its text, its comments kept.
   void EmitStatement();
+  // Appends `statement` as a comment (when not empty), then the line's own comments as
+  // written, and its line feed.
+  void AppendWithComments(std::string_view statement);
   void Refuse(LanguageRefusalKind kind, std::int64_t line, std::string text);
   void RefuseFault(const ReadFault& fault);
   void End(RunEnd end, std::int64_t line);
