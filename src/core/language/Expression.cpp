@@ -54,9 +54,10 @@ void ValueReader::Fail(std::size_t position, LanguageError error) {
 
 std::string ValueReader::Excerpt(std::size_t position) const {
   constexpr std::size_t kShown = 8;
-  std::string shown(words_.substr(std::min(position, words_.size()), kShown));
+  std::string shown = "\"";
+  shown.append(words_.substr(std::min(position, words_.size()), kShown));
   if (position + kShown < words_.size()) shown += "...";
-  return "\"" + shown + "\"";
+  return shown += '"';
 }
 
 bool ValueReader::Expect(char c, const char* missing) {
@@ -115,7 +116,9 @@ double ValueReader::Number() {
   }
   const std::string_view text = words_.substr(start, position_ - start);
   if (digits == 0 || points > 1) {
-    Fail(start, Syntax("\"" + std::string(text) + "\" is no number"));
+    std::string quoted = "\"";
+    quoted.append(text);
+    Fail(start, Syntax(quoted + "\" is no number"));
     return 0;
   }
   const double value = ParseWholeNumber(text).value_or(0.0);
@@ -177,7 +180,7 @@ std::optional<BinaryOperator> ValueReader::PeekOperator(std::size_t& length) {
   if (AtEnd() || Peek() == ']') return std::nullopt;
   const std::string_view rest = words_.substr(position_);
   for (const NamedOperator& known : kOperators) {
-    if (rest.starts_with(known.name)) {
+    if (known.name[0] == rest[0] && rest.starts_with(known.name)) {
       length = known.name.size();
       return known.op;
     }

@@ -26,14 +26,21 @@ LanguageError NoSuchParameter(double number) {
   if (!(std::fabs(number) < 1e9)) {
     return Refused(LanguageRefusalKind::kParameter, "the number after \"#\" is too large" + range);
   }
-  return Refused(LanguageRefusalKind::kParameter,
-                 "#" + FormatFixed(number, 0) + " is no parameter" + range);
+  std::string text = "#";
+  AppendFixed(text, number, 0);
+  return Refused(LanguageRefusalKind::kParameter, text + " is no parameter" + range);
 }
 
 std::string ParameterText(const ParameterRef& ref) {
-  if (!ref.IsNamed()) return "#" + std::to_string(ref.number);
+  if (!ref.IsNamed()) {
+    std::string text = "#";
+    AppendInteger(text, ref.number);
+    return text;
+  }
   // In lower case, as LinuxCNC names them.
-  std::string text = "#<" + ref.name + ">";
+  std::string text = "#<";
+  text += ref.name;
+  text += '>';
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }

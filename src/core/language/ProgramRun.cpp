@@ -33,43 +33,10 @@ std::size_t ColumnOf(std::string_view raw, std::size_t index) {
   return low;
 }
 
-// A line as written, taken apart into its text outside comments (blanks around it
-// dropped) and its comments exactly as written: those in parentheses, each with a blank
-// before it, and a ";" one, which runs to the line's end.
-struct LineParts {
-  std::string text;
-  std::string comments;
-  std::string_view semicolon;  // from ";" on, line end dropped; empty when none
-};
-
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
-}
-
-LineParts TakeApart(std::string_view raw, bool nestedComment) {
-  LineParts parts;
-  std::size_t pos = 0;
-  while (pos < raw.size()) {
-    if (raw[pos] == ';') {
-      parts.semicolon = Trimmed(raw.substr(pos));
-      break;
-    }
-    if (raw[pos] == '(') {
-      // A comment holding parentheses runs to the line's last ")", as the lexer read it.
-      const bool holdsParentheses = nestedComment && raw.find('(', pos + 1) < raw.find(')', pos);
-      const std::size_t end =
-          holdsParentheses ? raw.rfind(')') + 1 : pos + LenientCommentLength(raw.substr(pos));
-      parts.comments += ' ';
-      parts.comments.append(raw.substr(pos, end - pos));
-      pos = end;
-      continue;
-    }
-    parts.text += raw[pos++];
-  }
-  parts.text = std::string(Trimmed(parts.text));
-  return parts;
 }
 
 // `text` as a comment. A parenthesis of its own (a name such as #<a)b> may hold one)
@@ -213,6 +180,7 @@ ProgramRun::Step ProgramRun::HandleWords() {
   }
   text_.clear();
   AppendEvaluatedWords(words_, text_);
+  TakeApart(raw_, split_.nestedComment, parts_);
   AppendWithComments(assignments);
   kind_ = ExecutedKind::kEvaluated;
   if (ProgramEndCode(words_) != 0) End(RunEnd::kProgramEnd, lineNumber_);
@@ -612,6 +580,33 @@ bool ProgramRun::CountRepeat() {
   return false;
 }
 
+void ProgramRun::TakeApart(std::string_view raw, bool nestedComment, LineParts& parts) {
+  parts.text.clear();
+  parts.comments.clear();
+  parts.semicolon = {};
+  std::size_t pos = 0;
+  while (pos < raw.size()) {
+    const std::size_t next = std::min(raw.find_first_of("(;", pos), raw.size());
+    parts.text.append(raw.substr(pos, next - pos));
+    pos = next;
+    if (pos == raw.size()) break;
+    if (raw[pos] == ';') {
+      parts.semicolon = Trimmed(raw.substr(pos));
+      break;
+    }
+    // A comment holding parentheses runs to the line's last ")", as the lexer read it.
+    const bool holdsParentheses = nestedComment && raw.find('(', pos + 1) < raw.find(')', pos);
+    const std::size_t end =
+        holdsParentheses ? raw.rfind(')') + 1 : pos + LenientCommentLength(raw.substr(pos));
+    parts.comments += ' ';
+    parts.comments.append(raw.substr(pos, end - pos));
+    pos = end;
+  }
+  const std::string_view text = Trimmed(parts.text);
+  parts.text.erase(0, static_cast<std::size_t>(text.data() - parts.text.data()));
+  parts.text.resize(text.size());
+}
+
 void ProgramRun::EmitAsWritten() {
   text_ = raw_;
   kind_ = ExecutedKind::kAsWritten;
@@ -619,12 +614,13 @@ void ProgramRun::EmitAsWritten() {
 
 void ProgramRun::EmitStatement() {
   text_.clear();
-  AppendWithComments(TakeApart(raw_, split_.nestedComment).text);
+  TakeApart(raw_, split_.nestedComment, parts_);
+  AppendWithComments(parts_.text);
   kind_ = ExecutedKind::kStatement;
 }
 
 void ProgramRun::AppendWithComments(std::string_view statement) {
-  const LineParts parts = TakeApart(raw_, split_.nestedComment);
+  const LineParts& parts = parts_;
   if (!statement.empty()) {
     if (!text_.empty()) text_ += ' ';
     AppendAsComment(statement, text_);

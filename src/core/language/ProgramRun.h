@@ -95,6 +95,15 @@ class ProgramRun {
   struct Subroutine {
     LinePlace place;  // of its "sub" line
   };
+  // A line as written, taken apart into its text outside comments (blanks around it
+  // dropped) and its comments exactly as written: those in parentheses, each with a
+  // blank before it, and a ";" one, which runs to the line's end.
+  struct LineParts {
+    std::string text;
+    std::string comments;
+    std::string_view semicolon;  // from ";" on, its line end dropped; empty when none
+  };
+  static void TakeApart(std::string_view raw, bool nestedComment, LineParts& parts);
   // What handling a line gave.
   enum class Step { kEmitted, kNothing, kStopped };
 
@@ -133,7 +142,7 @@ class ProgramRun {
   // The line as a comment holding its text, its comments kept.
   void EmitStatement();
   // Appends `statement` as a comment (when not empty), then the line's own comments as
-  // written, and its line feed.
+  // written (parts_, taken apart before), and its line feed.
   void AppendWithComments(std::string_view statement);
   void Refuse(LanguageRefusalKind kind, std::int64_t line, std::string text);
   void RefuseFault(const ReadFault& fault);
@@ -151,6 +160,7 @@ class ProgramRun {
   std::int64_t lineNumber_ = 0;
   SplitText split_;
   LanguageWords words_;
+  LineParts parts_;
   std::string text_;
   ExecutedKind kind_ = ExecutedKind::kAsWritten;
   std::string scanned_;  // lines read while looking ahead
