@@ -123,8 +123,7 @@ class ProgramRun {
   Control* Find(const OStatement& statement, std::initializer_list<OCommand> openers);
   // Reads on, without running anything, to the label's next line with one of `commands`
   // (with any, when none are given) and makes it the next line read; false after a
-  // refusal (none before the end).
-  // `opener` names the statement that is looked past, for the refusal.
+  // refusal (none before the end), which names `opener`, the statement looked past.
   bool SkipTo(const OLabel& label, std::initializer_list<OCommand> commands,
               const OStatement& opener);
   // Passes over a subroutine's definition: reads on past its endsub.
