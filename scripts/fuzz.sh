@@ -11,7 +11,8 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET ...]}
 shift
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=(gcode_fuzzer settings_fuzzer scan_results_fuzzer segment_fuzzer
-  modal_reader_fuzzer reading_diff_fuzzer map_reading_fuzzer)
+  modal_reader_fuzzer reading_diff_fuzzer map_reading_fuzzer
+  expression_fuzzer language_run_fuzzer)
 
 bash scripts/install-deps.sh --no-gui --fuzz
 build=build/fuzz

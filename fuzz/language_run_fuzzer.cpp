@@ -1,0 +1,49 @@
+// Arbitrary bytes as a program in LinuxCNC's language, run to its end: the run must end
+// (its loops are bounded), never fault, and hand on nothing a controller without the
+// language would have to read: no parameter or expression left in a line of words, every
+// statement a comment. After its end nothing more comes, and a refusal names a line of
+// the program.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "gcode/LineLexer.h"
+#include "language/OWord.h"
+#include "language/ProgramRun.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orvane;
+  const auto check = [](bool holds) {
+    if (!holds) std::abort();
+  };
+  const std::string_view program(reinterpret_cast<const char*>(data), size);
+  std::int64_t lines = 1;
+  for (char c : program) lines += c == '\n';
+  TextProgramLines source(program);
+  // Small enough that a loop without end is stopped quickly.
+  RunLimits limits;
+  limits.mostRepeatedLines = 2000;
+  ProgramRun run(source, limits);
+  ExecutedLine line;
+  SplitText split;
+  while (run.Next(line)) {
+    check(line.number >= 1 && line.number <= lines);
+    if (line.kind == ExecutedKind::kAsWritten) continue;
+    check(!SplitComments(line.text, CommentRule::kController, split));
+    if (line.kind == ExecutedKind::kStatement) {
+      check(split.words.empty());
+    } else {
+      check(split.words.find_first_of("#[") == std::string::npos);
+      check(!StartsWithOWord(split.words));
+    }
+  }
+  check(run.end() != RunEnd::kRunning);
+  check(!run.Next(line));
+  check(run.refusal().has_value() == (run.end() == RunEnd::kRefused));
+  if (run.refusal()) {
+    check(run.refusal()->line >= 1 && run.refusal()->line <= lines);
+    check(!run.refusal()->text.empty());
+  }
+  return 0;
+}
