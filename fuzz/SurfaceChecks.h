@@ -1,6 +1,7 @@
 // What every cut of a move by the surface rule must satisfy, for the fuzz targets: the
-// pieces lie on the move, in order, with finite coordinates, and the last one ends
-// exactly at the move's end with the lookup's height there.
+// pieces lie on the move, in order, with finite coordinates, the last one ends exactly at
+// the move's end with the lookup's height there, and each piece follows the surface
+// between its ends (at its middle), with no step at a place where two pieces meet.
 #pragma once
 
 #include <algorithm>
@@ -38,6 +39,7 @@ inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, con
                                      std::abs(to.x), std::abs(to.y), std::abs(to.z)});
   const double allowance = 1e-12 * scale;
   double previousT = 0;
+  const SurfacePoint* previous = nullptr;
   for (const SurfacePoint& p : points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) std::abort();
     if (finiteGrid && !std::isfinite(p.height)) std::abort();
@@ -53,6 +55,17 @@ inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, con
     if (std::abs(p.z - (from.z + t * dz)) > allowance) std::abort();
     if (t < previousT - allowance) std::abort();  // the pieces go forward
     previousT = t;
+    if (finiteGrid && previous != nullptr) {
+      // One X, Y at two heights is a step in the surface; between two places the surface
+      // is one plane, so its height at the middle lies halfway.
+      if (p.x == previous->x && p.y == previous->y && p.height != previous->height) std::abort();
+      const double middle = heights.InterpolateHeight(previous->x + (p.x - previous->x) / 2,
+                                                      previous->y + (p.y - previous->y) / 2);
+      const double halfway = previous->height + (p.height - previous->height) / 2;
+      const double size = std::max({1.0, std::abs(previous->height), std::abs(p.height)});
+      if (!(std::abs(middle - halfway) <= 1e-9 * size)) std::abort();
+    }
+    previous = &p;
   }
 }
 
