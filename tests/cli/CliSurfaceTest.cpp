@@ -63,8 +63,17 @@ TEST_F(CliSurfaceTest, TiltedBedWithAChip) {
             "tilt: X 0.9926, Y -1.9926 per 100 (best-fit plane)\n"
             "warp: 0.4914 from that plane at column 4, row 5 (X 30, Y 40)\n"
             "suspect points: 1\n"
-            "  column 4, row 5 (X 30, Y 40): 0.5000 off its neighbours' plane\n");
+            "  column 4, row 5 (X 30, Y 40): 0.5000 off its neighbours' plane\n"
+            "between the points: each cell cut along its diagonal (the surface split's surface, "
+            "without steps)\n");
   EXPECT_FALSE(FileExists(dir_.File("DRAWOG.TMP")));  // no program, nothing scanned
+  // The fixed split's surface is another.
+  const ProcessResult fixed = Run({"--split", "fixed", "surface"});
+  ASSERT_EQ(fixed.exitStatus, 0) << fixed.err;
+  EXPECT_TRUE(fixed.out.ends_with(
+      "between the points: each cell cut by the 45-degree line from its low corner (the fixed "
+      "split's surface, with steps along that line where the X and Y spacings differ)\n"))
+      << fixed.out;
 }
 
 // With the program: the picture outlines it, rings the chip and names its units.
@@ -77,8 +86,8 @@ TEST_F(CliSurfaceTest, WritesThePictureWithTheProgramsOutline) {
   const std::string svg = ReadFileBytes(dir_.File("map.svg"));
   EXPECT_TRUE(testing::IsWellFormed(svg)) << svg;
   EXPECT_NE(svg.find("id=\"outline\""), std::string::npos);
-  EXPECT_EQ(Count(svg, "<polygon "), 7 * 7);
-  EXPECT_EQ(Count(svg, "<circle "), 64 + 1);  // the points, and the ring round the chip
+  EXPECT_EQ(Count(svg, "<polygon "), 2 * 7 * 7);  // two triangles a cell
+  EXPECT_EQ(Count(svg, "<circle "), 64 + 1);      // the points, and the ring round the chip
   EXPECT_NE(svg.find(">1.7000 mm</text>"), std::string::npos);
 }
 

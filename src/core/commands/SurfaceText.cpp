@@ -69,6 +69,16 @@ std::string DescribeSurface(const SurfaceFigures& figures, const SuspectCheck& s
   return text;
 }
 
+std::string DescribeTriangles(SurfaceTriangles triangles) {
+  if (triangles == SurfaceTriangles::kCellDiagonal) {
+    return "between the points: each cell cut along its diagonal (the surface split's "
+           "surface, without steps)\n";
+  }
+  return "between the points: each cell cut by the 45-degree line from its low corner (the "
+         "fixed split's surface, with steps along that line where the X and Y spacings "
+         "differ)\n";
+}
+
 std::string SurfaceInShort(const SurfaceFigures& figures) {
   std::string text = "tilt X ";
   AppendHeight(text, figures.tiltXPer100);
