@@ -63,7 +63,7 @@ TEST_F(CliSurfaceTest, TiltedBedWithAChip) {
             "tilt: X 0.9926, Y -1.9926 per 100 (best-fit plane)\n"
             "warp: 0.4914 from that plane at column 4, row 5 (X 30, Y 40)\n"
             "suspect points: 1\n"
-            "  column 4, row 5 (X 30, Y 40): 0.5000 off its neighbours' plane\n"
+            "  column 4, row 5 (X 30, Y 40): 0.5000 off a smooth fit of its neighbours\n"
             "between the points: each cell cut along its diagonal (the surface split's surface, "
             "without steps)\n");
   EXPECT_FALSE(FileExists(dir_.File("DRAWOG.TMP")));  // no program, nothing scanned

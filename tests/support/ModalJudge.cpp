@@ -25,7 +25,9 @@ constexpr int kGridPoints = 12;             // along each axis
 constexpr double kChordTolerance = 0.0007;  // chord error, single-precision points, 4 decimals
 
 // A surface that rises and falls over the program's extent, everywhere above 0, so that
-// a move left uncompensated cannot pass for a compensated one.
+// a move left uncompensated cannot pass for a compensated one. It twists too: on a sum of
+// a height along X and one along Y, a cell's two triangles lie in one plane, however it
+// is cut, and the way the lookup divides the cells would not show.
 ProbedJob MakeSurfaceOver(const Point3& low, const Point3& high) {
   ProbedJob job(MakeStartJob(""));
   const double width = std::max(high.x - low.x, 1.0);
@@ -41,8 +43,10 @@ ProbedJob MakeSurfaceOver(const Point3& low, const Point3& high) {
     for (int j = 0; j < kGridPoints; ++j) {
       const double x = job.xStart + width * i / (kGridPoints - 1);
       const double y = job.yStart + depth * j / (kGridPoints - 1);
-      const double z = 0.5 + 0.3 * std::sin(6.0 * (x - low.x) / width) +
-                       0.15 * std::cos(5.0 * (y - low.y) / depth);
+      const double u = (x - low.x) / width;
+      const double v = (y - low.y) / depth;
+      const double z = 0.6 + 0.25 * std::sin(6.0 * u) + 0.12 * std::cos(5.0 * v) +
+                       0.15 * std::sin(4.0 * u) * std::sin(3.0 * v);
       job.surface.grid.at(i, j) = {x, y, z};
       job.surface.zMax = std::max(job.surface.zMax, z);
       job.surface.zMin = std::min(job.surface.zMin, z);

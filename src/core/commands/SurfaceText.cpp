@@ -59,7 +59,7 @@ std::string DescribeSurface(const SurfaceFigures& figures, const SuspectCheck& s
     AppendPlace(text, suspect.place);
     text += ": ";
     AppendHeight(text, suspect.departure);
-    text += " off its neighbours' plane\n";
+    text += " off a smooth fit of its neighbours\n";
   }
   if (shown < suspects.suspects.size()) {
     text += "  (";
