@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,21 @@ inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, con
   const double allowance = 1e-12 * scale;
   double previousT = 0;
   const SurfacePoint* previous = nullptr;
+  // The heights' own rounding is relative to the largest corner height: with corners of
+  // 1e9, a height of 0 in the middle of a triangle comes out as 1e-7.
+  double largestHeight = 1;
+  // Far enough out (an arc about a centre 1e30 away) the move's own rounding is coarser
+  // than the probed area, which it crosses between two neighbouring values of its
+  // parameter: no place can be put inside, and the pieces are judged by the ends alone.
+  const auto side = [](const std::array<double, 2>& edges) {
+    return std::abs(edges[1] - edges[0]);
+  };
+  const bool resolved = allowance < 1e-6 * std::min(side(heights.XEdges()), side(heights.YEdges()));
+  for (int c = 0; c < heights.columns(); ++c) {
+    for (int r = 0; r < heights.rows(); ++r) {
+      largestHeight = std::max(largestHeight, std::abs(heights.surface().grid.at(c, r).z));
+    }
+  }
   for (const SurfacePoint& p : points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) std::abort();
     if (finiteGrid && !std::isfinite(p.height)) std::abort();
@@ -55,15 +71,17 @@ inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, con
     if (std::abs(p.z - (from.z + t * dz)) > allowance) std::abort();
     if (t < previousT - allowance) std::abort();  // the pieces go forward
     previousT = t;
-    if (finiteGrid && previous != nullptr) {
-      // One X, Y at two heights is a step in the surface; between two places the surface
-      // is one plane, so its height at the middle lies halfway.
-      if (p.x == previous->x && p.y == previous->y && p.height != previous->height) std::abort();
+    // One X, Y at two heights is a step in the surface; between two places the surface
+    // is one plane, so its height at the middle lies halfway.
+    if (finiteGrid && previous != nullptr && p.x == previous->x && p.y == previous->y &&
+        p.height != previous->height) {
+      std::abort();
+    }
+    if (finiteGrid && resolved && previous != nullptr) {
       const double middle = heights.InterpolateHeight(previous->x + (p.x - previous->x) / 2,
                                                       previous->y + (p.y - previous->y) / 2);
       const double halfway = previous->height + (p.height - previous->height) / 2;
-      const double size = std::max({1.0, std::abs(previous->height), std::abs(p.height)});
-      if (!(std::abs(middle - halfway) <= 1e-9 * size)) std::abort();
+      if (!(std::abs(middle - halfway) <= 1e-9 * largestHeight)) std::abort();
     }
     previous = &p;
   }
