@@ -17,6 +17,9 @@
 
 namespace orvane::fuzz {
 
+// The written resolution the splitters keep points apart by: their default.
+inline constexpr double kWrittenResolution = 1e-6;
+
 // `finiteGrid`: every probed position and height is finite, so every height must be.
 inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, const Point3& to,
                                const std::vector<SurfacePoint>& points, bool finiteGrid) {
@@ -42,8 +45,12 @@ inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, con
   double previousT = 0;
   const SurfacePoint* previous = nullptr;
   // The heights' own rounding is relative to the largest corner height: with corners of
-  // 1e9, a height of 0 in the middle of a triangle comes out as 1e-7.
+  // 1e9, a height of 0 in the middle of a triangle comes out as 1e-7. A bend the split
+  // leaves out, within the last written digit of the point beside it, departs by the
+  // surface's slope across that digit.
   double largestHeight = 1;
+  double lowest = 0;
+  double highest = 0;
   // Far enough out (an arc about a centre 1e30 away) the move's own rounding is coarser
   // than the probed area, which it crosses between two neighbouring values of its
   // parameter: no place can be put inside, and the pieces are judged by the ends alone.
@@ -53,9 +60,18 @@ inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, con
   const bool resolved = allowance < 1e-6 * std::min(side(heights.XEdges()), side(heights.YEdges()));
   for (int c = 0; c < heights.columns(); ++c) {
     for (int r = 0; r < heights.rows(); ++r) {
-      largestHeight = std::max(largestHeight, std::abs(heights.surface().grid.at(c, r).z));
+      const double z = heights.surface().grid.at(c, r).z;
+      largestHeight = std::max(largestHeight, std::abs(z));
+      lowest = std::min(lowest, z);
+      highest = std::max(highest, z);
     }
   }
+  const auto spacing = [](const GridAxis& axis) {
+    return axis.cells() > 0 ? axis.Line(1) - axis.Line(0) : 1.0;
+  };
+  const double steepest =
+      2 * (highest - lowest) / std::min(spacing(heights.xAxis()), spacing(heights.yAxis()));
+  const double tolerance = 1e-9 * largestHeight + steepest * kWrittenResolution;
   for (const SurfacePoint& p : points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) std::abort();
     if (finiteGrid && !std::isfinite(p.height)) std::abort();
@@ -81,7 +97,7 @@ inline void CheckSurfacePieces(const HeightMap& heights, const Point3& from, con
       const double middle = heights.InterpolateHeight(previous->x + (p.x - previous->x) / 2,
                                                       previous->y + (p.y - previous->y) / 2);
       const double halfway = previous->height + (p.height - previous->height) / 2;
-      if (!(std::abs(middle - halfway) <= 1e-9 * largestHeight)) std::abort();
+      if (!(std::abs(middle - halfway) <= tolerance)) std::abort();
     }
     previous = &p;
   }

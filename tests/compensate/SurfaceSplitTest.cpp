@@ -336,6 +336,50 @@ TEST(SurfaceSplitTest, BendsWhereTheDiagonalIsCrossed) {
   EXPECT_NEAR(points[0].height, upper, 1e-12);
 }
 
+// Past a grid point a hair off it, the move meets the row line, the column line and the
+// next cell's diagonal within 3e-7 of one another: written with six decimals they would
+// stand at one X, Y, so one point is kept of them (found by the random judge: two lines
+// at one X, Y, a millionth apart in Z). A coarser resolution (the output in inches over a
+// map in millimetres) keeps points apart by its own.
+TEST(SurfaceSplitTest, BendsCloserThanTheLastDigitAreWrittenOnce) {
+  const ProbedJob job = SurfaceSplitJob({12, 8, 55, 40, 0.0, 0.5, 3});  // cells 5 x 5.714
+  const HeightMap heights(job, job.surface);
+  const double row = 40.0 / 7;
+  const Move move{{4, row - 1 + 3e-8, -1}, {6, row + 1 + 3e-8, -1}};
+  struct Case {
+    const char* name;
+    double resolution;  // 0: the default
+    std::size_t points;
+  };
+  const Case cases[] = {
+      {"the sixth decimal", 0, 2},
+      {"finer: every bend", 1e-9, 4},
+      {"a tenth: one point of the three", 0.1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfaceSplitter splitter(heights);
+    testing::ReferenceSplitter reference(heights);
+    if (c.resolution > 0) {
+      splitter.SetWrittenResolution(c.resolution);
+      reference.SetWrittenResolution(c.resolution);
+    }
+    const double startZ = move.from.z + heights.InterpolateHeight(move.from.x, move.from.y);
+    const std::vector<SurfacePoint> points = splitter.Split(move.from, startZ, move.to);
+    ASSERT_EQ(points.size(), c.points);
+    const double resolution = c.resolution > 0 ? c.resolution : 1e-6;
+    for (std::size_t k = 1; k < points.size(); ++k) {
+      EXPECT_FALSE(std::abs(points[k].x - points[k - 1].x) < resolution &&
+                   std::abs(points[k].y - points[k - 1].y) < resolution);
+    }
+    EXPECT_EQ(reference.Split(move.from, startZ, move.to).size(), points.size());
+    // What is left out bends by less than the last digit could show.
+    if (c.resolution == 0) {
+      EXPECT_LT(SplitAndMeasure(splitter, heights, move), 1e-6);
+    }
+  }
+}
+
 // Moves whose length a double cannot square: one that overflows has no place between
 // its ends that can be computed, so it stays whole rather than gaining infinite points;
 // one whose square underflows (found by fuzzing) is still a move and ends exactly.

@@ -97,7 +97,8 @@ SurfacePoint ReferenceSplitter::PointAt(double t) const {
 // The start (from the Z written there when that is its own height), then every place;
 // each point that the straight line from the last kept one to the next one passes
 // within kStraightTolerance is left out, checked against all left out since the last
-// kept one (the slopes that pass them all narrow to a window). The end stays.
+// kept one (the slopes that pass them all narrow to a window), and each that lies within
+// the written resolution of the last kept one or the next, in X and in Y. The end stays.
 void ReferenceSplitter::LeaveOutStraightVertices(double fromWrittenZ) {
   vertices_.clear();
   for (double t : places_) vertices_.push_back({t, PointAt(t)});
@@ -113,13 +114,20 @@ void ReferenceSplitter::LeaveOutStraightVertices(double fromWrittenZ) {
 
   const auto written = [](const Vertex& v) { return v.point.z + v.point.height; };
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const auto near = [this](const SurfacePoint& p, const SurfacePoint& q) {
+    return std::abs(p.x - q.x) < writtenResolution_ && std::abs(p.y - q.y) < writtenResolution_;
+  };
   double anchorT = 0;
   double anchorZ = written(start);
+  SurfacePoint anchor = start.point;
   double lowSlope = -kInfinity;
   double highSlope = kInfinity;
   for (std::size_t k = 1; k < vertices_.size(); ++k) {
     const Vertex& vertex = vertices_[k];
     const bool last = k + 1 == vertices_.size();
+    if (!last && (near(vertex.point, anchor) || near(vertex.point, vertices_[k + 1].point))) {
+      continue;
+    }
     if (!last && vertex.t != vertices_[k - 1].t && vertex.t != vertices_[k + 1].t) {
       const Vertex& next = vertices_[k + 1];
       const double elapsed = vertex.t - anchorT;
@@ -137,6 +145,7 @@ void ReferenceSplitter::LeaveOutStraightVertices(double fromWrittenZ) {
     points_.push_back(vertex.point);
     anchorT = vertex.t;
     anchorZ = written(vertex);
+    anchor = vertex.point;
     lowSlope = -kInfinity;
     highSlope = kInfinity;
   }

@@ -16,6 +16,9 @@ class ReferenceSplitter {
  public:
   explicit ReferenceSplitter(const HeightMap& heights) : heights_(heights) {}
 
+  // As SurfaceSplitter::SetWrittenResolution.
+  void SetWrittenResolution(double resolution) { writtenResolution_ = resolution; }
+
   // As SurfaceSplitter::Split.
   const std::vector<SurfacePoint>& Split(const Point3& from, double fromWrittenZ, const Point3& to);
 
@@ -34,6 +37,7 @@ class ReferenceSplitter {
   void LeaveOutStraightVertices(double fromWrittenZ);
 
   const HeightMap& heights_;
+  double writtenResolution_ = 1e-6;
   Point3 from_;
   Point3 to_;
   double dx_ = 0.0;

@@ -165,13 +165,18 @@ void SurfaceSplitter::TakeStart(double fromWrittenZ) {
   anyUndecided_ = false;
   anchorT_ = 0;
   anchorZ_ = start.point.z + start.point.height;
+  // Unwritten, the start stands where the line before ended.
+  anchorX_ = start.point.x;
+  anchorY_ = start.point.y;
   lowSlope_ = -kInfinity;
   highSlope_ = kInfinity;
 }
 
 // A point within kStraightTolerance of the straight line from the last kept point to the
 // next one is left out, checked against all points left out since the last kept one (the
-// slopes that pass them all narrow to a window). The end stays.
+// slopes that pass them all narrow to a window); so is one within the written resolution
+// of the last kept point or the next, in X and in Y, whose bend no written digit could
+// show. The end stays.
 void SurfaceSplitter::TakeVertex(const Vertex& next) {
   if (!anyUndecided_) {
     undecided_ = next;
@@ -179,7 +184,15 @@ void SurfaceSplitter::TakeVertex(const Vertex& next) {
     return;
   }
   const auto written = [](const Vertex& v) { return v.point.z + v.point.height; };
+  const auto near = [this](const SurfacePoint& p, double x, double y) {
+    return std::abs(p.x - x) < writtenResolution_ && std::abs(p.y - y) < writtenResolution_;
+  };
   const Vertex& vertex = undecided_;
+  if (near(vertex.point, anchorX_, anchorY_) || near(vertex.point, next.point.x, next.point.y)) {
+    previous_ = undecided_;
+    undecided_ = next;
+    return;
+  }
   bool leftOut = false;
   if (vertex.t != previous_.t && vertex.t != next.t) {
     const double elapsed = vertex.t - anchorT_;
@@ -203,6 +216,8 @@ void SurfaceSplitter::Keep(const Vertex& vertex) {
   points_.push_back(vertex.point);
   anchorT_ = vertex.t;
   anchorZ_ = vertex.point.z + vertex.point.height;
+  anchorX_ = vertex.point.x;
+  anchorY_ = vertex.point.y;
   lowSlope_ = -kInfinity;
   highSlope_ = kInfinity;
 }

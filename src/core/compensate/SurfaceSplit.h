@@ -28,13 +28,20 @@ class SurfaceSplitter {
  public:
   explicit SurfaceSplitter(const HeightMap& heights) : heights_(heights) {}
 
+  // Points nearer each other than this along X and along Y may be written at one place
+  // (the last digit written, in the probe map's units): a point that near the point
+  // kept before it, or the one after it, is left out, so that no two lines of a move
+  // stand at one X, Y. A unit of the sixth decimal unless set.
+  void SetWrittenResolution(double resolution) { writtenResolution_ = resolution; }
+
   // The pieces of the feed move from `from` to `to` (programmed, finite), as the points
   // that end them, in order. `fromWrittenZ` is the Z last written at `from` (kUnset when
   // none); when it is not the start's own height the first point goes down (or up) to it
   // there, the tool joining the surface before it moves on. Each point's height is the
   // lookup's own at it; a point the straight line through its neighbours already passes
-  // is left out. The last point is `to` exactly, with InterpolateHeight there. The list
-  // lives until the next call.
+  // is left out, as is one that would be written at the place of a point beside it. The
+  // last point is `to` exactly, with InterpolateHeight there. The list lives until the
+  // next call.
   const std::vector<SurfacePoint>& Split(const Point3& from, double fromWrittenZ, const Point3& to);
 
  private:
@@ -86,6 +93,7 @@ class SurfaceSplitter {
   void Keep(const Vertex& vertex);
 
   const HeightMap& heights_;
+  double writtenResolution_ = 1e-6;
   Point3 from_;
   Point3 to_;
   double dx_ = 0.0;
@@ -101,6 +109,8 @@ class SurfaceSplitter {
   bool anyUndecided_ = false;
   double anchorT_ = 0.0;
   double anchorZ_ = 0.0;
+  double anchorX_ = 0.0;  // where the last kept point stands
+  double anchorY_ = 0.0;
   double lowSlope_ = 0.0;
   double highSlope_ = 0.0;
   std::vector<SurfacePoint> points_;

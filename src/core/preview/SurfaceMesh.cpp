@@ -172,9 +172,9 @@ SurfaceMesh BuildSurfaceMesh(const HeightMap& heights, std::span<const SuspectPo
           mesh.triangles.insert(mesh.triangles.end(), {low, far, upColumn});
         continue;
       }
-      // Each side's plane through its three corners, as the lookup takes it, and at the
-      // point itself where the lookup would clamp it (a last column measured beyond the
-      // area's edge).
+      // Each side's height where the line leaves the cell, on the plane through that
+      // side's three corners as the lookup takes it; worked out here, as the lookup would
+      // clamp the point where a last column was measured beyond the area's edge.
       const Point3 lowCorner = *corner(c, r);
       const Point3 rowCorner = *corner(c + 1, r);
       const Point3 highCorner = *corner(c + 1, r + 1);

@@ -36,18 +36,6 @@ bool AngleTakesUpperTriangle(float theta) {
 
 }  // namespace
 
-GridAxis::GridAxis(double start, double end, int points) : start_(start) {
-  if (points < 2) return;
-  spacing_ = std::abs(end - start) / static_cast<double>(points - 1);
-  // Lines beyond the grid's 200 would read past it; an axis without a finite spacing has
-  // no cells to cut it into, and every line at its start.
-  if (spacing_ > 0 && std::isfinite(spacing_) && std::isfinite(start)) {
-    cells_ = CandidateCount(points);
-  } else {
-    spacing_ = 0.0;
-  }
-}
-
 HeightMap::HeightMap(const JobSettings& job, const ProbedSurface& surface)
     : job_(job),
       surface_(surface),
