@@ -38,16 +38,27 @@ std::optional<NeighbourPrediction> FitNeighbours(const Point3& at,
   }
 
   // The normal equations A g = e0: g's products with each neighbour's terms are the
-  // weights its height takes in the fit's value at the point (u = v = 0).
+  // weights its height takes in the fit's value at the point (u = v = 0). So that value
+  // is g's product with b, the sum of each neighbour's terms times its height, and the
+  // sum of the squared weights is g's first entry. The weights sum to 1 (a constant
+  // height is fitted exactly), so the heights are taken relative to one of them, which
+  // keeps large heights from rounding away the fit.
+  const double reference = neighbours.front().z;
   std::array<std::array<double, kMostTerms>, kMostTerms> a{};
+  std::array<double, kMostTerms> b{};
   for (const Point3& p : neighbours) {
     const auto t = Terms((p.x - at.x) / reachX, (p.y - at.y) / reachY);
+    const double z = p.z - reference;
     for (std::size_t i = 0; i < terms; ++i) {
-      for (std::size_t j = 0; j < terms; ++j) a[i][j] += t[i] * t[j];
+      for (std::size_t j = i; j < terms; ++j) a[i][j] += t[i] * t[j];
+      b[i] += t[i] * z;
     }
   }
   double largest = 0;
-  for (std::size_t i = 0; i < terms; ++i) largest = std::max(largest, a[i][i]);
+  for (std::size_t i = 0; i < terms; ++i) {
+    for (std::size_t j = 0; j < i; ++j) a[i][j] = a[j][i];
+    largest = std::max(largest, a[i][i]);
+  }
   std::array<double, kMostTerms> g{};
   g[0] = 1;
   // Gaussian elimination with partial pivoting, then back substitution.
@@ -70,19 +81,9 @@ std::optional<NeighbourPrediction> FitNeighbours(const Point3& at,
     g[c] /= a[c][c];
   }
 
-  // The weights sum to 1 (a constant height is fitted exactly), so the heights are taken
-  // relative to one of them, which keeps large heights from rounding away the fit.
-  const double reference = neighbours.front().z;
   double height = 0;
-  double sumOfSquares = 0;
-  for (const Point3& p : neighbours) {
-    const auto t = Terms((p.x - at.x) / reachX, (p.y - at.y) / reachY);
-    double weight = 0;
-    for (std::size_t i = 0; i < terms; ++i) weight += g[i] * t[i];
-    height += weight * (p.z - reference);
-    sumOfSquares += weight * weight;
-  }
-  const double gain = std::sqrt(sumOfSquares);
+  for (std::size_t i = 0; i < terms; ++i) height += g[i] * b[i];
+  const double gain = std::sqrt(g[0]);
   if (!(gain <= kMostNoiseGain) || !std::isfinite(height)) return std::nullopt;
   return NeighbourPrediction{reference + height, gain};
 }

@@ -154,7 +154,6 @@ class Checker {
     // points: the typical departure is that of the points left once those off by more
     // than the smallest departure are out of every fit. So many of those that they are
     // the bed's own roughness, not chips, leave it to every point as first measured.
-    const std::vector<std::optional<Departure>> firstMeasured = departure_;
     const std::size_t most = std::max(kFewestCountedAsRoughness, Size() / kRoughnessShare);
     const bool fewOff = FlagWorstFirst(smallestDeparture, 0.0, most, check);
     if (!fewOff) {
@@ -166,7 +165,9 @@ class Checker {
           usable_[k] = IsFinitePoint(grid_.at(c, r)) ? 1 : 0;
         }
       }
-      departure_ = firstMeasured;
+      for (int c = 0; c < columns_; ++c) {
+        for (int r = 0; r < rows_; ++r) departure_[Index(c, r)] = NeighbourDeparture(c, r);
+      }
     }
     check.typicalDeparture = MedianWeighed();
     const double weighedLimit = SuspectCheck::kTypicalDepartures * check.typicalDeparture;
