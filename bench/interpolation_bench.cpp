@@ -1,6 +1,7 @@
 // Height lookups on the largest probe grid, 200 x 200 measured (jittered) points: the
-// binary-search lookup against the plain scan of every candidate point, over the same
-// points. The ratio of the two times per lookup is the speed-up.
+// fixed split's 45-degree lookup by binary search against the plain scan of every
+// candidate point, over the same points (the ratio of the two times per lookup is the
+// speed-up), and the surface split's cell-diagonal lookup.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,8 +27,9 @@ constexpr double kDepth = 200.0;
 constexpr double kJitterOfSpacing = 0.2;  // measured positions off the lattice by up to this
 constexpr std::size_t kLookups = 4096;    // distinct points, visited in turn
 
-std::unique_ptr<ProbedJob> MakeJob() {
+std::unique_ptr<ProbedJob> MakeJob(orvane::SplitRule split) {
   auto job = std::make_unique<ProbedJob>();
+  job->splitRule = split;
   job->xStart = 0;
   job->yStart = 0;
   job->xEnd = kWidth;
@@ -59,8 +61,13 @@ std::vector<std::pair<double, double>> MakeLookups() {
   return points;
 }
 
+// The fixed split's job (the 45-degree lookup) and the surface split's.
 const ProbedJob& Job() {
-  static const std::unique_ptr<ProbedJob> job = MakeJob();
+  static const std::unique_ptr<ProbedJob> job = MakeJob(orvane::SplitRule::kFixed);
+  return *job;
+}
+const ProbedJob& SurfaceSplitJob() {
+  static const std::unique_ptr<ProbedJob> job = MakeJob(orvane::SplitRule::kSurface);
   return *job;
 }
 
@@ -81,6 +88,19 @@ void BM_FastLookup(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_FastLookup);
+
+void BM_CellDiagonalLookup(benchmark::State& state) {
+  const orvane::HeightMap map(SurfaceSplitJob(), SurfaceSplitJob().surface);
+  const auto& points = Lookups();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const auto& [x, y] = points[next];
+    benchmark::DoNotOptimize(map.InterpolateHeight(x, y));
+    next = (next + 1) % points.size();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_CellDiagonalLookup);
 
 void BM_PlainScan(benchmark::State& state) {
   const ProbedJob& job = Job();

@@ -141,7 +141,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // more than the work under test. The scan changes only the extent and the area.
   static testing::ProbedJob job = MakeJob();
   static const testing::ProbedJob kStart = job;
-  static const HeightMap heights(job, job.surface);
+  // Each split rule over its own surface, as Run builds it from the job.
+  static const testing::ProbedJob kFixedJob = [] {
+    testing::ProbedJob fixed = kStart;
+    fixed.splitRule = SplitRule::kFixed;
+    return fixed;
+  }();
+  static const testing::ProbedJob kSurfaceJob = [] {
+    testing::ProbedJob surface = kStart;
+    surface.splitRule = SplitRule::kSurface;
+    return surface;
+  }();
+  static const HeightMap fixedHeights(kFixedJob, kFixedJob.surface);
+  static const HeightMap surfaceHeights(kSurfaceJob, kSurfaceJob.surface);
   static const std::string kProgram = fuzz::ScratchFile("program.nc");
   static const std::string kOutput = fuzz::ScratchFile("program_RUN.nc");
   fuzz::WriteScratchFile(kProgram, data, size);
@@ -150,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool yes = size > 0 && (data[0] & 1) != 0;
   const bool surfaceRule = size > 0 && (data[0] & 2) != 0;
   job.splitRule = surfaceRule ? SplitRule::kSurface : SplitRule::kFixed;
+  const HeightMap& heights = surfaceRule ? surfaceHeights : fixedHeights;
   fuzz::ScriptedUi ui(yes);
   if (!ArcsStayFewChords(kProgram)) return 0;
   SegmentWriter segments;

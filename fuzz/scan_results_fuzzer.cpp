@@ -1,8 +1,9 @@
 // Arbitrary bytes as scan.csv: Run reads them into the probe grid, and the heights over
-// that grid stay the same whether looked up fast or by visiting every cell. Results that
-// Run refuses (off the probing program's grid) are placed in the grid as they come, so
-// that the lookups meet every kind of grid. Moves over the grid, however odd its
-// positions, are cut by the surface rule within themselves, ending exactly at their ends.
+// that grid stay the same whether looked up fast or by visiting every cell, on the
+// surfaces of both split rules. Results that Run refuses (off the probing program's grid)
+// are placed in the grid as they come, so that the lookups meet every kind of grid. Moves
+// over the grid, however odd its heights, are cut by the surface rule within
+// themselves, ending exactly at their ends.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -58,13 +59,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  HeightMap heights(probed, probed.surface);
-  const double probes[][2] = {{0, 0},   {15, 10},   {30, 20},    {-5, 25},        {7.5, 3.25},
-                              {29, 19}, {1e300, 0}, {0, -1e300}, {kUnset, kUnset}};
+  testing::ProbedJob fixed = probed;
+  fixed.splitRule = SplitRule::kFixed;
+  probed.splitRule = SplitRule::kSurface;
+  const HeightMap fixedHeights(fixed, fixed.surface);
+  const HeightMap heights(probed, probed.surface);
+  const double probes[][2] = {{0, 0},   {15, 10},   {30, 20},    {-5, 25},         {7.5, 3.25},
+                              {29, 19}, {1e300, 0}, {0, -1e300}, {kUnset, kUnset}, {10, 20.0 / 3}};
   for (const auto& p : probes) {
-    double fast = heights.InterpolateHeight(p[0], p[1]);
-    double plain = testing::InterpolateHeightByScan(probed, p[0], p[1]);
-    if (!SameBits(fast, plain)) std::abort();
+    if (!SameBits(fixedHeights.InterpolateHeight(p[0], p[1]),
+                  testing::InterpolateHeightByScan(fixed, p[0], p[1]))) {
+      std::abort();
+    }
+    if (!SameBits(heights.InterpolateHeight(p[0], p[1]),
+                  testing::InterpolateHeightOnCellDiagonals(probed, p[0], p[1]))) {
+      std::abort();
+    }
   }
 
   bool finiteGrid = true;

@@ -20,6 +20,7 @@
 #include "preview/SurfaceMesh.h"
 #include "preview/ViewState.h"
 #include "support/GlCanvas.h"
+#include "support/GridMesh.h"
 
 namespace orvane::app::testing {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(HeightMapRenderTest, TheCornersShowTheColourMapsEndsAndTheSuspectIsRed) {
   const QImage before = Draw();
   for (const double exaggeration : {1.0, 100.0}) {
     SCOPED_TRACE(exaggeration);
-    const SurfaceMesh mesh = BuildSurfaceMesh(grid_, 5, 5, suspects_, exaggeration);
+    const SurfaceMesh mesh = orvane::testing::MeshOfGrid(grid_, 5, 5, suspects_, exaggeration);
     canvas_.renderer().SetSurface({&mesh, nullptr});
     const QImage image = Draw();
     // Just inside the corners, between the reference grid's lines and off the points'
@@ -125,7 +126,7 @@ TEST_F(HeightMapRenderTest, TheCornersShowTheColourMapsEndsAndTheSuspectIsRed) {
 TEST_F(HeightMapRenderTest, TheDrawnHeightGrowsWithTheExaggeration) {
   const QRgb background = Draw().pixel(5, 5);
   auto rowsCovered = [&](double exaggeration) {
-    const SurfaceMesh mesh = BuildSurfaceMesh(grid_, 5, 5, {}, exaggeration);
+    const SurfaceMesh mesh = orvane::testing::MeshOfGrid(grid_, 5, 5, {}, exaggeration);
     canvas_.renderer().SetSurface({&mesh, nullptr});
     ViewState view;
     view.rotateX = -90.0f;
@@ -145,7 +146,7 @@ TEST_F(HeightMapRenderTest, TheDrawnHeightGrowsWithTheExaggeration) {
 }
 
 TEST_F(HeightMapRenderTest, ThePathOverTheSurfaceShowsAndTakesItsColours) {
-  const SurfaceMesh mesh = BuildSurfaceMesh(grid_, 5, 5, {}, 1.0);
+  const SurfaceMesh mesh = orvane::testing::MeshOfGrid(grid_, 5, 5, {}, 1.0);
   PathOnSurface path;
   path.records = data_.records;
   const Rgb top = HeightColour(1.0);
@@ -197,7 +198,7 @@ bool SameLinesWithinAPixel(const QImage& a, const QImage& b) {
 // by a tenth of one, coloured along X: drawn with its pieces joined where the view cannot
 // tell them apart it shows what the same pieces drawn one by one show.
 TEST_F(HeightMapRenderTest, ThePathJoinedShowsWhatItsPiecesShow) {
-  SurfaceMesh mesh = BuildSurfaceMesh(grid_, 5, 5, {}, 1.0);
+  SurfaceMesh mesh = orvane::testing::MeshOfGrid(grid_, 5, 5, {}, 1.0);
   mesh.marks.clear();  // the probe points' marks, see-through, would mix their colours in
   PathOnSurface joined;
   for (int row = 0; row < 17; ++row) {

@@ -16,6 +16,7 @@
 #include "preview/SurfaceMesh.h"
 #include "preview/ViewState.h"
 #include "support/GlCanvas.h"
+#include "support/GridMesh.h"
 
 namespace orvane::app::testing {
 namespace {
@@ -49,7 +50,7 @@ Scene StartScene() {
     const auto x = static_cast<float>(5 * i);
     scene.data.records.push_back({x, 5, -0.5f, x + 4, 55, 0.5f});
   }
-  scene.mesh = BuildSurfaceMesh(Tilted(0.1), 4, 4, {}, 10.0);
+  scene.mesh = orvane::testing::MeshOfGrid(Tilted(0.1), 4, 4, {}, 10.0);
   // Rows of short pieces that zigzag by less than the view at zoom 1 shows, but not at
   // zoom 8: what is drawn joined at the one must be drawn apart at the other.
   for (int row = 0; row < 12; ++row) {
@@ -118,7 +119,7 @@ TEST_F(PreviewBuffersTest, AFrameAfterAChangeDrawsWhatAFreshRendererDraws) {
       {"another Z shift in the probe-point view", false, false, true,
        [](Scene& s) { SelectViewMode(s.view, ViewMode::kMapData, 25.0); }, false},
       {"a new surface in the same place", true, false, false,
-       [](Scene& s) { s.mesh = BuildSurfaceMesh(Tilted(-0.3), 4, 4, {}, 30.0); }, true},
+       [](Scene& s) { s.mesh = orvane::testing::MeshOfGrid(Tilted(-0.3), 4, 4, {}, 30.0); }, true},
       {"records under the height map loaded again", true, false, false,
        [](Scene& s) {
          for (SegmentRecord& r : s.data.records) r.x2 += 4;

@@ -59,7 +59,7 @@ TEST_F(CliScanChecksTest, DoubtfulResultsAreRefusedUntilAccepted) {
                           return 1.25 + 0.01 * x + (chip ? 0.8 : 0.0);
                         }));
        },
-       {"1 suspect point (off the plane of their neighbours by more than 5 times the typical "
+       {"1 suspect point (off a smooth fit of their neighbours by more than 5 times the typical "
         "departure ",
         " and more than 0.0500 mm): column 2 row 3 X 6.6667 Y 6.6667 Z 1.1167 (0.8000 above)"}},
       {"G38.2 results, near 0, read with the probe cycle's calibration 1",

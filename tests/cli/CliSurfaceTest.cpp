@@ -2,15 +2,19 @@
 // of scan.csv as Run's.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CliPath.h"
 #include "ProbeResultsFixture.h"
+#include "commands/StatusText.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
 #include "support/XmlShape.h"
+#include "text/Number.h"
 
 namespace orvane {
 namespace {
@@ -63,8 +67,17 @@ TEST_F(CliSurfaceTest, TiltedBedWithAChip) {
             "tilt: X 0.9926, Y -1.9926 per 100 (best-fit plane)\n"
             "warp: 0.4914 from that plane at column 4, row 5 (X 30, Y 40)\n"
             "suspect points: 1\n"
-            "  column 4, row 5 (X 30, Y 40): 0.5000 off its neighbours' plane\n");
+            "  column 4, row 5 (X 30, Y 40): 0.5000 off a smooth fit of its neighbours\n"
+            "between the points: each cell cut along its diagonal (the surface split's surface, "
+            "without steps)\n");
   EXPECT_FALSE(FileExists(dir_.File("DRAWOG.TMP")));  // no program, nothing scanned
+  // The fixed split's surface is another.
+  const ProcessResult fixed = Run({"--split", "fixed", "surface"});
+  ASSERT_EQ(fixed.exitStatus, 0) << fixed.err;
+  EXPECT_TRUE(fixed.out.ends_with(
+      "between the points: each cell cut by the 45-degree line from its low corner (the fixed "
+      "split's surface, with steps along that line where the X and Y spacings differ)\n"))
+      << fixed.out;
 }
 
 // With the program: the picture outlines it, rings the chip and names its units.
@@ -77,9 +90,74 @@ TEST_F(CliSurfaceTest, WritesThePictureWithTheProgramsOutline) {
   const std::string svg = ReadFileBytes(dir_.File("map.svg"));
   EXPECT_TRUE(testing::IsWellFormed(svg)) << svg;
   EXPECT_NE(svg.find("id=\"outline\""), std::string::npos);
-  EXPECT_EQ(Count(svg, "<polygon "), 7 * 7);
-  EXPECT_EQ(Count(svg, "<circle "), 64 + 1);  // the points, and the ring round the chip
+  EXPECT_EQ(Count(svg, "<polygon "), 2 * 7 * 7);  // two triangles a cell
+  EXPECT_EQ(Count(svg, "<circle "), 64 + 1);      // the points, and the ring round the chip
   EXPECT_NE(svg.find(">1.7000 mm</text>"), std::string::npos);
+}
+
+// Beds tilted, bowed and twisted, on grids of several sizes and cells of unequal sides:
+// none raises a suspect point; a chip of 0.1 under one point raises that one, named,
+// wherever it lies.
+TEST_F(CliSurfaceTest, SmoothBedsRaiseNoSuspectPointAndAChipOne) {
+  struct Grid {
+    const char* area;
+    const char* points;
+    double width, depth;
+    int columns, rows;
+  };
+  const Grid grids[] = {
+      {"0,0,40,40", "4,4", 40, 40, 4, 4},
+      {"0,0,40,12", "4,8", 40, 12, 4, 8},
+      {"0,0,90,40", "12,8", 90, 40, 12, 8},
+      {"0,0,120,300", "16,24", 120, 300, 16, 24},
+  };
+  struct Chip {
+    const char* name;
+    int column, row;  // from 0; -1: no chip; -2: the last
+  };
+  const Chip chips[] = {
+      {"no chip", -1, -1},  {"at a corner", 0, 0},     {"at the far corner", -2, -2},
+      {"on an edge", 2, 0}, {"beside a corner", 1, 1}, {"inside", 2, 2},
+  };
+  for (const Grid& grid : grids) {
+    for (const Chip& chip : chips) {
+      SCOPED_TRACE(std::string(grid.points) + " over " + grid.area + ", " + chip.name);
+      const int column = chip.column == -2 ? grid.columns - 1 : chip.column;
+      const int row = chip.row == -2 ? grid.rows - 1 : chip.row;
+      const double chipX = grid.width * column / (grid.columns - 1);
+      const double chipY = grid.depth * row / (grid.rows - 1);
+      // One corner lifted by 0.6, bowed by 0.5 along X, tilted 1 in 200.
+      const auto bed = [&](double x, double y) {
+        const double u = x / grid.width;
+        const double v = y / grid.depth;
+        const bool chipped =
+            chip.column != -1 && std::abs(x - chipX) < 1e-9 && std::abs(y - chipY) < 1e-9;
+        return 1 + 0.005 * x - 0.005 * y + 0.6 * u * v + 2.0 * u * (1 - u) + (chipped ? 0.1 : 0.0);
+      };
+      WriteFileBytes(dir_.File("scan.csv"),
+                     testing::GridScan(0, 0, grid.width, grid.depth, grid.columns, grid.rows, bed));
+      const ProcessResult r = testing::RunProcess(
+          testing::CliPath(),
+          {"--area", grid.area, "--points", grid.points, "--calibration", "0", "surface"},
+          dir_.path());
+      ASSERT_EQ(r.exitStatus, 0) << r.err;
+      if (chip.column == -1) {
+        EXPECT_NE(r.out.find("\nsuspect points: none\n"), std::string::npos) << r.out;
+        continue;
+      }
+      const std::string named = "suspect points: 1\n  column " + std::to_string(column + 1) +
+                                ", row " + std::to_string(row + 1) + " (X " +
+                                FormatShortNumber(chipX) + ", Y " + FormatShortNumber(chipY) +
+                                "): ";
+      const std::size_t at = r.out.find(named);
+      ASSERT_NE(at, std::string::npos) << r.out;
+      // scan.csv holds four decimals: a corner's fit, reaching out from one side, takes
+      // their rounding up to about twice.
+      const std::string_view rest = std::string_view(r.out).substr(at + named.size());
+      EXPECT_NEAR(ParseDecimal(rest), 0.1, 3e-4) << r.out;
+      EXPECT_TRUE(rest.substr(6).starts_with(" off a smooth fit of its neighbours\n")) << r.out;
+    }
+  }
 }
 
 // scan.csv missing or not of this grid: Run's messages, and no picture.

@@ -210,7 +210,8 @@ TEST(SurfaceRuleTest, FeedAfterARapidStepsToTheSurfaceFirst) {
             "G1 X5.000000 Y2.000000 Z1.200000\n");
 }
 
-// Arc chords are cut too; every chord still ends where the fixed rule ends it.
+// Arc chords are cut too; every chord still ends where the fixed rule ends it, at the
+// height of the surface split's surface there.
 TEST(SurfaceRuleTest, ArcChordsAreCutWhereTheSurfaceBends) {
   const std::string program = "G1 X30 Y20 Z-1\nG3 X10 Y20 I-10 J0\n";
   ProbedJob job = MakeSurfaceJob(Flat, 40);
@@ -223,8 +224,23 @@ TEST(SurfaceRuleTest, ArcChordsAreCutWhereTheSurfaceBends) {
   job.splitRule = SplitRule::kSurface;
   const std::vector<std::string> surface = SplitLines(RunWriter(program, job).output);
   EXPECT_GT(surface.size(), fixed.size());
+  const HeightMap heights(job, job.surface);
+  const auto place = [](const std::string& line) { return line.substr(0, line.find(" Z")); };
+  std::vector<std::string> surfacePlaces;
+  for (const std::string& line : surface) surfacePlaces.push_back(place(line));
+  // The programmed Z of each chord end, the fixed line's Z less the 45-degree surface's
+  // height there, is written plus the surface split's.
+  ProbedJob fixedJob = job;
+  fixedJob.splitRule = SplitRule::kFixed;
+  const HeightMap fixedHeights(fixedJob, fixedJob.surface);
   for (const std::string& chordEnd : fixed) {
-    EXPECT_NE(std::find(surface.begin(), surface.end(), chordEnd), surface.end()) << chordEnd;
+    SCOPED_TRACE(chordEnd);
+    const auto at = std::find(surfacePlaces.begin(), surfacePlaces.end(), place(chordEnd));
+    ASSERT_NE(at, surfacePlaces.end());
+    const Point written = *ReadPoint(surface[static_cast<std::size_t>(at - surfacePlaces.begin())]);
+    const Point end = *ReadPoint(chordEnd);
+    EXPECT_NEAR(written.z - heights.InterpolateHeight(end.x, end.y),
+                end.z - fixedHeights.InterpolateHeight(end.x, end.y), 2e-6);
   }
 }
 

@@ -18,9 +18,15 @@
 namespace orvane {
 namespace {
 
-using testing::MakeProbedJob;
 using testing::ProbedJob;
 using testing::SurfaceShape;
+
+// A job probed over `shape` with the surface split's surface, which the split cuts along.
+ProbedJob SurfaceSplitJob(const SurfaceShape& shape) {
+  ProbedJob job = testing::MakeProbedJob(shape);
+  job.splitRule = SplitRule::kSurface;
+  return job;
+}
 
 struct Move {
   Point3 from;
@@ -35,7 +41,8 @@ double ParameterAlong(const Move& move, double x, double y) {
 }
 
 // Splits `move` and checks what holds for every move: each point on the move, with the
-// programmed Z of its place, the last one the end exactly with the lookup's height.
+// programmed Z of its place, the last one the end exactly with the lookup's height, and
+// no two points one after the other at one X, Y (a vertical step within the move).
 // Returns the largest difference, over dense samples of every piece that moves in X or
 // Y, between the straight piece and the programmed Z plus the lookup at the sample.
 double SplitAndMeasure(SurfaceSplitter& splitter, const HeightMap& heights, const Move& move,
@@ -59,6 +66,10 @@ double SplitAndMeasure(SurfaceSplitter& splitter, const HeightMap& heights, cons
   if (length == 0) {
     EXPECT_EQ(points.size(), 1u);  // along Z alone the height does not change
     return 0;
+  }
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    EXPECT_FALSE(points[k].x == points[k - 1].x && points[k].y == points[k - 1].y)
+        << "a step at (" << points[k].x << ", " << points[k].y << ")";
   }
   double departure = 0;
   SurfacePoint previous{move.from.x, move.from.y, move.from.z, startZ - move.from.z};
@@ -93,8 +104,8 @@ double SplitAndMeasure(SurfaceSplitter& splitter, const HeightMap& heights, cons
 }
 
 // Moves of every kind over the area and beyond it: at random, in every direction, along
-// the lookup's column and row boundaries and along measured grid lines, along 45-degree
-// lines from grid points, and from grid point to grid point through cell corners.
+// the grid's lines and along measured ones, along 45-degree lines and cell diagonals
+// from grid points, and from grid point to grid point through cell corners.
 std::vector<Move> MakeMoves(const ProbedJob& job, const HeightMap& heights) {
   std::vector<Move> moves;
   std::mt19937 random(7);
@@ -114,13 +125,24 @@ std::vector<Move> MakeMoves(const ProbedJob& job, const HeightMap& heights) {
     moves.push_back(
         {centre, {centre.x + reach * std::cos(angle), centre.y + reach * std::sin(angle), -1.5}});
   }
-  for (double x : heights.ColumnBoundaries()) {
+  const GridAxis& xs = heights.xAxis();
+  const GridAxis& ys = heights.yAxis();
+  for (int k = 0; k <= xs.cells(); ++k) {
+    const double x = xs.Line(k);
     moves.push_back({{x, -5, -1}, {x, d + 5, -1}});
     moves.push_back({{x, d + 5, -1}, {x, -5, -1.2}});
   }
-  for (double y : heights.RowBoundaries()) {
+  for (int k = 0; k <= ys.cells(); ++k) {
+    const double y = ys.Line(k);
     moves.push_back({{-5, y, -1}, {w + 5, y, -1}});
     moves.push_back({{w + 5, y, -1}, {-5, y, -0.8}});
+  }
+  for (int i = 0; i < xs.cells(); ++i) {
+    for (int j = 0; j < ys.cells(); ++j) {
+      // Along a cell's diagonal, and through it from its corners' neighbours.
+      moves.push_back({{xs.Line(i), ys.Line(j), -1}, {xs.Line(i + 1), ys.Line(j + 1), -1.1}});
+      moves.push_back({{xs.Line(i + 1), ys.Line(j), -1}, {xs.Line(i), ys.Line(j + 1), -1}});
+    }
   }
   const int nx = job.xPoints;
   const int ny = job.yPoints;
@@ -150,8 +172,8 @@ TEST(SurfaceSplitTest, WrittenPathEqualsTheLookup) {
     SurfaceShape surface;
   };
   const Case cases[] = {
-      // Spacings differ: the 45-degree line is not the cells' diagonal, so the height
-      // jumps across it.
+      // Spacings differ: the 45-degree line is not the cells' diagonal (where the fixed
+      // split's surface steps).
       {"regular 12 x 8 over 55 x 40", {12, 8, 55, 40, 0.0, 0.5, 3}},
       {"jittered 12 x 8 over 55 x 40", {12, 8, 55, 40, 0.2, 0.5, 4}},
       {"regular square cells", {10, 10, 30, 30, 0.0, 0.5, 5}},
@@ -159,7 +181,7 @@ TEST(SurfaceSplitTest, WrittenPathEqualsTheLookup) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProbedJob job = MakeProbedJob(c.surface);
+    const ProbedJob job = SurfaceSplitJob(c.surface);
     const HeightMap heights(job, job.surface);
     SurfaceSplitter splitter(heights);
     double departure = 0;
@@ -189,7 +211,7 @@ TEST(SurfaceSplitTest, OnePassEqualsTheReferenceBitForBit) {
   const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
   for (const SurfaceShape& surface : surfaces) {
     SCOPED_TRACE(surface.seed);
-    const ProbedJob job = MakeProbedJob(surface);
+    const ProbedJob job = SurfaceSplitJob(surface);
     const HeightMap heights(job, job.surface);
     SurfaceSplitter splitter(heights);
     testing::ReferenceSplitter reference(heights);
@@ -232,19 +254,19 @@ TEST(SurfaceSplitTest, OnePassEqualsTheReferenceBitForBit) {
 }
 
 // A 4 x 4 grid over 30 x 30 whose second column was measured 1 to the right above its
-// first row: at X 10 the lookup changes cell, and the two cells' planes differ there.
+// first row: the corners stand at the grid points all the same.
 ProbedJob ShiftedColumnJob() {
-  ProbedJob job = MakeProbedJob({4, 4, 30, 30, 0.0, 0.5, 9});
+  ProbedJob job = SurfaceSplitJob({4, 4, 30, 30, 0.0, 0.5, 9});
   for (int j = 1; j < 4; ++j) job.surface.grid.at(1, j).x = 11;
   return job;
 }
 
+// Heights of one plane at the grid points, the measured positions off them.
 ProbedJob PlaneJob() {
-  ProbedJob job = MakeProbedJob({12, 8, 55, 40, 0.2, 0, 1});
+  ProbedJob job = SurfaceSplitJob({12, 8, 55, 40, 0.2, 0, 1});
   for (int i = 0; i < 12; ++i) {
     for (int j = 0; j < 8; ++j) {
-      Point3& p = job.surface.grid.at(i, j);
-      p.z = 0.01 * p.x - 0.02 * p.y + 0.3;
+      job.surface.grid.at(i, j).z = 0.01 * (5.0 * i) - 0.02 * (40.0 / 7 * j) + 0.3;
     }
   }
   return job;
@@ -257,10 +279,10 @@ TEST(SurfaceSplitTest, PieceCounts) {
     Move move;
     std::size_t points;
   };
-  const ProbedJob bumpy = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});  // cells 5 x 5.714
+  const ProbedJob bumpy = SurfaceSplitJob({12, 8, 55, 40, 0.0, 0.5, 3});  // cells 5 x 5.714
   const Case cases[] = {
       {"flat surface, long move beyond every edge",
-       MakeProbedJob({12, 8, 55, 40, 0.2, 0, 1}),
+       SurfaceSplitJob({12, 8, 55, 40, 0.2, 0, 1}),
        {{-20, -30, -1}, {80, 70, -2}},
        1},
       {"one plane inside the area, across many cells", PlaneJob(), {{1, 1, -1}, {54, 39, -1}}, 1},
@@ -271,25 +293,20 @@ TEST(SurfaceSplitTest, PieceCounts) {
       {"beyond a corner, clamped in both axes", bumpy, {{60, 45, -1}, {90, 80, -1}}, 1},
       {"within one triangle", bumpy, {{1, 3, -1}, {2, 4.5, -1.5}}, 1},
       {"along Z alone", bumpy, {{7, 7, -1}, {7, 7, -3}}, 1},
-      // From the low corner a little up: the dividing line is crossed near X 1, where
-      // the height jumps.
-      {"across the dividing line: a step", bumpy, {{0.5, 1, -1}, {4.5, 1, -1}}, 3},
-      {"two cells: a step in each, the column boundary between",
+      // Along the row a little up from the low corner: the diagonal is crossed at X
+      // 0.875, past the 45-degree line at X 1 where the fixed split's surface steps.
+      {"across the diagonal: a bend", bumpy, {{0.5, 1, -1}, {4.5, 1, -1}}, 2},
+      {"two cells: a bend at each diagonal and at the column line between",
        bumpy,
        {{0.5, 1, -1}, {9.5, 1, -1}},
-       6},
-      {"across a measured column that is not straight: a step",
+       4},
+      {"along a cell's diagonal", bumpy, {{5, 40.0 / 7, -1}, {10, 80.0 / 7, -1}}, 1},
+      {"across a measured column that is not straight: one bend at the grid line",
        ShiftedColumnJob(),
        {{5, 3, -1}, {12, 3, -1}},
-       3},
-      {"ending on that column: a step at the end",
-       ShiftedColumnJob(),
-       {{5, 3, -1}, {10, 3, -1}},
        2},
-      {"starting on that column: a step at the start",
-       ShiftedColumnJob(),
-       {{10, 3, -1}, {5, 3, -1}},
-       2},
+      {"ending on that column", ShiftedColumnJob(), {{5, 3, -1}, {10, 3, -1}}, 1},
+      {"starting on that column", ShiftedColumnJob(), {{10, 3, -1}, {5, 3, -1}}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -301,11 +318,73 @@ TEST(SurfaceSplitTest, PieceCounts) {
   }
 }
 
+// The bend where a move crosses a diagonal: the point is where the move meets it, at
+// the height both triangles give there.
+TEST(SurfaceSplitTest, BendsWhereTheDiagonalIsCrossed) {
+  const ProbedJob job = SurfaceSplitJob({12, 8, 55, 40, 0.0, 0.5, 3});  // cells 5 x 5.714
+  const HeightMap heights(job, job.surface);
+  SurfaceSplitter splitter(heights);
+  const Point3 from{0.5, 1, -1};
+  const std::vector<SurfacePoint> points =
+      splitter.Split(from, from.z + heights.InterpolateHeight(0.5, 1), {4.5, 1, -1});
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_NEAR(points[0].x, 5 * (1 / (40.0 / 7)), 1e-12);
+  EXPECT_EQ(points[0].y, 1);
+  const double lower = heights.HeightOnPlane({0, 0, false}, points[0].x, points[0].y);
+  const double upper = heights.HeightOnPlane({0, 0, true}, points[0].x, points[0].y);
+  EXPECT_NEAR(points[0].height, lower, 1e-12);
+  EXPECT_NEAR(points[0].height, upper, 1e-12);
+}
+
+// Past a grid point a hair off it, the move meets the row line, the column line and the
+// next cell's diagonal within 3e-7 of one another: written with six decimals they would
+// stand at one X, Y, so one point is kept of them (found by the random judge: two lines
+// at one X, Y, a millionth apart in Z). A coarser resolution (the output in inches over a
+// map in millimetres) keeps points apart by its own.
+TEST(SurfaceSplitTest, BendsCloserThanTheLastDigitAreWrittenOnce) {
+  const ProbedJob job = SurfaceSplitJob({12, 8, 55, 40, 0.0, 0.5, 3});  // cells 5 x 5.714
+  const HeightMap heights(job, job.surface);
+  const double row = 40.0 / 7;
+  const Move move{{4, row - 1 + 3e-8, -1}, {6, row + 1 + 3e-8, -1}};
+  struct Case {
+    const char* name;
+    double resolution;  // 0: the default
+    std::size_t points;
+  };
+  const Case cases[] = {
+      {"the sixth decimal", 0, 2},
+      {"finer: every bend", 1e-9, 4},
+      {"a tenth: one point of the three", 0.1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfaceSplitter splitter(heights);
+    testing::ReferenceSplitter reference(heights);
+    if (c.resolution > 0) {
+      splitter.SetWrittenResolution(c.resolution);
+      reference.SetWrittenResolution(c.resolution);
+    }
+    const double startZ = move.from.z + heights.InterpolateHeight(move.from.x, move.from.y);
+    const std::vector<SurfacePoint> points = splitter.Split(move.from, startZ, move.to);
+    ASSERT_EQ(points.size(), c.points);
+    const double resolution = c.resolution > 0 ? c.resolution : 1e-6;
+    for (std::size_t k = 1; k < points.size(); ++k) {
+      EXPECT_FALSE(std::abs(points[k].x - points[k - 1].x) < resolution &&
+                   std::abs(points[k].y - points[k - 1].y) < resolution);
+    }
+    EXPECT_EQ(reference.Split(move.from, startZ, move.to).size(), points.size());
+    // What is left out bends by less than the last digit could show.
+    if (c.resolution == 0) {
+      EXPECT_LT(SplitAndMeasure(splitter, heights, move), 1e-6);
+    }
+  }
+}
+
 // Moves whose length a double cannot square: one that overflows has no place between
 // its ends that can be computed, so it stays whole rather than gaining infinite points;
 // one whose square underflows (found by fuzzing) is still a move and ends exactly.
 TEST(SurfaceSplitTest, ExtremeLengths) {
-  const ProbedJob job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
+  const ProbedJob job = SurfaceSplitJob({12, 8, 55, 40, 0.0, 0.5, 3});
   const HeightMap heights(job, job.surface);
   SurfaceSplitter splitter(heights);
   struct Case {
@@ -333,30 +412,8 @@ TEST(SurfaceSplitTest, ExtremeLengths) {
   }
 }
 
-TEST(SurfaceSplitTest, StepWritesTheSamePlaceAtBothHeights) {
-  const ProbedJob job = ShiftedColumnJob();
-  const HeightMap heights(job, job.surface);
-  SurfaceSplitter splitter(heights);
-  const std::vector<SurfacePoint> points = splitter.Split({5, 3, -1}, kUnset, {12, 3, -1});
-  ASSERT_EQ(points.size(), 4u);
-  // No Z written before: the move first steps to the start's own height.
-  EXPECT_EQ(points[0].x, 5);
-  EXPECT_EQ(points[0].y, 3);
-  EXPECT_DOUBLE_EQ(points[0].height, heights.InterpolateHeight(5, 3));
-  // At X 10 the old cell's plane, then the new one's, at one X, Y.
-  EXPECT_EQ(points[1].x, points[2].x);
-  EXPECT_EQ(points[1].y, points[2].y);
-  EXPECT_NEAR(points[1].x, 10, 1e-12);
-  const SurfacePlane before = heights.PlaneAt(9.999, 3);
-  const SurfacePlane after = heights.PlaneAt(10, 3);
-  ASSERT_NE(before, after);
-  EXPECT_DOUBLE_EQ(points[1].height, heights.HeightOnPlane(before, points[1].x, points[1].y));
-  EXPECT_DOUBLE_EQ(points[2].height, heights.HeightOnPlane(after, points[2].x, points[2].y));
-  EXPECT_GT(std::abs(points[2].height - points[1].height), 1e-3);
-}
-
 TEST(SurfaceSplitTest, StartStepsOnlyFromAnotherHeight) {
-  const ProbedJob job = MakeProbedJob({12, 8, 55, 40, 0.0, 0.5, 3});
+  const ProbedJob job = SurfaceSplitJob({12, 8, 55, 40, 0.0, 0.5, 3});
   const HeightMap heights(job, job.surface);
   SurfaceSplitter splitter(heights);
   const Point3 from{1, 3, -1};

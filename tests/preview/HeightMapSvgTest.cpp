@@ -1,5 +1,5 @@
-// The height map picture: a well-formed SVG with one coloured cell per grid cell, the
-// legend's heights, and the suspect points ringed.
+// The height map picture: a well-formed SVG with one coloured piece per piece of the
+// surface (two triangles a grid cell), the legend's heights, and the suspect points ringed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "job/JobSettings.h"
 #include "preview/HeightColours.h"
 #include "preview/HeightMapSvg.h"
+#include "support/GridMesh.h"
 #include "support/XmlShape.h"
 
 namespace orvane {
@@ -24,7 +25,7 @@ int Count(const std::string& text, const std::string& what) {
 
 using testing::IsWellFormed;
 
-TEST(HeightMapSvgTest, OneCellPerGridCellTheLegendAndTheSuspects) {
+TEST(HeightMapSvgTest, OnePiecePerTriangleTheLegendAndTheSuspects) {
   ProbeGrid grid;
   constexpr int kColumns = 6;
   constexpr int kRows = 4;
@@ -32,42 +33,42 @@ TEST(HeightMapSvgTest, OneCellPerGridCellTheLegendAndTheSuspects) {
     for (int r = 0; r < kRows; ++r) grid.at(c, r) = {2.0 * c, 3.0 * r, 0.01 * c - 0.02 * r};
   }
   const std::vector<SuspectPoint> suspects = {{{2, 1, grid.at(2, 1)}, 0.4}};
+  const SurfaceMesh mesh = testing::MeshOfGrid(grid, kColumns, kRows, suspects, 1.0);
   HeightMapPicture picture;
-  picture.grid = &grid;
-  picture.columns = kColumns;
-  picture.rows = kRows;
+  picture.mesh = &mesh;
   picture.suspects = suspects;
   picture.outline = PlanOutline{1, 1, 9, 8};
   picture.unitName = "mm";
   const std::string svg = HeightMapSvg(picture);
 
   EXPECT_TRUE(IsWellFormed(svg)) << svg;
-  EXPECT_EQ(Count(svg, "<polygon "), (kColumns - 1) * (kRows - 1));
+  EXPECT_EQ(Count(svg, "<polygon "), 2 * (kColumns - 1) * (kRows - 1));
   EXPECT_EQ(Count(svg, "<circle "), kColumns * kRows + 1);
   EXPECT_NE(svg.find(">0.0500 mm</text>"), std::string::npos);   // highest: (5, 0)
   EXPECT_NE(svg.find(">-0.0600 mm</text>"), std::string::npos);  // lowest: (0, 3)
   EXPECT_NE(svg.find("id=\"outline\""), std::string::npos);
-  // The cells next to the highest and the lowest point take colours from the map's two
-  // ends: the highest cell is nearer yellow than any other.
+  // The triangles next to the highest and the lowest point take colours from the map's
+  // two ends: the one with the highest corners, along the row from (4, 0), is nearer
+  // yellow than any other.
   const std::string top =
-      HexColour(HeightColour(HeightFraction((0.04 + 0.05 + 0.03 + 0.02) / 4, -0.06, 0.05)));
+      HexColour(HeightColour(HeightFraction((0.04 + 0.05 + 0.03) / 3, -0.06, 0.05)));
   EXPECT_EQ(Count(svg, "fill=\"" + top + "\""), 1);
 }
 
-TEST(HeightMapSvgTest, CellsWithAMissingCornerAreLeftOut) {
+TEST(HeightMapSvgTest, PiecesWithAMissingCornerAreLeftOut) {
   ProbeGrid grid;
   for (int c = 0; c < 3; ++c) {
     for (int r = 0; r < 3; ++r) grid.at(c, r) = {1.0 * c, 1.0 * r, 0.0};
   }
   grid.at(1, 1).z = std::nan("");
+  const SurfaceMesh mesh = testing::MeshOfGrid(grid, 3, 3, {}, 1.0);
   HeightMapPicture picture;
-  picture.grid = &grid;
-  picture.columns = 3;
-  picture.rows = 3;
+  picture.mesh = &mesh;
   picture.unitName = "in";
   const std::string svg = HeightMapSvg(picture);
   EXPECT_TRUE(IsWellFormed(svg));
-  EXPECT_EQ(Count(svg, "<polygon "), 0);  // every cell has the middle point as a corner
+  // The two triangles that do not have the middle point as a corner.
+  EXPECT_EQ(Count(svg, "<polygon "), 2);
   EXPECT_EQ(Count(svg, "<circle "), 8);
 }
 

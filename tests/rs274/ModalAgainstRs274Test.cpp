@@ -1,6 +1,7 @@
 // The modal reading judged by LinuxCNC's rs274: one small program per construct, each
 // compensated over a non-flat surface and its output's path checked against the
-// input's; and the path check itself, which must catch an output that does not follow.
+// input's; and the path check itself, which must catch an output that does not follow,
+// as the check for vertical steps must catch one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -169,6 +170,46 @@ TEST(PathCheck, CatchesOutputsThatDoNotFollow) {
     SCOPED_TRACE(c.name);
     const PathCheckResult result = CheckPathFollows(InputPath(), c.output, Slope, kMax, 0.0007);
     EXPECT_EQ(result.passed, c.passes) << result.failure;
+  }
+}
+
+// Output lines 0 .. 4 are one move across, 5 .. 6 the next; the steps from the issue's
+// sample (the surface's height at one X, Y twice) within a move and at a join.
+TEST(VerticalStepCheck, CatchesAStepWithinAMoveOnly) {
+  const std::vector<MoveOutput> moves = {{1, 5, 7}, {5, 7, 8}};
+  struct Case {
+    const char* name;
+    const char* output;
+    bool found;
+  };
+  const Case cases[] = {
+      {"every piece moves across",
+       "G0 X0.041 Y0.059 Z1.5\nG1 X0.041 Y0.059 Z0.000245 F100\nG1 X0.041847 Y0.059047 "
+       "Z0.000245\nG1 X0.05 Y0.06 Z0.0001\nG1 X0.06 Y0.07 Z0.0001\nG1 X0.07 Y0.08 Z0\nG1 X0.08 "
+       "Y0.09 Z0\n",
+       false},
+      {"a step within the first move",
+       "G0 X0.041 Y0.059 Z1.5\nG1 X0.041 Y0.059 Z0.000245 F100\nG1 X0.041847 Y0.059047 "
+       "Z0.000245\nG1 X0.041847 Y0.059047 Z0.000137\nG1 X0.06 Y0.07 Z0.0001\nG1 X0.07 Y0.08 "
+       "Z0\nG1 X0.08 Y0.09 Z0\n",
+       true},
+      // The first line of a move may go down from where a rapid left the tool, or from
+      // where the move before it ended: a join between moves, not a step within one.
+      {"the tool going down to the surface at the start of a move",
+       "G0 X0.041 Y0.059 Z1.5\nG1 X0.041 Y0.059 Z0.000245 F100\nG1 X0.041847 Y0.059047 "
+       "Z0.000245\nG1 X0.05 Y0.06 Z0.0001\nG1 X0.06 Y0.07 Z0.0001\nG1 X0.06 Y0.07 Z-0.2\nG1 "
+       "X0.08 Y0.09 Z-0.2\n",
+       false},
+      {"a step within the second move",
+       "G0 X0.041 Y0.059 Z1.5\nG1 X0.041 Y0.059 Z0.000245 F100\nG1 X0.041847 Y0.059047 "
+       "Z0.000245\nG1 X0.05 Y0.06 Z0.0001\nG1 X0.06 Y0.07 Z0.0001\nG1 X0.07 Y0.08 Z0\nG1 X0.07 "
+       "Y0.08 Z0.000002\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(!FindVerticalStep(c.output, moves).empty(), c.found)
+        << FindVerticalStep(c.output, moves);
   }
 }
 

@@ -2,6 +2,7 @@
 // surface laid over its extent, and judges the output against the input with LinuxCNC's rs274.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ struct JudgeOptions {
   std::vector<Rs274Edit> forRs274;
   std::string outputCopy;
 };
+
+// The output lines one input move wrote, counted from 0 (first .. end - 1), and the
+// move's line.
+struct MoveOutput {
+  std::uint64_t first = 0;
+  std::uint64_t end = 0;
+  std::int64_t line = 0;
+};
+
+// The first place where the lines of one of `moves` go straight up or down: two G1 lines
+// one after the other at the same X and Y, at another Z. Empty when there is none.
+std::string FindVerticalStep(const std::string& output, const std::vector<MoveOutput>& moves);
 
 // `seconds` bounds each rs274 run.
 ModalVerdict JudgeProgram(const std::string& programPath, int seconds, const JudgeOptions& options);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orvane::testing {
 
@@ -48,6 +49,65 @@ double InterpolateHeightByScan(const ProbedJob& job, double x, double y) {
   if (d == 0.0) return z1;
   double result = n / d;
   return std::isfinite(result) ? result : z1;
+}
+
+namespace {
+
+// The grid's lines along one axis as the probing program probes them: start + k x
+// |end - start| / (points - 1); the start alone where there is no spacing.
+std::vector<double> GridLines(double start, double end, int points) {
+  if (points < 2) return {start};
+  const double spacing = std::abs(end - start) / static_cast<double>(points - 1);
+  if (!(spacing > 0) || !std::isfinite(spacing) || !std::isfinite(start)) return {start};
+  std::vector<double> lines;
+  for (int k = 0; k < std::min(points, ProbeGrid::kMaxPoints); ++k) {
+    lines.push_back(start + static_cast<double>(k) * spacing);
+  }
+  return lines;
+}
+
+// The cell of `c` among `lines`: the last line but the final one that `c` is not below.
+int CellAmong(const std::vector<double>& lines, double c) {
+  int cell = 0;
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    if (c >= lines[k]) cell = static_cast<int>(k);
+  }
+  return cell;
+}
+
+double FractionAcross(const std::vector<double>& lines, int cell, double c) {
+  if (lines.size() < 2) return 0.0;
+  const double low = lines[static_cast<std::size_t>(cell)];
+  const double width = lines[static_cast<std::size_t>(cell) + 1] - low;
+  return width > 0 ? (c - low) / width : 0.0;
+}
+
+}  // namespace
+
+double InterpolateHeightOnCellDiagonals(const ProbedJob& job, double x, double y) {
+  const ProbeGrid& g = job.surface.grid;
+  const double cx = std::min(job.xEnd, std::max(job.xStart, x));
+  const double cy = std::min(job.yEnd, std::max(job.yStart, y));
+  const std::vector<double> columns = GridLines(job.xStart, job.xEnd, job.xPoints);
+  const std::vector<double> rows = GridLines(job.yStart, job.yEnd, job.yPoints);
+  const int i = CellAmong(columns, cx);
+  const int j = CellAmong(rows, cy);
+  const double u = FractionAcross(columns, i, cx);
+  const double v = FractionAcross(rows, j, cy);
+  const int i1 = columns.size() < 2 ? i : i + 1;
+  const int j1 = rows.size() < 2 ? j : j + 1;
+  // Above the diagonal from (i, j) to (i1, j1): the triangle with the corner up the column.
+  const double z1 = g.at(i, j).z;
+  const double z3 = g.at(i1, j1).z;
+  double z = 0.0;
+  if (v > u) {
+    const double z2 = g.at(i, j1).z;
+    z = z1 + v * (z2 - z1) + u * (z3 - z2);
+  } else {
+    const double z2 = g.at(i1, j).z;
+    z = z1 + u * (z2 - z1) + v * (z3 - z2);
+  }
+  return std::isfinite(z) ? z : z1;
 }
 
 }  // namespace orvane::testing

@@ -28,10 +28,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A grid laid out as the probing program visits it: nx x ny points spread evenly over
-// the area, heights from `height`.
+// the area, heights from `height`; the surface of `split` (the 45-degree test of the
+// fixed split unless a test asks for the other).
 ProbedJob LatticeJob(int nx, int ny, double xStart, double yStart, double xEnd, double yEnd,
-                     const std::function<double(double, double)>& height) {
+                     const std::function<double(double, double)>& height,
+                     SplitRule split = SplitRule::kFixed) {
   ProbedJob job;
+  job.splitRule = split;
   job.xStart = xStart;
   job.yStart = yStart;
   job.xEnd = xEnd;
@@ -223,6 +226,191 @@ TEST(HeightMapTest, NoPlaneGivesTheLowCornerHeight) {
   }
 }
 
+// The surface split's surface over the worked grid, its measured positions moved off the
+// grid points: the corners stand at the grid points, so a plane stays that plane.
+TEST(HeightMapTest, CellDiagonalsOverTheWorkedGrid) {
+  const auto plane = [](double x, double y) { return 0.1 * x - 0.2 * y + 3; };
+  ProbedJob job = LatticeJob(4, 4, 10, 5, 40, 35, plane, SplitRule::kSurface);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      job.surface.grid.at(i, j).x += 0.3 * ((i + j) % 3 - 1);
+      job.surface.grid.at(i, j).y -= 0.2 * ((i * j) % 3 - 1);
+    }
+  }
+  const HeightMap map(job, job.surface);
+  struct Case {
+    const char* name;
+    double x, y;
+  };
+  const Case cases[] = {
+      {"low corner", 10, 5},
+      {"on the first cell's diagonal", 12, 7},
+      {"on an inner column line", 20, 6},
+      {"on inner lines of both axes", 25, 25},
+      {"far corner", 40, 35},
+      {"below the area, clamped to its corner", 0, 0},
+      {"beyond the area, clamped to its corner", 50, 50},
+      {"beside the area, clamped in X only", 55, 12.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double cx = std::clamp(c.x, 10.0, 40.0);
+    const double cy = std::clamp(c.y, 5.0, 35.0);
+    EXPECT_NEAR(map.InterpolateHeight(c.x, c.y), plane(cx, cy), 1e-12);
+    EXPECT_NEAR(testing::InterpolateHeightOnCellDiagonals(job, c.x, c.y), plane(cx, cy), 1e-12);
+  }
+  const Point3 corner = map.Corner(1, 2);
+  EXPECT_EQ(corner.x, 20.0);
+  EXPECT_EQ(corner.y, 25.0);
+  EXPECT_EQ(corner.z, job.surface.grid.at(1, 2).z);
+}
+
+// Cells 10 wide and 20 high, flat but for grid point (1, 0) raised to 1: the triangle
+// along the row gives 0.1 x - 0.05 y, the one up the column 0. The cell's diagonal rises
+// at 63 degrees; the 45-degree test takes the wrong triangle between the two lines.
+TEST(HeightMapTest, CellDiagonalTakesTheTriangleThatHoldsThePoint) {
+  struct Case {
+    const char* name;
+    double x, y;
+    double diagonal;   // the surface split's height
+    double fortyFive;  // the fixed split's
+  };
+  const Case cases[] = {
+      {"at 45 degrees, below the diagonal", 2, 2, 0.1, 0.0},
+      {"just below the diagonal", 2, 3.9, 0.005, 0.0},
+      {"just above it", 2, 4.1, 0.0, 0.0},
+      {"on it", 4, 8, 0.0, 0.0},
+      {"along the row", 5, 0, 0.5, 0.5},
+      {"at 27 degrees", 4, 2, 0.3, 0.3},
+  };
+  ProbedJob fixed = RaisedCornerJob();
+  ProbedJob surface = RaisedCornerJob();
+  surface.splitRule = SplitRule::kSurface;
+  const HeightMap fortyFive(fixed, fixed.surface);
+  const HeightMap diagonal(surface, surface.surface);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(diagonal.InterpolateHeight(c.x, c.y), c.diagonal, 1e-12);
+    EXPECT_NEAR(fortyFive.InterpolateHeight(c.x, c.y), c.fortyFive, 1e-9);
+  }
+}
+
+// Heights a point and its neighbours a few units in the last place away get: on the
+// cell-diagonal surface they differ by about the slope times that distance, wherever the
+// point lies (on a grid line, on a diagonal, at an edge of the area); on the 45-degree
+// surface of the same grid they jump where the spacings differ.
+TEST(HeightMapTest, CellDiagonalSurfaceHasNoSteps) {
+  struct Case {
+    const char* name;
+    int nx, ny;
+    double width, depth;
+  };
+  const Case cases[] = {
+      {"4 x 4, cells wider than high", 4, 4, 40, 12},
+      {"8 x 20 over 12.5 x 300", 8, 20, 12.5, 300},
+      {"12 x 12 over 55 x 40", 12, 12, 55, 40},
+      {"50 x 50 over 300 x 200", 50, 50, 300, 200},
+      {"200 x 4", 200, 4, 400, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> height(-0.5, 0.5);
+    ProbedJob job = LatticeJob(
+        c.nx, c.ny, 0, 0, c.width, c.depth, [&](double, double) { return height(random); },
+        SplitRule::kSurface);
+    const HeightMap map(job, job.surface);
+    ProbedJob fixedJob = job;
+    fixedJob.splitRule = SplitRule::kFixed;
+    const HeightMap fixedMap(fixedJob, fixedJob.surface);
+    const double smallest = std::min(c.width / (c.nx - 1), c.depth / (c.ny - 1));
+    const double steepest = 2.0 / smallest;  // heights within 1 of each other, both ways
+    std::uniform_real_distribution<double> across(0.0, 1.0);
+    double largestJump = 0;
+    double largestFixedJump = 0;
+    for (int k = 0; k < 20000; ++k) {
+      const int i = static_cast<int>(across(random) * (c.nx - 1));
+      const int j = static_cast<int>(across(random) * (c.ny - 1));
+      const double s = across(random);
+      const double x0 = map.xAxis().Line(i);
+      const double y0 = map.yAxis().Line(j);
+      const double x1 = map.xAxis().Line(i + 1);
+      const double y1 = map.yAxis().Line(j + 1);
+      // On a column line, a row line, the diagonal, the 45-degree line, an edge, anywhere.
+      const std::pair<double, double> points[] = {
+          {x0, y0 + s * (y1 - y0)},
+          {x0 + s * (x1 - x0), y0},
+          {x0 + s * (x1 - x0), y0 + s * (y1 - y0)},
+          {x0 + s * smallest, y0 + s * smallest},
+          {c.width, y0 + s * (y1 - y0)},
+          {x0 + across(random) * (x1 - x0), y0 + across(random) * (y1 - y0)},
+      };
+      for (auto [x, y] : points) {
+        const double nudge = 4 * std::numeric_limits<double>::epsilon() * std::max(x, y);
+        for (auto [nx, ny] : {std::pair{x + nudge, y},
+                              {x - nudge, y},
+                              {x, y + nudge},
+                              {x, y - nudge},
+                              {x + nudge, y - nudge},
+                              {x - nudge, y + nudge}}) {
+          const double distance = std::hypot(nx - x, ny - y);
+          largestJump = std::max(
+              largestJump, std::abs(map.InterpolateHeight(nx, ny) - map.InterpolateHeight(x, y)) -
+                               steepest * distance);
+          largestFixedJump = std::max(
+              largestFixedJump,
+              std::abs(fixedMap.InterpolateHeight(nx, ny) - fixedMap.InterpolateHeight(x, y)));
+        }
+      }
+    }
+    EXPECT_LT(largestJump, 1e-13);
+    EXPECT_GT(largestFixedJump, 1e-3);  // the same points find the fixed surface's steps
+  }
+}
+
+// Grids the lookup must survive: never filled, one point wide, an area of no width, a
+// reversed area, heights that are not finite. The plain reference agrees bit for bit,
+// and the height stays finite wherever a corner it reads is.
+TEST(HeightMapTest, CellDiagonalsOnOddGrids) {
+  struct Case {
+    const char* name;
+    std::function<void(ProbedJob&)> change;
+    bool finite;
+  };
+  const Case cases[] = {
+      {"grid never filled", [](ProbedJob& job) { job.surface.grid.Clear(); }, true},
+      {"one column", [](ProbedJob& job) { job.xPoints = 1; }, true},
+      {"no columns", [](ProbedJob& job) { job.xPoints = 0; }, true},
+      {"more points than the grid holds", [](ProbedJob& job) { job.yPoints = 999; }, true},
+      {"an area of no width", [](ProbedJob& job) { job.xEnd = job.xStart; }, true},
+      {"a reversed area", [](ProbedJob& job) { std::swap(job.yStart, job.yEnd); }, true},
+      {"an infinite area", [](ProbedJob& job) { job.xEnd = kInf; }, true},
+      {"a height that is NaN", [](ProbedJob& job) { job.surface.grid.at(1, 1).z = kNaN; }, false},
+      {"a height that is infinite", [](ProbedJob& job) { job.surface.grid.at(2, 1).z = kInf; },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProbedJob job = LatticeJob(
+        4, 4, 10, 5, 40, 35, [](double x, double y) { return 0.1 * x - 0.2 * y + 3; },
+        SplitRule::kSurface);
+    c.change(job);
+    const HeightMap map(job, job.surface);
+    for (double x : {-5.0, 10.0, 17.5, 20.0, 33.3, 40.0, 90.0, kNaN, kUnset}) {
+      for (double y : {-5.0, 5.0, 12.0, 15.0, 35.0, 60.0, kNaN, kUnset}) {
+        const double height = map.InterpolateHeight(x, y);
+        ASSERT_EQ(
+            std::bit_cast<std::uint64_t>(height),
+            std::bit_cast<std::uint64_t>(testing::InterpolateHeightOnCellDiagonals(job, x, y)))
+            << "at (" << x << ", " << y << ")";
+        if (c.finite) {
+          ASSERT_TRUE(std::isfinite(height)) << "at (" << x << ", " << y << ")";
+        }
+      }
+    }
+  }
+}
+
 // The fast lookup against the plain scan, bit for bit, over grids of many shapes.
 enum class Layout {
   kRegular,    // as the probing program lays it out
@@ -353,12 +541,10 @@ TEST_P(HeightMapMatchesScan, BitForBit) {
   }
 }
 
-// The plane's cell is the scan's, and the cell changes only at the listed boundaries:
-// the splitting of moves relies on both.
-TEST_P(HeightMapMatchesScan, CellChangesOnlyAtItsBoundaries) {
+// The plane's cell is the scan's, with the hint and without.
+TEST_P(HeightMapMatchesScan, CellIsTheScansCell) {
   const GridCase& c = GetParam();
   std::mt19937_64 random(20240602);
-  constexpr std::size_t kIntervalsChecked = 250;
   for (int trial = 0; trial < 2; ++trial) {
     ProbedJob job = MakeGrid(c, random);
     HeightMap map(job, job.surface);
@@ -370,34 +556,49 @@ TEST_P(HeightMapMatchesScan, CellChangesOnlyAtItsBoundaries) {
       ASSERT_EQ(plane.row, cell.row) << "at (" << x << ", " << y << ")";
       ASSERT_EQ(map.PlaneAt(x, y, hint), plane) << "hinted, at (" << x << ", " << y << ")";
     }
-    std::uniform_real_distribution<double> anyX(std::min(c.xStart, c.xEnd) - 5,
-                                                std::max(c.xStart, c.xEnd) + 5);
-    std::uniform_real_distribution<double> anyY(std::min(c.yStart, c.yEnd) - 5,
-                                                std::max(c.yStart, c.yEnd) + 5);
-    for (bool alongX : {true, false}) {
-      SCOPED_TRACE(alongX ? "columns" : "rows");
-      const std::span<const double> listed = alongX ? map.ColumnBoundaries() : map.RowBoundaries();
-      std::vector<double> bounds(listed.begin(), listed.end());
-      ASSERT_TRUE(std::is_sorted(bounds.begin(), bounds.end()));
-      ASSERT_EQ(std::adjacent_find(bounds.begin(), bounds.end()), bounds.end());
-      bounds.insert(bounds.begin(), -kInf);
-      bounds.push_back(kInf);
-      std::uniform_int_distribution<std::size_t> pick(0, bounds.size() - 2);
-      for (std::size_t n = 0; n < std::min(kIntervalsChecked, bounds.size() - 1); ++n) {
-        const std::size_t k = bounds.size() <= kIntervalsChecked + 1 ? n : pick(random);
-        const double low = std::max(bounds[k], -1e6);
-        const double high = std::min(bounds[k + 1], 1e6);
-        const double other = alongX ? anyY(random) : anyX(random);
-        int first = -1;
-        for (double v :
-             {std::nextafter(low, kInf), low + (high - low) / 2, std::nextafter(high, -kInf)}) {
-          const testing::ScannedCell cell = alongX ? testing::FindCellByScan(job, v, other)
-                                                   : testing::FindCellByScan(job, other, v);
-          const int index = alongX ? cell.column : cell.row;
-          if (first < 0) first = index;
-          ASSERT_EQ(index, first) << "between " << low << " and " << high << " at " << v;
+  }
+}
+
+// The cell-diagonal lookup against its plain reference, bit for bit: the measured
+// positions play no part, so the same grids serve; the points add the grid's own lines
+// and diagonals, and their neighbours a unit in the last place away.
+TEST_P(HeightMapMatchesScan, CellDiagonalsBitForBit) {
+  const GridCase& c = GetParam();
+  std::mt19937_64 random(20240603);
+  for (int trial = 0; trial < 3; ++trial) {
+    ProbedJob job = MakeGrid(c, random);
+    job.splitRule = SplitRule::kSurface;
+    const HeightMap map(job, job.surface);
+    ASSERT_EQ(map.triangles(), SurfaceTriangles::kCellDiagonal);
+    std::vector<std::pair<double, double>> points = MakePoints(c, job, random);
+    const GridAxis& xs = map.xAxis();
+    const GridAxis& ys = map.yAxis();
+    std::uniform_int_distribution<int> column(0, xs.cells()), row(0, ys.cells());
+    std::uniform_real_distribution<double> across(0.0, 1.0);
+    for (int k = 0; k < 600; ++k) {
+      const int i = column(random);
+      const int j = row(random);
+      const double x = xs.Line(i);
+      const double y = ys.Line(j);
+      const double s = across(random);
+      const double onDiagonal[] = {x + s * (xs.Line(i + 1) - x), y + s * (ys.Line(j + 1) - y)};
+      for (double px : {x, std::nextafter(x, -kInf), std::nextafter(x, kInf), onDiagonal[0]}) {
+        for (double py : {y, std::nextafter(y, -kInf), std::nextafter(y, kInf), onDiagonal[1]}) {
+          points.emplace_back(px, py);
         }
       }
+    }
+    PlaneHint hint;
+    for (auto [x, y] : points) {
+      const double fast = map.InterpolateHeight(x, y);
+      const double plain = testing::InterpolateHeightOnCellDiagonals(job, x, y);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(plain))
+          << "trial " << trial << " at (" << x << ", " << y << "): " << fast << " vs " << plain;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(map.InterpolateHeight(x, y, hint)),
+                std::bit_cast<std::uint64_t>(plain));
+      // The plane the lookup names gives the lookup's own height.
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(map.HeightOnPlane(map.PlaneAt(x, y), x, y)),
+                std::bit_cast<std::uint64_t>(plain));
     }
   }
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "job/JobSettings.h"
@@ -106,6 +108,136 @@ TEST(SuspectPointsTest, FindsTheSpoiltPointsAndNoOthers) {
       EXPECT_NEAR(check.suspects[k].departure, c.spoils[k].by, 0.05);
     }
   }
+}
+
+// Grids of every size the point lists offer, with cells of unequal sides, their points
+// measured a little off the grid points as real results are.
+struct GridShape {
+  const char* name;
+  int columns, rows;
+  double width, depth;
+};
+const GridShape kGridShapes[] = {
+    {"4 x 4 over 40 x 40", 4, 4, 40, 40},         {"4 x 4 over 40 x 12", 4, 4, 40, 12},
+    {"8 x 8 over 100 x 60", 8, 8, 100, 60},       {"12 x 20 over 60 x 200", 12, 20, 60, 200},
+    {"24 x 16 over 300 x 150", 24, 16, 300, 150}, {"50 x 50 over 300 x 200", 50, 50, 300, 200},
+    {"50 x 8 over 400 x 40", 50, 8, 400, 40},
+};
+
+// `shape`'s grid from (10, 20), heights from `height` at the measured positions; `noise`
+// adds a probe's scatter.
+ProbeGrid MakeShapedGrid(const GridShape& shape,
+                         const std::function<double(double, double)>& height, double noise = 0.0) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> off(-0.003, 0.003);
+  std::normal_distribution<double> scatter(0.0, noise > 0 ? noise : 1.0);
+  ProbeGrid grid;
+  for (int c = 0; c < shape.columns; ++c) {
+    for (int r = 0; r < shape.rows; ++r) {
+      const double x = 10 + shape.width * c / (shape.columns - 1) + off(random);
+      const double y = 20 + shape.depth * r / (shape.rows - 1) + off(random);
+      grid.at(c, r) = {x, y, height(x, y) + (noise > 0 ? scatter(random) : 0.0)};
+    }
+  }
+  return grid;
+}
+
+// Beds as they come: tilted by up to 1 in 100, bowed and twisted by up to a millimetre
+// over the grid, and all of it at once; the surface's own across the shape's area.
+std::vector<std::pair<const char*, std::function<double(double, double)>>> SmoothBeds(
+    const GridShape& shape) {
+  const auto across = [shape](double x) { return (x - 10) / shape.width; };
+  const auto up = [shape](double y) { return (y - 20) / shape.depth; };
+  return {
+      // From a bug: a board 40 x 40 on 4 x 4 points with one corner lifted, the commonest
+      // warp of a board or a spoilboard, had 9 of its 16 points suspect.
+      {"the twisted board z = 1 + 0.01 x - 0.02 y + 0.0004 x y",
+       [](double x, double y) { return 1 + 0.01 * x - 0.02 * y + 0.0004 * x * y; }},
+      {"tilted 1 in 100 both ways", [](double x, double y) { return 0.5 + 0.01 * x - 0.01 * y; }},
+      {"bowed 1 mm along X, 0.6 the other way along Y",
+       [=](double x, double y) {
+         return 4.0 * across(x) * (1 - across(x)) - 2.4 * up(y) * (1 - up(y));
+       }},
+      {"twisted: one corner 1 mm up", [=](double x, double y) { return across(x) * up(y); }},
+      {"all of it at once",
+       [=](double x, double y) {
+         return 1.2 + 0.008 * x - 0.01 * y + 4.0 * across(x) * (1 - across(x)) +
+                1.5 * up(y) * (1 - up(y)) - 0.9 * across(x) * up(y);
+       }},
+  };
+}
+
+TEST(SuspectPointsTest, NoSmoothBedRaisesOne) {
+  for (const GridShape& shape : kGridShapes) {
+    for (const auto& [name, height] : SmoothBeds(shape)) {
+      SCOPED_TRACE(std::string(shape.name) + ", " + name);
+      const ProbeGrid grid = MakeShapedGrid(shape, height);
+      const SuspectCheck check =
+          FindSuspectPoints(grid, shape.columns, shape.rows, kSmallestSuspectMillimetres);
+      EXPECT_TRUE(check.suspects.empty())
+          << check.suspects.size() << " suspect, the first at "
+          << check.suspects.front().place.column << ", " << check.suspects.front().place.row;
+      EXPECT_LT(check.typicalDeparture, 1e-9);
+    }
+  }
+}
+
+// A chip 0.1 high (or a dip as deep, or a chip of 0.8) under one point of the bed with all
+// its shapes at once: that point and no other, wherever it lies, with and without a
+// probe's scatter.
+TEST(SuspectPointsTest, AChipIsFoundWhereverItIsAndNotItsNeighbours) {
+  struct Place {
+    const char* name;
+    int column, row;  // -1 counts from the far end
+  };
+  const Place places[] = {
+      {"the first corner", 0, 0},    {"the far corner", -1, -1}, {"a corner on the X axis", -1, 0},
+      {"beside a corner", 1, 1},     {"on the first row", 2, 0}, {"on the first column", 0, 2},
+      {"on the last column", -1, 1}, {"inside", 2, 2},
+  };
+  for (const GridShape& shape : kGridShapes) {
+    const auto bed = SmoothBeds(shape).back().second;
+    for (const Place& place : places) {
+      for (const double noise : {0.0, 0.004}) {
+        // A large chip spoils the fits of most points of a small grid.
+        for (const double chip : {0.1, -0.1, 0.8}) {
+          const int column = place.column < 0 ? shape.columns + place.column : place.column;
+          const int row = place.row < 0 ? shape.rows + place.row : place.row;
+          SCOPED_TRACE(::testing::Message() << shape.name << ", " << place.name << ", chip " << chip
+                                            << ", noise " << noise);
+          ProbeGrid grid = MakeShapedGrid(shape, bed, noise);
+          grid.at(column, row).z += chip;
+          const SuspectCheck check =
+              FindSuspectPoints(grid, shape.columns, shape.rows, kSmallestSuspectMillimetres);
+          ASSERT_EQ(check.suspects.size(), 1u);
+          EXPECT_EQ(check.suspects[0].place.column, column);
+          EXPECT_EQ(check.suspects[0].place.row, row);
+          EXPECT_NEAR(check.suspects[0].departure, chip, noise > 0 ? 0.04 : 1e-9);
+        }
+      }
+    }
+  }
+}
+
+// Where neighbours are missing, a plane takes the quadratic's place: a column of points
+// that are no numbers leaves the points beside it with one side only.
+TEST(SuspectPointsTest, FewNeighboursFallBackToAPlane) {
+  const GridShape shape{"8 x 8", 8, 8, 70, 70};
+  ProbeGrid grid =
+      MakeShapedGrid(shape, [](double x, double y) { return 0.3 + 0.01 * x - 0.02 * y; });
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 1; c < 8; ++c) grid.at(c, r).z = std::nan("");
+  }
+  // A single column left: its points lie on one line, which fixes no fit of either shape.
+  EXPECT_TRUE(FindSuspectPoints(grid, 8, 8, kSmallestSuspectMillimetres).suspects.empty());
+  for (int r = 0; r < 8; ++r)
+    grid.at(1, r).z = 0.3 + 0.01 * grid.at(1, r).x - 0.02 * grid.at(1, r).y;
+  // Two columns: a quadratic is not fixed (two values across), a plane is.
+  grid.at(0, 4).z += 0.2;
+  const SuspectCheck check = FindSuspectPoints(grid, 8, 8, kSmallestSuspectMillimetres);
+  ASSERT_EQ(check.suspects.size(), 1u);
+  EXPECT_EQ(check.suspects[0].place.row, 4);
+  EXPECT_NEAR(check.suspects[0].departure, 0.2, 1e-9);
 }
 
 TEST(SuspectPointsTest, ABumpySurfaceRaisesTheTypicalDepartureNotTheQuestion) {

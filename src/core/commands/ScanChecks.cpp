@@ -50,7 +50,7 @@ std::string SuspectFinding(const JobSettings& job, const ProbeGrid& grid, Length
   std::string text;
   AppendInteger(text, static_cast<std::int64_t>(check.suspects.size()));
   text += check.suspects.size() == 1 ? " suspect point" : " suspect points";
-  text += " (off the plane of their neighbours by more than ";
+  text += " (off a smooth fit of their neighbours by more than ";
   AppendFixed(text, SuspectCheck::kTypicalDepartures, 0);
   text += " times the typical departure " + Shown(check.typicalDeparture) + " and more than " +
           Shown(check.smallestDeparture) + " " + std::string(UnitsName(units)) + "):";

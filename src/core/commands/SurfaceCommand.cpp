@@ -9,6 +9,9 @@
 #include "commands/SurfaceText.h"
 #include "geom/LengthUnits.h"
 #include "preview/HeightMapSvg.h"
+#include "preview/SurfaceMesh.h"
+#include "probing/ScanResults.h"
+#include "surface/HeightMap.h"
 #include "surface/SurfaceFigures.h"
 #include "surface/SuspectPoints.h"
 #include "text/Number.h"
@@ -31,10 +34,11 @@ LengthUnits SurfaceUnits(const JobSettings& job, const ProgramScan* program) {
 std::optional<CommandOutcome> WritePicture(const JobSettings& job, const ProbedSurface& surface,
                                            const SuspectCheck& check, const ProgramScan* program,
                                            LengthUnits units, const std::string& path) {
+  // The surface the job's split compensates over, as the preview draws it.
+  const HeightMap heights(job, surface);
+  const SurfaceMesh mesh = BuildSurfaceMesh(heights, check.suspects, 1.0);
   HeightMapPicture picture;
-  picture.grid = &surface.grid;
-  picture.columns = job.xPoints;
-  picture.rows = job.yPoints;
+  picture.mesh = &mesh;
   picture.suspects = check.suspects;
   if (program != nullptr && program->read) {
     const ProgramExtent& extent = program->extent;
@@ -71,7 +75,8 @@ CommandOutcome SurfaceCommand(const JobSettings& job, const ProgramScan* program
       surface.grid, job.xPoints, job.yPoints,
       units == LengthUnits::kInches ? kSmallestSuspectInches : kSmallestSuspectMillimetres);
   CommandOutcome outcome;
-  outcome.report = DescribeSurface(*figures, check);
+  outcome.report =
+      DescribeSurface(*figures, check) + DescribeTriangles(TrianglesForSplit(job.splitRule.get()));
   outcome.status = "Read " + std::string(kScanFileName) + ": " + SurfaceInShort(*figures);
   if (!svgPath.empty()) {
     if (std::optional<CommandOutcome> failed =

@@ -59,7 +59,7 @@ std::string DescribeSurface(const SurfaceFigures& figures, const SuspectCheck& s
     AppendPlace(text, suspect.place);
     text += ": ";
     AppendHeight(text, suspect.departure);
-    text += " off its neighbours' plane\n";
+    text += " off a smooth fit of its neighbours\n";
   }
   if (shown < suspects.suspects.size()) {
     text += "  (";
@@ -67,6 +67,16 @@ std::string DescribeSurface(const SurfaceFigures& figures, const SuspectCheck& s
     text += " more)\n";
   }
   return text;
+}
+
+std::string DescribeTriangles(SurfaceTriangles triangles) {
+  if (triangles == SurfaceTriangles::kCellDiagonal) {
+    return "between the points: each cell cut along its diagonal (the surface split's "
+           "surface, without steps)\n";
+  }
+  return "between the points: each cell cut by the 45-degree line from its low corner (the "
+         "fixed split's surface, with steps along that line where the X and Y spacings "
+         "differ)\n";
 }
 
 std::string SurfaceInShort(const SurfaceFigures& figures) {

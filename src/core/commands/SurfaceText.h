@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "surface/HeightMap.h"
 #include "surface/SurfaceFigures.h"
 #include "surface/SuspectPoints.h"
 
@@ -15,6 +16,10 @@ inline constexpr int kShownSuspects = 5;  // suspect points listed; the rest are
 // column and row, X and Y), the best-fit plane's tilt along X and Y per 100 units, the
 // warp and where, and the suspect points (the first kShownSuspects and their count).
 std::string DescribeSurface(const SurfaceFigures& figures, const SuspectCheck& suspects);
+
+// The line that says how heights between the points are taken, as the split rule
+// compensates over them.
+std::string DescribeTriangles(SurfaceTriangles triangles);
 
 // "tilt X 0.1000, Y -0.0500 per 100, warp 0.0300": what Run adds to its status line.
 std::string SurfaceInShort(const SurfaceFigures& figures);

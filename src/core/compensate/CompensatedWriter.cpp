@@ -12,6 +12,7 @@ namespace {
 constexpr float kPieceLength = 0.015F;         // feed moves longer than this are cut
 constexpr float kRoundingAllowance = 0.9999F;  // added before the piece count is cut down
 constexpr int kDecimals = 6;                   // digits after the point in the output
+constexpr double kLastDigit = 1e-6;            // a unit of the last of those digits
 // A piece count beyond this comes only from coordinates no machine reaches (or infinite
 // ones); such a move is written as one piece rather than converted from an undefined
 // count.
@@ -49,6 +50,12 @@ void CompensatedMoveWriter::MoveTo(const Point3& from) {
 }
 
 void CompensatedMoveWriter::SetCompensatedZ(double z) { position_.compensatedZ = z; }
+
+void CompensatedMoveWriter::SetOutputScale(double scale) {
+  outputScale_ = scale;
+  // The surface split leaves out points that would be written at the place of another.
+  if (scale > 0 && std::isfinite(scale)) splitter_.SetWrittenResolution(kLastDigit / scale);
+}
 
 void CompensatedMoveWriter::WriteStraight(bool rapid, const Point3& to, std::string_view words) {
   WriteLinearMove(rapid, to, false, words);

@@ -40,7 +40,7 @@ class CompensatedMoveWriter {
   void WriteChord(const Point3& to, std::string_view words);
   // Coordinates are given in the probe map's units and written multiplied by `scale`, to
   // be in the units in force at the line (1 unless the program changed units).
-  void SetOutputScale(double scale) { outputScale_ = scale; }
+  void SetOutputScale(double scale);
 
  private:
   // The programmed X, Y, Z where the tool stands, and the Z last written (programmed Z

@@ -1,25 +1,17 @@
 #include "compensate/SurfaceSplit.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
-#include <span>
 
 namespace orvane {
 namespace {
 
-// A jump in height smaller than half the output's last digit (Z is written with six
-// decimals) is not written as a step of its own.
+// A start within half the output's last digit (Z is written with six decimals) of the
+// Z last written needs no point of its own.
 constexpr double kSmallestStep = 5e-7;
 // A point within this height of the straight line through its neighbours is left out:
 // neighbouring planes that are one plane need no point between them.
 constexpr double kStraightTolerance = 1e-9;
-// Where rounding makes the lookup change plane more than once at one place, the
-// changes followed there; beyond them the move goes on with the plane found after it.
-constexpr int kMaxPlanesPerCrossing = 8;
-// Steps of t at the smallest resolution, before the search for a crossing widens.
-constexpr double kResolutionUlps = 4.0;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 }  // namespace
@@ -31,121 +23,88 @@ const std::vector<SurfacePoint>& SurfaceSplitter::Split(const Point3& from, doub
   dx_ = to.x - from.x;
   dy_ = to.y - from.y;
   dz_ = to.z - from.z;
-  fromWrittenZ_ = fromWrittenZ;
   points_.clear();
   // Along Z alone the height stays; a move whose length overflows (coordinates no
   // machine reaches) has no places between its ends to cut at.
   if ((dx_ == 0 && dy_ == 0) || !std::isfinite(dx_) || !std::isfinite(dy_) || !std::isfinite(dz_)) {
-    points_.push_back({to.x, to.y, to.z, heights_.InterpolateHeight(to.x, to.y, hint_)});
+    points_.push_back({to.x, to.y, to.z, heights_.InterpolateHeight(to.x, to.y)});
     return points_;
   }
-  // Near t = 1 a step of t moves the point by about the machine epsilon of t times the
-  // move; far from the origin the coordinates' own rounding is coarser.
-  const double largest =
-      std::max({std::abs(from.x), std::abs(from.y), std::abs(to.x), std::abs(to.y)});
-  const double span = std::max(std::abs(dx_), std::abs(dy_));
-  resolution_ =
-      kResolutionUlps * std::numeric_limits<double>::epsilon() * std::max(1.0, largest / span);
-
-  // The move is walked once from its start: cell by cell, each cell's stretch cut where
-  // it crosses a triangle's boundary, each change of plane located and its points taken
-  // as it is reached.
   xPlaces_.Start(from.x, dx_, heights_.XEdges(), heights_.ClampX(from.x), heights_.ClampX(to.x),
-                 heights_.ColumnBoundaries());
+                 heights_.xAxis());
   yPlaces_.Start(from.y, dy_, heights_.YEdges(), heights_.ClampY(from.y), heights_.ClampY(to.y),
-                 heights_.RowBoundaries());
+                 heights_.yAxis());
   lastPlace_ = 0;
-  anyStretch_ = false;
-  anyCrossing_ = false;
-  anyUndecided_ = false;
+  TakeStart(fromWrittenZ);
+  // The move is walked once from its start: from one grid line (or edge) to the next the
+  // point stays in one cell, where only the cell's diagonal may lie between.
   for (double ta = 0; ta < 1;) {
-    const double tb = NextCellPlace();
-    WalkCell(ta, tb);
+    const double tb = NextLinePlace();
+    const double diagonal = DiagonalCrossing(ta, tb);
+    if (diagonal > 0) TakeVertex({diagonal, PointAt(diagonal)});
+    TakeVertex({tb, PointAt(tb)});
     ta = tb;
   }
-  // The end, with the lookup's own height there.
-  TakeCrossing(1, anyCrossing_ ? lastAfter_ : firstPlane_,
-               heights_.InterpolateHeight(to_.x, to_.y, hint_));
   Keep(undecided_);
   return points_;
 }
 
-// The places are (edge - start) / delta for each edge and each boundary in the range the
-// clamped coordinate runs through: with delta above 0 they rise with the boundaries, with
-// delta below 0 they fall, so the boundaries are read backwards (the subtraction and the
-// division each round, and rounding keeps the order, so they come sorted as they are).
+// The places are (edge - start) / delta for each edge and each grid line the clamped
+// coordinate crosses: with delta above 0 they rise with the lines, with delta below 0 they
+// fall, so the lines are read backwards (the subtraction and the division each round, and
+// rounding keeps the order, so they come sorted as they are).
 void SurfaceSplitter::AxisPlaces::Start(double start, double delta,
                                         const std::array<double, 2>& edges, double first,
-                                        double last, std::span<const double> boundaries) {
+                                        double last, const GridAxis& axis) {
   start_ = start;
   delta_ = delta;
   edge_ = 0;
-  boundaries_ = boundaries.data();
-  boundary_ = boundaryEnd_ = 0;
-  nextEdge_ = nextBoundary_ = kInfinity;
+  axis_ = &axis;
+  line_ = lineEnd_ = 0;
+  nextEdge_ = nextLine_ = kInfinity;
   if (delta == 0) return;
   const auto inside = [](double t) { return t > 0 && t < 1 ? t : kInfinity; };  // NaN too
   edges_ = {inside((edges[0] - start) / delta), inside((edges[1] - start) / delta)};
   if (edges_[1] < edges_[0]) std::swap(edges_[0], edges_[1]);
   nextEdge_ = edges_[0];
-  // The range std::lower_bound and std::upper_bound would give. Moves come one after
-  // another (an arc's chords most of all): the first boundary reached is mostly the
-  // last move's or next to it, and the range is walked through below in any case.
-  const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(boundaries.size());
-  const double lowest = std::min(first, last);
-  const double highest = std::max(first, last);
-  const auto isLow = [&](std::ptrdiff_t i) {  // the first boundary not below `lowest`
-    return i >= 0 && i <= count && (i == 0 || boundaries[i - 1] < lowest) &&
-           (i == count || !(boundaries[i] < lowest));
-  };
-  std::ptrdiff_t lowIndex = lowHint_;
-  if (!isLow(lowIndex)) {
-    if (isLow(lowIndex + 1)) {
-      ++lowIndex;
-    } else if (isLow(lowIndex - 1)) {
-      --lowIndex;
-    } else {
-      lowIndex =
-          std::lower_bound(boundaries.begin(), boundaries.end(), lowest) - boundaries.begin();
-    }
-  }
-  lowHint_ = lowIndex;
-  std::ptrdiff_t highIndex = lowIndex;
-  while (highIndex < count && !(highest < boundaries[highIndex])) ++highIndex;
+  // The cell changes at lines low + 1 .. high: those above the lower clamped end and not
+  // above the higher one.
+  const int low = axis.CellOf(std::min(first, last));
+  const int high = axis.CellOf(std::max(first, last));
   if (delta > 0) {
-    boundary_ = lowIndex;
-    boundaryEnd_ = highIndex;
+    line_ = low + 1;
+    lineEnd_ = high + 1;
   } else {
-    boundary_ = highIndex - 1;
-    boundaryEnd_ = lowIndex - 1;
+    line_ = high;
+    lineEnd_ = low;
   }
-  AdvanceBoundary();
+  AdvanceLine();
 }
 
-void SurfaceSplitter::AxisPlaces::AdvanceBoundary() {
-  const std::ptrdiff_t step = delta_ > 0 ? 1 : -1;
-  while (boundary_ != boundaryEnd_) {
-    const double t = (boundaries_[boundary_] - start_) / delta_;
-    boundary_ += step;
+void SurfaceSplitter::AxisPlaces::AdvanceLine() {
+  const int step = delta_ > 0 ? 1 : -1;
+  while (line_ != lineEnd_) {
+    const double t = (axis_->Line(line_) - start_) / delta_;
+    line_ += step;
     if (t > 0 && t < 1) {
-      nextBoundary_ = t;
+      nextLine_ = t;
       return;
     }
   }
-  nextBoundary_ = kInfinity;
+  nextLine_ = kInfinity;
 }
 
 void SurfaceSplitter::AxisPlaces::Pop() {
-  if (nextEdge_ <= nextBoundary_) {
+  if (nextEdge_ <= nextLine_) {
     ++edge_;
     nextEdge_ = edge_ < edges_.size() ? edges_[edge_] : kInfinity;
   } else {
-    AdvanceBoundary();
+    AdvanceLine();
   }
 }
 
 // Every place comes once, in order: a place that two sources give alike counts once.
-double SurfaceSplitter::NextCellPlace() {
+double SurfaceSplitter::NextLinePlace() {
   for (;;) {
     const double x = xPlaces_.Next();
     const double y = yPlaces_.Next();
@@ -163,134 +122,37 @@ double SurfaceSplitter::NextCellPlace() {
   }
 }
 
-// Within the cell, where the move crosses the two rays from the low corner that bound
-// the triangle along the row (the row's direction and the dividing angle), worked out
-// on the clamped point that the lookup sees; then the plane of every piece.
-void SurfaceSplitter::WalkCell(double ta, double tb) {
-  static const double kAngle = HeightMap::TriangleDividingAngle();
-  static const std::array<std::array<double, 2>, 2> kRays = {
-      {{1.0, 0.0}, {std::cos(kAngle), std::sin(kAngle)}}};
-
-  const SurfacePlane plane = PlaneAt(ta + (tb - ta) / 2);
-  const double ax = heights_.ClampX(XAt(ta));
-  const double ay = heights_.ClampY(YAt(ta));
-  const double wx = heights_.ClampX(XAt(tb)) - ax;
-  const double wy = heights_.ClampY(YAt(tb)) - ay;
-  const Point3& corner = heights_.LowCorner(plane);
-  const double vx = ax - corner.x;
-  const double vy = ay - corner.y;
-  std::array<double, 2> crossings{};
-  std::size_t count = 0;
-  for (const auto& [ux, uy] : kRays) {
-    const double across = wx * uy - wy * ux;
-    if (across == 0) continue;  // parallel, or the clamped point stands still
-    const double s = (ux * vy - uy * vx) / across;
-    if (!(s > 0 && s < 1)) continue;
-    // Behind the corner the ray bounds nothing; a little slack keeps a crossing that
-    // rounding puts just behind it.
-    const double along = (vx + s * wx) * ux + (vy + s * wy) * uy;
-    if (along < -1e-6 * (std::abs(wx) + std::abs(wy))) continue;
-    crossings[count++] = ta + s * (tb - ta);
-  }
-  if (count == 2 && crossings[1] < crossings[0]) std::swap(crossings[0], crossings[1]);
-  double start = ta;
-  for (std::size_t c = 0; c < count; ++c) {
-    if (!(crossings[c] > start && crossings[c] < tb)) continue;
-    TakeStretch(start, crossings[c], PlaneAt(start + (crossings[c] - start) / 2));
-    start = crossings[c];
-  }
-  TakeStretch(start, tb, start == ta ? plane : PlaneAt(start + (tb - start) / 2));
+// Across the cell the clamped point moves linearly between `ta` and `tb`; the diagonal is
+// where its fractions across the cell in X and in Y are equal.
+double SurfaceSplitter::DiagonalCrossing(double ta, double tb) const {
+  const double middle = ta + (tb - ta) / 2;
+  const GridAxis& xAxis = heights_.xAxis();
+  const GridAxis& yAxis = heights_.yAxis();
+  const int column = xAxis.CellOf(heights_.ClampX(XAt(middle)));
+  const int row = yAxis.CellOf(heights_.ClampY(YAt(middle)));
+  const auto across = [&](double t) {
+    return xAxis.Fraction(column, heights_.ClampX(XAt(t))) -
+           yAxis.Fraction(row, heights_.ClampY(YAt(t)));
+  };
+  const double a = across(ta);
+  const double b = across(tb);
+  if (!((a < 0 && b > 0) || (a > 0 && b < 0))) return -1;
+  const double t = ta + a / (a - b) * (tb - ta);
+  return t > ta && t < tb ? t : -1;
 }
 
-// Where this stretch's plane differs from the last one's, the change lies between the
-// middles of the two stretches, most likely where they meet.
-void SurfaceSplitter::TakeStretch(double start, double end, const SurfacePlane& plane) {
-  if (!anyStretch_) {
-    anyStretch_ = true;
-    firstPlane_ = plane;
-    TakeStart(plane, fromWrittenZ_);
-  } else if (plane != stretchPlane_) {
-    const double low = stretchStart_ + (stretchEnd_ - stretchStart_) / 2;
-    const double high = start + (end - start) / 2;
-    LocateCrossing(low, stretchPlane_, start, high, plane);
-  }
-  stretchStart_ = start;
-  stretchEnd_ = end;
-  stretchPlane_ = plane;
-}
-
-// The lookup gives `before` at `low` and `after` at `high`; `guess` is where the geometry
-// puts the change. Searches outward from the guess in widening steps, then halves the
-// bracket down to the resolution.
-void SurfaceSplitter::LocateCrossing(double low, SurfacePlane before, double guess, double high,
-                                     const SurfacePlane& after) {
-  for (int found = 0; found < kMaxPlanesPerCrossing; ++found) {
-    double a = low;
-    double b = high;
-    SurfacePlane atB = after;
-    const double start = guess > low && guess < high ? guess : low + (high - low) / 2;
-    double step = resolution_;
-    const SurfacePlane atStart = PlaneAt(start);
-    if (atStart == before) {
-      a = start;
-      for (double next = a + step; next < high; next = a + step) {
-        const SurfacePlane plane = PlaneAt(next);
-        if (plane != before) {
-          b = next;
-          atB = plane;
-          break;
-        }
-        a = next;
-        step *= 2;
-      }
-    } else {
-      b = start;
-      atB = atStart;
-      for (double next = b - step; next > low; next = b - step) {
-        const SurfacePlane plane = PlaneAt(next);
-        if (plane == before) {
-          a = next;
-          break;
-        }
-        b = next;
-        atB = plane;
-        step *= 2;
-      }
-    }
-    while (b - a > resolution_) {
-      const double middle = a + (b - a) / 2;
-      if (middle <= a || middle >= b) break;
-      const SurfacePlane plane = PlaneAt(middle);
-      if (plane == before) {
-        a = middle;
-      } else {
-        b = middle;
-        atB = plane;
-      }
-    }
-    anyCrossing_ = true;
-    lastAfter_ = atB;
-    TakeCrossing(b, before, heights_.HeightOnPlane(atB, XAt(b), YAt(b)));
-    if (atB == after) return;
-    // Rounding put a further plane in between: follow it to the next change.
-    before = atB;
-    low = b;
-    guess = b;
-  }
-}
-
-SurfacePoint SurfaceSplitter::PointAt(double t, const SurfacePlane& plane) const {
+SurfacePoint SurfaceSplitter::PointAt(double t) const {
   const bool atEnd = t == 1;
   const double x = atEnd ? to_.x : XAt(t);
   const double y = atEnd ? to_.y : YAt(t);
   const double z = atEnd ? to_.z : from_.z + dz_ * t;
-  return {x, y, z, heights_.HeightOnPlane(plane, x, y)};
+  return {x, y, z, heights_.InterpolateHeight(x, y)};
 }
 
 // The first piece starts from what was written; when that is not the start's height
-// (after a rapid move, or none known), a step to it comes first.
-void SurfaceSplitter::TakeStart(const SurfacePlane& plane, double fromWrittenZ) {
-  Vertex start{0, PointAt(0, plane)};
+// (after a rapid move, or none known), the tool goes to it first.
+void SurfaceSplitter::TakeStart(double fromWrittenZ) {
+  Vertex start{0, PointAt(0)};
   const bool startWritten =
       !IsKnown(fromWrittenZ) ||
       !(std::abs(fromWrittenZ - (start.point.z + start.point.height)) <= kSmallestStep);
@@ -303,21 +165,18 @@ void SurfaceSplitter::TakeStart(const SurfacePlane& plane, double fromWrittenZ) 
   anyUndecided_ = false;
   anchorT_ = 0;
   anchorZ_ = start.point.z + start.point.height;
+  // Unwritten, the start stands where the line before ended.
+  anchorX_ = start.point.x;
+  anchorY_ = start.point.y;
   lowSlope_ = -kInfinity;
   highSlope_ = kInfinity;
 }
 
-// Twice where the height jumps: the old plane's height, then the new one's.
-void SurfaceSplitter::TakeCrossing(double t, const SurfacePlane& before, double newHeight) {
-  Vertex vertex{t, PointAt(t, before)};
-  if (!(std::abs(newHeight - vertex.point.height) <= kSmallestStep)) TakeVertex(vertex);
-  vertex.point.height = newHeight;
-  TakeVertex(vertex);
-}
-
 // A point within kStraightTolerance of the straight line from the last kept point to the
 // next one is left out, checked against all points left out since the last kept one (the
-// slopes that pass them all narrow to a window). Both points of a step, and the end, stay.
+// slopes that pass them all narrow to a window); so is one within the written resolution
+// of the last kept point or the next, in X and in Y, whose bend no written digit could
+// show. The end stays.
 void SurfaceSplitter::TakeVertex(const Vertex& next) {
   if (!anyUndecided_) {
     undecided_ = next;
@@ -325,7 +184,15 @@ void SurfaceSplitter::TakeVertex(const Vertex& next) {
     return;
   }
   const auto written = [](const Vertex& v) { return v.point.z + v.point.height; };
+  const auto near = [this](const SurfacePoint& p, double x, double y) {
+    return std::abs(p.x - x) < writtenResolution_ && std::abs(p.y - y) < writtenResolution_;
+  };
   const Vertex& vertex = undecided_;
+  if (near(vertex.point, anchorX_, anchorY_) || near(vertex.point, next.point.x, next.point.y)) {
+    previous_ = undecided_;
+    undecided_ = next;
+    return;
+  }
   bool leftOut = false;
   if (vertex.t != previous_.t && vertex.t != next.t) {
     const double elapsed = vertex.t - anchorT_;
@@ -349,6 +216,8 @@ void SurfaceSplitter::Keep(const Vertex& vertex) {
   points_.push_back(vertex.point);
   anchorT_ = vertex.t;
   anchorZ_ = vertex.point.z + vertex.point.height;
+  anchorX_ = vertex.point.x;
+  anchorY_ = vertex.point.y;
   lowSlope_ = -kInfinity;
   highSlope_ = kInfinity;
 }

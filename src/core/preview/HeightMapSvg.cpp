@@ -18,10 +18,6 @@ constexpr int kLegendStops = 9;
 constexpr int kShownHeightDecimals = 4;
 constexpr int kPixelDecimals = 2;
 
-bool IsFinitePoint(const Point3& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // From program X, Y to picture pixels: Y rises upwards on the machine, downwards in SVG.
 struct PlanToPicture {
   double minX, maxY, scale;
@@ -40,33 +36,28 @@ void AppendPoint(std::string& out, const PlanToPicture& to, const Point3& p) {
 }  // namespace
 
 std::string HeightMapSvg(const HeightMapPicture& picture) {
-  const ProbeGrid& grid = *picture.grid;
+  const SurfaceMesh& mesh = *picture.mesh;
   double minX = std::numeric_limits<double>::infinity();
   double minY = minX;
   double maxX = -minX;
   double maxY = -minX;
-  double lowest = minX;
-  double highest = -minX;
   auto include = [&](double x, double y) {
     minX = std::min(minX, x);
     maxX = std::max(maxX, x);
     minY = std::min(minY, y);
     maxY = std::max(maxY, y);
   };
-  for (int c = 0; c < picture.columns; ++c) {
-    for (int r = 0; r < picture.rows; ++r) {
-      const Point3& p = grid.at(c, r);
-      if (!IsFinitePoint(p)) continue;
-      include(p.x, p.y);
-      lowest = std::min(lowest, p.z);
-      highest = std::max(highest, p.z);
-    }
+  for (std::size_t v = 0; v + 2 < mesh.vertices.size(); v += 3) {
+    include(static_cast<double>(mesh.vertices[v]), static_cast<double>(mesh.vertices[v + 1]));
   }
+  for (const ProbeMark& mark : mesh.marks) include(mark.point.x, mark.point.y);
   if (picture.outline) {
     include(picture.outline->minX, picture.outline->minY);
     include(picture.outline->maxX, picture.outline->maxY);
   }
-  if (!(maxX >= minX)) minX = maxX = minY = maxY = lowest = highest = 0.0;
+  const double lowest = mesh.range.lowest;
+  const double highest = mesh.range.highest;
+  if (!(maxX >= minX)) minX = maxX = minY = maxY = 0.0;
   const double span = std::max({maxX - minX, maxY - minY, 1e-9});
   const PlanToPicture to{minX, maxY, kPlotSize / span};
   const double width = 2 * kMargin + (maxX - minX) * to.scale + kLegendWidth;
@@ -80,27 +71,21 @@ std::string HeightMapSvg(const HeightMapPicture& picture) {
   svg += "\" font-family=\"sans-serif\" font-size=\"12\">\n";
   svg += "<title>Probed surface</title>\n";
 
-  // Cells: each coloured by the mean height of its four corners.
-  svg += "<g id=\"cells\" stroke=\"none\">\n";
-  for (int c = 0; c + 1 < picture.columns; ++c) {
-    for (int r = 0; r + 1 < picture.rows; ++r) {
-      const Point3* corners[] = {&grid.at(c, r), &grid.at(c + 1, r), &grid.at(c + 1, r + 1),
-                                 &grid.at(c, r + 1)};
-      if (!std::all_of(std::begin(corners), std::end(corners),
-                       [](const Point3* p) { return IsFinitePoint(*p); })) {
-        continue;
-      }
-      double sum = 0.0;
-      svg += "<polygon points=\"";
-      for (const Point3* corner : corners) {
-        if (corner != corners[0]) svg += ' ';
-        AppendPoint(svg, to, *corner);
-        sum += corner->z;
-      }
-      svg += "\" fill=\"";
-      svg += HexColour(HeightColour(HeightFraction(sum / 4, lowest, highest)));
-      svg += "\"/>\n";
+  // The surface's pieces, each coloured by the mean height of its corners and outlined
+  // in that colour, so that no seam shows between neighbours.
+  svg += "<g id=\"cells\" stroke-width=\"0.5\" stroke-linejoin=\"round\">\n";
+  for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    double sum = 0.0;
+    svg += "<polygon points=\"";
+    for (std::size_t k = 0; k < 3; ++k) {
+      const float* v = &mesh.vertices[3 * static_cast<std::size_t>(mesh.triangles[t + k])];
+      if (k > 0) svg += ' ';
+      const Point3 corner{static_cast<double>(v[0]), static_cast<double>(v[1]), 0.0};
+      AppendPoint(svg, to, corner);
+      sum += static_cast<double>(v[2]);
     }
+    const std::string colour = HexColour(HeightColour(HeightFraction(sum / 3, lowest, highest)));
+    svg += "\" fill=\"" + colour + "\" stroke=\"" + colour + "\"/>\n";
   }
   svg += "</g>\n";
 
@@ -117,20 +102,17 @@ std::string HeightMapSvg(const HeightMapPicture& picture) {
     svg += "\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>\n";
   }
 
-  const double dotRadius = std::clamp(to.scale * span / std::max(picture.columns, 1) / 8, 0.6, 3.0);
+  const int columns = mesh.marks.empty() ? 1 : mesh.marks.back().column + 1;
+  const double dotRadius = std::clamp(to.scale * span / columns / 8, 0.6, 3.0);
   svg += "<g id=\"points\" fill=\"#000000\" fill-opacity=\"0.6\">\n";
-  for (int c = 0; c < picture.columns; ++c) {
-    for (int r = 0; r < picture.rows; ++r) {
-      const Point3& p = grid.at(c, r);
-      if (!IsFinitePoint(p)) continue;
-      svg += "<circle cx=\"";
-      AppendNumber(svg, to.X(p.x));
-      svg += "\" cy=\"";
-      AppendNumber(svg, to.Y(p.y));
-      svg += "\" r=\"";
-      AppendNumber(svg, dotRadius);
-      svg += "\"/>\n";
-    }
+  for (const ProbeMark& mark : mesh.marks) {
+    svg += "<circle cx=\"";
+    AppendNumber(svg, to.X(mark.point.x));
+    svg += "\" cy=\"";
+    AppendNumber(svg, to.Y(mark.point.y));
+    svg += "\" r=\"";
+    AppendNumber(svg, dotRadius);
+    svg += "\"/>\n";
   }
   svg += "</g>\n";
 

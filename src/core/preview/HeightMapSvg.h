@@ -1,6 +1,7 @@
-// A picture of the probed surface that any browser shows: each grid cell filled with
-// the colour of its height, the grid points, the suspect points ringed, the program's
-// outline, and a legend with the lowest and highest height.
+// A picture of the probed surface that any browser shows: each piece of the surface the
+// compensation looks heights up on (the preview's mesh) filled with the colour of its
+// height, the grid points, the suspect points ringed, the program's outline, and a legend
+// with the lowest and highest height.
 #pragma once
 
 #include <optional>
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "surface/ProbedSurface.h"
+#include "preview/SurfaceMesh.h"
 #include "surface/SuspectPoints.h"
 
 namespace orvane {
@@ -22,15 +23,13 @@ struct PlanOutline {
 };
 
 struct HeightMapPicture {
-  const ProbeGrid* grid = nullptr;
-  int columns = 0;
-  int rows = 0;
+  const SurfaceMesh* mesh = nullptr;  // built without exaggeration
   std::span<const SuspectPoint> suspects;
   std::optional<PlanOutline> outline;
   std::string_view unitName;  // "mm" or "in", after the legend's heights
 };
 
-// The SVG document. Cells with a corner that is not finite are left out.
+// The SVG document. The mesh has no piece with a corner that is not finite.
 std::string HeightMapSvg(const HeightMapPicture& picture);
 
 }  // namespace orvane

@@ -1,6 +1,8 @@
-// The probed surface as the preview draws it: the triangles the height lookup uses
-// (each grid cell cut along its diagonal from the low corner), every vertex coloured by
-// its height, and the probe points to mark, the suspect ones among them.
+// The probed surface as the preview draws it: the pieces the height lookup takes its
+// heights from (for the surface split each grid cell cut along its diagonal; for the
+// fixed split each cut by the 45-degree line from its low corner, the two sides on their
+// own planes, which step apart along that line where the spacings differ), every vertex
+// coloured by its height, and the probe points to mark, the suspect ones among them.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "geom/Point3.h"
+#include "surface/HeightMap.h"
 #include "surface/ProbedSurface.h"
 #include "surface/SuspectPoints.h"
 
@@ -28,8 +31,10 @@ struct ProbeMark {
 };
 
 struct SurfaceMesh {
-  // Per vertex, one for each finite grid point: x, y, z (z times the exaggeration),
-  // the normal of the stretched surface there for the shading, and r, g, b.
+  // Per vertex: x, y, z (z times the exaggeration), the normal of the stretched surface
+  // there for the shading, and r, g, b. First one for each finite grid point, where the
+  // lookup has it (with the marks, in their order), then those where a cell's pieces
+  // meet inside it.
   std::vector<float> vertices;
   std::vector<float> normals;
   std::vector<std::uint8_t> colours;
@@ -40,9 +45,9 @@ struct SurfaceMesh {
   double exaggeration = 1.0;
 };
 
-// The mesh of the `columns` x `rows` points of `grid`, heights times `exaggeration`.
-SurfaceMesh BuildSurfaceMesh(const ProbeGrid& grid, int columns, int rows,
-                             std::span<const SuspectPoint> suspects, double exaggeration);
+// The mesh of the surface `heights` looks heights up on, heights times `exaggeration`.
+SurfaceMesh BuildSurfaceMesh(const HeightMap& heights, std::span<const SuspectPoint> suspects,
+                             double exaggeration);
 
 // The range of the finite heights among the `columns` x `rows` points; 0, 0 when none.
 HeightRange ProbedHeightRange(const ProbeGrid& grid, int columns, int rows);

@@ -15,6 +15,7 @@ std::unique_ptr<JobSettings> CopyForLookup(const JobSettings& job) {
   copy->xPoints = job.xPoints;
   copy->yPoints = job.yPoints;
   copy->probeCalibration = job.probeCalibration;
+  copy->splitRule = job.splitRule;  // the surface shown is the one the split compensates over
   return copy;
 }
 
@@ -34,7 +35,7 @@ double SurfacePreview::AreaSize() const {
 }
 
 SurfaceMesh SurfacePreview::Mesh(double exaggeration) const {
-  return BuildSurfaceMesh(surface_->grid, job_->xPoints, job_->yPoints, suspects_, exaggeration);
+  return BuildSurfaceMesh(heights_, suspects_, exaggeration);
 }
 
 }  // namespace orvane

@@ -12,7 +12,7 @@ namespace {
 // The triangle choice works in single precision with exactly these constants: another
 // value moves the dividing line and with it the height given to some points.
 // (geom/Turn.h): the half turn below π makes 45 degrees read a little above 45.
-constexpr double kDiagonalDegrees = 45.0;  // from here up, the cell's upper triangle
+constexpr double kDividingDegrees = 45.0;  // from here up, the cell's upper triangle
 
 // Smaller of two bounds where NaN means "no grid value": a NaN never passes a
 // comparison, so it must not hide a real value.
@@ -31,7 +31,7 @@ bool AngleTakesUpperTriangle(float theta) {
   if (theta < 0)
     theta = static_cast<float>(static_cast<double>(theta) + static_cast<double>(kTurnSingle));
   const float degrees = theta / kHalfTurnSingle * kDegreesPerHalfTurn;
-  return static_cast<double>(degrees) >= kDiagonalDegrees;
+  return static_cast<double>(degrees) >= kDividingDegrees;
 }
 
 }  // namespace
@@ -39,10 +39,16 @@ bool AngleTakesUpperTriangle(float theta) {
 HeightMap::HeightMap(const JobSettings& job, const ProbedSurface& surface)
     : job_(job),
       surface_(surface),
+      triangles_(TrianglesForSplit(job.splitRule.get())),
+      points_{std::clamp(job.xPoints, 0, ProbeGrid::kMaxPoints),
+              std::clamp(job.yPoints, 0, ProbeGrid::kMaxPoints)},
+      xAxis_(job.xStart, job.xEnd, job.xPoints),
+      yAxis_(job.yStart, job.yEnd, job.yPoints),
       columns_(CandidateCount(job.xPoints)),
       rows_(CandidateCount(job.yPoints)),
       dividingCos_(std::cos(TriangleDividingAngle())),
       dividingSin_(std::sin(TriangleDividingAngle())) {
+  if (triangles_ != SurfaceTriangles::kFortyFiveDegrees) return;  // needs no tables
   if (rows_ == 0) columns_ = 0;
   const auto columns = static_cast<std::size_t>(columns_);
   const auto rows = static_cast<std::size_t>(rows_);
@@ -67,32 +73,6 @@ HeightMap::HeightMap(const JobSettings& job, const ProbedSurface& surface)
     columnMinXSuffix[column] = minX;
     columnMinYSuffix[column] = minY;
   }
-
-  // The column is the last whose suffix minimum is not above cx (column 0 below them
-  // all), so it changes only at the minima of columns 1 and after.
-  for (int i = 1; i < columns_; ++i) {
-    const double x = columnMinXSuffix[static_cast<std::size_t>(i)];
-    if (std::isfinite(x)) columnBoundaries_.push_back(x);
-  }
-  // The row is found in the column whose Y minima cy reaches last; it changes where that
-  // column changes and, within the Y range of one column, at that column's row minima.
-  for (int i = 0; i < columns_; ++i) {
-    const auto column = static_cast<std::size_t>(i);
-    const double low = columnMinYSuffix[column];
-    if (std::isnan(low)) break;  // no grid value in this column or after
-    double high = column + 1 < columns ? columnMinYSuffix[column + 1] : kNone;
-    if (std::isnan(high)) high = std::numeric_limits<double>::infinity();
-    if (std::isfinite(low)) rowBoundaries_.push_back(low);
-    const std::vector<double>& rowSuffix = rowMinYSuffix[column];
-    for (std::size_t j = 1; j < rows; ++j) {
-      if (rowSuffix[j] > low && rowSuffix[j] < high) rowBoundaries_.push_back(rowSuffix[j]);
-    }
-  }
-  for (std::vector<double>* boundaries : {&columnBoundaries_, &rowBoundaries_}) {
-    std::sort(boundaries->begin(), boundaries->end());
-    boundaries->erase(std::unique(boundaries->begin(), boundaries->end()), boundaries->end());
-  }
-
   columnByX_ = LastReachedSearch(std::move(columnMinXSuffix));
   columnByY_ = LastReachedSearch(std::move(columnMinYSuffix));
   rowByY_.reserve(columns);
@@ -117,7 +97,7 @@ double HeightMap::TriangleDividingAngle() {
   // The first single-precision angle that takes the upper triangle; every direction whose
   // double angle rounds to it or above does.
   static const double angle = [] {
-    float first = static_cast<float>(kDiagonalDegrees / static_cast<double>(kDegreesPerHalfTurn) *
+    float first = static_cast<float>(kDividingDegrees / static_cast<double>(kDegreesPerHalfTurn) *
                                      static_cast<double>(kHalfTurnSingle));
     while (AngleTakesUpperTriangle(first)) first = std::nextafter(first, 0.0F);
     while (!AngleTakesUpperTriangle(first)) first = std::nextafter(first, 1.0F);

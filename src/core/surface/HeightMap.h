@@ -6,14 +6,38 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <span>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "job/JobSettings.h"
+#include "surface/GridAxis.h"
 #include "surface/LastReachedSearch.h"
 #include "surface/ProbedSurface.h"
 
 namespace orvane {
+
+// How a grid cell is cut into the two triangles whose planes give the heights in it.
+enum class SurfaceTriangles : std::uint8_t {
+  // Along the cell's diagonal from its low corner to its high corner, the corners standing
+  // at the grid points the probing program probes, with the heights measured there:
+  // neighbouring triangles meet along every edge, so the surface has no steps. The
+  // surface split cuts moves where it bends.
+  kCellDiagonal,
+  // By a fixed 45-degree direction from the cell's low corner, the corners at their
+  // measured positions, the cell found by the measured positions: Orvane's first
+  // interpolation, kept bit for bit for the fixed split. Where the X and Y spacings
+  // differ, the 45-degree line is not the cell's diagonal and the height steps along it.
+  kFortyFiveDegrees,
+};
+
+// The surface a split rule compensates over: the cell diagonals for the surface split,
+// the 45-degree test for the fixed split (and for a rule the settings do not know, which
+// the writer cuts into fixed pieces too).
+inline SurfaceTriangles TrianglesForSplit(const std::optional<SplitRule>& rule) {
+  return rule == SplitRule::kSurface ? SurfaceTriangles::kCellDiagonal
+                                     : SurfaceTriangles::kFortyFiveDegrees;
+}
 
 // Which plane the lookup takes at a point: the cell, the triangle and whether the point
 // was clamped into the probe area. Between two points that get the same plane, the height
@@ -31,22 +55,28 @@ struct SurfacePlane {
 };
 
 // The searches' answers for an earlier point. Points looked up one after another along a
-// move mostly fall in the cell of the one before; given its answers, the lookup checks
-// them first and searches only when they no longer hold. The result is the same.
+// move mostly fall in the cell of the one before; given its answers, the 45-degree lookup
+// checks them first and searches only when they no longer hold. The result is the same.
+// The cell-diagonal lookup finds its cell at once and needs none.
 struct PlaneHint {
   int column = -1;   // the search in X
   int yColumn = -1;  // the search for the column whose rows the Y search reads
   int row = -1;      // the search in Y
 };
 
-// Lookup tables for InterpolateHeight built once from the filled probe grid. They answer
-// the cell search (the last grid point, scanning columns then rows, whose X, and whose
-// Y, is not above the point) by binary search instead of visiting every cell. Build a
-// new map whenever the grid, the point counts or the probe area change; the map reads
-// the job and the surface it was built from, which must outlive it.
+// The height lookup over the filled probe grid, for one way of cutting its cells
+// (SurfaceTriangles, from the job's split rule). The 45-degree lookup answers the cell
+// search (the last grid point, scanning columns then rows, whose X, and whose Y, is not
+// above the point) from tables built once instead of visiting every cell; the
+// cell-diagonal lookup finds the cell from the grid's spacing. Build a new map whenever
+// the grid, the point counts, the probe area or the split rule change; the map reads the
+// job and the surface it was built from, which must outlive it.
 class HeightMap {
  public:
   HeightMap(const JobSettings& job, const ProbedSurface& surface);
+
+  // How the cells are cut: from the job's split rule.
+  SurfaceTriangles triangles() const { return triangles_; }
 
   // Height of the surface at (x, y); a point outside the probe area takes the height at
   // the point clamped into it, each axis by itself. Only X and Y are read.
@@ -63,15 +93,20 @@ class HeightMap {
   double HeightOnPlane(const SurfacePlane& plane, double x, double y) const;
   // The probed surface the map was built over.
   const ProbedSurface& surface() const { return surface_; }
-  // The grid point from which the triangle of `plane` is chosen by direction.
-  const Point3& LowCorner(const SurfacePlane& plane) const {
-    return surface_.grid.at(plane.column, plane.row);
+  // Where the surface has grid point (column, row): at the grid point itself for the cell
+  // diagonals, at its measured position for the 45-degree test; the measured height.
+  Point3 Corner(int column, int row) const {
+    const Point3& measured = surface_.grid.at(column, row);
+    if (triangles_ == SurfaceTriangles::kFortyFiveDegrees) return measured;
+    return {xAxis_.Line(column), yAxis_.Line(row), measured.z};
   }
-
-  // The clamped X (and Y) values, ascending, at which the lookup's column (row) may
-  // change: between two neighbouring values it stays the same.
-  std::span<const double> ColumnBoundaries() const { return columnBoundaries_; }
-  std::span<const double> RowBoundaries() const { return rowBoundaries_; }
+  // The grid points along X and Y the map reads.
+  int columns() const { return points_[0]; }
+  int rows() const { return points_[1]; }
+  // The grid's lines as the probing program lays them out; the cell-diagonal surface's
+  // cells lie between them.
+  const GridAxis& xAxis() const { return xAxis_; }
+  const GridAxis& yAxis() const { return yAxis_; }
 
   // A coordinate moved into the probe area as the lookup moves it, each axis by itself;
   // with the start above the end, the end.
@@ -81,15 +116,22 @@ class HeightMap {
   std::array<double, 2> XEdges() const { return {job_.xStart, job_.xEnd}; }
   std::array<double, 2> YEdges() const { return {job_.yStart, job_.yEnd}; }
 
-  // Directions from the low corner, as the angle from +X counter-clockwise in radians,
-  // take the triangle along the row from 0 up to, not including, this angle (a little
-  // below 45 degrees); every other direction takes the triangle up the column.
+  // For the 45-degree test: directions from the low corner, as the angle from +X
+  // counter-clockwise in radians, take the triangle along the row from 0 up to, not
+  // including, this angle (a little below 45 degrees); every other direction takes the
+  // triangle up the column.
   static double TriangleDividingAngle();
 
  private:
   SurfacePlane PlaneAtClamped(double cx, double cy, PlaneHint& hint) const;
   double HeightOnPlaneClamped(const SurfacePlane& plane, double cx, double cy) const;
-  // The triangle the lookup takes for the direction (dx, dy) from the low corner.
+  // The 45-degree lookup's plane and its height at a clamped point.
+  SurfacePlane FortyFiveDegreePlane(double cx, double cy, PlaneHint& hint) const;
+  double FortyFiveDegreeHeight(const SurfacePlane& plane, double cx, double cy) const;
+  // The height of the cell-diagonal triangle `upper` of cell (column, row) at the
+  // fractions (u, v) across the cell.
+  double DiagonalHeight(int column, int row, bool upper, double u, double v) const;
+  // The triangle the 45-degree lookup takes for the direction (dx, dy) from the low corner.
   bool DirectionTakesUpperTriangle(double dx, double dy) const;
   // The same choice made by the angle of (dx, dy) in single precision, as it is defined.
   static bool UpperTriangleByAngle(double dx, double dy);
@@ -104,8 +146,7 @@ class HeightMap {
   // angle is within 2e-16 of the true one (atan2's error, then rounding to single
   // precision decides at the ray itself), the side's product within 3e-16 of the length
   // times the sine of the angle to the ray; 1e-14 stays thirty times above both. Tighter
-  // than it need be costs an angle for every point the search for a crossing tries next
-  // to a ray.
+  // than it need be costs an angle for more of the points that lie next to a ray.
   static constexpr double kDividingRayMargin = 1e-14;
   // Below the +X axis by less than this share of X, the angle may round to -0 in single
   // precision (taking the lower triangle): left to the angle too.
@@ -113,8 +154,12 @@ class HeightMap {
 
   const JobSettings& job_;
   const ProbedSurface& surface_;
-  // Candidate cells: columns 0 .. xPoints-2 and rows 0 .. yPoints-2, the last column and
-  // row only serving as neighbours.
+  SurfaceTriangles triangles_;
+  std::array<int, 2> points_{};  // the grid points read along X and Y
+  GridAxis xAxis_;
+  GridAxis yAxis_;
+  // The 45-degree lookup's candidate cells: columns 0 .. xPoints-2 and rows
+  // 0 .. yPoints-2, the last column and row only serving as neighbours.
   int columns_ = 0;
   int rows_ = 0;
   // The direction of TriangleDividingAngle.
@@ -127,8 +172,6 @@ class HeightMap {
   LastReachedSearch columnByY_;
   // Per column, over the entries per row j: the smallest Y over rows j and after.
   std::vector<LastReachedSearch> rowByY_;
-  std::vector<double> columnBoundaries_;
-  std::vector<double> rowBoundaries_;
 };
 
 // The answer of UpperTriangleByAngle for (dx, dy), mostly without the
@@ -152,11 +195,10 @@ class HeightMap {
   return UpperTriangleByAngle(dx, dy);
 }
 
-// The lookup's two steps, on a point already clamped into the area: which plane, then
-// its height. Kept inline, here where the split sees them too: every compensated point
-// goes through both, and the split looks up several planes for every plane it crosses.
-[[gnu::always_inline]] inline SurfacePlane HeightMap::PlaneAtClamped(double cx, double cy,
-                                                                     PlaneHint& hint) const {
+// The 45-degree lookup's two steps, on a point already clamped into the area: which
+// plane, then its height. Kept inline: every compensated point goes through both.
+[[gnu::always_inline]] inline SurfacePlane HeightMap::FortyFiveDegreePlane(double cx, double cy,
+                                                                           PlaneHint& hint) const {
   // The cell: X from the last column holding any point not right of cx; Y from the last
   // point, in column-then-row order, not above cy, which lies in the last column that
   // holds one.
@@ -168,15 +210,15 @@ class HeightMap {
     hint.row = rowByY_[static_cast<std::size_t>(hint.yColumn)].Find(cy, hint.row);
     plane.row = hint.row;
   }
-  const Point3& p1 = LowCorner(plane);
+  const Point3& p1 = surface_.grid.at(plane.column, plane.row);
   plane.upper = DirectionTakesUpperTriangle(cx - p1.x, cy - p1.y);
   return plane;
 }
 
-[[gnu::always_inline]] inline double HeightMap::HeightOnPlaneClamped(const SurfacePlane& plane,
-                                                                     double cx, double cy) const {
+[[gnu::always_inline]] inline double HeightMap::FortyFiveDegreeHeight(const SurfacePlane& plane,
+                                                                      double cx, double cy) const {
   const ProbeGrid& grid = surface_.grid;
-  const Point3& p1 = LowCorner(plane);
+  const Point3& p1 = grid.at(plane.column, plane.row);
   const Point3& p2 =
       plane.upper ? grid.at(plane.column, plane.row + 1) : grid.at(plane.column + 1, plane.row);
   const Point3& p3 = grid.at(plane.column + 1, plane.row + 1);
@@ -200,11 +242,62 @@ class HeightMap {
   return std::isfinite(height) ? height : z1;
 }
 
+// Linear across the triangle from the low corner: along the row, then up the column to
+// the high corner (the lower triangle), or up the column, then along the row (the upper
+// one). Both give the same heights along the diagonal they share, and a cell's edge gets
+// the same heights from the cells on either side of it.
+[[gnu::always_inline]] inline double HeightMap::DiagonalHeight(int column, int row, bool upper,
+                                                               double u, double v) const {
+  const ProbeGrid& grid = surface_.grid;
+  const int nextColumn = xAxis_.Next(column);
+  const int nextRow = yAxis_.Next(row);
+  const double z1 = grid.at(column, row).z;
+  const double z3 = grid.at(nextColumn, nextRow).z;
+  double height = 0.0;
+  if (upper) {
+    const double z2 = grid.at(column, nextRow).z;
+    height = z1 + v * (z2 - z1) + u * (z3 - z2);
+  } else {
+    const double z2 = grid.at(nextColumn, row).z;
+    height = z1 + u * (z2 - z1) + v * (z3 - z2);
+  }
+  // A height that is not finite (a grid never filled with finite results) would spoil
+  // every line written from it; the low corner's own is the one safe answer.
+  return std::isfinite(height) ? height : z1;
+}
+
+[[gnu::always_inline]] inline SurfacePlane HeightMap::PlaneAtClamped(double cx, double cy,
+                                                                     PlaneHint& hint) const {
+  if (triangles_ == SurfaceTriangles::kFortyFiveDegrees) return FortyFiveDegreePlane(cx, cy, hint);
+  SurfacePlane plane;
+  plane.column = xAxis_.CellOf(cx);
+  plane.row = yAxis_.CellOf(cy);
+  // On the diagonal itself the lower triangle, as at the low corner.
+  plane.upper = yAxis_.Fraction(plane.row, cy) > xAxis_.Fraction(plane.column, cx);
+  return plane;
+}
+
+[[gnu::always_inline]] inline double HeightMap::HeightOnPlaneClamped(const SurfacePlane& plane,
+                                                                     double cx, double cy) const {
+  if (triangles_ == SurfaceTriangles::kFortyFiveDegrees) {
+    return FortyFiveDegreeHeight(plane, cx, cy);
+  }
+  return DiagonalHeight(plane.column, plane.row, plane.upper, xAxis_.Fraction(plane.column, cx),
+                        yAxis_.Fraction(plane.row, cy));
+}
+
 [[gnu::always_inline]] inline double HeightMap::InterpolateHeight(double x, double y,
                                                                   PlaneHint& hint) const {
   const double cx = ClampX(x);
   const double cy = ClampY(y);
-  return HeightOnPlaneClamped(PlaneAtClamped(cx, cy, hint), cx, cy);
+  if (triangles_ == SurfaceTriangles::kFortyFiveDegrees) {
+    return FortyFiveDegreeHeight(FortyFiveDegreePlane(cx, cy, hint), cx, cy);
+  }
+  const int column = xAxis_.CellOf(cx);
+  const int row = yAxis_.CellOf(cy);
+  const double u = xAxis_.Fraction(column, cx);
+  const double v = yAxis_.Fraction(row, cy);
+  return DiagonalHeight(column, row, v > u, u, v);
 }
 
 [[gnu::always_inline]] inline SurfacePlane HeightMap::PlaneAt(double x, double y,
