@@ -41,12 +41,12 @@ TEST(LineLexer, SplitsCommentsByEachRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SplitText split;
-    const std::optional<std::string> refusal = SplitComments(c.raw, c.rule, split);
+    const std::optional<Refusal> refusal = SplitComments(c.raw, c.rule, split);
     if (c.refused) {
-      EXPECT_EQ(refusal.value_or("(read)"), c.words);
+      EXPECT_EQ(refusal ? refusal->text : "(read)", c.words);
       continue;
     }
-    EXPECT_FALSE(refusal.has_value()) << *refusal;
+    EXPECT_FALSE(refusal.has_value()) << refusal->text;
     EXPECT_EQ(split.words, c.words);
     EXPECT_EQ(split.comments, c.comments);
   }

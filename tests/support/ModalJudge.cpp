@@ -82,9 +82,9 @@ ModalVerdict JudgeProgram(const std::string& path, int seconds, const JudgeOptio
   SegmentWriter segments;
   ToolpathExtent extent(segments);
   ReadProgram(*input, reading, extent);
-  if (extent.refusedLine() != 0) {
+  if (extent.refusal()) {
     verdict.refused = true;
-    verdict.refusal = "LINE " + std::to_string(extent.refusedLine()) + ": " + extent.refusal();
+    verdict.refusal = RefusalText(*extent.refusal());
     return verdict;
   }
   Point3 min = extent.min();

@@ -71,11 +71,11 @@ class RecordingSink : public MoveSink {
   void CopiedMove(const SourceLine& line, const LinearMove& move) override {
     Linear("COPY MOVE", line, move);
   }
-  void Refuse(std::int64_t lineNumber, std::string_view reason) override {
+  void Refuse(const Refusal& refusal) override {
     text += "REFUSED ";
-    AppendInteger(text, lineNumber);
+    AppendInteger(text, refusal.line);
     text += ": ";
-    text += reason;
+    text += refusal.text;
     text += '\n';
   }
 

@@ -55,12 +55,8 @@ class RefusalCheck : public MoveSink {
   void Cycle(const SourceLine&, const DrillingCycle&) override {}
   void PassThrough(const SourceLine&) override {}
   void CopiedMove(const SourceLine&, const LinearMove&) override {}
-  void Refuse(std::int64_t lineNumber, std::string_view why) override {
-    line = lineNumber;
-    reason.assign(why);
-  }
-  std::int64_t line = 0;
-  std::string reason;
+  void Refuse(const Refusal& why) override { refusal = why; }
+  Refusal refusal;
 };
 
 // Leaves every earlier file as it was after the operator cancelled the reading.
@@ -88,7 +84,7 @@ CommandOutcome WriteRun(const JobSettings& job, const ProbedSurface& surface,
   if (!accepted) {
     output.Discard();
     CommandOutcome outcome;
-    outcome.refusal = Refusal{check.line, check.reason};
+    outcome.refusal = check.refusal;
     return outcome;
   }
   if (!input.Rewind()) {
@@ -111,7 +107,7 @@ CommandOutcome WriteRun(const JobSettings& job, const ProbedSurface& surface,
   const CompensationReport report = WriteCompensatedGCode(input, output, job, heights, segments);
   if (input.Cancelled()) return CancelRun(output, held);
   FinishWithProbeBounds(segments, job, surface);
-  if (report.refusedLine != 0) {
+  if (report.refusal) {
     output.Discard();
     return Failed(messages::kFileCreationFailed, "the program read differently the second time");
   }

@@ -300,9 +300,6 @@ void Compensator::Finish() {
   if (!marker_.empty()) WriteMarker(SourceLine{});
 }
 
-void Compensator::Refuse(std::int64_t lineNumber, std::string_view reason) {
-  report_.refusedLine = lineNumber;
-  report_.refusal.assign(reason);
-}
+void Compensator::Refuse(const Refusal& refusal) { report_.refusal = refusal; }
 
 }  // namespace orvane

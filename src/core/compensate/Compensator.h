@@ -41,15 +41,14 @@ struct CompensationReport {
   // copied moves above and the G53, G28 and G30 lines, each line counted once.
   Kind sentUncompensated;
   // What the modal reading takes as the controllers run it.
-  Kind otherPlaneWords;          // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
-  Kind grblCommands;             // $H, $X ... copied
-  Kind noFeedRate;               // the first feed move with no feed rate in force
-  Kind clearingFeeds;            // feeds above the work's top from a place not known yet
-  Kind zeroRadiusArcs;           // arcs of radius 0 back to their start
-  Kind nestedComments;           // comments holding parentheses
-  Kind unitsChanges;             // G20/G21 after the first move
-  std::int64_t refusedLine = 0;  // 0: not refused
-  std::string refusal;
+  Kind otherPlaneWords;            // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
+  Kind grblCommands;               // $H, $X ... copied
+  Kind noFeedRate;                 // the first feed move with no feed rate in force
+  Kind clearingFeeds;              // feeds above the work's top from a place not known yet
+  Kind zeroRadiusArcs;             // arcs of radius 0 back to their start
+  Kind nestedComments;             // comments holding parentheses
+  Kind unitsChanges;               // G20/G21 after the first move
+  std::optional<Refusal> refusal;  // where and why the reading refused the program
 
   // The summary, one kind a line: "12 moves compensated", "2 G53 moves copied unchanged
   // (lines 4, 9)" ...
@@ -73,7 +72,7 @@ class Compensator : public MoveSink {
   void Cycle(const SourceLine& line, const DrillingCycle& cycle) override;
   void PassThrough(const SourceLine& line) override;
   void CopiedMove(const SourceLine& line, const LinearMove& move) override;
-  void Refuse(std::int64_t lineNumber, std::string_view reason) override;
+  void Refuse(const Refusal& refusal) override;
 
   // Writes the marker of an empty program.
   void Finish();

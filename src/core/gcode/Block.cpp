@@ -11,7 +11,7 @@ namespace {
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 // Why a letter cannot be read; nullopt for the letters the reading knows.
-std::optional<std::string> LetterRefusal(char letter) {
+std::optional<Refusal> LetterRefusal(char letter) {
   switch (letter) {
     case 'A':
     case 'B':
@@ -19,9 +19,10 @@ std::optional<std::string> LetterRefusal(char letter) {
     case 'U':
     case 'V':
     case 'W':
-      return std::string("axis word ") + letter + " (rotary or secondary axis) is not supported";
+      return Refused(RefusalKind::kNotFollowed, std::string("axis word ") + letter +
+                                                    " (rotary or secondary axis) is not supported");
     case 'O':
-      return std::string("O-words (subroutines, loops) are not supported");
+      return Refused(RefusalKind::kNotFollowed, "O-words (subroutines, loops) are not supported");
     case 'D':
     case 'F':
     case 'G':
@@ -42,7 +43,7 @@ std::optional<std::string> LetterRefusal(char letter) {
     case 'Z':
       return std::nullopt;
     default:
-      return std::string("unknown word ") + letter;
+      return Refused(RefusalKind::kControllerStops, std::string("unknown word ") + letter);
   }
 }
 
@@ -74,7 +75,7 @@ bool IsCoordinateLetter(char letter) {
 // A grbl system command, `command` the cleaned line after its "$". grbl reads these
 // whole; only those that report, switch a mode or move as the operator asked are taken,
 // not those that change grbl's settings or stored lines.
-std::optional<std::string> ReadGrblCommand(std::string_view command, Block& block) {
+std::optional<Refusal> ReadGrblCommand(std::string_view command, Block& block) {
   if (command == "H" || command.starts_with("J=")) {
     block.grbl = GrblCommand::kPositionLost;
     return std::nullopt;
@@ -86,14 +87,16 @@ std::optional<std::string> ReadGrblCommand(std::string_view command, Block& bloc
     }
   }
   constexpr std::size_t kShown = 12;  // characters of the command in the reason
-  return "grbl command $" + std::string(command.substr(0, kShown)) +
-         (command.size() > kShown ? "..." : "") +
-         " is not supported (only $H, $J=, $X, $$, $#, $G, $I, $N, $C and $SLP are copied)";
+  return Refused(RefusalKind::kNotFollowed,
+                 "grbl command $" + std::string(command.substr(0, kShown)) +
+                     (command.size() > kShown ? "..." : "") +
+                     " is not supported (only $H, $J=, $X, $$, $#, $G, $I, $N, $C and $SLP are "
+                     "copied)");
 }
 
 }  // namespace
 
-std::optional<std::string> LexBlock(std::string_view raw, Block& block) {
+std::optional<Refusal> LexBlock(std::string_view raw, Block& block) {
   block.raw = raw;
   block.given = 0;
   block.gCount = 0;
@@ -114,20 +117,31 @@ std::optional<std::string> LexBlock(std::string_view raw, Block& block) {
   while (pos < text.size()) {
     const char letter = text[pos];
     if (!IsLetter(letter)) {
-      if (letter == '#') return std::string("parameters (#) are not supported");
-      if (letter == '[') return std::string("expressions ([ ]) are not supported");
-      return std::string("unexpected character '") + letter + "'";
+      if (letter == '#')
+        return Refused(RefusalKind::kNotFollowed, "parameters (#) are not supported");
+      if (letter == '[') {
+        return Refused(RefusalKind::kNotFollowed, "expressions ([ ]) are not supported");
+      }
+      return Refused(RefusalKind::kControllerStops,
+                     std::string("unexpected character '") + letter + "'");
     }
     if (auto refusal = LetterRefusal(letter)) return refusal;
     const std::string_view rest = text.substr(pos + 1);
     if (!rest.empty() && (rest[0] == '#' || rest[0] == '[')) {
-      return std::string(rest[0] == '#' ? "parameters (#) are not supported"
-                                        : "expressions ([ ]) are not supported");
+      return Refused(RefusalKind::kNotFollowed, rest[0] == '#'
+                                                    ? "parameters (#) are not supported"
+                                                    : "expressions ([ ]) are not supported");
     }
     const std::size_t length = DecimalNumberLength(rest);
-    if (length == 0) return std::string("word ") + letter + " has no number";
+    if (length == 0) {
+      return Refused(RefusalKind::kControllerStops,
+                     std::string("word ") + letter + " has no number");
+    }
     const double number = ParseDecimal(rest.substr(0, length));
-    if (!std::isfinite(number)) return std::string("word ") + letter + " is too large";
+    if (!std::isfinite(number)) {
+      return Refused(RefusalKind::kControllerStops,
+                     std::string("word ") + letter + " is too large");
+    }
     if (IsCoordinateLetter(letter)) {
       block.decimals = std::max(block.decimals, DecimalsOf(rest.substr(0, length)));
     }
@@ -135,15 +149,23 @@ std::optional<std::string> LexBlock(std::string_view raw, Block& block) {
 
     if (letter == 'G' || letter == 'M') {
       const std::optional<CodeTenths> code = ToTenths(number);
-      if (!code) return std::string("word ") + letter + " has no valid code number";
+      if (!code) {
+        return Refused(RefusalKind::kControllerStops,
+                       std::string("word ") + letter + " has no valid code number");
+      }
       std::size_t& count = letter == 'G' ? block.gCount : block.mCount;
-      if (count == Block::kMaxCodes)
-        return std::string("too many ") + letter + " words on one line";
+      if (count == Block::kMaxCodes) {
+        return Refused(RefusalKind::kNotFollowed,
+                       std::string("too many ") + letter + " words on one line");
+      }
       (letter == 'G' ? block.gCodes : block.mCodes)[count++] = *code;
       continue;
     }
     const std::uint32_t bit = 1U << (letter - 'A');
-    if (block.given & bit) return std::string("more than one ") + letter + " word on one line";
+    if (block.given & bit) {
+      return Refused(RefusalKind::kControllerStops,
+                     std::string("more than one ") + letter + " word on one line");
+    }
     block.given |= bit;
     block.value[static_cast<std::size_t>(letter - 'A')] = number;
   }

@@ -57,7 +57,7 @@ struct Block {
 
 // Reads `raw` into `block` (whose buffers are reused). On failure returns the reason
 // the line cannot be read as a controller would read it.
-std::optional<std::string> LexBlock(std::string_view raw, Block& block);
+std::optional<Refusal> LexBlock(std::string_view raw, Block& block);
 
 // "G91.1" for 911, "M3" for 30.
 std::string CodeText(char letter, CodeTenths code);

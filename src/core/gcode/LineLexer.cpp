@@ -27,10 +27,12 @@ bool HasWordsOutsidePairs(std::string_view text) {
 
 // Under the controller rule, the end (one past its ")") of the comment that starts at
 // `raw[pos]` with "(", or a refusal.
-std::optional<std::string> ControllerCommentEnd(std::string_view raw, std::size_t pos,
-                                                std::size_t& end, bool& nested) {
+std::optional<Refusal> ControllerCommentEnd(std::string_view raw, std::size_t pos, std::size_t& end,
+                                            bool& nested) {
   std::size_t close = raw.find(')', pos);
-  if (close == std::string_view::npos) return std::string("comment without its closing )");
+  if (close == std::string_view::npos) {
+    return Refused(RefusalKind::kControllerStops, "comment without its closing )");
+  }
   if (raw.find('(', pos + 1) < close) {
     // Parentheses inside a comment: it ends at the line's last ")". Only where nothing
     // but blanks follows, and no words stand outside it when its parentheses are
@@ -38,7 +40,8 @@ std::optional<std::string> ControllerCommentEnd(std::string_view raw, std::size_
     close = raw.rfind(')');
     if (raw.find_first_not_of(" \t\r\n", close + 1) != std::string_view::npos ||
         HasWordsOutsidePairs(raw.substr(pos, close + 1 - pos))) {
-      return std::string("comment holding parentheses, followed by more words");
+      return Refused(RefusalKind::kControllerStops,
+                     "comment holding parentheses, followed by more words");
     }
     nested = true;
   }
@@ -67,7 +70,7 @@ std::size_t LenientCommentLength(std::string_view text) {
   return 0;
 }
 
-std::optional<std::string> SplitComments(std::string_view raw, CommentRule rule, SplitText& split) {
+std::optional<Refusal> SplitComments(std::string_view raw, CommentRule rule, SplitText& split) {
   split.words.clear();
   split.comments.clear();
   split.nestedComment = false;
@@ -75,7 +78,7 @@ std::optional<std::string> SplitComments(std::string_view raw, CommentRule rule,
   // A block-delete slash may only stand first; the modal reading never skips lines.
   const std::size_t first = raw.find_first_not_of(" \t");
   if (controller && first != std::string_view::npos && raw[first] == '/') {
-    return std::string("block delete (/) is not supported");
+    return Refused(RefusalKind::kNotFollowed, "block delete (/) is not supported");
   }
   std::size_t pos = 0;
   while (pos < raw.size()) {

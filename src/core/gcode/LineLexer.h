@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "text/Number.h"
+#include "text/Refusal.h"
 
 namespace orvane {
 
@@ -39,7 +40,7 @@ struct SplitText {
 // Splits `raw` into `split` (whose buffers are reused). Under the controller rule, returns
 // why a controller would not read the line (an unclosed comment, words after a comment
 // holding parentheses, a block-delete slash); the lenient rule refuses nothing.
-std::optional<std::string> SplitComments(std::string_view raw, CommentRule rule, SplitText& split);
+std::optional<Refusal> SplitComments(std::string_view raw, CommentRule rule, SplitText& split);
 
 // A word of an upper-cased text read under the lenient rule: its letter, and the text
 // after the letter up to the next comment, which starts with its number as written.

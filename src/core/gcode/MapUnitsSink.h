@@ -35,9 +35,7 @@ class MapUnitsSink : public MoveSink {
   void Cycle(const SourceLine& line, const DrillingCycle& cycle) override;
   void PassThrough(const SourceLine& line) override { target_.PassThrough(line); }
   void CopiedMove(const SourceLine& line, const LinearMove& move) override;
-  void Refuse(std::int64_t lineNumber, std::string_view reason) override {
-    target_.Refuse(lineNumber, reason);
-  }
+  void Refuse(const Refusal& refusal) override { target_.Refuse(refusal); }
 
  private:
   SourceLine Scaled(const SourceLine& line) const;

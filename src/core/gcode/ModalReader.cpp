@@ -12,27 +12,25 @@
 namespace orvane {
 namespace {
 
-// The group of a G code the modal reading follows, or why it refuses the code.
-struct GroupOf {
-  std::optional<GCodeGroup> group;
-  std::string refusal;  // when no group: why the code is refused
-};
+using enum RefusalKind;
 
-GroupOf ClassifyG(CodeTenths code) {
+// Why the modal reading refuses a G code; nullopt for a code it follows, whose group is
+// known then.
+std::optional<Refusal> RefuseG(CodeTenths code) {
   const std::optional<GCodeGroup> group = GroupOfG(code);
-  if (code == 930) return {std::nullopt, "inverse time feed (G93) is not supported"};
+  if (code == 930) return Refused(kNotFollowed, "inverse time feed (G93) is not supported");
   if (group == GCodeGroup::kShift) {
-    return {std::nullopt, CodeText('G', code) +
-                              " shifts the coordinates: the probe map would no longer line up "
-                              "with the work"};
+    return Refused(kNotFollowed, CodeText('G', code) +
+                                     " shifts the coordinates: the probe map would no longer "
+                                     "line up with the work");
   }
   if (IsOtherCannedCycle(code)) {
-    return {std::nullopt, "canned cycle " + CodeText('G', code) + " is not supported"};
+    return Refused(kNotFollowed, "canned cycle " + CodeText('G', code) + " is not supported");
   }
   if (!group || group == GCodeGroup::kRotation) {
-    return {std::nullopt, "unknown G code " + CodeText('G', code)};
+    return Refused(kNotFollowed, "unknown G code " + CodeText('G', code));
   }
-  return {group, {}};
+  return std::nullopt;
 }
 
 bool IsStopWord(CodeTenths m) { return m == 0 || m == 10 || m == 20 || m == 300 || m == 600; }
@@ -71,12 +69,12 @@ bool ModalReader::ReadLine(std::string_view raw, bool cut) {
   source.number = lineNumber_;
   source.text = raw;
   source.incrementalAfter = state_.distance == DistanceMode::kIncremental;
-  std::string refusal;
+  std::optional<Refusal> refusal;
   if (state_.ended) {
     // The controller stops at the program's end; what follows is copied unread, unless
     // it would move the machine.
     refusal = MoveAfterEnd(raw);
-    if (refusal.empty()) {
+    if (!refusal) {
       sink_.PassThrough(source);
       return true;
     }
@@ -88,70 +86,75 @@ bool ModalReader::ReadLine(std::string_view raw, bool cut) {
     sink_.PassThrough(source);
     return true;
   } else if (cut) {
-    refusal = "line longer than 255 characters";
+    refusal = Refused(kControllerStops, "line longer than 255 characters");
   } else if ((lineNumber_ == 1 || (lineNumber_ == 2 && percentFirst_)) &&
              raw.starts_with(kModalOutputMarker)) {
-    refusal = "this program was already compensated by Orvane (its first line says so)";
+    refusal = Refused(kCompensatedAlready,
+                      "this program was already compensated by Orvane (its first line says so)");
   } else {
     refusal = ReadBlock(source);
-    if (refusal.empty() && units_.TakeTooLarge()) {
-      refusal = "a coordinate too large once converted to the units of the program's first moves";
+    if (!refusal && units_.TakeTooLarge()) {
+      refusal = Refused(kNotFollowed,
+                        "a coordinate too large once converted to the units of the program's "
+                        "first moves");
     }
   }
   if (lineNumber_ == 1) percentFirst_ = IsPercentLine(raw);
-  if (refusal.empty()) return true;
-  sink_.Refuse(lineNumber_, refusal);
+  if (!refusal) return true;
+  refusal->line = lineNumber_;
+  sink_.Refuse(*refusal);
   state_.ended = true;
   refused_ = true;
   return false;
 }
 
-std::string ModalReader::MoveAfterEnd(std::string_view raw) {
+std::optional<Refusal> ModalReader::MoveAfterEnd(std::string_view raw) {
   // A line no controller reads moves nothing either.
-  if (LexBlock(raw, block_) || block_.grbl != GrblCommand::kNone) return {};
+  if (LexBlock(raw, block_) || block_.grbl != GrblCommand::kNone) return std::nullopt;
   bool arcMode = state_.motion == MotionMode::kArcCW || state_.motion == MotionMode::kArcCCW;
   for (std::size_t k = 0; k < block_.gCount; ++k) {
     const CodeTenths g = block_.gCodes[k];
     if (g == 0 || g == 10 || g == 800 || IsDrillingCycle(g)) arcMode = false;
     if (g == 20 || g == 30) arcMode = true;
   }
-  if (!HasAxisWord(block_) && !(arcMode && GivesArcWords(block_))) return {};
+  if (!HasAxisWord(block_) && !(arcMode && GivesArcWords(block_))) return std::nullopt;
   std::string reason = "move after the end of the program (";
   reason += state_.endCode == 0 ? std::string("%") : CodeText('M', state_.endCode);
   reason += " at line " + std::to_string(state_.endLine) +
             "): grbl runs what a sender keeps streaming, and would cut it uncompensated; "
             "remove the lines after the end";
-  return reason;
+  return Refused(kAfterEnd, std::move(reason));
 }
 
-std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
-  if (auto refusal = LexBlock(lineIn.text, block_)) return *refusal;
+std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& lineIn) {
+  if (auto refusal = LexBlock(lineIn.text, block_)) return refusal;
   SourceLine source = lineIn;
   if (block_.grbl != GrblCommand::kNone) {
     // A sender passes it to grbl; homing and jogging leave the tool anywhere.
     source.notes |= kNoteGrblCommand;
     if (block_.grbl == GrblCommand::kPositionLost) state_.position = AxisPoint{};
     sink_.PassThrough(source);
-    return {};
+    return std::nullopt;
   }
   if (block_.split.nestedComment) source.notes |= kNoteNestedComment;
   decimals_ = std::max(decimals_, block_.decimals);
   if (block_.IsEmpty()) {
     sink_.PassThrough(source);
-    return {};
+    return std::nullopt;
   }
 
   // Stage 1: every G code in its group; two of one group is an error on a controller.
   std::array<std::optional<CodeTenths>, static_cast<std::size_t>(GCodeGroup::kCount)> codes;
   for (std::size_t k = 0; k < block_.gCount; ++k) {
     const CodeTenths code = block_.gCodes[k];
-    const GroupOf group = ClassifyG(code);
-    if (!group.group) return group.refusal;
-    std::optional<CodeTenths>& slot = codes[static_cast<std::size_t>(*group.group)];
+    if (auto refusal = RefuseG(code)) return refusal;
+    const GCodeGroup group = *GroupOfG(code);
+    std::optional<CodeTenths>& slot = codes[static_cast<std::size_t>(group)];
     if (slot) {
-      if (*group.group == GCodeGroup::kMotion) return "two motion codes in one block";
-      return "two G codes of one modal group in one block (" + CodeText('G', *slot) + ", " +
-             CodeText('G', code) + ")";
+      if (group == GCodeGroup::kMotion)
+        return Refused(kControllerStops, "two motion codes in one block");
+      return Refused(kControllerStops, "two G codes of one modal group in one block (" +
+                                           CodeText('G', *slot) + ", " + CodeText('G', code) + ")");
     }
     slot = code;
   }
@@ -160,7 +163,9 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   // Stage 2: M words and the words that are reported.
   for (std::size_t k = 0; k < block_.mCount; ++k) {
     const CodeTenths m = block_.mCodes[k];
-    if (m == 980 || m == 990) return "subprogram calls (M98, M99) are not supported";
+    if (m == 980 || m == 990) {
+      return Refused(kNotFollowed, "subprogram calls (M98, M99) are not supported");
+    }
     if (m == 60) source.notes |= kNoteToolChange;
   }
   if (block_.Has('T')) source.notes |= kNoteToolChange;
@@ -179,20 +184,24 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
     const LengthUnits asked = *units == 200 ? LengthUnits::kInches : LengthUnits::kMillimetres;
     if (next.hasMoved && asked != next.units) {
       if (!next.units) {
-        return "units stated after the first move: the moves before it are in the controller's "
-               "own units, which the probe map cannot know (state G20 or G21 before the first "
-               "move)";
+        return Refused(kNotFollowed,
+                       "units stated after the first move: the moves before it are in the "
+                       "controller's own units, which the probe map cannot know (state G20 or "
+                       "G21 before the first move)");
       }
       const bool cycleEnds = code(GCodeGroup::kCancelCycle) || code(GCodeGroup::kMotion);
       if (next.motion == MotionMode::kCycle && !cycleEnds) {
-        return "a change of units during a drilling cycle (end the cycle with G80 first)";
+        return Refused(kNotFollowed,
+                       "a change of units during a drilling cycle (end the cycle with G80 first)");
       }
       // The controller reads the numbers that follow in the new units, the tool where it
       // stands.
       const double factor = ToMapUnits(next.units, asked);
       for (std::optional<double>* axis : {&next.position.x, &next.position.y, &next.position.z}) {
         if (*axis) **axis *= factor;
-        if (*axis && !std::isfinite(**axis)) return "a coordinate too large in the new units";
+        if (*axis && !std::isfinite(**axis)) {
+          return Refused(kNotFollowed, "a coordinate too large in the new units");
+        }
       }
       source.notes |= kNoteUnitsChange;
     }
@@ -204,8 +213,9 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   units_.SetToMap(ToMapUnits(next.units, mapUnits_));
   if (auto offset = code(GCodeGroup::kWorkOffset)) {
     if (next.hasMoved && *offset != next.workOffset) {
-      return "a change of work offset after the first move: the probe map would no longer line "
-             "up with the work";
+      return Refused(kNotFollowed,
+                     "a change of work offset after the first move: the probe map would no longer "
+                     "line up with the work");
     }
     next.workOffset = *offset;
   }
@@ -260,7 +270,7 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
     switch (*nonModal) {
       case 530: {
         if (next.motion != MotionMode::kRapid && next.motion != MotionMode::kFeed) {
-          return "G53 needs G0 or G1";
+          return Refused(kControllerStops, "G53 needs G0 or G1");
         }
         source.notes |= kNoteMachineCoordinates;
         // Machine coordinates are not the work's: the axes moved are unknown after it.
@@ -276,11 +286,12 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
       case 100: {
         const double l = block_.Has('L') ? block_.Get('L') : -1.0;
         if (l == 2.0 || l == 20.0) {
-          return "G10 L2/L20 sets a work offset: the probe map would no longer line up with the "
-                 "work";
+          return Refused(kNotFollowed,
+                         "G10 L2/L20 sets a work offset: the probe map would no longer line up "
+                         "with the work");
         }
         if (l != 0.0 && l != 1.0 && l != 10.0 && l != 11.0) {
-          return "G10 without L0, L1, L10, L11 (tool table), L2 or L20";
+          return Refused(kControllerStops, "G10 without L0, L1, L10, L11 (tool table), L2 or L20");
         }
         // The tool table's values move nothing, but a copied line never leaves a
         // position it names behind.
@@ -291,29 +302,34 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
         break;
     }
     if (code(GCodeGroup::kMotion) && HasAxisWord(block_) && *nonModal != 530) {
-      return "a motion code and " + CodeText('G', *nonModal) + " share the axis words";
+      return Refused(kControllerStops,
+                     "a motion code and " + CodeText('G', *nonModal) + " share the axis words");
     }
     state_ = next;
     sink_.PassThrough(source);
-    return {};
+    return std::nullopt;
   }
 
   const bool arcMode = next.motion == MotionMode::kArcCW || next.motion == MotionMode::kArcCCW;
   const bool cycleMode = next.motion == MotionMode::kCycle;
   if (!arcMode && (block_.Has('I') || block_.Has('J') || block_.Has('K'))) {
-    return "I, J or K word without an arc to use it";
+    return Refused(kControllerStops, "I, J or K word without an arc to use it");
   }
-  if (!arcMode && !cycleMode && block_.Has('R')) return "R word without an arc or cycle to use it";
+  if (!arcMode && !cycleMode && block_.Has('R')) {
+    return Refused(kControllerStops, "R word without an arc or cycle to use it");
+  }
   if (cycleMode && !HasAxisWord(block_)) {
     // The controller drills only where a block gives X, Y or Z, and stops on the words
     // for a hole without one.
     if (code(GCodeGroup::kMotion)) {
-      return "drilling cycle " + CodeText('G', next.cycle) + " without X, Y or Z";
+      return Refused(kControllerStops,
+                     "drilling cycle " + CodeText('G', next.cycle) + " without X, Y or Z");
     }
     if (block_.mCount == 0) {
       for (char letter : {'R', 'P', 'Q', 'L'}) {
         if (block_.Has(letter)) {
-          return std::string(1, letter) + " word without a hole to use it (X, Y or Z)";
+          return Refused(kControllerStops,
+                         std::string(1, letter) + " word without a hole to use it (X, Y or Z)");
         }
       }
     }
@@ -324,17 +340,21 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   if (!HasAxisWord(block_) && !fullCircle) {
     state_ = next;
     sink_.PassThrough(source);
-    return {};
+    return std::nullopt;
   }
   if (movesThrough) {
     const std::string name = CodeText('G', *nonModal);
-    if (cycleMode) return name + " with axis words while a drilling cycle is in force";
+    if (cycleMode) {
+      return Refused(kNotFollowed, name + " with axis words while a drilling cycle is in force");
+    }
     if (*nonModal == 40 && arcMode) {
-      return "G4 on an arc's line: its P would be both the dwell and the arc's turns";
+      return Refused(kNotFollowed,
+                     "G4 on an arc's line: its P would be both the dwell and the arc's turns");
     }
   }
   if (next.cutterCompensation) {
-    return "moves with cutter radius compensation (G41/G42) are not supported";
+    return Refused(kNotFollowed,
+                   "moves with cutter radius compensation (G41/G42) are not supported");
   }
   // A controller stops on a cut without a feed rate rather than guess one; the first is
   // reported, as the operator must set one before running the program.
@@ -343,10 +363,10 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
     source.notes |= kNoteNoFeedRate;
     noFeedRateNoted_ = true;
   }
-  std::string refusal;
+  std::optional<Refusal> refusal;
   switch (next.motion) {
     case MotionMode::kNone:
-      return "axis words without a motion mode (after G80)";
+      return Refused(kControllerStops, "axis words without a motion mode (after G80)");
     case MotionMode::kRapid:
     case MotionMode::kFeed:
       CollectWords(false, false);
@@ -365,7 +385,7 @@ std::string ModalReader::ReadBlock(const SourceLine& lineIn) {
   return refusal;
 }
 
-std::string ModalReader::Target(const ModalState& next, AxisPoint& target) const {
+std::optional<Refusal> ModalReader::Target(const ModalState& next, AxisPoint& target) const {
   target = next.position;
   constexpr char kLetters[3] = {'X', 'Y', 'Z'};
   for (int axis = 0; axis < 3; ++axis) {
@@ -374,23 +394,26 @@ std::string ModalReader::Target(const ModalState& next, AxisPoint& target) const
     std::optional<double>& value = Axis(target, axis);
     if (next.distance == DistanceMode::kIncremental) {
       if (!value) {
-        return std::string("incremental move along ") + letter +
-               " from a position that is not known yet";
+        return Refused(kPlaceUnknown, std::string("incremental move along ") + letter +
+                                          " from a position that is not known yet");
       }
       *value += block_.Get(letter);
     } else {
       value = block_.Get(letter);
     }
-    if (!std::isfinite(*value)) return std::string("coordinate ") + letter + " is too large";
+    if (!std::isfinite(*value)) {
+      return Refused(kNotFollowed, std::string("coordinate ") + letter + " is too large");
+    }
   }
-  return {};
+  return std::nullopt;
 }
 
-std::string ModalReader::ReadLinear(const SourceLine& sourceIn, ModalState& next, bool rapid) {
+std::optional<Refusal> ModalReader::ReadLinear(const SourceLine& sourceIn, ModalState& next,
+                                               bool rapid) {
   SourceLine source = sourceIn;
   LinearMove move;
   move.from = next.position;
-  if (std::string refusal = Target(next, move.to); !refusal.empty()) return refusal;
+  if (auto refusal = Target(next, move.to)) return refusal;
   const bool alongZ = !block_.Has('X') && !block_.Has('Y') && move.to.z;
   const bool placeKnown = move.from.x && move.from.y;
   if (!rapid && !move.from.AllKnown() && !(alongZ && placeKnown)) {
@@ -399,10 +422,12 @@ std::string ModalReader::ReadLinear(const SourceLine& sourceIn, ModalState& next
     // probing program assumes) is safe: it clears the highest probed point, as a rapid
     // does. Along Z alone the tool rises or sinks where it stands; across, it must start
     // at a known height too.
-    if (alongZ && *move.to.z < 0.0) return std::string(kCutWherePlaceUnknown);
+    if (alongZ && *move.to.z < 0.0) {
+      return Refused(kPlaceUnknown, std::string(kCutWherePlaceUnknown));
+    }
     const bool staysAbove =
         alongZ || (move.from.z && *move.from.z >= 0.0 && move.to.z && *move.to.z >= 0.0);
-    if (!staysAbove) return std::string(kFeedFromPlaceUnknown);
+    if (!staysAbove) return Refused(kPlaceUnknown, std::string(kFeedFromPlaceUnknown));
     source.notes |= kNoteClearingFeed;
   }
   move.carriedWords = carried_;
@@ -415,14 +440,16 @@ std::string ModalReader::ReadLinear(const SourceLine& sourceIn, ModalState& next
   } else {
     sink_.Feed(source, move);
   }
-  return {};
+  return std::nullopt;
 }
 
-std::string ModalReader::ReadArc(const SourceLine& sourceIn, ModalState& next) {
-  if (!next.position.AllKnown()) return "arc from a position that is not known yet";
+std::optional<Refusal> ModalReader::ReadArc(const SourceLine& sourceIn, ModalState& next) {
+  if (!next.position.AllKnown()) {
+    return Refused(kPlaceUnknown, "arc from a position that is not known yet");
+  }
   SourceLine source = sourceIn;
   AxisPoint target;
-  if (std::string refusal = Target(next, target); !refusal.empty()) return refusal;
+  if (auto refusal = Target(next, target)) return refusal;
   ArcMove arc;
   arc.from[0] = *next.position.x;
   arc.from[1] = *next.position.y;
@@ -432,25 +459,22 @@ std::string ModalReader::ReadArc(const SourceLine& sourceIn, ModalState& next) {
   arc.to[2] = *target.z;
   arc.plane = next.plane;
   arc.clockwise = next.motion == MotionMode::kArcCW;
-  const ArcCentreOutcome centre =
-      FindArcCentre(block_, next.arcCenter, RoundingAllowance(decimals_, next.units), arc);
-  if (centre.otherPlaneWord) source.notes |= kNoteOtherPlaneWord;
-  if (!centre.refusal.empty()) return centre.refusal;
-  if (centre.zeroRadius) {
-    source.notes |= kNoteZeroRadiusArc;
-    return ZeroRadiusArc(source, next, target);
+  if (auto refusal = FindArcCentre(block_, next.arcCenter, RoundingAllowance(decimals_, next.units),
+                                   arc, source.notes)) {
+    return refusal;
   }
+  if (source.notes & kNoteZeroRadiusArc) return ZeroRadiusArc(source, next, target);
   arc.carriedWords = carried_;
   arc.trailingWords = trailing_;
   next.position = target;
   next.hasMoved = true;
   state_ = next;
   sink_.Arc(source, arc);
-  return {};
+  return std::nullopt;
 }
 
-std::string ModalReader::ZeroRadiusArc(const SourceLine& source, ModalState& next,
-                                       const AxisPoint& target) {
+std::optional<Refusal> ModalReader::ZeroRadiusArc(const SourceLine& source, ModalState& next,
+                                                  const AxisPoint& target) {
   const AxisPoint from = next.position;
   next.position = target;
   next.hasMoved = true;
@@ -459,7 +483,7 @@ std::string ModalReader::ZeroRadiusArc(const SourceLine& source, ModalState& nex
   // the surface, so such a line is written as a move to where the tool stands.
   if (!block_.Has('Z') || next.distance == DistanceMode::kIncremental) {
     sink_.PassThrough(source);
-    return {};
+    return std::nullopt;
   }
   LinearMove stay;
   stay.from = from;
@@ -467,19 +491,17 @@ std::string ModalReader::ZeroRadiusArc(const SourceLine& source, ModalState& nex
   stay.carriedWords = carried_;
   stay.trailingWords = trailing_;
   sink_.Feed(source, stay);
-  return {};
+  return std::nullopt;
 }
 
-std::string ModalReader::ReadCycle(const SourceLine& source, ModalState& next) {
+std::optional<Refusal> ModalReader::ReadCycle(const SourceLine& source, ModalState& next) {
   DrillingCycle cycle;
-  if (std::string refusal = ReadDrillingCycle(block_, next, cycle); !refusal.empty()) {
-    return refusal;
-  }
+  if (auto refusal = ReadDrillingCycle(block_, next, cycle)) return refusal;
   cycle.carriedWords = carried_;
   cycle.trailingWords = trailing_;
   state_ = next;
   sink_.Cycle(source, cycle);
-  return {};
+  return std::nullopt;
 }
 
 void ModalReader::CollectWords(bool arc, bool cycle) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "gcode/MapUnitsSink.h"
 #include "gcode/ModalState.h"
 #include "motion/MoveSink.h"
+#include "text/Refusal.h"
 #include "text/TextLineReader.h"
 
 namespace orvane {
@@ -29,17 +31,18 @@ class ModalReader {
   bool ReadLine(std::string_view raw, bool cut = false);
 
  private:
-  // Each returns a refusal reason, or an empty string when the block was committed.
-  std::string ReadBlock(const SourceLine& source);
-  std::string ReadLinear(const SourceLine& source, ModalState& next, bool rapid);
-  std::string ReadArc(const SourceLine& source, ModalState& next);
+  // Each returns the refusal, or nullopt when the block was committed.
+  std::optional<Refusal> ReadBlock(const SourceLine& source);
+  std::optional<Refusal> ReadLinear(const SourceLine& source, ModalState& next, bool rapid);
+  std::optional<Refusal> ReadArc(const SourceLine& source, ModalState& next);
   // An arc of radius 0 back to its start: it moves nowhere.
-  std::string ZeroRadiusArc(const SourceLine& source, ModalState& next, const AxisPoint& target);
-  // Why the line after the program's end must not be sent, or empty.
-  std::string MoveAfterEnd(std::string_view raw);
-  std::string ReadCycle(const SourceLine& source, ModalState& next);
+  std::optional<Refusal> ZeroRadiusArc(const SourceLine& source, ModalState& next,
+                                       const AxisPoint& target);
+  // Why the line after the program's end must not be sent, if it must not.
+  std::optional<Refusal> MoveAfterEnd(std::string_view raw);
+  std::optional<Refusal> ReadCycle(const SourceLine& source, ModalState& next);
   // The absolute target of the block's axis words from `next`'s distance mode.
-  std::string Target(const ModalState& next, AxisPoint& target) const;
+  std::optional<Refusal> Target(const ModalState& next, AxisPoint& target) const;
   // The words of the block that the move does not consume.
   void CollectWords(bool arc, bool cycle);
 

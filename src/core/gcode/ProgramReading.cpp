@@ -17,7 +17,7 @@ class GapSink : public MoveSink {
   void Cycle(const SourceLine& line, const DrillingCycle&) override { Move(line); }
   void PassThrough(const SourceLine&) override {}
   void CopiedMove(const SourceLine&, const LinearMove&) override {}
-  void Refuse(std::int64_t, std::string_view) override {}
+  void Refuse(const Refusal&) override {}
 
   StrictReadingGap gap;
 

@@ -38,8 +38,8 @@ std::string_view MotionWord(MotionKind kind) {
 
 // "G1 under G91 (set at line 4): the strict reading reads every move as absolute; read
 // this program with the modal reading"
-std::string Misread(MotionKind kind, std::string_view code, std::int64_t setAt,
-                    std::string_view assumption, std::string_view remedy) {
+Refusal Misread(MotionKind kind, std::string_view code, std::int64_t setAt,
+                std::string_view assumption, std::string_view remedy) {
   std::string text(MotionWord(kind));
   text += " under ";
   text += code;
@@ -49,7 +49,7 @@ std::string Misread(MotionKind kind, std::string_view code, std::int64_t setAt,
   text += assumption;
   text += "; ";
   text += remedy;
-  return text;
+  return Refused(RefusalKind::kMisread, std::move(text));
 }
 
 // " (line 3)"
@@ -132,7 +132,7 @@ void StrictAssumptions::SeeG(CodeTenths code, std::optional<double> lWord,
   }
 }
 
-std::string StrictAssumptions::CheckMove(MotionKind kind, std::int64_t lineNumber) {
+std::optional<Refusal> StrictAssumptions::CheckMove(MotionKind kind, std::int64_t lineNumber) {
   if (!settled_) {
     settled_ = true;
     settledUnits_ = units_;
@@ -144,7 +144,7 @@ std::string StrictAssumptions::CheckMove(MotionKind kind, std::int64_t lineNumbe
     std::string text(MotionWord(kind));
     text += " with G53: the strict reading reads every move in program coordinates; ";
     text += kUseModalReading;
-    return text;
+    return Refused(RefusalKind::kMisread, std::move(text));
   }
   if (distance_.code != 900) {
     return Misread(kind, "G91", distance_.line, "reads every move as absolute", kUseModalReading);
@@ -188,7 +188,7 @@ std::string StrictAssumptions::CheckMove(MotionKind kind, std::int64_t lineNumbe
                    "reads every move as the path of the tool's centre",
                    "neither reading compensates moves under cutter radius compensation");
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace orvane

@@ -15,6 +15,7 @@
 
 #include "gcode/Block.h"
 #include "gcode/GCodeLine.h"
+#include "text/Refusal.h"
 
 namespace orvane {
 
@@ -25,9 +26,9 @@ class StrictAssumptions {
   void See(std::string_view compactText, std::int64_t lineNumber);
 
   // Why a G0-G3 line of `kind` that moves the tool (the line last seen) would be
-  // misread; empty when it would not. The first such line settles the units and the
-  // work coordinate system the program's moves are read in.
-  std::string CheckMove(MotionKind kind, std::int64_t lineNumber);
+  // misread, if it would. The first such line settles the units and the work coordinate
+  // system the program's moves are read in.
+  std::optional<Refusal> CheckMove(MotionKind kind, std::int64_t lineNumber);
 
  private:
   // A modal code in force and the line that set it; line 0 when it is the state the

@@ -65,7 +65,7 @@ void StrictReader::Copy(SourceLine& source, bool x, bool y, bool z) {
   if (z) position_.z.reset();
 }
 
-std::string StrictReader::CutWherePlaceUnknown() const {
+Refusal StrictReader::CutWherePlaceUnknown() const {
   std::string reason(kCutWherePlaceUnknown);
   if (placeLostAt_ != 0) {
     // The machine knows where it is: a line the strict reading copies moved it there.
@@ -75,10 +75,17 @@ std::string StrictReader::CutWherePlaceUnknown() const {
         " went out as written: the strict reading does not follow it); read this program "
         "with the modal reading";
   }
-  return reason;
+  return Refused(RefusalKind::kPlaceUnknown, std::move(reason));
 }
 
-std::string StrictReader::CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber) {
+void StrictReader::Refuse(Refusal refusal, std::int64_t lineNumber) {
+  refusal.line = lineNumber;
+  sink_.Refuse(refusal);
+  refused_ = true;
+}
+
+std::optional<Refusal> StrictReader::CheckAssumptions(const GCodeLine& line,
+                                                      std::int64_t lineNumber) {
   // Codes are read as a controller reads them, blanks or not ("G 91" is G91); so is the
   // motion word, so that the writer and Browse's scan refuse at the same line.
   std::string_view compact = text_;
@@ -91,14 +98,15 @@ std::string StrictReader::CheckAssumptions(const GCodeLine& line, std::int64_t l
   }
   assumptions_.See(compact, lineNumber);
   const MotionKind kind = ClassifyMotion(compact);
-  if (kind == MotionKind::kOther) return {};
+  if (kind == MotionKind::kOther) return std::nullopt;
   // The line's own words when the reading found its motion word too, else read here.
   const bool moves =
       line.kind != MotionKind::kOther
           ? line.x || line.y || line.z ||
                 (kind != MotionKind::kRapid && kind != MotionKind::kFeed && (line.i || line.j))
           : Moves(compact, kind);
-  return moves ? assumptions_.CheckMove(kind, lineNumber) : std::string();
+  if (!moves) return std::nullopt;
+  return assumptions_.CheckMove(kind, lineNumber);
 }
 
 bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
@@ -107,9 +115,8 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
   if (spaces_ == MotionWordSpaces::kRemoved) StripLinePrefix(text_, true);
   GCodeLine line;
   ReadGCodeLine(text_, line);
-  if (const std::string misread = CheckAssumptions(line, lineNumber); !misread.empty()) {
-    sink_.Refuse(lineNumber, misread);
-    refused_ = true;
+  if (auto misread = CheckAssumptions(line, lineNumber)) {
+    Refuse(*std::move(misread), lineNumber);
     return false;
   }
   SourceLine source{lineNumber, text_};
@@ -141,8 +148,7 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     // program is refused, as the modal reading refuses it.
     if (line.kind == MotionKind::kFeed && line.z && (!line.x || !line.y)) {
       if (*line.z < 0.0) {
-        sink_.Refuse(lineNumber, CutWherePlaceUnknown());
-        refused_ = true;
+        Refuse(CutWherePlaceUnknown(), lineNumber);
         return false;
       }
       source.notes |= kNoteClearingFeed;

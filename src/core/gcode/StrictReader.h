@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,15 +34,17 @@ class StrictReader {
   bool ReadLine(std::string_view raw, std::int64_t lineNumber);
 
  private:
-  // Why the line last read would be misread; empty when it would not.
-  std::string CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber);
+  // Why the line last read would be misread, if it would.
+  std::optional<Refusal> CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber);
   void ReadLinear(const SourceLine& source, const GCodeLine& line);
   void ReadArc(SourceLine& source, const GCodeLine& line);
   // The line goes out as written; the axes it names are unknown from here on.
   void Copy(SourceLine& source, bool x, bool y, bool z);
   void TakeKnown(const GCodeLine& line);
   // Why a cut below Z 0 given where X or Y is not known is refused.
-  std::string CutWherePlaceUnknown() const;
+  Refusal CutWherePlaceUnknown() const;
+  // Tells the sink, and reads no further.
+  void Refuse(Refusal refusal, std::int64_t lineNumber);
 
   MoveSink& sink_;
   const MotionWordSpaces spaces_;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/Refusal.h"
+
 namespace orvane {
 
 // A point of the tool whose axes may not be known yet (before the program gives them,
@@ -172,7 +174,7 @@ class MoveSink {
   virtual void CopiedMove(const SourceLine& line, const LinearMove& move) = 0;
   // The program cannot be followed: nothing of it may reach the machine. No event
   // follows a refusal.
-  virtual void Refuse(std::int64_t lineNumber, std::string_view reason) = 0;
+  virtual void Refuse(const Refusal& refusal) = 0;
 };
 
 }  // namespace orvane
