@@ -5,7 +5,7 @@
 #   scripts/check-layers.sh [CORE_DIR]
 set -euo pipefail
 core=${1:-$(dirname "$0")/../src/core}
-layers=(text geom job motion gcode surface probing preview compensate commands)
+layers=(text geom job words motion gcode surface probing preview compensate commands)
 
 rank() {
   local k

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "gcode/Block.h"
 #include "gcode/ModalState.h"
 #include "motion/MoveSink.h"
 #include "text/Refusal.h"
+#include "words/Block.h"
 
 namespace orvane {
 

@@ -5,10 +5,10 @@
 
 #include <optional>
 
-#include "gcode/Block.h"
 #include "gcode/ModalState.h"
 #include "motion/MoveSink.h"
 #include "text/Refusal.h"
+#include "words/Block.h"
 
 namespace orvane {
 

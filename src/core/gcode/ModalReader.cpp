@@ -5,9 +5,10 @@
 
 #include "gcode/ArcCentre.h"
 #include "gcode/DrillingCycleReading.h"
-#include "gcode/GCodeGroups.h"
 #include "gcode/PlaceNotKnown.h"
 #include "text/Number.h"
+#include "words/GCodeGroups.h"
+#include "words/LineLexer.h"
 
 namespace orvane {
 namespace {
@@ -110,7 +111,9 @@ bool ModalReader::ReadLine(std::string_view raw, bool cut) {
 
 std::optional<Refusal> ModalReader::MoveAfterEnd(std::string_view raw) {
   // A line no controller reads moves nothing either.
-  if (LexBlock(raw, block_) || block_.grbl != GrblCommand::kNone) return std::nullopt;
+  if (LexLine(raw, LexMode::kController, block_) || block_.grbl != GrblCommand::kNone) {
+    return std::nullopt;
+  }
   bool arcMode = state_.motion == MotionMode::kArcCW || state_.motion == MotionMode::kArcCCW;
   for (std::size_t k = 0; k < block_.gCount; ++k) {
     const CodeTenths g = block_.gCodes[k];
@@ -127,7 +130,7 @@ std::optional<Refusal> ModalReader::MoveAfterEnd(std::string_view raw) {
 }
 
 std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& lineIn) {
-  if (auto refusal = LexBlock(lineIn.text, block_)) return refusal;
+  if (auto refusal = LexLine(lineIn.text, LexMode::kController, block_)) return refusal;
   SourceLine source = lineIn;
   if (block_.grbl != GrblCommand::kNone) {
     // A sender passes it to grbl; homing and jogging leave the tool anywhere.
@@ -136,7 +139,7 @@ std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& lineIn) {
     sink_.PassThrough(source);
     return std::nullopt;
   }
-  if (block_.split.nestedComment) source.notes |= kNoteNestedComment;
+  if (block_.nestedComment) source.notes |= kNoteNestedComment;
   decimals_ = std::max(decimals_, block_.decimals);
   if (block_.IsEmpty()) {
     sink_.PassThrough(source);
@@ -507,15 +510,10 @@ std::optional<Refusal> ModalReader::ReadCycle(const SourceLine& source, ModalSta
 void ModalReader::CollectWords(bool arc, bool cycle) {
   carried_.clear();
   trailing_.clear();
-  const std::string_view text = block_.split.words;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const char letter = text[pos];
-    const std::size_t length = 1 + DecimalNumberLength(text.substr(pos + 1));
-    const std::string_view word = text.substr(pos, length);
-    pos += length;
+  for (const Word& read : block_.words) {
+    const std::string_view word = block_.TextOf(read);
     bool keep = true;
-    switch (letter) {
+    switch (read.letter) {
       case 'N':
       case 'X':
       case 'Y':
@@ -534,8 +532,7 @@ void ModalReader::CollectWords(bool arc, bool cycle) {
         keep = !cycle;
         break;
       case 'G': {
-        const CodeTenths g =
-            static_cast<CodeTenths>(std::lround(ParseDecimal(word.substr(1)) * 10));
+        const CodeTenths g = *CodeOf(read.value);
         const bool motion =
             g == 0 || g == 10 || g == 20 || g == 30 || g == 800 || IsDrillingCycle(g);
         const bool distance = g == 900 || g == 910;
@@ -544,8 +541,7 @@ void ModalReader::CollectWords(bool arc, bool cycle) {
         break;
       }
       case 'M': {
-        const CodeTenths m =
-            static_cast<CodeTenths>(std::lround(ParseDecimal(word.substr(1)) * 10));
+        const CodeTenths m = *CodeOf(read.value);
         if (IsStopWord(m)) {
           trailing_ += ' ';
           trailing_.append(word);
@@ -561,7 +557,7 @@ void ModalReader::CollectWords(bool arc, bool cycle) {
       carried_.append(word);
     }
   }
-  carried_ += block_.split.comments;
+  carried_ += block_.comments;
 }
 
 bool ReadModalProgram(TextLineReader& input, MoveSink& sink) {

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "gcode/Block.h"
 #include "gcode/MapUnitsSink.h"
 #include "gcode/ModalState.h"
 #include "motion/MoveSink.h"
 #include "text/Refusal.h"
 #include "text/TextLineReader.h"
+#include "words/Block.h"
 
 namespace orvane {
 

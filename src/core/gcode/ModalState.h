@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "gcode/Block.h"
 #include "geom/LengthUnits.h"
 #include "motion/MoveSink.h"
+#include "words/GCodeGroups.h"
 
 namespace orvane {
 

@@ -4,6 +4,7 @@
 
 #include "gcode/GCodeLine.h"
 #include "gcode/ModalReader.h"
+#include "words/LineLexer.h"
 
 namespace orvane {
 namespace {
@@ -26,10 +27,12 @@ class GapSink : public MoveSink {
     // As the strict reading reads a line: upper case, block number dropped, blanks kept.
     text_.assign(line.text);
     StripLinePrefix(text_, false);
-    if (ClassifyMotion(text_) != MotionKind::kOther) return;
+    LexLine(text_, LexMode::kLenient, words_);
+    if (ClassifyMotion(words_) != MotionKind::kOther) return;
     if (gap.moves++ == 0) gap.firstLine = line.number;
   }
   std::string text_;
+  Block words_;
 };
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "gcode/GCodeGroups.h"
-#include "gcode/LineLexer.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -12,13 +10,6 @@ namespace {
 // What the operator can do about a refusal: the modal reading follows the code, or no
 // reading compensates a program that uses it.
 constexpr std::string_view kUseModalReading = "read this program with the modal reading";
-
-// Tenths beyond any G code the reading follows (G99.9 is 999).
-constexpr double kLargestCode = 10000.0;
-
-// Most lines are moves: only the numbers after G and L are read, every other word's
-// number is stepped over.
-bool IsReadLetter(char letter) { return letter == 'G' || letter == 'L'; }
 
 std::string_view MotionWord(MotionKind kind) {
   switch (kind) {
@@ -62,23 +53,20 @@ std::string AtLine(std::int64_t line) {
 
 }  // namespace
 
-void StrictAssumptions::See(std::string_view compactText, std::int64_t lineNumber) {
+void StrictAssumptions::See(const Block& codes, std::int64_t lineNumber) {
   machineCoordinates_ = false;
-  if (compactText.find('G') == std::string_view::npos) return;
+  if (!codes.Has('G')) return;
   gCodes_.clear();
   // G10 sets an offset only with L2 or L20, wherever the L stands on the line.
   std::optional<double> lWord;
-  ForEachLenientWord(compactText, [&](const LenientWord& word) {
+  for (const Word& word : codes.words) {
     // A letter followed by a parameter or an expression ("G#1") gives no number.
-    if (word.length == 1 || !IsReadLetter(word.letter)) return true;
-    const double value = ParseDecimal(word.rest.substr(0, word.length - 1));
-    if (word.letter == 'L' && !lWord) lWord = value;
-    const double tenths = std::round(value * 10.0);
-    if (word.letter == 'G' && std::abs(tenths) <= kLargestCode) {
-      gCodes_.push_back(static_cast<CodeTenths>(tenths));
-    }
-    return true;
-  });
+    if (word.kind != WordValue::kNumber) continue;
+    if (word.letter == 'L' && !lWord) lWord = word.value;
+    // A code a controller might take the number for is watched as that code.
+    if (word.letter != 'G') continue;
+    if (const std::optional<CodeTenths> code = NearestCode(word.value)) gCodes_.push_back(*code);
+  }
   for (const CodeTenths code : gCodes_) SeeG(code, lWord, lineNumber);
 }
 

@@ -13,17 +13,18 @@
 #include <string_view>
 #include <vector>
 
-#include "gcode/Block.h"
 #include "gcode/GCodeLine.h"
 #include "text/Refusal.h"
+#include "words/Block.h"
+#include "words/GCodeGroups.h"
 
 namespace orvane {
 
 class StrictAssumptions {
  public:
-  // Takes note of the codes on one line, `compactText` cleaned up (upper case, block
-  // number dropped) with every blank removed; comments are skipped here.
-  void See(std::string_view compactText, std::int64_t lineNumber);
+  // Takes note of the codes on one line, its words read as a controller reads codes
+  // (LexMode::kLenientCompact: "G 91" is G91), comments left out.
+  void See(const Block& codes, std::int64_t lineNumber);
 
   // Why a G0-G3 line of `kind` that moves the tool (the line last seen) would be
   // misread, if it would. The first such line settles the units and the work coordinate

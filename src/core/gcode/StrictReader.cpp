@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "gcode/CopiedLine.h"
-#include "gcode/LineLexer.h"
 #include "gcode/PlaceNotKnown.h"
 #include "text/Number.h"
+#include "words/LineLexer.h"
 
 namespace orvane {
 namespace {
@@ -22,29 +22,25 @@ bool HasOnlyFiniteValues(const GCodeLine& line) {
 // The words of a cleaned-up motion line that the rewritten line would otherwise lose
 // (feed rate, spindle, tool, other G and M words ...), each as a space and the word as
 // written, in input order. The motion word, the coordinates and comments are left out.
-void CollectCarriedWords(std::string_view text, std::string& words) {
+void CollectCarriedWords(const Block& block, std::string& words) {
   words.clear();
-  bool first = true;
-  ForEachLenientWord(text, [&](const LenientWord& word) {
-    const bool isMotionWord = first;
-    first = false;
-    const char letter = word.letter;
+  for (std::size_t k = 1; k < block.words.size(); ++k) {
+    const char letter = block.words[k].letter;
     const bool isCoordinate =
         letter == 'X' || letter == 'Y' || letter == 'Z' || letter == 'I' || letter == 'J';
-    if (!isMotionWord && !isCoordinate) {
+    if (!isCoordinate) {
       words += ' ';
-      words.append(text.substr(word.position, word.length));
+      words.append(block.TextOf(block.words[k]));
     }
-    return true;
-  });
+  }
 }
 
 // True when a G0-G3 line moves the tool: it names an axis, or, for an arc, a centre ("G2
 // I5" is a full circle).
-bool Moves(std::string_view compactText, MotionKind kind) {
-  if (AxesNamed(compactText).Any()) return true;
+bool Moves(const Block& block, MotionKind kind) {
+  if (AxesNamed(block).Any()) return true;
   const bool arc = kind == MotionKind::kArcCW || kind == MotionKind::kArcCCW;
-  return arc && (ReadLetterValue(compactText, 'I') || ReadLetterValue(compactText, 'J'));
+  return arc && (block.Has('I') || block.Has('J'));
 }
 
 }  // namespace
@@ -84,28 +80,13 @@ void StrictReader::Refuse(Refusal refusal, std::int64_t lineNumber) {
   refused_ = true;
 }
 
-std::optional<Refusal> StrictReader::CheckAssumptions(const GCodeLine& line,
-                                                      std::int64_t lineNumber) {
+std::optional<Refusal> StrictReader::CheckAssumptions(std::int64_t lineNumber) {
   // Codes are read as a controller reads them, blanks or not ("G 91" is G91); so is the
   // motion word, so that the writer and Browse's scan refuse at the same line.
-  std::string_view compact = text_;
-  if (text_.find_first_of(" \t") != std::string::npos) {
-    compact_.assign(text_);
-    compact_.erase(std::remove_if(compact_.begin(), compact_.end(),
-                                  [](char c) { return c == ' ' || c == '\t'; }),
-                   compact_.end());
-    compact = compact_;
-  }
-  assumptions_.See(compact, lineNumber);
-  const MotionKind kind = ClassifyMotion(compact);
-  if (kind == MotionKind::kOther) return std::nullopt;
-  // The line's own words when the reading found its motion word too, else read here.
-  const bool moves =
-      line.kind != MotionKind::kOther
-          ? line.x || line.y || line.z ||
-                (kind != MotionKind::kRapid && kind != MotionKind::kFeed && (line.i || line.j))
-          : Moves(compact, kind);
-  if (!moves) return std::nullopt;
+  LexLine(text_, LexMode::kLenientCompact, codes_);
+  assumptions_.See(codes_, lineNumber);
+  const MotionKind kind = ClassifyMotion(codes_);
+  if (kind == MotionKind::kOther || !Moves(codes_, kind)) return std::nullopt;
   return assumptions_.CheckMove(kind, lineNumber);
 }
 
@@ -114,18 +95,18 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
   text_.assign(raw);
   if (spaces_ == MotionWordSpaces::kRemoved) StripLinePrefix(text_, true);
   GCodeLine line;
-  ReadGCodeLine(text_, line);
-  if (auto misread = CheckAssumptions(line, lineNumber)) {
+  ReadGCodeLine(text_, words_, line);
+  if (auto misread = CheckAssumptions(lineNumber)) {
     Refuse(*std::move(misread), lineNumber);
     return false;
   }
   SourceLine source{lineNumber, text_};
   // The machine goes to a stored position, whatever else the line says.
-  const bool home = GoesToStoredPosition(text_);
+  const bool home = GoesToStoredPosition(words_);
   if (home) source.notes |= kNoteHome;
 
   if (line.kind == MotionKind::kOther) {
-    const AxisSet named = AxesNamed(text_);
+    const AxisSet named = AxesNamed(words_);
     Copy(source, named.x, named.y, named.z);
   } else if (!HasOnlyFiniteValues(line)) {
     // A coordinate too large for a double ("X1E999") would be written as "inf", which no
@@ -133,7 +114,7 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     // knows: the line goes out as written, and no later line repeats or guesses it.
     Copy(source, line.x.has_value(), line.y.has_value(), line.z.has_value());
   } else {
-    CollectCarriedWords(text_, carried_);
+    CollectCarriedWords(words_, carried_);
     // A cut along X or Y whose depth is unknown goes out without Z, at whatever depth a
     // copied line left the tool: it does not follow the surface, and the operator is told.
     if (line.kind == MotionKind::kFeed && (line.x || line.y) && !line.z && !position_.z) {

@@ -35,7 +35,7 @@ class StrictReader {
 
  private:
   // Why the line last read would be misread, if it would.
-  std::optional<Refusal> CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber);
+  std::optional<Refusal> CheckAssumptions(std::int64_t lineNumber);
   void ReadLinear(const SourceLine& source, const GCodeLine& line);
   void ReadArc(SourceLine& source, const GCodeLine& line);
   // The line goes out as written; the axes it names are unknown from here on.
@@ -50,8 +50,9 @@ class StrictReader {
   const MotionWordSpaces spaces_;
   AxisPoint position_;   // the program's tool after the lines so far
   std::string text_;     // the line, cleaned up in place
+  Block words_;          // its words, read leniently
+  Block codes_;          // its words read as a controller reads codes (blanks dropped)
   std::string carried_;  // its words besides motion word and coordinates
-  std::string compact_;  // the line without blanks, when it had some
   StrictAssumptions assumptions_;
   // The last copied line that named X or Y, after which the tool is where the strict
   // reading cannot say; 0 for none.

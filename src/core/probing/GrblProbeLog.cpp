@@ -11,13 +11,12 @@
 #include "probing/G38ProbeProgram.h"
 #include "probing/ProbeWalk.h"
 #include "text/Number.h"
+#include "words/GCodeGroups.h"
+#include "words/LineLexer.h"
 
 namespace orvane {
 namespace {
 
-// The work systems G54 .. G59 that "$#" reports.
-constexpr int kWorkSystems = 6;
-constexpr int kFirstWorkSystem = 54;
 // grbl reports positions with three decimals in millimetres, four in inches: two
 // reports of one offset may differ by the rounding of each of its parts.
 constexpr double kReportedMillimetreRounding = 0.002;
@@ -73,7 +72,7 @@ std::string LineText(std::int64_t line) {
 // One "$#" report: the work systems' offsets G54..G59, then G92 and the tool offset.
 struct OffsetReport {
   std::int64_t line = 0;  // of its "[G54:...]"
-  std::array<std::optional<Report>, kWorkSystems> systems;
+  std::array<std::optional<Report>, gcode::kGrblWorkSystems> systems;  // G54 .. G59
   std::optional<Report> g92;
   std::optional<Report> tlo;
 };
@@ -94,35 +93,34 @@ struct LogContent {
   std::vector<Report> offsetCommands;  // lines that change the work offset
 };
 
-// The index (0 for G54) of the work system a G word selects, or -1.
-int WorkSystemIndex(double gNumber) {
-  for (int k = 0; k < kWorkSystems; ++k) {
-    if (gNumber == kFirstWorkSystem + k) return k;
+// The index (0 for G54) of the work system, of those grbl has, that a G code selects, or
+// -1.
+int WorkSystemIndex(std::optional<CodeTenths> code) {
+  for (std::size_t k = 0; k < gcode::kGrblWorkSystems; ++k) {
+    if (code == gcode::kWorkSystems[k]) return static_cast<int>(k);
   }
   return -1;
 }
 
-// The G numbers of a line, comments left out.
-std::vector<double> GNumbers(std::string_view line) {
-  std::vector<double> numbers;
-  int depth = 0;
-  for (std::size_t k = 0; k < line.size(); ++k) {
-    const char c = line[k];
-    if (c == '(') ++depth;
-    if (c == ')' && depth > 0) --depth;
-    if (c == ';') break;
-    if (depth > 0 || (c != 'G' && c != 'g')) continue;
-    const std::size_t length = DecimalNumberLength(line.substr(k + 1));
-    if (length > 0) numbers.push_back(ParseDecimal(line.substr(k + 1, length)));
+// The G codes of a line as grbl reads them: blanks dropped, comments left out.
+std::vector<CodeTenths> GCodes(std::string_view line) {
+  Block block;
+  LexLine(line, LexMode::kLenientCompact, block);
+  std::vector<CodeTenths> codes;
+  for (const Word& word : block.words) {
+    if (word.letter != 'G' || word.kind != WordValue::kNumber) continue;
+    if (const std::optional<CodeTenths> code = CodeOf(word.value)) codes.push_back(*code);
   }
-  return numbers;
+  return codes;
 }
 
 // Whether a line the sender sent changes the work offset: G10 (sets a work system),
-// G92 and its cancels, G43.1 and G49 (tool length), or a change of work system.
+// G92 and its cancel, G43.1 and G49 (tool length), or a change of work system.
 bool ChangesWorkOffset(std::string_view line) {
-  for (double g : GNumbers(line)) {
-    if (g == 10 || g == 92 || g == 92.1 || g == 43.1 || g == 49 || WorkSystemIndex(g) >= 0) {
+  for (const CodeTenths g : GCodes(line)) {
+    if (g == gcode::kSetOffsets || g == gcode::kShift || g == gcode::kShiftCancel ||
+        g == gcode::kToolLengthDynamic || g == gcode::kToolLengthCancel ||
+        WorkSystemIndex(g) >= 0) {
       return true;
     }
   }
@@ -184,9 +182,11 @@ bool ReadLog(std::string_view log, LogContent& content, std::string& error) {
       const std::size_t at = offsetAt;
       // "$#": [G54:...] .. [G59:...], [G28:...], [G30:...], [G92:...].
       const std::size_t length = DecimalNumberLength(line.substr(at + 2));
-      const double number = length > 0 ? ParseDecimal(line.substr(at + 2, length)) : -1;
-      const int system = WorkSystemIndex(number);
-      if (length > 0 && line.substr(at + 2 + length, 1) == ":" && (system >= 0 || number == 92)) {
+      const std::optional<CodeTenths> code =
+          length > 0 ? CodeOf(ParseDecimal(line.substr(at + 2, length))) : std::nullopt;
+      const int system = WorkSystemIndex(code);
+      if (length > 0 && line.substr(at + 2 + length, 1) == ":" &&
+          (system >= 0 || code == gcode::kShift)) {
         std::optional<Report> report = ReadReport(line.substr(at + 3 + length), lineNumber);
         if (!report || report->values.size() != 3 || report->status >= 0) return unreadable(line);
         report->text = std::string(line.substr(at));
@@ -314,7 +314,7 @@ std::pair<int, const Report*> ActiveWorkSystem(const LogContent& content, std::i
     if (report.line < line) state = &report;
   }
   if (state == nullptr) return {0, nullptr};
-  for (double g : GNumbers(state->text)) {
+  for (const CodeTenths g : GCodes(state->text)) {
     if (const int system = WorkSystemIndex(g); system >= 0) return {system, state};
   }
   return {0, state};
@@ -325,18 +325,16 @@ std::optional<ProbeUnits> ReportedUnits(const LogContent& content, std::int64_t 
   std::optional<ProbeUnits> units;
   for (const Report& report : content.modalStates) {
     if (report.line >= line) break;
-    for (double g : GNumbers(report.text)) {
-      if (g == 20) units = ProbeUnits::kInches;
-      if (g == 21) units = ProbeUnits::kMillimetres;
+    for (const CodeTenths g : GCodes(report.text)) {
+      if (g == gcode::kInches) units = ProbeUnits::kInches;
+      if (g == gcode::kMillimetres) units = ProbeUnits::kMillimetres;
     }
   }
   return units;
 }
 
 std::string WorkSystemName(int system) {
-  std::string name = "G";
-  AppendInteger(name, kFirstWorkSystem + system);
-  return name;
+  return CodeText('G', gcode::kWorkSystems[static_cast<std::size_t>(system)]);
 }
 
 // "x,y,z" as grbl reports an offset: three decimals in millimetres, four in inches.
