@@ -129,9 +129,9 @@ bool ArcsStayFewChords(const std::string& path) {
     orvane::LexLine(text, orvane::LexMode::kLenient, block);
     if (!arcForTheWriter && !IsArc(orvane::ClassifyMotion(block))) continue;
     const orvane::Point3 start{0, 0, 0};
-    const orvane::ArcDivision turn = orvane::DivideArc(
-        start, start, orvane::LetterValue(block, 'I').value_or(0.0),
-        orvane::LetterValue(block, 'J').value_or(0.0), /*clockwise=*/true);
+    const orvane::ArcDivision turn =
+        orvane::DivideArc(start, start, orvane::LetterValue(block, 'I').value_or(0.0),
+                          orvane::LetterValue(block, 'J').value_or(0.0), /*clockwise=*/true);
     // A start elsewhere measures the radius with other rounding: a chord or two more.
     chords += turn.pieces + 2;
     if (chords > kMostChords) return false;

@@ -30,8 +30,9 @@ class RecordingSink : public MoveSink {
     End(line, arc.carriedWords, arc.trailingWords);
   }
   void Cycle(const SourceLine& line, const DrillingCycle& cycle) override {
-    Begin(line, "CYCLE G");
-    AppendInteger(text, cycle.cycle);
+    Begin(line, "CYCLE");
+    text += ' ';
+    text += CodeText('G', cycle.cycle);
     Number(cycle.x);
     Number(cycle.y);
     if (cycle.stepX != 0.0 || cycle.stepY != 0.0) {

@@ -75,9 +75,9 @@ TEST(LineLexer, LenientWordsStepOverNumbersAndComments) {
       {"G1X1.5E2Y-3", LexMode::kLenient, " G1 X1.5E2 Y-3"},  // an exponent belongs to its number
       {"G1X(Z5)Y2;Z3", LexMode::kLenient, " G1 X Y2"},  // no letter inside a comment starts a word
       {"G1X#1Y[2]", LexMode::kLenient, " G1 X Y"},      // a parameter or expression is no number
-      {"G1X\t5", LexMode::kLenient, " G1 X"},           // blanks are not stepped over with the number
-      {"1.5G0", LexMode::kLenient, " G0"},              // a number without its letter is stepped over
-      {"G1X\t5", LexMode::kLenientCompact, " G1 X5"},   // unless the blanks are dropped first
+      {"G1X\t5", LexMode::kLenient, " G1 X"},  // blanks are not stepped over with the number
+      {"1.5G0", LexMode::kLenient, " G0"},     // a number without its letter is stepped over
+      {"G1X\t5", LexMode::kLenientCompact, " G1 X5"},  // unless the blanks are dropped first
       {"(c) g 9 1", LexMode::kLenientCompact, " G91"},
   };
   for (const Case& c : cases) {

@@ -94,8 +94,8 @@ std::optional<Refusal> FindArcCentre(const Block& block, DistanceMode arcCenter,
   if (block.Has(linearOffset)) {
     if (block.Get(linearOffset) != 0.0) {
       return Refused(RefusalKind::kControllerStops,
-                     std::string(1, linearOffset) + " word on an arc in the G" +
-                         std::to_string(static_cast<std::int64_t>(arc.plane)) + " plane");
+                     std::string(1, linearOffset) + " word on an arc in the " +
+                         CodeText('G', PlaneCode(arc.plane)) + " plane");
     }
     // grbl ignores a zero offset along the third axis, which some posts write on every arc.
     notes |= kNoteOtherPlaneWord;

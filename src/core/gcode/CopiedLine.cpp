@@ -2,9 +2,7 @@
 
 namespace orvane {
 
-AxisSet AxesNamed(const Block& block) {
-  return {block.Has('X'), block.Has('Y'), block.Has('Z')};
-}
+AxisSet AxesNamed(const Block& block) { return {block.Has('X'), block.Has('Y'), block.Has('Z')}; }
 
 bool GoesToStoredPosition(const Block& block) {
   for (const Word& word : block.words) {

@@ -27,8 +27,8 @@ std::optional<Refusal> ReadDrillingCycle(const Block& block, ModalState& next,
   if (next.plane != ArcPlane::kXY) {
     return Refused(kNotFollowed, "drilling cycle " + name + " outside the XY plane (G17)");
   }
-  const bool dwells = next.cycle == 820 || next.cycle == 890;
-  const bool pecks = next.cycle == 730 || next.cycle == 830;
+  const bool dwells = next.cycle == gcode::kDrillDwell || next.cycle == gcode::kBoreDwell;
+  const bool pecks = next.cycle == gcode::kPeckChipBreaking || next.cycle == gcode::kPeckDrill;
   if (block.Has('Z')) next.cycleBottom = block.Get('Z');
   if (block.Has('R')) next.cycleRetract = block.Get('R');
   if (block.Has('P')) {
@@ -90,7 +90,7 @@ std::optional<Refusal> ReadDrillingCycle(const Block& block, ModalState& next,
   const double r = incremental ? *next.cycleRetract + level : *next.cycleRetract;
   const double bottom = incremental ? r + *next.cycleBottom : *next.cycleBottom;
   if (r < bottom) return Refused(kControllerStops, "drilling cycle " + name + " with R below Z");
-  cycle.cycle = next.cycle / 10;
+  cycle.cycle = next.cycle;
   cycle.from = next.position;
   if (incremental) {
     cycle.x = *next.position.x;

@@ -25,7 +25,7 @@ MotionKind ClassifyMotion(const Block& block) {
   if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] != '0')) {
     return MotionKind::kOther;
   }
-  switch (static_cast<CodeTenths>((digits.back() - '0') * 10)) {
+  switch (*CodeOf(digits.back() - '0')) {
     case gcode::kRapid:
       return MotionKind::kRapid;
     case gcode::kFeed:

@@ -19,7 +19,9 @@ using enum RefusalKind;
 // known then.
 std::optional<Refusal> RefuseG(CodeTenths code) {
   const std::optional<GCodeGroup> group = GroupOfG(code);
-  if (code == 930) return Refused(kNotFollowed, "inverse time feed (G93) is not supported");
+  if (code == gcode::kInverseTime) {
+    return Refused(kNotFollowed, "inverse time feed (G93) is not supported");
+  }
   if (group == GCodeGroup::kShift) {
     return Refused(kNotFollowed, CodeText('G', code) +
                                      " shifts the coordinates: the probe map would no longer "
@@ -33,8 +35,6 @@ std::optional<Refusal> RefuseG(CodeTenths code) {
   }
   return std::nullopt;
 }
-
-bool IsStopWord(CodeTenths m) { return m == 0 || m == 10 || m == 20 || m == 300 || m == 600; }
 
 bool HasAxisWord(const Block& block) { return block.Has('X') || block.Has('Y') || block.Has('Z'); }
 
@@ -83,7 +83,7 @@ bool ModalReader::ReadLine(std::string_view raw, bool cut) {
     // A program that opens with "%" ends at the next one.
     state_.ended = true;
     state_.endLine = lineNumber_;
-    state_.endCode = 0;
+    state_.endCode.reset();
     sink_.PassThrough(source);
     return true;
   } else if (cut) {
@@ -117,12 +117,14 @@ std::optional<Refusal> ModalReader::MoveAfterEnd(std::string_view raw) {
   bool arcMode = state_.motion == MotionMode::kArcCW || state_.motion == MotionMode::kArcCCW;
   for (std::size_t k = 0; k < block_.gCount; ++k) {
     const CodeTenths g = block_.gCodes[k];
-    if (g == 0 || g == 10 || g == 800 || IsDrillingCycle(g)) arcMode = false;
-    if (g == 20 || g == 30) arcMode = true;
+    if (g == gcode::kRapid || g == gcode::kFeed || g == gcode::kCancelCycle || IsDrillingCycle(g)) {
+      arcMode = false;
+    }
+    if (g == gcode::kArcClockwise || g == gcode::kArcCounterClockwise) arcMode = true;
   }
   if (!HasAxisWord(block_) && !(arcMode && GivesArcWords(block_))) return std::nullopt;
   std::string reason = "move after the end of the program (";
-  reason += state_.endCode == 0 ? std::string("%") : CodeText('M', state_.endCode);
+  reason += state_.endCode ? CodeText('M', *state_.endCode) : std::string("%");
   reason += " at line " + std::to_string(state_.endLine) +
             "): grbl runs what a sender keeps streaming, and would cut it uncompensated; "
             "remove the lines after the end";
@@ -166,25 +168,28 @@ std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& lineIn) {
   // Stage 2: M words and the words that are reported.
   for (std::size_t k = 0; k < block_.mCount; ++k) {
     const CodeTenths m = block_.mCodes[k];
-    if (m == 980 || m == 990) {
+    if (m == mcode::kCallSubprogram || m == mcode::kReturnSubprogram) {
       return Refused(kNotFollowed, "subprogram calls (M98, M99) are not supported");
     }
-    if (m == 60) source.notes |= kNoteToolChange;
+    if (m == mcode::kToolChange) source.notes |= kNoteToolChange;
   }
   if (block_.Has('T')) source.notes |= kNoteToolChange;
   if (code(GCodeGroup::kToolLength)) source.notes |= kNoteToolLength;
 
   // Stage 3: the modal settings the block asks for, on a copy of the state.
   ModalState next = state_;
-  if (auto plane = code(GCodeGroup::kPlane)) next.plane = static_cast<ArcPlane>(*plane / 10);
+  if (auto plane = code(GCodeGroup::kPlane)) next.plane = PlaneOf(*plane);
   if (auto distance = code(GCodeGroup::kDistance)) {
-    next.distance = *distance == 900 ? DistanceMode::kAbsolute : DistanceMode::kIncremental;
+    next.distance =
+        *distance == gcode::kAbsolute ? DistanceMode::kAbsolute : DistanceMode::kIncremental;
   }
   if (auto arcCenter = code(GCodeGroup::kArcCenter)) {
-    next.arcCenter = *arcCenter == 901 ? DistanceMode::kAbsolute : DistanceMode::kIncremental;
+    next.arcCenter = *arcCenter == gcode::kArcCentreAbsolute ? DistanceMode::kAbsolute
+                                                             : DistanceMode::kIncremental;
   }
   if (auto units = code(GCodeGroup::kUnits)) {
-    const LengthUnits asked = *units == 200 ? LengthUnits::kInches : LengthUnits::kMillimetres;
+    const LengthUnits asked =
+        *units == gcode::kInches ? LengthUnits::kInches : LengthUnits::kMillimetres;
     if (next.hasMoved && asked != next.units) {
       if (!next.units) {
         return Refused(kNotFollowed,
@@ -222,23 +227,29 @@ std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& lineIn) {
     }
     next.workOffset = *offset;
   }
-  if (auto feedMode = code(GCodeGroup::kFeedMode)) next.feedPerRevolution = *feedMode == 950;
+  if (auto feedMode = code(GCodeGroup::kFeedMode)) {
+    next.feedPerRevolution = *feedMode == gcode::kPerRevolution;
+  }
   if (block_.Has('F')) next.feed = block_.Get('F');
-  if (auto cutter = code(GCodeGroup::kCutter)) next.cutterCompensation = *cutter != 400;
-  if (auto retract = code(GCodeGroup::kRetract)) next.retractToStart = *retract == 980;
+  if (auto cutter = code(GCodeGroup::kCutter)) {
+    next.cutterCompensation = *cutter != gcode::kCutterOff;
+  }
+  if (auto retract = code(GCodeGroup::kRetract)) {
+    next.retractToStart = *retract == gcode::kRetractToStart;
+  }
   if (code(GCodeGroup::kCancelCycle) && !code(GCodeGroup::kMotion)) next.motion = MotionMode::kNone;
   if (auto motion = code(GCodeGroup::kMotion)) {
     switch (*motion) {
-      case 0:
+      case gcode::kRapid:
         next.motion = MotionMode::kRapid;
         break;
-      case 10:
+      case gcode::kFeed:
         next.motion = MotionMode::kFeed;
         break;
-      case 20:
+      case gcode::kArcClockwise:
         next.motion = MotionMode::kArcCW;
         break;
-      case 30:
+      case gcode::kArcCounterClockwise:
         next.motion = MotionMode::kArcCCW;
         break;
       default:
@@ -256,7 +267,7 @@ std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& lineIn) {
   }
   if (next.motion != MotionMode::kCycle) next.cycleInitialLevel.reset();
   for (std::size_t k = 0; k < block_.mCount; ++k) {
-    if (block_.mCodes[k] == 20 || block_.mCodes[k] == 300) {
+    if (block_.mCodes[k] == mcode::kEnd || block_.mCodes[k] == mcode::kEndAndRewind) {
       next.ended = true;
       next.endLine = source.number;
       next.endCode = block_.mCodes[k];
@@ -268,10 +279,11 @@ std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& lineIn) {
   // copied; G4, G28.1 and G30.1 take none, and a controller moves on the line's axis
   // words in the motion mode in force ("G4 P0.5 X20" dwells, then cuts to X20).
   const std::optional<CodeTenths> nonModal = code(GCodeGroup::kNonModal);
-  const bool movesThrough = nonModal && (*nonModal == 40 || *nonModal == 281 || *nonModal == 301);
+  const bool movesThrough = nonModal && (*nonModal == gcode::kDwell || *nonModal == gcode::kSetHome ||
+                                         *nonModal == gcode::kSetSecondHome);
   if (nonModal && !movesThrough) {
     switch (*nonModal) {
-      case 530: {
+      case gcode::kMachineCoordinates: {
         if (next.motion != MotionMode::kRapid && next.motion != MotionMode::kFeed) {
           return Refused(kControllerStops, "G53 needs G0 or G1");
         }
@@ -280,13 +292,13 @@ std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& lineIn) {
         ForgetNamedAxes(block_, next.position, false);
         break;
       }
-      case 280:
-      case 300:
+      case gcode::kReturnHome:
+      case gcode::kReturnSecondHome:
         // Only the axes named go by the intermediate point to home; without any, all go.
         source.notes |= kNoteHome;
         ForgetNamedAxes(block_, next.position, true);
         break;
-      case 100: {
+      case gcode::kSetOffsets: {
         const double l = block_.Has('L') ? block_.Get('L') : -1.0;
         if (l == 2.0 || l == 20.0) {
           return Refused(kNotFollowed,
@@ -304,7 +316,7 @@ std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& lineIn) {
       default:
         break;
     }
-    if (code(GCodeGroup::kMotion) && HasAxisWord(block_) && *nonModal != 530) {
+    if (code(GCodeGroup::kMotion) && HasAxisWord(block_) && *nonModal != gcode::kMachineCoordinates) {
       return Refused(kControllerStops,
                      "a motion code and " + CodeText('G', *nonModal) + " share the axis words");
     }
@@ -350,7 +362,7 @@ std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& lineIn) {
     if (cycleMode) {
       return Refused(kNotFollowed, name + " with axis words while a drilling cycle is in force");
     }
-    if (*nonModal == 40 && arcMode) {
+    if (*nonModal == gcode::kDwell && arcMode) {
       return Refused(kNotFollowed,
                      "G4 on an arc's line: its P would be both the dwell and the arc's turns");
     }
@@ -533,16 +545,16 @@ void ModalReader::CollectWords(bool arc, bool cycle) {
         break;
       case 'G': {
         const CodeTenths g = *CodeOf(read.value);
-        const bool motion =
-            g == 0 || g == 10 || g == 20 || g == 30 || g == 800 || IsDrillingCycle(g);
-        const bool distance = g == 900 || g == 910;
-        const bool retract = g == 980 || g == 990;
+        const std::optional<GCodeGroup> group = GroupOfG(g);
+        const bool motion = group == GCodeGroup::kMotion || group == GCodeGroup::kCancelCycle;
+        const bool distance = group == GCodeGroup::kDistance;
+        const bool retract = group == GCodeGroup::kRetract;
         keep = !motion && !distance && !(cycle && retract);
         break;
       }
       case 'M': {
         const CodeTenths m = *CodeOf(read.value);
-        if (IsStopWord(m)) {
+        if (IsStopCode(m)) {
           trailing_ += ' ';
           trailing_.append(word);
           keep = false;

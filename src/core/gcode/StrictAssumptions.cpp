@@ -11,16 +11,16 @@ namespace {
 // reading compensates a program that uses it.
 constexpr std::string_view kUseModalReading = "read this program with the modal reading";
 
-std::string_view MotionWord(MotionKind kind) {
+std::string MotionWord(MotionKind kind) {
   switch (kind) {
     case MotionKind::kRapid:
-      return "G0";
+      return CodeText('G', gcode::kRapid);
     case MotionKind::kFeed:
-      return "G1";
+      return CodeText('G', gcode::kFeed);
     case MotionKind::kArcCW:
-      return "G2";
+      return CodeText('G', gcode::kArcClockwise);
     case MotionKind::kArcCCW:
-      return "G3";
+      return CodeText('G', gcode::kArcCounterClockwise);
     case MotionKind::kOther:
       break;
   }
@@ -109,10 +109,10 @@ void StrictAssumptions::SeeG(CodeTenths code, std::optional<double> lWord,
       setOffset(CodeText('G', code));
       break;
     case GCodeGroup::kNonModal:
-      if (code == 530) machineCoordinates_ = true;
+      if (code == gcode::kMachineCoordinates) machineCoordinates_ = true;
       // G10 sets an offset only with L2 or L20; with other L it writes the tool table.
-      if (code == 100 && (lWord == 2.0 || lWord == 20.0)) {
-        setOffset(lWord == 2.0 ? "G10 L2" : "G10 L20");
+      if (code == gcode::kSetOffsets && (lWord == 2.0 || lWord == 20.0)) {
+        setOffset(CodeText('G', code) + (lWord == 2.0 ? " L2" : " L20"));
       }
       break;
     default:
@@ -134,15 +134,16 @@ std::optional<Refusal> StrictAssumptions::CheckMove(MotionKind kind, std::int64_
     text += kUseModalReading;
     return Refused(RefusalKind::kMisread, std::move(text));
   }
-  if (distance_.code != 900) {
-    return Misread(kind, "G91", distance_.line, "reads every move as absolute", kUseModalReading);
+  if (distance_.code != gcode::kAbsolute) {
+    return Misread(kind, CodeText('G', distance_.code), distance_.line,
+                   "reads every move as absolute", kUseModalReading);
   }
-  if (arc && plane_.code != 170) {
+  if (arc && plane_.code != gcode::kPlaneXY) {
     return Misread(kind, CodeText('G', plane_.code), plane_.line,
                    "reads every arc in the XY plane (G17)", kUseModalReading);
   }
-  if (arc && arcCentre_.code != 911) {
-    return Misread(kind, "G90.1", arcCentre_.line,
+  if (arc && arcCentre_.code != gcode::kArcCentreIncremental) {
+    return Misread(kind, CodeText('G', arcCentre_.code), arcCentre_.line,
                    "reads every arc centre (I, J) as relative to the arc's start",
                    kUseModalReading);
   }
@@ -162,16 +163,17 @@ std::optional<Refusal> StrictAssumptions::CheckMove(MotionKind kind, std::int64_
                    "reads every move in the coordinates the surface was probed in",
                    "neither reading compensates a program that shifts them");
   }
-  if (rotation_.code != 690) {
-    return Misread(kind, "G68", rotation_.line, "reads every move unrotated",
+  if (rotation_.code != gcode::kRotationCancel) {
+    return Misread(kind, CodeText('G', rotation_.code), rotation_.line, "reads every move unrotated",
                    "neither reading compensates a rotated program");
   }
   // A rapid has no feed rate to misread.
-  if (kind != MotionKind::kRapid && feedMode_.code == 930) {
-    return Misread(kind, "G93", feedMode_.line, "reads every feed rate as units per minute",
+  if (kind != MotionKind::kRapid && feedMode_.code == gcode::kInverseTime) {
+    return Misread(kind, CodeText('G', feedMode_.code), feedMode_.line,
+                   "reads every feed rate as units per minute",
                    "neither reading compensates inverse-time feed rates");
   }
-  if (cutter_.code != 400) {
+  if (cutter_.code != gcode::kCutterOff) {
     return Misread(kind, CodeText('G', cutter_.code), cutter_.line,
                    "reads every move as the path of the tool's centre",
                    "neither reading compensates moves under cutter radius compensation");

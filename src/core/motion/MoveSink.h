@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "text/Refusal.h"
+#include "words/GCodeGroups.h"
 
 namespace orvane {
 
@@ -75,9 +76,9 @@ struct LinearMove {
 };
 
 enum class ArcPlane : std::int32_t {
-  kXY = 17,  // G17: first axis X, second Y, linear axis Z
-  kZX = 18,  // G18: first axis Z, second X, linear axis Y
-  kYZ = 19,  // G19: first axis Y, second Z, linear axis X
+  kXY,  // G17: first axis X, second Y, linear axis Z
+  kZX,  // G18: first axis Z, second X, linear axis Y
+  kYZ,  // G19: first axis Y, second Z, linear axis X
 };
 
 // Indices (0 X, 1 Y, 2 Z) of a plane's first, second and linear axis.
@@ -116,7 +117,7 @@ struct ArcMove {
 // level absolute in the program's units, as the controller works them out from the
 // block and its modal state. The moves it makes of them are in motion/CycleMoves.h.
 struct DrillingCycle {
-  std::int32_t cycle = 81;  // the G number
+  CodeTenths cycle = gcode::kDrill;
   AxisPoint from;           // the tool before the block; its Z is known
   // Each repeat first steps by (stepX, stepY), then drills: under G90 (x, y) is the hole
   // and the step is 0; under G91 (x, y) is where the tool stands and the step is the

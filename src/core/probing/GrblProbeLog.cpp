@@ -71,7 +71,7 @@ std::string LineText(std::int64_t line) {
 
 // One "$#" report: the work systems' offsets G54..G59, then G92 and the tool offset.
 struct OffsetReport {
-  std::int64_t line = 0;  // of its "[G54:...]"
+  std::int64_t line = 0;                                               // of its "[G54:...]"
   std::array<std::optional<Report>, gcode::kGrblWorkSystems> systems;  // G54 .. G59
   std::optional<Report> g92;
   std::optional<Report> tlo;

@@ -87,13 +87,19 @@ class Block {
   // What the words' positions count in: the line's words upper case without blanks and
   // comments (kController), the line without blanks (kLenientCompact), or the line as
   // given (kLenient).
-  std::string_view text() const { return mode == LexMode::kLenient ? raw : std::string_view(buffer_); }
+  std::string_view text() const {
+    return mode == LexMode::kLenient ? raw : std::string_view(buffer_);
+  }
   // The word as written: its letter and its number.
-  std::string_view TextOf(const Word& word) const { return text().substr(word.position, word.length); }
+  std::string_view TextOf(const Word& word) const {
+    return text().substr(word.position, word.length);
+  }
 
   bool Has(char letter) const { return (given >> (letter - 'A')) & 1U; }
   // The first word of a given letter.
-  const Word& First(char letter) const { return words[first_[static_cast<std::size_t>(letter - 'A')]]; }
+  const Word& First(char letter) const {
+    return words[first_[static_cast<std::size_t>(letter - 'A')]];
+  }
   double Get(char letter) const { return First(letter).value; }
   // Nothing but blanks, comments, a block number or a "%" line.
   bool IsEmpty() const { return (given & ~kBlockNumberBit) == 0; }
@@ -108,7 +114,7 @@ class Block {
  private:
   friend std::optional<Refusal> LexLine(std::string_view line, LexMode mode, Block& block);
 
-  std::string buffer_;  // the text of kController and kLenientCompact
+  std::string buffer_;                     // the text of kController and kLenientCompact
   std::array<std::uint32_t, 26> first_{};  // the index of each letter's first word
 };
 

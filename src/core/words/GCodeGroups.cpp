@@ -16,8 +16,8 @@ constexpr double kLargestCode = 10000.0;
 }  // namespace
 
 bool IsDrillingCycle(CodeTenths code) {
-  return code == kDrill || code == kDrillDwell || code == kPeckDrill ||
-         code == kPeckChipBreaking || code == kBore || code == kBoreDwell;
+  return code == kDrill || code == kDrillDwell || code == kPeckDrill || code == kPeckChipBreaking ||
+         code == kBore || code == kBoreDwell;
 }
 
 bool IsOtherCannedCycle(CodeTenths code) {

@@ -82,14 +82,14 @@ inline constexpr std::size_t kGrblWorkSystems = 6;
 
 namespace mcode {
 
-inline constexpr CodeTenths kPause = 0;                // M0
-inline constexpr CodeTenths kOptionalPause = 10;       // M1
-inline constexpr CodeTenths kEnd = 20;                 // M2
-inline constexpr CodeTenths kToolChange = 60;          // M6
-inline constexpr CodeTenths kEndAndRewind = 300;       // M30
-inline constexpr CodeTenths kPalletPause = 600;        // M60
-inline constexpr CodeTenths kCallSubprogram = 980;     // M98
-inline constexpr CodeTenths kReturnSubprogram = 990;   // M99
+inline constexpr CodeTenths kPause = 0;               // M0
+inline constexpr CodeTenths kOptionalPause = 10;      // M1
+inline constexpr CodeTenths kEnd = 20;                // M2
+inline constexpr CodeTenths kToolChange = 60;         // M6
+inline constexpr CodeTenths kEndAndRewind = 300;      // M30
+inline constexpr CodeTenths kPalletPause = 600;       // M60
+inline constexpr CodeTenths kCallSubprogram = 980;    // M98
+inline constexpr CodeTenths kReturnSubprogram = 990;  // M99
 
 }  // namespace mcode
 

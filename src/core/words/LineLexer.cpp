@@ -275,7 +275,8 @@ std::optional<Refusal> ReadControllerWords(std::string_view text, Block& block) 
     if (auto refusal = LetterRefusal(letter)) return refusal;
     const std::string_view rest = text.substr(pos + 1);
     if (!rest.empty() && (rest[0] == '#' || rest[0] == '[')) {
-      const ComputedKind kind = rest[0] == '#' ? ComputedKind::kParameter : ComputedKind::kExpression;
+      const ComputedKind kind =
+          rest[0] == '#' ? ComputedKind::kParameter : ComputedKind::kExpression;
       return Computed(text, pos + 1, kind, letter, block);
     }
     const std::size_t length = DecimalNumberLength(rest);
@@ -298,7 +299,8 @@ std::optional<Refusal> ReadControllerWords(std::string_view text, Block& block) 
     if (letter == 'G' || letter == 'M') {
       const std::optional<CodeTenths> code = CodeOf(word.value);
       if (!code) {
-        return Refused(kControllerStops, std::string("word ") + letter + " has no valid code number");
+        return Refused(kControllerStops,
+                       std::string("word ") + letter + " has no valid code number");
       }
       std::size_t& count = letter == 'G' ? block.gCount : block.mCount;
       if (count == Block::kMaxCodes) {
@@ -306,7 +308,8 @@ std::optional<Refusal> ReadControllerWords(std::string_view text, Block& block) 
       }
       (letter == 'G' ? block.gCodes : block.mCodes)[count++] = *code;
     } else if (block.Has(letter)) {
-      return Refused(kControllerStops, std::string("more than one ") + letter + " word on one line");
+      return Refused(kControllerStops,
+                     std::string("more than one ") + letter + " word on one line");
     }
     block.Add(word);
   }
