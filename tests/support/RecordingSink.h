@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "compensate/WordsOut.h"
 #include "gcode/ModalReader.h"
 #include "motion/MoveSink.h"
 #include "text/Number.h"
@@ -27,7 +28,7 @@ class RecordingSink : public MoveSink {
       text += " P";
       AppendInteger(text, arc.turns);
     }
-    End(line, arc.carriedWords, arc.trailingWords);
+    End(line, MoveShape::kArc);
   }
   void Cycle(const SourceLine& line, const DrillingCycle& cycle) override {
     Begin(line, "CYCLE");
@@ -63,11 +64,11 @@ class RecordingSink : public MoveSink {
       text += " by";
       Number(cycle.peckClearance);
     }
-    End(line, cycle.carriedWords, cycle.trailingWords);
+    End(line, MoveShape::kCycle);
   }
   void PassThrough(const SourceLine& line) override {
     Begin(line, "COPY");
-    End(line, {}, {});
+    End(line, std::nullopt);
   }
   void CopiedMove(const SourceLine& line, const LinearMove& move) override {
     Linear("COPY MOVE", line, move);
@@ -92,16 +93,24 @@ class RecordingSink : public MoveSink {
         text += " ?";
       }
     }
-    End(line, move.carriedWords, move.trailingWords);
+    // A copied move goes out as written, with no words of its own; a feed that stands for
+    // an arc of radius 0 keeps the arc's.
+    std::optional<MoveShape> shape = MoveShape::kStraight;
+    if (std::string_view(name) == "COPY MOVE") shape.reset();
+    if (line.notes & kNoteZeroRadiusArc) shape = MoveShape::kArc;
+    End(line, shape);
   }
   void Begin(const SourceLine& line, const char* name) {
     AppendInteger(text, line.number);
     text += ' ';
     text += name;
   }
-  void End(const SourceLine& line, std::string_view carried, std::string_view trailing) {
-    if (!carried.empty()) text += " [" + std::string(carried.substr(1)) + "]";
-    if (!trailing.empty()) text += " then[" + std::string(trailing.substr(1)) + "]";
+  // The words the writer would send with the move, as `shape` (none for a copied line).
+  void End(const SourceLine& line, std::optional<MoveShape> shape) {
+    WordsOut words;
+    if (shape && line.words != nullptr) CollectWordsOut(*line.words, *shape, words);
+    if (!words.carried.empty()) text += " [" + words.carried.substr(1) + "]";
+    if (!words.trailing.empty()) text += " then[" + words.trailing.substr(1) + "]";
     if (line.incrementalAfter) text += " inc";
     if (line.notes & kNoteMachineCoordinates) text += " machine";
     if (line.notes & kNoteHome) text += " home";

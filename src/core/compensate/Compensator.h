@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compensate/CompensatedWriter.h"
+#include "compensate/WordsOut.h"
 #include "job/JobSettings.h"
 #include "motion/MoveSink.h"
 #include "preview/SegmentFile.h"
@@ -92,6 +93,9 @@ class Compensator : public MoveSink {
   void BeginCompensated(const SourceLine& line);
   // Words that act after the move, then "G91" again when the program is in it.
   void EndCompensated(const SourceLine& line, std::string_view trailingWords);
+  // The words of `line` that go out with its move, made `shape`.
+  const WordsOut& WordsFor(const SourceLine& line, MoveShape shape);
+  static MoveShape ShapeOfStraight(const SourceLine& line);
   void Note(const SourceLine& line);
   void CheckInsideArea(const SourceLine& line, double x, double y);
 
@@ -103,6 +107,7 @@ class Compensator : public MoveSink {
   bool outsideArea_ = false;        // the current move reached outside the probe area
   double outputScale_ = 1.0;        // the current line's numbers into its units in force
   std::string text_;
+  WordsOut words_;      // of the current move's line
   std::string marker_;  // the first line, until written; empty without one
   CompensationReport report_;
 };

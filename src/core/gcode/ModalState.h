@@ -53,7 +53,7 @@ struct ModalState {
   // then apply, which the reading cannot know). Stays the program's own.
   std::optional<LengthUnits> units;
   CodeTenths workOffset = gcode::kWorkSystems[0];  // group 12: G54 ... G59.3
-  bool cutterCompensation = false;  // group 7: G41/G42 on, G40 off
+  bool cutterCompensation = false;                 // group 7: G41/G42 on, G40 off
   // Group 10: G98 (true: back to the start Z), G99 (false: to the R plane); unset until
   // the program says, as the controller's own setting then applies.
   std::optional<bool> retractToStart;

@@ -164,8 +164,8 @@ std::optional<Refusal> StrictAssumptions::CheckMove(MotionKind kind, std::int64_
                    "neither reading compensates a program that shifts them");
   }
   if (rotation_.code != gcode::kRotationCancel) {
-    return Misread(kind, CodeText('G', rotation_.code), rotation_.line, "reads every move unrotated",
-                   "neither reading compensates a rotated program");
+    return Misread(kind, CodeText('G', rotation_.code), rotation_.line,
+                   "reads every move unrotated", "neither reading compensates a rotated program");
   }
   // A rapid has no feed rate to misread.
   if (kind != MotionKind::kRapid && feedMode_.code == gcode::kInverseTime) {

@@ -43,14 +43,14 @@ class StrictAssumptions {
 
   static constexpr CodeTenths kUnstated = -1;  // no code of the group yet
 
-  InForce distance_{gcode::kAbsolute};                 // G91 changes it
-  InForce plane_{gcode::kPlaneXY};                     // G18, G19
-  InForce arcCentre_{gcode::kArcCentreIncremental};    // G90.1
-  InForce units_{kUnstated};                           // G20, G21
-  InForce workSystem_{gcode::kWorkSystems[0]};         // G55 ... G59.3
-  InForce rotation_{gcode::kRotationCancel};           // G68
-  InForce feedMode_{gcode::kPerMinute};                // G93 (G95 reads as G94 does)
-  InForce cutter_{gcode::kCutterOff};                  // G41, G42, G41.1, G42.1
+  InForce distance_{gcode::kAbsolute};               // G91 changes it
+  InForce plane_{gcode::kPlaneXY};                   // G18, G19
+  InForce arcCentre_{gcode::kArcCentreIncremental};  // G90.1
+  InForce units_{kUnstated};                         // G20, G21
+  InForce workSystem_{gcode::kWorkSystems[0]};       // G55 ... G59.3
+  InForce rotation_{gcode::kRotationCancel};         // G68
+  InForce feedMode_{gcode::kPerMinute};              // G93 (G95 reads as G94 does)
+  InForce cutter_{gcode::kCutterOff};                // G41, G42, G41.1, G42.1
   // The first offset the program sets (G92 and its variants, G52, G10 L2/L20): from then
   // on no move is read in the coordinates the surface was probed in.
   std::string offset_;

@@ -19,22 +19,6 @@ bool HasOnlyFiniteValues(const GCodeLine& line) {
          IsFinite(line.j);
 }
 
-// The words of a cleaned-up motion line that the rewritten line would otherwise lose
-// (feed rate, spindle, tool, other G and M words ...), each as a space and the word as
-// written, in input order. The motion word, the coordinates and comments are left out.
-void CollectCarriedWords(const Block& block, std::string& words) {
-  words.clear();
-  for (std::size_t k = 1; k < block.words.size(); ++k) {
-    const char letter = block.words[k].letter;
-    const bool isCoordinate =
-        letter == 'X' || letter == 'Y' || letter == 'Z' || letter == 'I' || letter == 'J';
-    if (!isCoordinate) {
-      words += ' ';
-      words.append(block.TextOf(block.words[k]));
-    }
-  }
-}
-
 // True when a G0-G3 line moves the tool: it names an axis, or, for an arc, a centre ("G2
 // I5" is a full circle).
 bool Moves(const Block& block, MotionKind kind) {
@@ -101,6 +85,7 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     return false;
   }
   SourceLine source{lineNumber, text_};
+  source.words = &words_;
   // The machine goes to a stored position, whatever else the line says.
   const bool home = GoesToStoredPosition(words_);
   if (home) source.notes |= kNoteHome;
@@ -114,7 +99,6 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     // knows: the line goes out as written, and no later line repeats or guesses it.
     Copy(source, line.x.has_value(), line.y.has_value(), line.z.has_value());
   } else {
-    CollectCarriedWords(words_, carried_);
     // A cut along X or Y whose depth is unknown goes out without Z, at whatever depth a
     // copied line left the tool: it does not follow the surface, and the operator is told.
     if (line.kind == MotionKind::kFeed && (line.x || line.y) && !line.z && !position_.z) {
@@ -152,7 +136,6 @@ void StrictReader::ReadLinear(const SourceLine& source, const GCodeLine& line) {
   LinearMove move;
   move.from = position_;
   move.to = {line.x, line.y, line.z};
-  move.carriedWords = carried_;
   if (line.kind == MotionKind::kRapid) {
     sink_.Rapid(source, move);
   } else {
@@ -186,7 +169,6 @@ void StrictReader::ReadArc(SourceLine& source, const GCodeLine& line) {
   arc.centerOffsetFirst = line.i.value_or(0.0);
   arc.centerOffsetSecond = line.j.value_or(0.0);
   arc.clockwise = line.kind == MotionKind::kArcCW;
-  arc.carriedWords = carried_;
   sink_.Arc(source, arc);
   TakeKnown(line);
 }

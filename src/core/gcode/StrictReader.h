@@ -48,11 +48,10 @@ class StrictReader {
 
   MoveSink& sink_;
   const MotionWordSpaces spaces_;
-  AxisPoint position_;   // the program's tool after the lines so far
-  std::string text_;     // the line, cleaned up in place
-  Block words_;          // its words, read leniently
-  Block codes_;          // its words read as a controller reads codes (blanks dropped)
-  std::string carried_;  // its words besides motion word and coordinates
+  AxisPoint position_;  // the program's tool after the lines so far
+  std::string text_;    // the line, cleaned up in place
+  Block words_;         // its words, read leniently
+  Block codes_;         // its words read as a controller reads codes (blanks dropped)
   StrictAssumptions assumptions_;
   // The last copied line that named X or Y, after which the tool is where the strict
   // reading cannot say; 0 for none.
