@@ -85,8 +85,8 @@ class Block {
   std::vector<ComputedSpan> computed;
 
   // What the words' positions count in: the line's words upper case without blanks and
-  // comments (kController), the line without blanks (kLenientCompact), or the line as
-  // given (kLenient).
+  // comments (kController), the line upper case without blanks, its comments kept as
+  // written (kLenientCompact), or the line as given (kLenient).
   std::string_view text() const {
     return mode == LexMode::kLenient ? raw : std::string_view(buffer_);
   }
