@@ -114,8 +114,8 @@ struct ArcMove {
 // level absolute in the program's units, as the controller works them out from the
 // block and its modal state. The moves it makes of them are in motion/CycleMoves.h.
 struct DrillingCycle {
-  CodeTenths cycle = gcode::kDrill;
-  AxisPoint from;  // the tool before the block; its Z is known
+  CodeTenths cycle = gcode::kDrill;  // its G code
+  AxisPoint from;                    // the tool before the block; its Z is known
   // Each repeat first steps by (stepX, stepY), then drills: under G90 (x, y) is the hole
   // and the step is 0; under G91 (x, y) is where the tool stands and the step is the
   // block's X and Y.
