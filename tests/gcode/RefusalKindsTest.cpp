@@ -10,26 +10,14 @@
 
 #include "gcode/ModalReader.h"
 #include "gcode/StrictReader.h"
+#include "support/RecordingSink.h"
 
 namespace orvane {
 namespace {
 
-class RefusalSink : public MoveSink {
- public:
-  void Rapid(const SourceLine&, const LinearMove&) override {}
-  void Feed(const SourceLine&, const LinearMove&) override {}
-  void Arc(const SourceLine&, const ArcMove&) override {}
-  void Cycle(const SourceLine&, const DrillingCycle&) override {}
-  void PassThrough(const SourceLine&) override {}
-  void CopiedMove(const SourceLine&, const LinearMove&) override {}
-  void Refuse(const Refusal& why) override { refusal = why; }
-
-  std::optional<Refusal> refusal;
-};
-
 // The refusal of `program`, read the modal way or the strict way.
 std::optional<Refusal> RefusalOf(std::string_view program, bool modal) {
-  RefusalSink sink;
+  testing::RecordingSink sink;
   ModalReader modalReader(sink);
   StrictReader strictReader(sink);
   std::int64_t number = 0;

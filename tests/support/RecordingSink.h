@@ -2,6 +2,7 @@
 // reading's whole output with an expected text.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "compensate/WordsOut.h"
@@ -73,15 +74,17 @@ class RecordingSink : public MoveSink {
   void CopiedMove(const SourceLine& line, const LinearMove& move) override {
     Linear("COPY MOVE", line, move);
   }
-  void Refuse(const Refusal& refusal) override {
+  void Refuse(const Refusal& why) override {
+    refusal = why;
     text += "REFUSED ";
-    AppendInteger(text, refusal.line);
+    AppendInteger(text, why.line);
     text += ": ";
-    text += refusal.text;
+    text += why.text;
     text += '\n';
   }
 
   std::string text;
+  std::optional<Refusal> refusal;  // the last one, whole
 
  private:
   void Linear(const char* name, const SourceLine& line, const LinearMove& move) {
