@@ -95,9 +95,9 @@ void BM_Sample(benchmark::State& state, const fs::path& program, Way way) {
     const orvane::CompensationReport report =
         orvane::WriteCompensatedGCode(*input, out, *job, heights, segments);
     segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);
-    if (report.refusedLine != 0) {
+    if (report.refusal) {
       state.SkipWithError(
-          ("refused at line " + std::to_string(report.refusedLine) + ": " + report.refusal)
+          ("refused at line " + std::to_string(report.refusal->line) + ": " + report.refusal->text)
               .c_str());
       return;
     }

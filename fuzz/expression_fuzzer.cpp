@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "gcode/LineLexer.h"
 #include "language/Expression.h"
 #include "language/LanguageLine.h"
 #include "language/NumberText.h"
 #include "language/OWord.h"
 #include "text/Number.h"
+#include "words/LineLexer.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void CheckWords(std::string_view words) {
   std::string evaluated;
   AppendEvaluatedWords(line, evaluated);
   SplitText split;
-  Check(!SplitComments(evaluated, CommentRule::kController, split));
+  Check(!SplitComments(evaluated, split));
   LanguageWords back;
   Check(!ReadLanguageWords(split.words, Store(), back));
   Check(back.words.size() == line.words.size() && back.assignments.empty());
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (begin < input.size()) {
     std::size_t end = input.find('\n', begin);
     end = end == std::string_view::npos ? input.size() : end + 1;
-    if (!SplitComments(input.substr(begin, end - begin), CommentRule::kController, split)) {
+    if (!SplitComments(input.substr(begin, end - begin), split)) {
       CheckValue(split.words);
       CheckWords(split.words);
       CheckStatement(split.words);

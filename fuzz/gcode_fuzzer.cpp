@@ -16,6 +16,7 @@
 #include "geom/ArcDivision.h"
 #include "motion/MoveSink.h"
 #include "surface/HeightMap.h"
+#include "words/LineLexer.h"
 
 namespace {
 
@@ -44,9 +45,10 @@ constexpr double kLargestCoordinate = 100.0;
 bool StaysNearTheWork(const std::string& path) {
   auto input = orvane::TextLineReader::Open(path);
   std::string text;
+  orvane::Block block;
   orvane::GCodeLine line;
   while (input->ReadLine(text)) {
-    orvane::ReadGCodeLine(text, line);
+    orvane::ReadGCodeLine(text, block, line);
     for (const std::optional<double>& value : {line.x, line.y, line.z}) {
       if (value && !(std::abs(*value) <= kLargestCoordinate)) return false;
     }
@@ -62,6 +64,7 @@ void CheckSurfaceCuts(const std::string& path, const orvane::HeightMap& heights,
   testing::ReferenceSplitter reference(heights);
   auto input = TextLineReader::Open(path);
   std::string text;
+  Block block;
   GCodeLine line;
   AxisPoint position;
   auto cut = [&](const Point3& from, const Point3& to) {
@@ -71,7 +74,7 @@ void CheckSurfaceCuts(const std::string& path, const orvane::HeightMap& heights,
     fuzz::CheckSameAsReference(reference, from, writtenZ, to, points);
   };
   while (input->ReadLine(text)) {
-    ReadGCodeLine(text, line);
+    ReadGCodeLine(text, block, line);
     const AxisPoint end{line.x ? line.x : position.x, line.y ? line.y : position.y,
                         line.z ? line.z : position.z};
     bool known = true;
@@ -114,18 +117,21 @@ bool IsArc(orvane::MotionKind kind) {
 bool ArcsStayFewChords(const std::string& path) {
   auto input = orvane::TextLineReader::Open(path);
   std::string text;
+  orvane::Block block;
   std::int64_t chords = 0;
   while (input->ReadLine(text)) {
     // The writer classifies a line before its spaces go ("G 2" is no arc there), the scan
     // after ("G2 5" is no arc there): either may take it for an arc.
     orvane::StripLinePrefix(text, false);
-    const bool arcForTheWriter = IsArc(orvane::ClassifyMotion(text));
+    orvane::LexLine(text, orvane::LexMode::kLenient, block);
+    const bool arcForTheWriter = IsArc(orvane::ClassifyMotion(block));
     orvane::StripLinePrefix(text, true);
-    if (!arcForTheWriter && !IsArc(orvane::ClassifyMotion(text))) continue;
+    orvane::LexLine(text, orvane::LexMode::kLenient, block);
+    if (!arcForTheWriter && !IsArc(orvane::ClassifyMotion(block))) continue;
     const orvane::Point3 start{0, 0, 0};
     const orvane::ArcDivision turn =
-        orvane::DivideArc(start, start, orvane::ReadLetterValue(text, 'I').value_or(0.0),
-                          orvane::ReadLetterValue(text, 'J').value_or(0.0), /*clockwise=*/true);
+        orvane::DivideArc(start, start, orvane::LetterValue(block, 'I').value_or(0.0),
+                          orvane::LetterValue(block, 'J').value_or(0.0), /*clockwise=*/true);
     // A start elsewhere measures the radius with other rounding: a chord or two more.
     chords += turn.pieces + 2;
     if (chords > kMostChords) return false;

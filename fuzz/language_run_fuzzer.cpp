@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "gcode/LineLexer.h"
 #include "language/OWord.h"
 #include "language/ProgramRun.h"
+#include "words/LineLexer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orvane;
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (run.Next(line)) {
     check(line.number >= 1 && line.number <= lines);
     if (line.kind == ExecutedKind::kAsWritten) continue;
-    check(!SplitComments(line.text, CommentRule::kController, split));
+    check(!SplitComments(line.text, split));
     if (line.kind == ExecutedKind::kStatement) {
       check(split.words.empty());
     } else {

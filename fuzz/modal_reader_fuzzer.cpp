@@ -94,8 +94,8 @@ class CheckingSink : public MoveSink {
     });
   }
   void PassThrough(const SourceLine& line) override { Event(line); }
-  void Refuse(std::int64_t lineNumber, std::string_view reason) override {
-    Check(!refused_ && lineNumber >= 1 && !reason.empty());
+  void Refuse(const Refusal& refusal) override {
+    Check(!refused_ && refusal.line >= 1 && !refusal.text.empty());
     refused_ = true;
   }
 

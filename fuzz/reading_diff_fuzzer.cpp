@@ -170,15 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OutputFile output;
     if (!input || !output.Open(modal != 0 ? kModal : kStrict)) std::abort();
     const CompensationReport report = WriteCompensatedGCode(*input, output, job, heights, segments);
-    if (report.refusedLine != 0 && modal == 0) {
+    if (report.refusal && modal == 0) {
       std::fprintf(stderr, "program:\n%s\nthe strict reading refused line %lld: %s\n",
-                   program.c_str(), static_cast<long long>(report.refusedLine),
-                   report.refusal.c_str());
+                   program.c_str(), static_cast<long long>(report.refusal->line),
+                   report.refusal->text.c_str());
       std::abort();
     }
     // The modal reading refuses what a controller stops on (an arc of radius 0, ...);
     // such programs are outside what both readings must agree on.
-    if (report.refusedLine != 0) return 0;
+    if (report.refusal) return 0;
     if (!output.Commit()) std::abort();
   }
   const std::string strict = ReadAll(kStrict);

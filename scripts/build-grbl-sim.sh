@@ -10,4 +10,10 @@ if [ ! -x "$sim/build.sh" ]; then
   echo "build-grbl-sim: $sim/build.sh is missing: the tests against grbl are skipped" >&2
   exit 77
 fi
-"$sim/build.sh" "$out"
+# On a loaded machine the build has been seen to fail once and pass when run again: it is
+# tried up to three times.
+for attempt in 1 2 3; do
+  if "$sim/build.sh" "$out"; then exit 0; fi
+  echo "build-grbl-sim: attempt $attempt failed" >&2
+done
+exit 1

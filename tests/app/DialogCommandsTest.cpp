@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dialog/Resources.h"
-#include "motion/MoveSink.h"
+#include "gcode/ProgramMarks.h"
 #include "preview/SegmentFile.h"
 #include "support/DialogFixture.h"
 #include "support/TempDir.h"

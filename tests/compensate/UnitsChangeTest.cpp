@@ -57,7 +57,7 @@ TEST(UnitsChangeTest, MovesAfterAChangeFollowTheSurfaceInTheMapsUnitsAndAreWritt
         "G21 G90\nG0 X10 Y10 Z5\nG1 Z-1 F100\nG1 X20 Y12\nG1 X25.4 Y38.1 F101.6\n"
         "G2 X38.1 Y25.4 I12.7 J0\nG0 Z5.08\nG0 X5 Y5\nG1 Z-0.5\nG1 X30 Y40\nM2\n",
         job);
-    EXPECT_EQ(mixed.result.refusedLine, 0) << mixed.result.refusal;
+    EXPECT_FALSE(mixed.result.refusal) << RefusalText(*mixed.result.refusal);
     EXPECT_EQ(mixed.result.unitsChanges.count, 2u);
     EXPECT_EQ(mixed.result.unitsChanges.firstLines, (std::vector<std::int64_t>{5, 9}));
     // Every cut follows the plane at the programmed depth, whichever units its line is in.

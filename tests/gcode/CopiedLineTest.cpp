@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "words/LineLexer.h"
+
 namespace orvane {
 namespace {
+
+// A copied line's words, read as the strict reading reads them.
+Block Lexed(std::string_view text) {
+  Block block;
+  LexLine(text, LexMode::kLenient, block);
+  return block;
+}
 
 TEST(CopiedLineTest, AxesNamedOutsideComments) {
   struct Case {
@@ -17,7 +26,7 @@ TEST(CopiedLineTest, AxesNamedOutsideComments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const AxisSet axes = AxesNamed(c.text);
+    const AxisSet axes = AxesNamed(Lexed(c.text));
     EXPECT_EQ(axes.x, c.x);
     EXPECT_EQ(axes.y, c.y);
     EXPECT_EQ(axes.z, c.z);
@@ -36,7 +45,7 @@ TEST(CopiedLineTest, ReturnsToAStoredPosition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(GoesToStoredPosition(c.text), c.stored);
+    EXPECT_EQ(GoesToStoredPosition(Lexed(c.text)), c.stored);
   }
 }
 

@@ -6,10 +6,25 @@
 #include <optional>
 #include <string>
 
+#include "words/LineLexer.h"
+
 namespace orvane {
 namespace {
 
 constexpr std::nullopt_t U = std::nullopt;
+
+// A cleaned-up text read leniently, as the strict reading reads its lines.
+MotionKind Classified(std::string_view text) {
+  Block block;
+  LexLine(text, LexMode::kLenient, block);
+  return ClassifyMotion(block);
+}
+
+std::optional<double> ValueOf(std::string_view text, char letter) {
+  Block block;
+  LexLine(text, LexMode::kLenient, block);
+  return LetterValue(block, letter);
+}
 
 TEST(StripLinePrefixTest, DropsBlockNumberAndOptionallySpaces) {
   struct Case {
@@ -69,11 +84,11 @@ TEST(ClassifyMotionTest, MotionWordMustStandFirstAndEndBeforeADigit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ClassifyMotion(c.text), c.kind);
+    EXPECT_EQ(Classified(c.text), c.kind);
   }
 }
 
-TEST(ReadLetterValueTest, ValueRuns) {
+TEST(LetterValueTest, ValueRuns) {
   struct Case {
     const char* text;
     char letter;
@@ -97,12 +112,12 @@ TEST(ReadLetterValueTest, ValueRuns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + c.letter);
-    EXPECT_EQ(ReadLetterValue(c.text, c.letter), c.value);
+    EXPECT_EQ(ValueOf(c.text, c.letter), c.value);
   }
 }
 
 // Read as numbers, "Z#2" and "Z[...]" gave Z0: the cut depth was lost.
-TEST(ReadLetterValueTest, ParametersAndExpressionsAreNoNumber) {
+TEST(LetterValueTest, ParametersAndExpressionsAreNoNumber) {
   struct Case {
     const char* text;
     char letter;
@@ -113,21 +128,21 @@ TEST(ReadLetterValueTest, ParametersAndExpressionsAreNoNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + c.letter);
-    EXPECT_TRUE(std::isnan(ReadLetterValue(c.text, c.letter).value_or(0.0)));
+    EXPECT_TRUE(std::isnan(ValueOf(c.text, c.letter).value_or(0.0)));
   }
   // Other letters of those lines still read, and a letter with nothing after it is 0.
-  EXPECT_EQ(ReadLetterValue("G1X[1+2]Y0", 'Y'), 0);
-  EXPECT_EQ(ReadLetterValue("G1X1(#2)", 'X'), 1);
-  EXPECT_EQ(ReadLetterValue("G1X", 'X'), 0);
+  EXPECT_EQ(ValueOf("G1X[1+2]Y0", 'Y'), 0);
+  EXPECT_EQ(ValueOf("G1X1(#2)", 'X'), 1);
+  EXPECT_EQ(ValueOf("G1X", 'X'), 0);
 }
 
-TEST(ReadLetterValueTest, LongValueTextIsReadWhole) {
+TEST(LetterValueTest, LongValueTextIsReadWhole) {
   // A number of more than 99 characters is read in full, not cut after 99.
   std::string text = "G1X1" + std::string(120, '0');
-  EXPECT_EQ(ReadLetterValue(text, 'X'), 1e120);
+  EXPECT_EQ(ValueOf(text, 'X'), 1e120);
   // The value after a long comment stands at its start.
   std::string commented = "G1Z1.25(" + std::string(200, 'A') + ")";
-  EXPECT_EQ(ReadLetterValue(commented, 'Z'), 1.25);
+  EXPECT_EQ(ValueOf(commented, 'Z'), 1.25);
 }
 
 struct ReadCase {
@@ -178,8 +193,9 @@ TEST(ReadGCodeLineTest, RecordsAndBuffers) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text = c.text;
+    Block block;
     GCodeLine line;
-    ReadGCodeLine(text, line);
+    ReadGCodeLine(text, block, line);
     EXPECT_EQ(line.kind, c.kind);
     EXPECT_EQ(line.x, c.x);
     EXPECT_EQ(line.y, c.y);
@@ -192,10 +208,11 @@ TEST(ReadGCodeLineTest, RecordsAndBuffers) {
 
 TEST(ReadGCodeLineTest, ARecordReadBeforeLeavesNoTrace) {
   std::string first = "G1 X1 Y2 Z3 I4 J5";
+  Block block;
   GCodeLine line;
-  ReadGCodeLine(first, line);
+  ReadGCodeLine(first, block, line);
   std::string second = "G0 X7";
-  ReadGCodeLine(second, line);
+  ReadGCodeLine(second, block, line);
   EXPECT_EQ(line.kind, MotionKind::kRapid);
   EXPECT_EQ(line.x, 7);
   EXPECT_EQ(line.y, U);

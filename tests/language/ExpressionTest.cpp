@@ -10,9 +10,9 @@
 #include <limits>
 #include <string>
 
-#include "gcode/LineLexer.h"
 #include "language/NumberText.h"
 #include "text/Number.h"
+#include "words/LineLexer.h"
 
 namespace orvane {
 namespace {
@@ -24,7 +24,7 @@ struct Read {
 
 Read ReadValue(std::string_view text) {
   SplitText split;
-  SplitComments(text, CommentRule::kController, split);
+  SplitComments(text, split);
   ParameterStore store;
   store.Write({7, ""}, 2);
   store.Write({0, "DEPTH"}, -1.5);

@@ -402,6 +402,18 @@ TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
        ProbeUnits::kMillimetres,
        "The work offset was changed after the $# report on log line 8: G10 L20 P1 Z0 on log "
        "line 20. Send $# again after the last change, probe again, and import the new log."},
+      // The sender's echo read as grbl reads it: blanks dropped, a comment ended at its ")".
+      {"an offset set with blanks inside its code",
+       Replaced(SampleLog(), "(Orvane probing program", "g 92 x0\r\nok\r\n(Orvane probing program"),
+       ProbeUnits::kMillimetres,
+       "The work offset was changed after the $# report on log line 8: g 92 x0 on log line 20. "
+       "Send $# again after the last change, probe again, and import the new log."},
+      {"an offset set after a comment holding a semicolon",
+       Replaced(SampleLog(), "(Orvane probing program",
+                "(zero; here) G92 X0\r\nok\r\n(Orvane probing program"),
+       ProbeUnits::kMillimetres,
+       "The work offset was changed after the $# report on log line 8: (zero; here) G92 X0 on "
+       "log line 20. Send $# again after the last change, probe again, and import the new log."},
       {"a status report with another offset during the run",
        Replaced(SampleLog(), "<Run|MPos:-191.500,-143.000,-38.800|FS:5,0>",
                 "<Run|MPos:-191.500,-143.000,-38.800|FS:5,0|WCO:-200.000,-150.000,-38.800>"),

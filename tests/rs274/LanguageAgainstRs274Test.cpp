@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "gcode/LineLexer.h"
 #include "language/Expression.h"
 #include "language/NumberText.h"
 #include "language/OWord.h"
@@ -19,6 +18,7 @@
 #include "support/Rs274.h"
 #include "support/TempDir.h"
 #include "text/Number.h"
+#include "words/LineLexer.h"
 
 namespace orvane::testing {
 namespace {
@@ -41,7 +41,7 @@ struct OurValue {
 };
 OurValue ReadHere(const std::string& expression) {
   SplitText split;
-  SplitComments(expression, CommentRule::kController, split);
+  SplitComments(expression, split);
   const ParameterStore store = PresetStore();
   StoredParameters parameters(store);
   ValueReader reader(split.words, 0, parameters);
@@ -349,7 +349,7 @@ RunOutput RunHere(const std::string& program) {
   SplitText split;
   while (run.Next(line)) {
     output.text += line.text;
-    SplitComments(line.text, CommentRule::kController, split);
+    SplitComments(line.text, split);
     const bool computed = split.words.find_first_of("#[") != std::string::npos;
     const bool statement = StartsWithOWord(split.words) && line.kind != ExecutedKind::kAsWritten;
     if (computed || statement || (line.kind == ExecutedKind::kStatement && !split.words.empty())) {

@@ -86,9 +86,7 @@ class MoveOutputs : public MoveSink {
   void CopiedMove(const SourceLine& line, const LinearMove& move) override {
     writer_.CopiedMove(line, move);
   }
-  void Refuse(std::int64_t lineNumber, std::string_view reason) override {
-    writer_.Refuse(lineNumber, reason);
-  }
+  void Refuse(const Refusal& refusal) override { writer_.Refuse(refusal); }
 
   const std::vector<MoveOutput>& moves() const { return moves_; }
 
@@ -169,9 +167,9 @@ ModalVerdict JudgeProgram(const std::string& path, int seconds, const JudgeOptio
   SegmentWriter segments;
   ToolpathExtent extent(segments);
   ReadProgram(*input, reading, extent);
-  if (extent.refusedLine() != 0) {
+  if (extent.refusal()) {
     verdict.refused = true;
-    verdict.refusal = "LINE " + std::to_string(extent.refusedLine()) + ": " + extent.refusal();
+    verdict.refusal = RefusalText(*extent.refusal());
     return verdict;
   }
   Point3 min = extent.min();

@@ -2,8 +2,10 @@
 // reading's whole output with an expected text.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "compensate/WordsOut.h"
 #include "gcode/ModalReader.h"
 #include "motion/MoveSink.h"
 #include "text/Number.h"
@@ -27,11 +29,12 @@ class RecordingSink : public MoveSink {
       text += " P";
       AppendInteger(text, arc.turns);
     }
-    End(line, arc.carriedWords, arc.trailingWords);
+    End(line, MoveShape::kArc);
   }
   void Cycle(const SourceLine& line, const DrillingCycle& cycle) override {
-    Begin(line, "CYCLE G");
-    AppendInteger(text, cycle.cycle);
+    Begin(line, "CYCLE");
+    text += ' ';
+    text += CodeText('G', cycle.cycle);
     Number(cycle.x);
     Number(cycle.y);
     if (cycle.stepX != 0.0 || cycle.stepY != 0.0) {
@@ -62,24 +65,26 @@ class RecordingSink : public MoveSink {
       text += " by";
       Number(cycle.peckClearance);
     }
-    End(line, cycle.carriedWords, cycle.trailingWords);
+    End(line, MoveShape::kCycle);
   }
   void PassThrough(const SourceLine& line) override {
     Begin(line, "COPY");
-    End(line, {}, {});
+    End(line, std::nullopt);
   }
   void CopiedMove(const SourceLine& line, const LinearMove& move) override {
     Linear("COPY MOVE", line, move);
   }
-  void Refuse(std::int64_t lineNumber, std::string_view reason) override {
+  void Refuse(const Refusal& why) override {
+    refusal = why;
     text += "REFUSED ";
-    AppendInteger(text, lineNumber);
+    AppendInteger(text, why.line);
     text += ": ";
-    text += reason;
+    text += why.text;
     text += '\n';
   }
 
   std::string text;
+  std::optional<Refusal> refusal;  // the last one, whole
 
  private:
   void Linear(const char* name, const SourceLine& line, const LinearMove& move) {
@@ -91,16 +96,24 @@ class RecordingSink : public MoveSink {
         text += " ?";
       }
     }
-    End(line, move.carriedWords, move.trailingWords);
+    // A copied move goes out as written, with no words of its own; a feed that stands for
+    // an arc of radius 0 keeps the arc's.
+    std::optional<MoveShape> shape = MoveShape::kStraight;
+    if (std::string_view(name) == "COPY MOVE") shape.reset();
+    if (line.notes & kNoteZeroRadiusArc) shape = MoveShape::kArc;
+    End(line, shape);
   }
   void Begin(const SourceLine& line, const char* name) {
     AppendInteger(text, line.number);
     text += ' ';
     text += name;
   }
-  void End(const SourceLine& line, std::string_view carried, std::string_view trailing) {
-    if (!carried.empty()) text += " [" + std::string(carried.substr(1)) + "]";
-    if (!trailing.empty()) text += " then[" + std::string(trailing.substr(1)) + "]";
+  // The words the writer would send with the move, as `shape` (none for a copied line).
+  void End(const SourceLine& line, std::optional<MoveShape> shape) {
+    WordsOut words;
+    if (shape && line.words != nullptr) CollectWordsOut(*line.words, *shape, words);
+    if (!words.carried.empty()) text += " [" + words.carried.substr(1) + "]";
+    if (!words.trailing.empty()) text += " then[" + words.trailing.substr(1) + "]";
     if (line.incrementalAfter) text += " inc";
     if (line.notes & kNoteMachineCoordinates) text += " machine";
     if (line.notes & kNoteHome) text += " home";

@@ -39,9 +39,7 @@ BoundsScan ScanGCodeBounds(TextLineReader& input, JobSettings& job, CommandUi& u
   // The scan finds a line's motion word once its spaces are gone, as it always has.
   ReadProgram(input, job.reading.get(), toolpath, MotionWordSpaces::kRemoved);
   BoundsScan scan;
-  if (toolpath.refusedLine() != 0) {
-    scan.refusal = Refusal{toolpath.refusedLine(), toolpath.refusal()};
-  }
+  scan.refusal = toolpath.refusal();
   if (input.Cancelled()) return scan;  // no extent: the scan did not end
 
   ProgramExtent& extent = scan.extent;

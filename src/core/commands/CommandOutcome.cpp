@@ -1,17 +1,8 @@
 #include "commands/CommandOutcome.h"
 
 #include "commands/CommandUi.h"
-#include "text/Number.h"
 
 namespace orvane {
-
-std::string RefusalText(const Refusal& refusal) {
-  std::string text = "LINE ";
-  AppendInteger(text, refusal.line);
-  text += ": ";
-  text += refusal.reason;
-  return text;
-}
 
 CommandOutcome Failed(std::string_view message, std::string_view reason) {
   CommandOutcome outcome;

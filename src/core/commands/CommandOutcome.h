@@ -11,25 +11,17 @@
 
 #include "geom/LengthUnits.h"
 #include "surface/ProbedSurface.h"
+#include "text/Refusal.h"
 
 namespace orvane {
-
-// The program cannot be read as the controller would read it: line and why.
-struct Refusal {
-  std::int64_t line = 0;
-  std::string reason;
-};
-
-// "LINE N: reason", as a refusal is shown.
-std::string RefusalText(const Refusal& refusal);
 
 struct CommandOutcome {
   bool succeeded = false;
   // A failure message (a text of `messages`, what failed on the line below); empty when
   // none. A command stopped without a word (an empty path, a cancel) leaves it empty.
   std::string failure;
-  std::optional<Refusal> refusal;
-  bool cancelled = false;  // the operator cancelled: every earlier file is as it was
+  std::optional<Refusal> refusal;  // the program cannot be read as its controller would
+  bool cancelled = false;          // the operator cancelled: every earlier file is as it was
   // A command that succeeded but needs the operator's attention.
   std::string warning;
   // The status line's text: what was written or read, or that it was cancelled.

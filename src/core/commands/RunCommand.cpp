@@ -74,12 +74,9 @@ class RunCheck : public MoveSink {
   void CopiedMove(const SourceLine& line, const LinearMove& move) override {
     if (measure_) extent_.CopiedMove(line, move);
   }
-  void Refuse(std::int64_t lineNumber, std::string_view why) override {
-    extent_.Refuse(lineNumber, why);
-  }
+  void Refuse(const Refusal& why) override { extent_.Refuse(why); }
 
-  std::int64_t refusedLine() const { return extent_.refusedLine(); }
-  const std::string& refusal() const { return extent_.refusal(); }
+  const std::optional<Refusal>& refusal() const { return extent_.refusal(); }
   // The extent to check the probe area against: `scanned`, or the one measured here.
   ProgramExtent ExtentInMapUnits(const ProgramExtent& scanned) const {
     if (!measure_) return scanned;
@@ -124,7 +121,7 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
   if (!accepted) {
     output.Discard();
     CommandOutcome outcome;
-    outcome.refusal = Refusal{check.refusedLine(), check.refusal()};
+    outcome.refusal = check.refusal();
     return outcome;
   }
   const ProgramExtent extent = check.ExtentInMapUnits(scanned);
@@ -149,7 +146,7 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
       WriteCompensatedGCode(input, output, job, heights, segments, map.recordUnits);
   if (input.Cancelled()) return CancelRun(output, held);
   FinishWithProbeBounds(segments, job, surface);
-  if (report.refusedLine != 0) {
+  if (report.refusal) {
     output.Discard();
     return Failed(messages::kFileCreationFailed, "the program read differently the second time");
   }

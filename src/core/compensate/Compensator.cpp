@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gcode/ProgramMarks.h"
 #include "motion/ArcChords.h"
 #include "motion/CycleMoves.h"
 #include "text/Number.h"
@@ -185,8 +186,21 @@ void Compensator::EndCompensated(const SourceLine& line, std::string_view traili
   }
 }
 
+const WordsOut& Compensator::WordsFor(const SourceLine& line, MoveShape shape) {
+  words_.carried.clear();
+  words_.trailing.clear();
+  if (line.words != nullptr) CollectWordsOut(*line.words, shape, words_);
+  return words_;
+}
+
+// A feed that stands for an arc of radius 0 keeps the words an arc keeps.
+MoveShape Compensator::ShapeOfStraight(const SourceLine& line) {
+  return (line.notes & kNoteZeroRadiusArc) != 0 ? MoveShape::kArc : MoveShape::kStraight;
+}
+
 void Compensator::Straight(const SourceLine& line, const LinearMove& move, bool rapid) {
   BeginCompensated(line);
+  const WordsOut& words = WordsFor(line, ShapeOfStraight(line));
   const Point3 to = ToPoint(move.to);
   // Feed moves are checked at their ends; the pieces between lie on the line.
   if (!rapid) {
@@ -194,8 +208,8 @@ void Compensator::Straight(const SourceLine& line, const LinearMove& move, bool 
     CheckInsideArea(line, to.x, to.y);
   }
   writer_.MoveTo(ToPoint(move.from));
-  writer_.WriteStraight(rapid, to, move.carriedWords);
-  EndCompensated(line, move.trailingWords);
+  writer_.WriteStraight(rapid, to, words.carried);
+  EndCompensated(line, words.trailing);
 }
 
 void Compensator::Rapid(const SourceLine& line, const LinearMove& move) {
@@ -214,35 +228,38 @@ void Compensator::Feed(const SourceLine& line, const LinearMove& move) {
 // probed point, as a rapid does, and keeps its G1.
 void Compensator::ClearingFeed(const SourceLine& line, const LinearMove& move) {
   BeginCompensated(line);
+  const WordsOut& words = WordsFor(line, ShapeOfStraight(line));
   const double z = *move.to.z + heights_.surface().zMax;
   text_.assign("G1");
   if (move.to.x) AppendWord(text_, 'X', *move.to.x * outputScale_);
   if (move.to.y) AppendWord(text_, 'Y', *move.to.y * outputScale_);
   AppendWord(text_, 'Z', z * outputScale_);
-  text_.append(move.carriedWords);
+  text_.append(words.carried);
   text_ += '\n';
   output_.Write(text_);
   writer_.MoveTo(ToPoint(move.to));
   writer_.SetCompensatedZ(z);
-  EndCompensated(line, move.trailingWords);
+  EndCompensated(line, words.trailing);
 }
 
 void Compensator::Arc(const SourceLine& line, const ArcMove& arc) {
   BeginCompensated(line);
   writer_.MoveTo({arc.from[0], arc.from[1], arc.from[2]});
-  std::string_view words = arc.carriedWords;
+  const WordsOut& out = WordsFor(line, MoveShape::kArc);
+  std::string_view words = out.carried;
   ForEachArcChord(arc, [&](const Point3& chordEnd) {
     CheckInsideArea(line, chordEnd.x, chordEnd.y);
     writer_.WriteChord(chordEnd, words);
     words = {};
   });
-  EndCompensated(line, arc.trailingWords);
+  EndCompensated(line, out.trailing);
 }
 
 void Compensator::Cycle(const SourceLine& line, const DrillingCycle& cycle) {
   BeginCompensated(line);
   writer_.MoveTo(ToPoint(cycle.from));
-  std::string_view words = cycle.carriedWords;
+  const WordsOut& out = WordsFor(line, MoveShape::kCycle);
+  std::string_view words = out.carried;
   ForEachCycleMove(cycle, [&](const CycleMove& move) {
     const Point3 to = ToPoint(move.to);
     switch (move.kind) {
@@ -279,7 +296,7 @@ void Compensator::Cycle(const SourceLine& line, const DrillingCycle& cycle) {
     }
     words = {};
   });
-  EndCompensated(line, cycle.trailingWords);
+  EndCompensated(line, out.trailing);
 }
 
 void Compensator::Copy(const SourceLine& line) {
@@ -300,9 +317,6 @@ void Compensator::Finish() {
   if (!marker_.empty()) WriteMarker(SourceLine{});
 }
 
-void Compensator::Refuse(std::int64_t lineNumber, std::string_view reason) {
-  report_.refusedLine = lineNumber;
-  report_.refusal.assign(reason);
-}
+void Compensator::Refuse(const Refusal& refusal) { report_.refusal = refusal; }
 
 }  // namespace orvane

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compensate/CompensatedWriter.h"
+#include "compensate/WordsOut.h"
 #include "job/JobSettings.h"
 #include "motion/MoveSink.h"
 #include "preview/SegmentFile.h"
@@ -41,15 +42,14 @@ struct CompensationReport {
   // copied moves above and the G53, G28 and G30 lines, each line counted once.
   Kind sentUncompensated;
   // What the modal reading takes as the controllers run it.
-  Kind otherPlaneWords;          // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
-  Kind grblCommands;             // $H, $X ... copied
-  Kind noFeedRate;               // the first feed move with no feed rate in force
-  Kind clearingFeeds;            // feeds above the work's top from a place not known yet
-  Kind zeroRadiusArcs;           // arcs of radius 0 back to their start
-  Kind nestedComments;           // comments holding parentheses
-  Kind unitsChanges;             // G20/G21 after the first move
-  std::int64_t refusedLine = 0;  // 0: not refused
-  std::string refusal;
+  Kind otherPlaneWords;            // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
+  Kind grblCommands;               // $H, $X ... copied
+  Kind noFeedRate;                 // the first feed move with no feed rate in force
+  Kind clearingFeeds;              // feeds above the work's top from a place not known yet
+  Kind zeroRadiusArcs;             // arcs of radius 0 back to their start
+  Kind nestedComments;             // comments holding parentheses
+  Kind unitsChanges;               // G20/G21 after the first move
+  std::optional<Refusal> refusal;  // where and why the reading refused the program
 
   // The summary, one kind a line: "12 moves compensated", "2 G53 moves copied unchanged
   // (lines 4, 9)" ...
@@ -73,7 +73,7 @@ class Compensator : public MoveSink {
   void Cycle(const SourceLine& line, const DrillingCycle& cycle) override;
   void PassThrough(const SourceLine& line) override;
   void CopiedMove(const SourceLine& line, const LinearMove& move) override;
-  void Refuse(std::int64_t lineNumber, std::string_view reason) override;
+  void Refuse(const Refusal& refusal) override;
 
   // Writes the marker of an empty program.
   void Finish();
@@ -93,6 +93,9 @@ class Compensator : public MoveSink {
   void BeginCompensated(const SourceLine& line);
   // Words that act after the move, then "G91" again when the program is in it.
   void EndCompensated(const SourceLine& line, std::string_view trailingWords);
+  // The words of `line` that go out with its move, made `shape`.
+  const WordsOut& WordsFor(const SourceLine& line, MoveShape shape);
+  static MoveShape ShapeOfStraight(const SourceLine& line);
   void Note(const SourceLine& line);
   void CheckInsideArea(const SourceLine& line, double x, double y);
 
@@ -104,6 +107,7 @@ class Compensator : public MoveSink {
   bool outsideArea_ = false;        // the current move reached outside the probe area
   double outputScale_ = 1.0;        // the current line's numbers into its units in force
   std::string text_;
+  WordsOut words_;      // of the current move's line
   std::string marker_;  // the first line, until written; empty without one
   CompensationReport report_;
 };

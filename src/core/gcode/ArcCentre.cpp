@@ -41,22 +41,25 @@ std::string DistanceText(double value) {
 
 // The centre from R: it lies on the chord's perpendicular bisector; R's sign picks the
 // arc longer or shorter than a half circle.
-std::string CentreFromRadius(double radius, double endGap, bool endIsStart, ArcMove& arc,
-                             const PlaneAxes& axes) {
+std::optional<Refusal> CentreFromRadius(double radius, double endGap, bool endIsStart, ArcMove& arc,
+                                        const PlaneAxes& axes) {
   const double x0 = arc.from[axes.first];
   const double y0 = arc.from[axes.second];
   const double x1 = arc.to[axes.first];
   const double y1 = arc.to[axes.second];
   const double halfLength = endGap / 2.0;
-  if (halfLength == 0.0) return "R arc whose end point is its start point";
+  if (halfLength == 0.0) {
+    return Refused(RefusalKind::kControllerStops, "R arc whose end point is its start point");
+  }
   // Its centre would stand wherever the rounding error points.
   if (endIsStart) {
-    return "R arc whose end point is its start point (within the program's rounding: give a "
-           "full circle's centre with I and J)";
+    return Refused(RefusalKind::kNotFollowed,
+                   "R arc whose end point is its start point (within the program's rounding: "
+                   "give a full circle's centre with I and J)");
   }
   const double r = std::abs(radius);
   if (halfLength - r > kRadiusAllowance && halfLength - r > kRadiusRelativeAllowance * r) {
-    return "arc radius too small to reach the end point";
+    return Refused(RefusalKind::kControllerStops, "arc radius too small to reach the end point");
   }
   const double midX = (x0 + x1) / 2.0;
   const double midY = (y0 + y1) / 2.0;
@@ -66,7 +69,7 @@ std::string CentreFromRadius(double radius, double endGap, bool endIsStart, ArcM
   const double distance = std::sqrt(std::max(0.0, r * r - halfLength * halfLength));
   arc.centerOffsetFirst = midX + distance * std::cos(normal) - x0;
   arc.centerOffsetSecond = midY + distance * std::sin(normal) - y0;
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -77,9 +80,8 @@ double RoundingAllowance(int decimals, std::optional<LengthUnits> units) {
                   units == LengthUnits::kMillimetres ? kMostRoundingMillimetre : kMostRoundingInch);
 }
 
-ArcCentreOutcome FindArcCentre(const Block& block, DistanceMode arcCenter, double allowance,
-                               ArcMove& arc) {
-  ArcCentreOutcome outcome;
+std::optional<Refusal> FindArcCentre(const Block& block, DistanceMode arcCenter, double allowance,
+                                     ArcMove& arc, std::uint32_t& notes) {
   const PlaneAxes axes = AxesOf(arc.plane);
   const char firstOffset = kOffsetLetter[axes.first];
   const char secondOffset = kOffsetLetter[axes.second];
@@ -91,12 +93,12 @@ ArcCentreOutcome FindArcCentre(const Block& block, DistanceMode arcCenter, doubl
 
   if (block.Has(linearOffset)) {
     if (block.Get(linearOffset) != 0.0) {
-      outcome.refusal = std::string(1, linearOffset) + " word on an arc in the G" +
-                        std::to_string(static_cast<std::int64_t>(arc.plane)) + " plane";
-      return outcome;
+      return Refused(RefusalKind::kControllerStops,
+                     std::string(1, linearOffset) + " word on an arc in the " +
+                         CodeText('G', PlaneCode(arc.plane)) + " plane");
     }
     // grbl ignores a zero offset along the third axis, which some posts write on every arc.
-    outcome.otherPlaneWord = true;
+    notes |= kNoteOtherPlaneWord;
   }
   // An end that is the start as the program rounds its numbers makes a full circle
   // (after G91 steps, 0.1 + 0.2 is not 0.3); one a little farther off, but closer than
@@ -106,24 +108,25 @@ ArcCentreOutcome FindArcCentre(const Block& block, DistanceMode arcCenter, doubl
   const bool hasOffset = block.Has(firstOffset) || block.Has(secondOffset);
   if (block.Has('R')) {
     if (hasOffset) {
-      outcome.refusal = "arc with both a radius (R) and a centre (I, J, K)";
-      return outcome;
+      return Refused(RefusalKind::kControllerStops,
+                     "arc with both a radius (R) and a centre (I, J, K)");
     }
-    outcome.refusal = CentreFromRadius(block.Get('R'), endGap, endIsStart, arc, axes);
-    if (!outcome.refusal.empty()) return outcome;
+    if (auto refusal = CentreFromRadius(block.Get('R'), endGap, endIsStart, arc, axes)) {
+      return refusal;
+    }
   } else {
     if (!hasOffset) {
-      outcome.refusal = "arc without a centre (I, J, K) or a radius (R)";
-      return outcome;
+      return Refused(RefusalKind::kControllerStops,
+                     "arc without a centre (I, J, K) or a radius (R)");
     }
     if (!endIsStart && endGap < kChordTolerance) {
-      outcome.refusal =
-          "arc ending " + DistanceText(endGap) +
-          " from its start: beyond the program's rounding (" + DistanceText(allowance) +
-          ") but within the chord tolerance (" + DistanceText(kChordTolerance) +
-          "), it may be meant as a full circle or as a short arc; give its end as its start "
-          "for a full circle";
-      return outcome;
+      return Refused(RefusalKind::kNotFollowed,
+                     "arc ending " + DistanceText(endGap) +
+                         " from its start: beyond the program's rounding (" +
+                         DistanceText(allowance) + ") but within the chord tolerance (" +
+                         DistanceText(kChordTolerance) +
+                         "), it may be meant as a full circle or as a short arc; give its end "
+                         "as its start for a full circle");
     }
     const double i = block.Has(firstOffset) ? block.Get(firstOffset) : 0.0;
     const double j = block.Has(secondOffset) ? block.Get(secondOffset) : 0.0;
@@ -137,28 +140,29 @@ ArcCentreOutcome FindArcCentre(const Block& block, DistanceMode arcCenter, doubl
     const double r1 = std::hypot(x1 - centerFirst, y1 - centerSecond);
     const double difference = std::abs(r1 - r0);
     if (!std::isfinite(r0) || !std::isfinite(r1)) {
-      outcome.refusal = "arc centre too far away";
-      return outcome;
+      return Refused(RefusalKind::kNotFollowed, "arc centre too far away");
     }
     if (difference > kRadiusAllowance && difference > kRadiusRelativeAllowance * r0) {
-      outcome.refusal = "the arc's end point is not on its circle (start radius ";
-      AppendFixed(outcome.refusal, r0, 4);
-      outcome.refusal += ", end radius ";
-      AppendFixed(outcome.refusal, r1, 4);
-      outcome.refusal += ")";
-      return outcome;
+      std::string text = "the arc's end point is not on its circle (start radius ";
+      AppendFixed(text, r0, 4);
+      text += ", end radius ";
+      AppendFixed(text, r1, 4);
+      text += ")";
+      return Refused(RefusalKind::kControllerStops, std::move(text));
     }
     if (r0 <= allowance) {
       if (!endIsStart) {
-        outcome.refusal = "arc of radius 0 (its centre is its start point)";
-      } else if (std::abs(arc.to[axes.linear] - arc.from[axes.linear]) > allowance) {
-        const char linearLetter = static_cast<char>('X' + axes.linear);
-        outcome.refusal = "arc of radius 0 (its centre is its start point) that moves along " +
-                          std::string(1, linearLetter) + " alone: write it as G1";
-      } else {
-        outcome.zeroRadius = true;
+        return Refused(RefusalKind::kControllerStops,
+                       "arc of radius 0 (its centre is its start point)");
       }
-      return outcome;
+      if (std::abs(arc.to[axes.linear] - arc.from[axes.linear]) > allowance) {
+        const char linearLetter = static_cast<char>('X' + axes.linear);
+        return Refused(RefusalKind::kControllerStops,
+                       "arc of radius 0 (its centre is its start point) that moves along " +
+                           std::string(1, linearLetter) + " alone: write it as G1");
+      }
+      notes |= kNoteZeroRadiusArc;
+      return std::nullopt;
     }
   }
   if (endIsStart) {
@@ -169,12 +173,11 @@ ArcCentreOutcome FindArcCentre(const Block& block, DistanceMode arcCenter, doubl
   if (block.Has('P')) {
     const double turns = block.Get('P');
     if (turns < 1.0 || turns != std::floor(turns) || turns > kMostTurns) {
-      outcome.refusal = "arc turns (P) must be a whole number from 1";
-      return outcome;
+      return Refused(RefusalKind::kControllerStops, "arc turns (P) must be a whole number from 1");
     }
     arc.turns = static_cast<std::int64_t>(turns);
   }
-  return outcome;
+  return std::nullopt;
 }
 
 }  // namespace orvane

@@ -4,12 +4,13 @@
 // ways (an end within the chord tolerance of its start).
 #pragma once
 
+#include <cstdint>
 #include <optional>
-#include <string>
 
-#include "gcode/Block.h"
 #include "gcode/ModalState.h"
 #include "motion/MoveSink.h"
+#include "text/Refusal.h"
+#include "words/Block.h"
 
 namespace orvane {
 
@@ -18,17 +19,14 @@ namespace orvane {
 // far), within a bound for the units.
 double RoundingAllowance(int decimals, std::optional<LengthUnits> units);
 
-struct ArcCentreOutcome {
-  std::string refusal;          // why the arc cannot be followed; empty when it can
-  bool zeroRadius = false;      // a radius-0 arc back to its start: it moves nowhere
-  bool otherPlaneWord = false;  // a zero centre word along the linear axis, ignored
-};
-
 // Fills `arc`'s centre offsets and turns from `block`, `arc.from`, `arc.to`, its plane
-// and direction given. A full circle's end is set to its start exactly. `arcCenter` is
-// the distance mode of I, J and K (G90.1, G91.1); `allowance` the program's rounding.
-// On a zero-radius arc the turns and the end are left as they were.
-ArcCentreOutcome FindArcCentre(const Block& block, DistanceMode arcCenter, double allowance,
-                               ArcMove& arc);
+// and direction given, or says why the arc cannot be followed. A full circle's end is set
+// to its start exactly. `arcCenter` is the distance mode of I, J and K (G90.1, G91.1);
+// `allowance` the program's rounding. Adds to `notes` kNoteOtherPlaneWord for a zero
+// centre word along the linear axis, which is ignored, and kNoteZeroRadiusArc for an arc
+// of radius 0 back to its start, which moves nowhere: its turns and end are left as they
+// were.
+std::optional<Refusal> FindArcCentre(const Block& block, DistanceMode arcCenter, double allowance,
+                                     ArcMove& arc, std::uint32_t& notes);
 
 }  // namespace orvane

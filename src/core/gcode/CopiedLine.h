@@ -7,7 +7,7 @@
 // G28 and G30 send the machine to a stored position: every axis is unknown afterwards.
 #pragma once
 
-#include <string_view>
+#include "words/Block.h"
 
 namespace orvane {
 
@@ -18,10 +18,10 @@ struct AxisSet {
   bool Any() const { return x || y || z; }
 };
 
-// The axes whose letters stand in a cleaned-up text outside comments.
-AxisSet AxesNamed(std::string_view cleanText);
+// The axes whose letters stand in a line's words (comments are none of them).
+AxisSet AxesNamed(const Block& block);
 
-// True when a cleaned-up text holds a G28 or G30 word outside comments.
-bool GoesToStoredPosition(std::string_view cleanText);
+// True when a line's words hold a G28 or G30.
+bool GoesToStoredPosition(const Block& block);
 
 }  // namespace orvane

@@ -20,48 +20,66 @@ constexpr double kPeckClearanceInch = 0.010;
 
 }  // namespace
 
-std::string ReadDrillingCycle(const Block& block, ModalState& next, DrillingCycle& cycle) {
+std::optional<Refusal> ReadDrillingCycle(const Block& block, ModalState& next,
+                                         DrillingCycle& cycle) {
+  using enum RefusalKind;
   const std::string name = CodeText('G', next.cycle);
-  if (next.plane != ArcPlane::kXY) return "drilling cycle " + name + " outside the XY plane (G17)";
-  const bool dwells = next.cycle == 820 || next.cycle == 890;
-  const bool pecks = next.cycle == 730 || next.cycle == 830;
+  if (next.plane != ArcPlane::kXY) {
+    return Refused(kNotFollowed, "drilling cycle " + name + " outside the XY plane (G17)");
+  }
+  const bool dwells = next.cycle == gcode::kDrillDwell || next.cycle == gcode::kBoreDwell;
+  const bool pecks = next.cycle == gcode::kPeckChipBreaking || next.cycle == gcode::kPeckDrill;
   if (block.Has('Z')) next.cycleBottom = block.Get('Z');
   if (block.Has('R')) next.cycleRetract = block.Get('R');
   if (block.Has('P')) {
-    if (!dwells) return "P word with drilling cycle " + name + ", which does not dwell";
-    if (block.Get('P') < 0.0) return "drilling cycle " + name + " with a negative dwell (P)";
+    if (!dwells) {
+      return Refused(kControllerStops,
+                     "P word with drilling cycle " + name + ", which does not dwell");
+    }
+    if (block.Get('P') < 0.0) {
+      return Refused(kControllerStops, "drilling cycle " + name + " with a negative dwell (P)");
+    }
     next.cycleDwell = block.Get('P');
   }
   if (block.Has('Q')) {
-    if (!pecks) return "Q word with drilling cycle " + name + ", which does not peck";
+    if (!pecks) {
+      return Refused(kControllerStops,
+                     "Q word with drilling cycle " + name + ", which does not peck");
+    }
     next.cyclePeck = block.Get('Q');
   }
-  if (!next.cycleBottom || !next.cycleRetract) return "drilling cycle " + name + " without Z or R";
-  if (dwells && !next.cycleDwell) return "drilling cycle " + name + " without a dwell (P)";
+  if (!next.cycleBottom || !next.cycleRetract) {
+    return Refused(kControllerStops, "drilling cycle " + name + " without Z or R");
+  }
+  if (dwells && !next.cycleDwell) {
+    return Refused(kControllerStops, "drilling cycle " + name + " without a dwell (P)");
+  }
   if (pecks && !(next.cyclePeck && *next.cyclePeck > 0.0)) {
-    return "drilling cycle " + name + " without a positive Q";
+    return Refused(kControllerStops, "drilling cycle " + name + " without a positive Q");
   }
   if (pecks && !next.units) {
-    return "peck drilling (" + name +
-           ") in a program that does not state its units (G20 or G21): the controller's "
-           "clearance between pecks depends on them";
+    return Refused(kNotFollowed,
+                   "peck drilling (" + name +
+                       ") in a program that does not state its units (G20 or G21): the "
+                       "controller's clearance between pecks depends on them");
   }
   if (block.Has('L')) {
     const double repeats = block.Get('L');
     if (repeats < 1.0 || repeats != std::floor(repeats) || repeats > kMostRepeats) {
-      return "drilling cycle repeats (L) must be a whole number from 1 to " +
-             std::to_string(static_cast<std::int64_t>(kMostRepeats));
+      return Refused(kNotFollowed, "drilling cycle repeats (L) must be a whole number from 1 to " +
+                                       std::to_string(static_cast<std::int64_t>(kMostRepeats)));
     }
     cycle.repeats = static_cast<std::int64_t>(repeats);
   }
   const bool incremental = next.distance == DistanceMode::kIncremental;
   if (!next.position.z) {
-    return "drilling cycle from a height that is not known yet (give Z with G0 first)";
+    return Refused(kPlaceUnknown,
+                   "drilling cycle from a height that is not known yet (give Z with G0 first)");
   }
   if (incremental
           ? !(next.position.x && next.position.y)
           : (!block.Has('X') && !next.position.x) || (!block.Has('Y') && !next.position.y)) {
-    return "drilling cycle at a position that is not known yet";
+    return Refused(kPlaceUnknown, "drilling cycle at a position that is not known yet");
   }
 
   // The levels as the controller works them out. Under G91, R counts from the level the
@@ -71,8 +89,8 @@ std::string ReadDrillingCycle(const Block& block, ModalState& next, DrillingCycl
   double level = *next.cycleInitialLevel;
   const double r = incremental ? *next.cycleRetract + level : *next.cycleRetract;
   const double bottom = incremental ? r + *next.cycleBottom : *next.cycleBottom;
-  if (r < bottom) return "drilling cycle " + name + " with R below Z";
-  cycle.cycle = next.cycle / 10;
+  if (r < bottom) return Refused(kControllerStops, "drilling cycle " + name + " with R below Z");
+  cycle.cycle = next.cycle;
   cycle.from = next.position;
   if (incremental) {
     cycle.x = *next.position.x;
@@ -97,15 +115,17 @@ std::string ReadDrillingCycle(const Block& block, ModalState& next, DrillingCycl
   double lastX = 0.0;
   double lastY = 0.0;
   LastHole(cycle, lastX, lastY);
-  const std::string tooLarge = "drilling cycle " + name + " reaches a coordinate too large";
+  const Refusal tooLarge =
+      Refused(kNotFollowed, "drilling cycle " + name + " reaches a coordinate too large");
   for (double value : {r, bottom, cycle.firstTravel, lastX, lastY}) {
     if (!std::isfinite(value)) return tooLarge;
   }
   if (pecks) {
     cycle.peck = next.cyclePeck;
     if ((r - bottom) / *cycle.peck > kMostPecks) {
-      return "drilling cycle " + name + " with more than " +
-             std::to_string(static_cast<std::int64_t>(kMostPecks)) + " pecks a hole (Q)";
+      return Refused(kNotFollowed, "drilling cycle " + name + " with more than " +
+                                       std::to_string(static_cast<std::int64_t>(kMostPecks)) +
+                                       " pecks a hole (Q)");
     }
     // Where a peck is lost in the rounding of the depths, the pecks would never reach
     // the bottom.
@@ -117,7 +137,7 @@ std::string ReadDrillingCycle(const Block& block, ModalState& next, DrillingCycl
   }
   next.position = {lastX, lastY, cycle.clear};
   next.hasMoved = true;
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace orvane

@@ -3,18 +3,20 @@
 // the levels and holes it works out of them, LinuxCNC's way.
 #pragma once
 
-#include <string>
+#include <optional>
 
-#include "gcode/Block.h"
 #include "gcode/ModalState.h"
 #include "motion/MoveSink.h"
+#include "text/Refusal.h"
+#include "words/Block.h"
 
 namespace orvane {
 
 // Reads `block` under `next` (motion kCycle, its distance mode and position) into
 // `cycle`, and moves `next` on: its cycle words, the level the cycles began at, and the
-// tool to the last hole. Returns why the block cannot be followed, or an empty string;
-// `next` is to be dropped then.
-std::string ReadDrillingCycle(const Block& block, ModalState& next, DrillingCycle& cycle);
+// tool to the last hole. Returns why the block cannot be followed, if it cannot; `next`
+// is to be dropped then.
+std::optional<Refusal> ReadDrillingCycle(const Block& block, ModalState& next,
+                                         DrillingCycle& cycle);
 
 }  // namespace orvane

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gcode/LineLexer.h"
+#include "words/LineLexer.h"
 
 namespace orvane {
 
@@ -15,50 +15,48 @@ void StripLinePrefix(std::string& text, bool removeSpaces) {
   if (removeSpaces) text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
 }
 
-MotionKind ClassifyMotion(std::string_view cleanText) {
-  const std::optional<LenientWord> first = LeadingWord(cleanText);
-  if (!first || first->letter != 'G') return MotionKind::kOther;
-  const std::string_view digits =
-      first->rest.substr(0, first->rest.find_first_not_of("0123456789"));
+MotionKind ClassifyMotion(const Block& block) {
+  if (block.words.empty()) return MotionKind::kOther;
+  const Word& first = block.words.front();
+  if (first.position != 0 || first.letter != 'G') return MotionKind::kOther;
+  const std::string_view rest = block.text().substr(1);
+  const std::string_view digits = rest.substr(0, rest.find_first_not_of("0123456789"));
   // One digit, or two with a leading zero.
   if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] != '0')) {
     return MotionKind::kOther;
   }
-  switch (digits.back()) {
-    case '0':
+  switch (*CodeOf(digits.back() - '0')) {
+    case gcode::kRapid:
       return MotionKind::kRapid;
-    case '1':
+    case gcode::kFeed:
       return MotionKind::kFeed;
-    case '2':
+    case gcode::kArcClockwise:
       return MotionKind::kArcCW;
-    case '3':
+    case gcode::kArcCounterClockwise:
       return MotionKind::kArcCCW;
     default:
       return MotionKind::kOther;
   }
 }
 
-std::optional<double> ReadLetterValue(std::string_view cleanText, char letter) {
-  std::optional<double> value;
-  ForEachLenientWord(cleanText, [&](const LenientWord& word) {
-    if (word.letter != letter) return true;
-    value = LenientValue(word);
-    return false;
-  });
-  return value;
+std::optional<double> LetterValue(const Block& block, char letter) {
+  if (!block.Has(letter)) return std::nullopt;
+  return block.Get(letter);
 }
 
-void ReadGCodeLine(std::string& text, GCodeLine& line) {
+void ReadGCodeLine(std::string& text, Block& block, GCodeLine& line) {
   StripLinePrefix(text, false);
   line = GCodeLine{};
-  line.kind = ClassifyMotion(text);
+  LexLine(text, LexMode::kLenient, block);
+  line.kind = ClassifyMotion(block);
   if (line.kind == MotionKind::kOther) return;
   StripLinePrefix(text, true);
-  line.x = ReadLetterValue(text, 'X');
-  line.y = ReadLetterValue(text, 'Y');
-  line.z = ReadLetterValue(text, 'Z');
-  line.i = ReadLetterValue(text, 'I');
-  line.j = ReadLetterValue(text, 'J');
+  LexLine(text, LexMode::kLenient, block);
+  line.x = LetterValue(block, 'X');
+  line.y = LetterValue(block, 'Y');
+  line.z = LetterValue(block, 'Z');
+  line.i = LetterValue(block, 'I');
+  line.j = LetterValue(block, 'J');
 }
 
 }  // namespace orvane

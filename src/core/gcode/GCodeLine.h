@@ -2,15 +2,17 @@
 // Nothing else of G-code is interpreted.
 //
 // A line is handled in separate steps: clean-up (StripLinePrefix: upper case, block
-// number dropped, optionally spaces removed), classification by the motion word, and
-// value reading. The words are those of the lenient lexer (gcode/LineLexer.h): comments,
-// "(...)" and ";..." to the end of the line, are never read as coordinates.
+// number dropped, optionally spaces removed), its words read leniently (LexLine,
+// LexMode::kLenient: comments, "(...)" and ";..." to the end of the line, are never read
+// as coordinates), classification by the motion word, and the values of its words.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "words/Block.h"
 
 namespace orvane {
 
@@ -40,18 +42,18 @@ inline constexpr std::string_view kStripSet = " N0123456789.\t\n";
 // with its blanks) and, when `removeSpaces` is set, every space. Tabs stay.
 void StripLinePrefix(std::string& text, bool removeSpaces);
 
-// The motion kind by the first word of a cleaned-up text: G0/G00 ... G3/G03 standing
-// first, its digits right after the G and no further digit after them ("G1.5" is G1,
-// "G 1" and "G000" are no motion word); anything else is Other.
-MotionKind ClassifyMotion(std::string_view cleanText);
+// The motion kind by the first word of a cleaned-up line read leniently: G0/G00 ... G3/G03
+// standing first, its digits right after the G and no further digit after them ("G1.5"
+// is G1, "G 1" and "G000" are no motion word); anything else is Other.
+MotionKind ClassifyMotion(const Block& block);
 
-// The value of `letter` in a cleaned-up text: the number after the first word of that
-// letter, nullopt when there is none, 0 when no number follows it, NaN for a parameter
-// or an expression (LenientValue).
-std::optional<double> ReadLetterValue(std::string_view cleanText, char letter);
+// The value of the first word of `letter`: nullopt when there is none, 0 when no number
+// follows it, NaN for a parameter or an expression.
+std::optional<double> LetterValue(const Block& block, char letter);
 
-// Cleans `text` in place and reads it: kind first (spaces still in), then, for a motion
-// line, the spaces removed and X, Y, Z, I, J read.
-void ReadGCodeLine(std::string& text, GCodeLine& line);
+// Cleans `text` in place and reads its words into `block`: kind first (spaces still in),
+// then, for a motion line, the spaces removed, the words read again and X, Y, Z, I, J
+// taken from them. The block refers to `text`.
+void ReadGCodeLine(std::string& text, Block& block, GCodeLine& line);
 
 }  // namespace orvane

@@ -1,6 +1,82 @@
 #include "gcode/MapUnitsSink.h"
 
+#include <cmath>
+#include <initializer_list>
+
 namespace orvane {
+namespace {
+
+AxisPoint Scaled(const AxisPoint& point, double toMap) {
+  AxisPoint scaled = point;
+  for (std::optional<double>* axis : {&scaled.x, &scaled.y, &scaled.z}) {
+    if (*axis) **axis *= toMap;
+  }
+  return scaled;
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+  for (double value : values) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
+
+bool AllFinite(const AxisPoint& point) {
+  return AllFinite({point.x.value_or(0.0), point.y.value_or(0.0), point.z.value_or(0.0)});
+}
+
+}  // namespace
+
+LinearMove InMapUnits(const LinearMove& move, double toMap) {
+  LinearMove scaled = move;
+  scaled.from = Scaled(move.from, toMap);
+  scaled.to = Scaled(move.to, toMap);
+  return scaled;
+}
+
+ArcMove InMapUnits(const ArcMove& arc, double toMap) {
+  ArcMove scaled = arc;
+  for (int axis = 0; axis < 3; ++axis) {
+    scaled.from[axis] *= toMap;
+    scaled.to[axis] *= toMap;
+  }
+  scaled.centerOffsetFirst *= toMap;
+  scaled.centerOffsetSecond *= toMap;
+  return scaled;
+}
+
+DrillingCycle InMapUnits(const DrillingCycle& cycle, double toMap) {
+  DrillingCycle scaled = cycle;
+  scaled.from = Scaled(cycle.from, toMap);
+  for (double* length :
+       {&scaled.x, &scaled.y, &scaled.stepX, &scaled.stepY, &scaled.firstTravel,
+        &scaled.retractPlane, &scaled.bottom, &scaled.clear, &scaled.peckClearance}) {
+    *length *= toMap;
+  }
+  if (scaled.peck) *scaled.peck *= toMap;
+  return scaled;
+}
+
+// In the map's own units (nearly always) every move is what the reading made of it.
+bool FitsInMapUnits(const LinearMove& move, double toMap) {
+  if (toMap == 1.0) return true;
+  const LinearMove scaled = InMapUnits(move, toMap);
+  return AllFinite(scaled.from) && AllFinite(scaled.to);
+}
+
+bool FitsInMapUnits(const ArcMove& arc, double toMap) {
+  if (toMap == 1.0) return true;
+  const ArcMove s = InMapUnits(arc, toMap);
+  return AllFinite({s.from[0], s.from[1], s.from[2], s.to[0], s.to[1], s.to[2], s.centerOffsetFirst,
+                    s.centerOffsetSecond});
+}
+
+bool FitsInMapUnits(const DrillingCycle& cycle, double toMap) {
+  if (toMap == 1.0) return true;
+  const DrillingCycle s = InMapUnits(cycle, toMap);
+  return AllFinite(s.from) && AllFinite({s.x, s.y, s.stepX, s.stepY, s.firstTravel, s.retractPlane,
+                                         s.bottom, s.clear, s.peck.value_or(0.0)});
+}
 
 SourceLine MapUnitsSink::Scaled(const SourceLine& line) const {
   SourceLine scaled = line;
@@ -8,83 +84,30 @@ SourceLine MapUnitsSink::Scaled(const SourceLine& line) const {
   return scaled;
 }
 
-AxisPoint MapUnitsSink::Scaled(const AxisPoint& point) const {
-  AxisPoint scaled = point;
-  for (std::optional<double>* axis : {&scaled.x, &scaled.y, &scaled.z}) {
-    if (*axis) **axis *= toMap_;
-  }
-  return scaled;
-}
-
-bool MapUnitsSink::Finite(std::initializer_list<double> values) {
-  for (double value : values) {
-    if (!std::isfinite(value)) tooLarge_ = true;
-  }
-  return !tooLarge_;
-}
-
-bool MapUnitsSink::Finite(const AxisPoint& point) {
-  return Finite({point.x.value_or(0.0), point.y.value_or(0.0), point.z.value_or(0.0)});
-}
-
-LinearMove MapUnitsSink::Scaled(const LinearMove& move) const {
-  LinearMove scaled = move;
-  scaled.from = Scaled(move.from);
-  scaled.to = Scaled(move.to);
-  return scaled;
-}
-
 // In the map's own units (nearly always) every event passes as it is, bit for bit.
 void MapUnitsSink::Rapid(const SourceLine& line, const LinearMove& move) {
   if (toMap_ == 1.0) return target_.Rapid(line, move);
-  const LinearMove scaled = Scaled(move);
-  if (Finite(scaled.from) && Finite(scaled.to)) target_.Rapid(Scaled(line), scaled);
+  target_.Rapid(Scaled(line), InMapUnits(move, toMap_));
 }
 
 void MapUnitsSink::Feed(const SourceLine& line, const LinearMove& move) {
   if (toMap_ == 1.0) return target_.Feed(line, move);
-  const LinearMove scaled = Scaled(move);
-  if (Finite(scaled.from) && Finite(scaled.to)) target_.Feed(Scaled(line), scaled);
+  target_.Feed(Scaled(line), InMapUnits(move, toMap_));
 }
 
 void MapUnitsSink::CopiedMove(const SourceLine& line, const LinearMove& move) {
   if (toMap_ == 1.0) return target_.CopiedMove(line, move);
-  const LinearMove scaled = Scaled(move);
-  if (Finite(scaled.from) && Finite(scaled.to)) target_.CopiedMove(Scaled(line), scaled);
+  target_.CopiedMove(Scaled(line), InMapUnits(move, toMap_));
 }
 
 void MapUnitsSink::Arc(const SourceLine& line, const ArcMove& arc) {
   if (toMap_ == 1.0) return target_.Arc(line, arc);
-  ArcMove scaled = arc;
-  for (int axis = 0; axis < 3; ++axis) {
-    scaled.from[axis] *= toMap_;
-    scaled.to[axis] *= toMap_;
-  }
-  scaled.centerOffsetFirst *= toMap_;
-  scaled.centerOffsetSecond *= toMap_;
-  if (!Finite({scaled.from[0], scaled.from[1], scaled.from[2], scaled.to[0], scaled.to[1],
-               scaled.to[2], scaled.centerOffsetFirst, scaled.centerOffsetSecond})) {
-    return;
-  }
-  target_.Arc(Scaled(line), scaled);
+  target_.Arc(Scaled(line), InMapUnits(arc, toMap_));
 }
 
 void MapUnitsSink::Cycle(const SourceLine& line, const DrillingCycle& cycle) {
   if (toMap_ == 1.0) return target_.Cycle(line, cycle);
-  DrillingCycle scaled = cycle;
-  scaled.from = Scaled(cycle.from);
-  for (double* length :
-       {&scaled.x, &scaled.y, &scaled.stepX, &scaled.stepY, &scaled.firstTravel,
-        &scaled.retractPlane, &scaled.bottom, &scaled.clear, &scaled.peckClearance}) {
-    *length *= toMap_;
-  }
-  if (scaled.peck) *scaled.peck *= toMap_;
-  if (!Finite(scaled.from) ||
-      !Finite({scaled.x, scaled.y, scaled.stepX, scaled.stepY, scaled.firstTravel,
-               scaled.retractPlane, scaled.bottom, scaled.clear, scaled.peck.value_or(0.0)})) {
-    return;
-  }
-  target_.Cycle(Scaled(line), scaled);
+  target_.Cycle(Scaled(line), InMapUnits(cycle, toMap_));
 }
 
 }  // namespace orvane

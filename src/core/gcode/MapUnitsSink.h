@@ -6,14 +6,12 @@
 // units in force there.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "geom/LengthUnits.h"
+
 #include "motion/MoveSink.h"
 
 namespace orvane {
@@ -24,17 +22,25 @@ inline double ToMapUnits(std::optional<LengthUnits> from, std::optional<LengthUn
   return from == LengthUnits::kInches ? kMillimetresPerInch : 1.0 / kMillimetresPerInch;
 }
 
+// The moves in the map's units, `toMap` the factor from the units in force (1, 25.4 or
+// 1 / 25.4).
+LinearMove InMapUnits(const LinearMove& move, double toMap);
+ArcMove InMapUnits(const ArcMove& arc, double toMap);
+DrillingCycle InMapUnits(const DrillingCycle& cycle, double toMap);
+
+// True when every coordinate of the move stays a finite number in the map's units: the
+// reading refuses a move that does not before it reaches this stage.
+bool FitsInMapUnits(const LinearMove& move, double toMap);
+bool FitsInMapUnits(const ArcMove& arc, double toMap);
+bool FitsInMapUnits(const DrillingCycle& cycle, double toMap);
+
 class MapUnitsSink : public MoveSink {
  public:
   explicit MapUnitsSink(MoveSink& target) : target_(target) {}
 
-  // The units in force, as a factor to the map's units: 1, 25.4 (inches in a
-  // millimetre map) or 1 / 25.4.
+  // The units in force, as a factor to the map's units.
   void SetToMap(double toMap) { toMap_ = toMap; }
   double toMap() const { return toMap_; }
-  // True once a move's coordinates overflowed in the conversion; that move was not passed
-  // on, and the reading must refuse its line. Clears the flag.
-  bool TakeTooLarge() { return std::exchange(tooLarge_, false); }
 
   void Rapid(const SourceLine& line, const LinearMove& move) override;
   void Feed(const SourceLine& line, const LinearMove& move) override;
@@ -42,21 +48,13 @@ class MapUnitsSink : public MoveSink {
   void Cycle(const SourceLine& line, const DrillingCycle& cycle) override;
   void PassThrough(const SourceLine& line) override { target_.PassThrough(line); }
   void CopiedMove(const SourceLine& line, const LinearMove& move) override;
-  void Refuse(std::int64_t lineNumber, std::string_view reason) override {
-    target_.Refuse(lineNumber, reason);
-  }
+  void Refuse(const Refusal& refusal) override { target_.Refuse(refusal); }
 
  private:
   SourceLine Scaled(const SourceLine& line) const;
-  LinearMove Scaled(const LinearMove& move) const;
-  AxisPoint Scaled(const AxisPoint& point) const;
-  // False, and the flag set, when a converted coordinate is not a finite number.
-  bool Finite(std::initializer_list<double> values);
-  bool Finite(const AxisPoint& point);
 
   MoveSink& target_;
   double toMap_ = 1.0;
-  bool tooLarge_ = false;
 };
 
 }  // namespace orvane

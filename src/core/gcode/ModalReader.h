@@ -1,17 +1,23 @@
-// The modal reading: a program read block by block as a controller reads it, each block
-// lexed whole, checked against the modal state, and only then committed and reported to
-// a MoveSink. Everything the reading cannot follow exactly is refused with its line.
+// The modal reading: a program read block by block as a controller reads it, in stages
+// as a controller runs a block. Each line is read whole into words (words/LineLexer.h),
+// the block is checked against the reading's state and what it does worked out on a copy
+// (gcode/BlockPlan.h: every refusal is decided there), and only then is the copy
+// committed, once, and the move reported to a MoveSink. Everything the reading cannot
+// follow exactly is refused with its line.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "gcode/Block.h"
+#include "gcode/BlockPlan.h"
 #include "gcode/MapUnitsSink.h"
 #include "gcode/ModalState.h"
 #include "motion/MoveSink.h"
+#include "text/Refusal.h"
 #include "text/TextLineReader.h"
+#include "words/Block.h"
 
 namespace orvane {
 
@@ -22,12 +28,7 @@ class ModalReader {
   // the probe map's (its record's); else the map is taken to be in the units of the
   // program's first moves.
   explicit ModalReader(MoveSink& sink, const ModalState& start = {},
-                       std::optional<LengthUnits> mapUnits = std::nullopt)
-      : units_(sink),
-        sink_(units_),
-        mapUnits_(mapUnits),
-        mapUnitsGiven_(mapUnits.has_value()),
-        state_(start) {}
+                       std::optional<LengthUnits> mapUnits = std::nullopt);
   ModalReader(const ModalReader&) = delete;
   ModalReader& operator=(const ModalReader&) = delete;
 
@@ -36,33 +37,20 @@ class ModalReader {
   bool ReadLine(std::string_view raw, bool cut = false);
 
  private:
-  // Each returns a refusal reason, or an empty string when the block was committed.
-  std::string ReadBlock(const SourceLine& source);
-  std::string ReadLinear(const SourceLine& source, ModalState& next, bool rapid);
-  std::string ReadArc(const SourceLine& source, ModalState& next);
-  // An arc of radius 0 back to its start: it moves nowhere.
-  std::string ZeroRadiusArc(const SourceLine& source, ModalState& next, const AxisPoint& target);
-  // Why the line after the program's end must not be sent, or empty.
-  std::string MoveAfterEnd(std::string_view raw);
-  std::string ReadCycle(const SourceLine& source, ModalState& next);
-  // The absolute target of the block's axis words from `next`'s distance mode.
-  std::string Target(const ModalState& next, AxisPoint& target) const;
-  // The words of the block that the move does not consume.
-  void CollectWords(bool arc, bool cycle);
+  // Reads, checks, commits and emits one block; the refusal, with nothing committed.
+  std::optional<Refusal> ReadBlock(const SourceLine& source);
+  // Tells the sink what the block committed does.
+  void Emit(const SourceLine& source, const BlockPlan& plan);
+  // Why the line after the program's end must not be sent, if it must not.
+  std::optional<Refusal> MoveAfterEnd(std::string_view raw);
 
-  MapUnitsSink units_;  // the moves in the probe map's units
+  MapUnitsSink units_;  // the moves in the units of the program's first ones
   MoveSink& sink_;
-  std::optional<LengthUnits> mapUnits_;  // the probe map's: given, or the first move's
-  bool mapUnitsGiven_ = false;
-  ModalState state_;
+  ReadingState state_;
   Block block_;
   std::int64_t lineNumber_ = 0;
   bool refused_ = false;
   bool percentFirst_ = false;  // the program opens with a "%" line
-  int decimals_ = 0;           // the most decimals the program's coordinates had so far
-  bool noFeedRateNoted_ = false;
-  std::string carried_;
-  std::string trailing_;
 };
 
 // Reads `input` to its end, or to the refusal. True when the whole program was read.

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "gcode/Block.h"
 #include "geom/LengthUnits.h"
 #include "motion/MoveSink.h"
+#include "words/GCodeGroups.h"
 
 namespace orvane {
 
@@ -22,6 +22,25 @@ enum class MotionMode : std::int32_t {
 
 enum class DistanceMode : std::int32_t { kAbsolute, kIncremental };  // G90, G91
 
+// The plane a code of the plane group selects, and back.
+inline ArcPlane PlaneOf(CodeTenths code) {
+  if (code == gcode::kPlaneZX) return ArcPlane::kZX;
+  if (code == gcode::kPlaneYZ) return ArcPlane::kYZ;
+  return ArcPlane::kXY;
+}
+
+inline CodeTenths PlaneCode(ArcPlane plane) {
+  switch (plane) {
+    case ArcPlane::kZX:
+      return gcode::kPlaneZX;
+    case ArcPlane::kYZ:
+      return gcode::kPlaneYZ;
+    case ArcPlane::kXY:
+      break;
+  }
+  return gcode::kPlaneXY;
+}
+
 struct ModalState {
   MotionMode motion = MotionMode::kRapid;  // group 1; G0 until a program says otherwise
   CodeTenths cycle = 0;                    // G81, G82, ... in tenths while motion is kCycle
@@ -33,8 +52,8 @@ struct ModalState {
   // Group 6: G20, G21; nullopt until the program states one (the controller's own units
   // then apply, which the reading cannot know). Stays the program's own.
   std::optional<LengthUnits> units;
-  CodeTenths workOffset = 540;      // group 12: G54 ... G59.3
-  bool cutterCompensation = false;  // group 7: G41/G42 on, G40 off
+  CodeTenths workOffset = gcode::kWorkSystems[0];  // group 12: G54 ... G59.3
+  bool cutterCompensation = false;                 // group 7: G41/G42 on, G40 off
   // Group 10: G98 (true: back to the start Z), G99 (false: to the R plane); unset until
   // the program says, as the controller's own setting then applies.
   std::optional<bool> retractToStart;
@@ -51,9 +70,9 @@ struct ModalState {
   AxisPoint position;     // programmed position, absolute, the program's units
   bool hasMoved = false;  // a move was made: units and work offset are settled
   bool ended = false;     // M2, M30 or the closing "%" was read: the controller reads no further
-  // Where the program ended: the line, and the M word (20, 300) or 0 for a closing "%".
+  // Where the program ended: the line, and its M2 or M30; nullopt for a closing "%".
   std::int64_t endLine = 0;
-  CodeTenths endCode = 0;
+  std::optional<CodeTenths> endCode;
 };
 
 }  // namespace orvane

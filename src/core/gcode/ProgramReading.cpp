@@ -4,6 +4,7 @@
 
 #include "gcode/GCodeLine.h"
 #include "gcode/ModalReader.h"
+#include "words/LineLexer.h"
 
 namespace orvane {
 namespace {
@@ -17,7 +18,7 @@ class GapSink : public MoveSink {
   void Cycle(const SourceLine& line, const DrillingCycle&) override { Move(line); }
   void PassThrough(const SourceLine&) override {}
   void CopiedMove(const SourceLine&, const LinearMove&) override {}
-  void Refuse(std::int64_t, std::string_view) override {}
+  void Refuse(const Refusal&) override {}
 
   StrictReadingGap gap;
 
@@ -26,10 +27,12 @@ class GapSink : public MoveSink {
     // As the strict reading reads a line: upper case, block number dropped, blanks kept.
     text_.assign(line.text);
     StripLinePrefix(text_, false);
-    if (ClassifyMotion(text_) != MotionKind::kOther) return;
+    LexLine(text_, LexMode::kLenient, words_);
+    if (ClassifyMotion(words_) != MotionKind::kOther) return;
     if (gap.moves++ == 0) gap.firstLine = line.number;
   }
   std::string text_;
+  Block words_;
 };
 
 }  // namespace

@@ -3,34 +3,29 @@
 #include <cerrno>
 #include <cstring>
 
-#include "gcode/LineLexer.h"
-#include "text/Number.h"
 #include "text/TextLineReader.h"
+#include "words/LineLexer.h"
 
 namespace orvane {
 namespace {
 
-// Calls `seen` with each units word of the line, in order: upper case, comments and
-// blanks gone ("n10 g 21 (mm)" is "N10G21").
+// Calls `seen` with each units word of the line, in order, its codes read as a
+// controller reads them: blanks dropped, comments left out ("n10 g 21 (mm)" is "N10G21").
 template <typename Seen>
-void ForEachUnitsWord(std::string_view line, Seen seen) {
-  SplitText split;
-  SplitComments(line, CommentRule::kLenient, split);
-  const std::string& words = split.words;
-  for (std::size_t pos = words.find('G'); pos != std::string::npos;
-       pos = words.find('G', pos + 1)) {
-    const std::string_view number = std::string_view(words).substr(pos + 1);
-    if (DecimalNumberLength(number) == 0) continue;
-    const double code = ParseDecimal(number);
-    if (code == 20.0) seen(LengthUnits::kInches);
-    if (code == 21.0) seen(LengthUnits::kMillimetres);
+void ForEachUnitsWord(std::string_view line, Block& block, Seen seen) {
+  LexLine(line, LexMode::kLenientCompact, block);
+  for (const Word& word : block.words) {
+    if (word.letter != 'G' || word.kind != WordValue::kNumber) continue;
+    const std::optional<CodeTenths> code = CodeOf(word.value);
+    if (code == gcode::kInches) seen(LengthUnits::kInches);
+    if (code == gcode::kMillimetres) seen(LengthUnits::kMillimetres);
   }
 }
 
 // The units word on one line; the last one when a line holds both.
-std::optional<LengthUnits> UnitsStatedOnLine(std::string_view line) {
+std::optional<LengthUnits> UnitsStatedOnLine(std::string_view line, Block& block) {
   std::optional<LengthUnits> stated;
-  ForEachUnitsWord(line, [&](LengthUnits units) { stated = units; });
+  ForEachUnitsWord(line, block, [&](LengthUnits units) { stated = units; });
   return stated;
 }
 
@@ -46,8 +41,9 @@ std::optional<StatedUnits> ReadStatedUnits(const std::string& path, std::string&
   StatedUnits result;
   std::int64_t lineNumber = 1;
   std::string line;
+  Block block;
   while (reader->ReadLine(line)) {
-    if (std::optional<LengthUnits> units = UnitsStatedOnLine(line)) {
+    if (std::optional<LengthUnits> units = UnitsStatedOnLine(line, block)) {
       if (!result.first) {
         result.first = UnitsStatement{*units, lineNumber};
       } else if (*units != result.first->units) {
@@ -70,7 +66,7 @@ std::string_view UnitsName(LengthUnits units) {
 }
 
 void UnitsWatcher::See(std::string_view line) {
-  ForEachUnitsWord(line, [this](LengthUnits units) {
+  ForEachUnitsWord(line, block_, [this](LengthUnits units) {
     (units == LengthUnits::kInches ? inches_ : millimetres_) = true;
   });
 }

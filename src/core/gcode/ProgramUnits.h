@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "geom/LengthUnits.h"
+#include "words/Block.h"
 
 namespace orvane {
 
@@ -40,6 +41,7 @@ class UnitsWatcher {
   ProgramUnits units() const;
 
  private:
+  Block block_;  // the line being watched
   bool inches_ = false;
   bool millimetres_ = false;
 };

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "gcode/GCodeGroups.h"
-#include "gcode/LineLexer.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -13,23 +11,16 @@ namespace {
 // reading compensates a program that uses it.
 constexpr std::string_view kUseModalReading = "read this program with the modal reading";
 
-// Tenths beyond any G code the reading follows (G99.9 is 999).
-constexpr double kLargestCode = 10000.0;
-
-// Most lines are moves: only the numbers after G and L are read, every other word's
-// number is stepped over.
-bool IsReadLetter(char letter) { return letter == 'G' || letter == 'L'; }
-
-std::string_view MotionWord(MotionKind kind) {
+std::string MotionWord(MotionKind kind) {
   switch (kind) {
     case MotionKind::kRapid:
-      return "G0";
+      return CodeText('G', gcode::kRapid);
     case MotionKind::kFeed:
-      return "G1";
+      return CodeText('G', gcode::kFeed);
     case MotionKind::kArcCW:
-      return "G2";
+      return CodeText('G', gcode::kArcClockwise);
     case MotionKind::kArcCCW:
-      return "G3";
+      return CodeText('G', gcode::kArcCounterClockwise);
     case MotionKind::kOther:
       break;
   }
@@ -38,8 +29,8 @@ std::string_view MotionWord(MotionKind kind) {
 
 // "G1 under G91 (set at line 4): the strict reading reads every move as absolute; read
 // this program with the modal reading"
-std::string Misread(MotionKind kind, std::string_view code, std::int64_t setAt,
-                    std::string_view assumption, std::string_view remedy) {
+Refusal Misread(MotionKind kind, std::string_view code, std::int64_t setAt,
+                std::string_view assumption, std::string_view remedy) {
   std::string text(MotionWord(kind));
   text += " under ";
   text += code;
@@ -49,7 +40,7 @@ std::string Misread(MotionKind kind, std::string_view code, std::int64_t setAt,
   text += assumption;
   text += "; ";
   text += remedy;
-  return text;
+  return Refused(RefusalKind::kMisread, std::move(text));
 }
 
 // " (line 3)"
@@ -62,23 +53,20 @@ std::string AtLine(std::int64_t line) {
 
 }  // namespace
 
-void StrictAssumptions::See(std::string_view compactText, std::int64_t lineNumber) {
+void StrictAssumptions::See(const Block& codes, std::int64_t lineNumber) {
   machineCoordinates_ = false;
-  if (compactText.find('G') == std::string_view::npos) return;
+  if (!codes.Has('G')) return;
   gCodes_.clear();
   // G10 sets an offset only with L2 or L20, wherever the L stands on the line.
   std::optional<double> lWord;
-  ForEachLenientWord(compactText, [&](const LenientWord& word) {
+  for (const Word& word : codes.words) {
     // A letter followed by a parameter or an expression ("G#1") gives no number.
-    if (word.length == 1 || !IsReadLetter(word.letter)) return true;
-    const double value = ParseDecimal(word.rest.substr(0, word.length - 1));
-    if (word.letter == 'L' && !lWord) lWord = value;
-    const double tenths = std::round(value * 10.0);
-    if (word.letter == 'G' && std::abs(tenths) <= kLargestCode) {
-      gCodes_.push_back(static_cast<CodeTenths>(tenths));
-    }
-    return true;
-  });
+    if (word.kind != WordValue::kNumber) continue;
+    if (word.letter == 'L' && !lWord) lWord = word.value;
+    // A code a controller might take the number for is watched as that code.
+    if (word.letter != 'G') continue;
+    if (const std::optional<CodeTenths> code = NearestCode(word.value)) gCodes_.push_back(*code);
+  }
   for (const CodeTenths code : gCodes_) SeeG(code, lWord, lineNumber);
 }
 
@@ -121,10 +109,10 @@ void StrictAssumptions::SeeG(CodeTenths code, std::optional<double> lWord,
       setOffset(CodeText('G', code));
       break;
     case GCodeGroup::kNonModal:
-      if (code == 530) machineCoordinates_ = true;
+      if (code == gcode::kMachineCoordinates) machineCoordinates_ = true;
       // G10 sets an offset only with L2 or L20; with other L it writes the tool table.
-      if (code == 100 && (lWord == 2.0 || lWord == 20.0)) {
-        setOffset(lWord == 2.0 ? "G10 L2" : "G10 L20");
+      if (code == gcode::kSetOffsets && (lWord == 2.0 || lWord == 20.0)) {
+        setOffset(CodeText('G', code) + (lWord == 2.0 ? " L2" : " L20"));
       }
       break;
     default:
@@ -133,11 +121,11 @@ void StrictAssumptions::SeeG(CodeTenths code, std::optional<double> lWord,
 }
 
 std::optional<LengthUnits> StrictAssumptions::SettledUnits() const {
-  if (!settled_ || settledUnits_.code == 0) return std::nullopt;
-  return settledUnits_.code == 200 ? LengthUnits::kInches : LengthUnits::kMillimetres;
+  if (!settled_ || settledUnits_.code == kUnstated) return std::nullopt;
+  return settledUnits_.code == gcode::kInches ? LengthUnits::kInches : LengthUnits::kMillimetres;
 }
 
-std::string StrictAssumptions::CheckMove(MotionKind kind, std::int64_t lineNumber) {
+std::optional<Refusal> StrictAssumptions::CheckMove(MotionKind kind, std::int64_t lineNumber) {
   if (!settled_) {
     settled_ = true;
     settledUnits_ = units_;
@@ -149,17 +137,18 @@ std::string StrictAssumptions::CheckMove(MotionKind kind, std::int64_t lineNumbe
     std::string text(MotionWord(kind));
     text += " with G53: the strict reading reads every move in program coordinates; ";
     text += kUseModalReading;
-    return text;
+    return Refused(RefusalKind::kMisread, std::move(text));
   }
-  if (distance_.code != 900) {
-    return Misread(kind, "G91", distance_.line, "reads every move as absolute", kUseModalReading);
+  if (distance_.code != gcode::kAbsolute) {
+    return Misread(kind, CodeText('G', distance_.code), distance_.line,
+                   "reads every move as absolute", kUseModalReading);
   }
-  if (arc && plane_.code != 170) {
+  if (arc && plane_.code != gcode::kPlaneXY) {
     return Misread(kind, CodeText('G', plane_.code), plane_.line,
                    "reads every arc in the XY plane (G17)", kUseModalReading);
   }
-  if (arc && arcCentre_.code != 911) {
-    return Misread(kind, "G90.1", arcCentre_.line,
+  if (arc && arcCentre_.code != gcode::kArcCentreIncremental) {
+    return Misread(kind, CodeText('G', arcCentre_.code), arcCentre_.line,
                    "reads every arc centre (I, J) as relative to the arc's start",
                    kUseModalReading);
   }
@@ -179,21 +168,22 @@ std::string StrictAssumptions::CheckMove(MotionKind kind, std::int64_t lineNumbe
                    "reads every move in the coordinates the surface was probed in",
                    "neither reading compensates a program that shifts them");
   }
-  if (rotation_.code != 690) {
-    return Misread(kind, "G68", rotation_.line, "reads every move unrotated",
-                   "neither reading compensates a rotated program");
+  if (rotation_.code != gcode::kRotationCancel) {
+    return Misread(kind, CodeText('G', rotation_.code), rotation_.line,
+                   "reads every move unrotated", "neither reading compensates a rotated program");
   }
   // A rapid has no feed rate to misread.
-  if (kind != MotionKind::kRapid && feedMode_.code == 930) {
-    return Misread(kind, "G93", feedMode_.line, "reads every feed rate as units per minute",
+  if (kind != MotionKind::kRapid && feedMode_.code == gcode::kInverseTime) {
+    return Misread(kind, CodeText('G', feedMode_.code), feedMode_.line,
+                   "reads every feed rate as units per minute",
                    "neither reading compensates inverse-time feed rates");
   }
-  if (cutter_.code != 400) {
+  if (cutter_.code != gcode::kCutterOff) {
     return Misread(kind, CodeText('G', cutter_.code), cutter_.line,
                    "reads every move as the path of the tool's centre",
                    "neither reading compensates moves under cutter radius compensation");
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace orvane

@@ -13,22 +13,24 @@
 #include <string_view>
 #include <vector>
 
-#include "gcode/Block.h"
 #include "gcode/GCodeLine.h"
 #include "geom/LengthUnits.h"
+#include "text/Refusal.h"
+#include "words/Block.h"
+#include "words/GCodeGroups.h"
 
 namespace orvane {
 
 class StrictAssumptions {
  public:
-  // Takes note of the codes on one line, `compactText` cleaned up (upper case, block
-  // number dropped) with every blank removed; comments are skipped here.
-  void See(std::string_view compactText, std::int64_t lineNumber);
+  // Takes note of the codes on one line, its words read as a controller reads codes
+  // (LexMode::kLenientCompact: "G 91" is G91), comments left out.
+  void See(const Block& codes, std::int64_t lineNumber);
 
   // Why a G0-G3 line of `kind` that moves the tool (the line last seen) would be
-  // misread; empty when it would not. The first such line settles the units and the
-  // work coordinate system the program's moves are read in.
-  std::string CheckMove(MotionKind kind, std::int64_t lineNumber);
+  // misread, if it would. The first such line settles the units and the work coordinate
+  // system the program's moves are read in.
+  std::optional<Refusal> CheckMove(MotionKind kind, std::int64_t lineNumber);
 
   // The units the first move settled (every move is read in them); nullopt before it, or
   // when the program had stated none by then.
@@ -44,14 +46,16 @@ class StrictAssumptions {
 
   void SeeG(CodeTenths code, std::optional<double> lWord, std::int64_t lineNumber);
 
-  InForce distance_{900};    // G90 assumed; G91
-  InForce plane_{170};       // G17 assumed; G18, G19
-  InForce arcCentre_{911};   // G91.1 assumed; G90.1
-  InForce units_{0};         // G20, G21; 0 until the program states one
-  InForce workSystem_{540};  // G54 assumed; G55 ... G59.3
-  InForce rotation_{690};    // G69 assumed; G68
-  InForce feedMode_{940};    // G94 assumed (G95 as well); G93
-  InForce cutter_{400};      // G40 assumed; G41, G42, G41.1, G42.1
+  static constexpr CodeTenths kUnstated = -1;  // no code of the group yet
+
+  InForce distance_{gcode::kAbsolute};               // G91 changes it
+  InForce plane_{gcode::kPlaneXY};                   // G18, G19
+  InForce arcCentre_{gcode::kArcCentreIncremental};  // G90.1
+  InForce units_{kUnstated};                         // G20, G21
+  InForce workSystem_{gcode::kWorkSystems[0]};       // G55 ... G59.3
+  InForce rotation_{gcode::kRotationCancel};         // G68
+  InForce feedMode_{gcode::kPerMinute};              // G93 (G95 reads as G94 does)
+  InForce cutter_{gcode::kCutterOff};                // G41, G42, G41.1, G42.1
   // The first offset the program sets (G92 and its variants, G52, G10 L2/L20): from then
   // on no move is read in the coordinates the surface was probed in.
   std::string offset_;

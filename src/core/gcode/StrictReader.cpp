@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "gcode/CopiedLine.h"
-#include "gcode/LineLexer.h"
 #include "gcode/PlaceNotKnown.h"
 #include "text/Number.h"
+#include "words/LineLexer.h"
 
 namespace orvane {
 namespace {
@@ -19,32 +19,12 @@ bool HasOnlyFiniteValues(const GCodeLine& line) {
          IsFinite(line.j);
 }
 
-// The words of a cleaned-up motion line that the rewritten line would otherwise lose
-// (feed rate, spindle, tool, other G and M words ...), each as a space and the word as
-// written, in input order. The motion word, the coordinates and comments are left out.
-void CollectCarriedWords(std::string_view text, std::string& words) {
-  words.clear();
-  bool first = true;
-  ForEachLenientWord(text, [&](const LenientWord& word) {
-    const bool isMotionWord = first;
-    first = false;
-    const char letter = word.letter;
-    const bool isCoordinate =
-        letter == 'X' || letter == 'Y' || letter == 'Z' || letter == 'I' || letter == 'J';
-    if (!isMotionWord && !isCoordinate) {
-      words += ' ';
-      words.append(text.substr(word.position, word.length));
-    }
-    return true;
-  });
-}
-
 // True when a G0-G3 line moves the tool: it names an axis, or, for an arc, a centre ("G2
 // I5" is a full circle).
-bool Moves(std::string_view compactText, MotionKind kind) {
-  if (AxesNamed(compactText).Any()) return true;
+bool Moves(const Block& block, MotionKind kind) {
+  if (AxesNamed(block).Any()) return true;
   const bool arc = kind == MotionKind::kArcCW || kind == MotionKind::kArcCCW;
-  return arc && (ReadLetterValue(compactText, 'I') || ReadLetterValue(compactText, 'J'));
+  return arc && (block.Has('I') || block.Has('J'));
 }
 
 }  // namespace
@@ -65,7 +45,7 @@ void StrictReader::Copy(SourceLine& source, bool x, bool y, bool z) {
   if (z) position_.z.reset();
 }
 
-std::string StrictReader::CutWherePlaceUnknown() const {
+Refusal StrictReader::CutWherePlaceUnknown() const {
   std::string reason(kCutWherePlaceUnknown);
   if (placeLostAt_ != 0) {
     // The machine knows where it is: a line the strict reading copies moved it there.
@@ -75,30 +55,23 @@ std::string StrictReader::CutWherePlaceUnknown() const {
         " went out as written: the strict reading does not follow it); read this program "
         "with the modal reading";
   }
-  return reason;
+  return Refused(RefusalKind::kPlaceUnknown, std::move(reason));
 }
 
-std::string StrictReader::CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber) {
+void StrictReader::Refuse(Refusal refusal, std::int64_t lineNumber) {
+  refusal.line = lineNumber;
+  sink_.Refuse(refusal);
+  refused_ = true;
+}
+
+std::optional<Refusal> StrictReader::CheckAssumptions(std::int64_t lineNumber) {
   // Codes are read as a controller reads them, blanks or not ("G 91" is G91); so is the
   // motion word, so that the writer and Browse's scan refuse at the same line.
-  std::string_view compact = text_;
-  if (text_.find_first_of(" \t") != std::string::npos) {
-    compact_.assign(text_);
-    compact_.erase(std::remove_if(compact_.begin(), compact_.end(),
-                                  [](char c) { return c == ' ' || c == '\t'; }),
-                   compact_.end());
-    compact = compact_;
-  }
-  assumptions_.See(compact, lineNumber);
-  const MotionKind kind = ClassifyMotion(compact);
-  if (kind == MotionKind::kOther) return {};
-  // The line's own words when the reading found its motion word too, else read here.
-  const bool moves =
-      line.kind != MotionKind::kOther
-          ? line.x || line.y || line.z ||
-                (kind != MotionKind::kRapid && kind != MotionKind::kFeed && (line.i || line.j))
-          : Moves(compact, kind);
-  return moves ? assumptions_.CheckMove(kind, lineNumber) : std::string();
+  LexLine(text_, LexMode::kLenientCompact, codes_);
+  assumptions_.See(codes_, lineNumber);
+  const MotionKind kind = ClassifyMotion(codes_);
+  if (kind == MotionKind::kOther || !Moves(codes_, kind)) return std::nullopt;
+  return assumptions_.CheckMove(kind, lineNumber);
 }
 
 bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
@@ -106,20 +79,20 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
   text_.assign(raw);
   if (spaces_ == MotionWordSpaces::kRemoved) StripLinePrefix(text_, true);
   GCodeLine line;
-  ReadGCodeLine(text_, line);
-  if (const std::string misread = CheckAssumptions(line, lineNumber); !misread.empty()) {
-    sink_.Refuse(lineNumber, misread);
-    refused_ = true;
+  ReadGCodeLine(text_, words_, line);
+  if (auto misread = CheckAssumptions(lineNumber)) {
+    Refuse(*std::move(misread), lineNumber);
     return false;
   }
   units_.SetToMap(ToMapUnits(assumptions_.SettledUnits(), mapUnits_));
   SourceLine source{lineNumber, text_};
+  source.words = &words_;
   // The machine goes to a stored position, whatever else the line says.
-  const bool home = GoesToStoredPosition(text_);
+  const bool home = GoesToStoredPosition(words_);
   if (home) source.notes |= kNoteHome;
 
   if (line.kind == MotionKind::kOther) {
-    const AxisSet named = AxesNamed(text_);
+    const AxisSet named = AxesNamed(words_);
     Copy(source, named.x, named.y, named.z);
   } else if (!HasOnlyFiniteValues(line)) {
     // A coordinate too large for a double ("X1E999") would be written as "inf", which no
@@ -127,7 +100,6 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     // knows: the line goes out as written, and no later line repeats or guesses it.
     Copy(source, line.x.has_value(), line.y.has_value(), line.z.has_value());
   } else {
-    CollectCarriedWords(text_, carried_);
     // A cut along X or Y whose depth is unknown goes out without Z, at whatever depth a
     // copied line left the tool: it does not follow the surface, and the operator is told.
     if (line.kind == MotionKind::kFeed && (line.x || line.y) && !line.z && !position_.z) {
@@ -142,22 +114,15 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     // program is refused, as the modal reading refuses it.
     if (line.kind == MotionKind::kFeed && line.z && (!line.x || !line.y)) {
       if (*line.z < 0.0) {
-        sink_.Refuse(lineNumber, CutWherePlaceUnknown());
-        refused_ = true;
+        Refuse(CutWherePlaceUnknown(), lineNumber);
         return false;
       }
       source.notes |= kNoteClearingFeed;
     }
-    if (line.kind == MotionKind::kRapid || line.kind == MotionKind::kFeed) {
-      ReadLinear(source, line);
-    } else {
-      ReadArc(source, line);
-    }
-  }
-  if (units_.TakeTooLarge()) {
-    sink_.Refuse(lineNumber, "a coordinate too large once converted to the probe map's units");
-    refused_ = true;
-    return false;
+    const bool read = line.kind == MotionKind::kRapid || line.kind == MotionKind::kFeed
+                          ? ReadLinear(source, line)
+                          : ReadArc(source, line);
+    if (!read) return false;
   }
   if (home) {
     // A stored position the modal reading does not know either.
@@ -167,20 +132,30 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
   return true;
 }
 
-void StrictReader::ReadLinear(const SourceLine& source, const GCodeLine& line) {
+template <typename Move>
+bool StrictReader::FitsOnceConverted(const Move& move, std::int64_t lineNumber) {
+  if (FitsInMapUnits(move, units_.toMap())) return true;
+  Refuse(Refused(RefusalKind::kNotFollowed,
+                 "a coordinate too large once converted to the probe map's units"),
+         lineNumber);
+  return false;
+}
+
+bool StrictReader::ReadLinear(const SourceLine& source, const GCodeLine& line) {
   LinearMove move;
   move.from = position_;
   move.to = {line.x, line.y, line.z};
-  move.carriedWords = carried_;
+  if (!FitsOnceConverted(move, source.number)) return false;
   if (line.kind == MotionKind::kRapid) {
     sink_.Rapid(source, move);
   } else {
     sink_.Feed(source, move);
   }
   TakeKnown(line);
+  return true;
 }
 
-void StrictReader::ReadArc(SourceLine& source, const GCodeLine& line) {
+bool StrictReader::ReadArc(SourceLine& source, const GCodeLine& line) {
   const AxisPoint from = position_;
   const bool hasCentre = line.i || line.j;
   const bool known = from.AllKnown() && line.x && line.y && line.z;
@@ -191,9 +166,10 @@ void StrictReader::ReadArc(SourceLine& source, const GCodeLine& line) {
     LinearMove move;
     move.from = from;
     move.to = {line.x, line.y, line.z};
+    if (!FitsOnceConverted(move, source.number)) return false;
     sink_.CopiedMove(source, move);
     TakeKnown(line);
-    return;
+    return true;
   }
   ArcMove arc;
   arc.from[0] = *position_.x;
@@ -205,9 +181,10 @@ void StrictReader::ReadArc(SourceLine& source, const GCodeLine& line) {
   arc.centerOffsetFirst = line.i.value_or(0.0);
   arc.centerOffsetSecond = line.j.value_or(0.0);
   arc.clockwise = line.kind == MotionKind::kArcCW;
-  arc.carriedWords = carried_;
+  if (!FitsOnceConverted(arc, source.number)) return false;
   sink_.Arc(source, arc);
   TakeKnown(line);
+  return true;
 }
 
 bool ReadStrictProgram(TextLineReader& input, MoveSink& sink, MotionWordSpaces spaces,

@@ -38,24 +38,31 @@ class StrictReader {
   bool ReadLine(std::string_view raw, std::int64_t lineNumber);
 
  private:
-  // Why the line last read would be misread; empty when it would not.
-  std::string CheckAssumptions(const GCodeLine& line, std::int64_t lineNumber);
-  void ReadLinear(const SourceLine& source, const GCodeLine& line);
-  void ReadArc(SourceLine& source, const GCodeLine& line);
+  // Why the line last read would be misread, if it would.
+  std::optional<Refusal> CheckAssumptions(std::int64_t lineNumber);
+  // Each false when the move is refused.
+  bool ReadLinear(const SourceLine& source, const GCodeLine& line);
+  bool ReadArc(SourceLine& source, const GCodeLine& line);
+  // Whether a coordinate of the move grows too large for a number in the map's units;
+  // when it does, the program is refused at the line.
+  template <typename Move>
+  bool FitsOnceConverted(const Move& move, std::int64_t lineNumber);
   // The line goes out as written; the axes it names are unknown from here on.
   void Copy(SourceLine& source, bool x, bool y, bool z);
   void TakeKnown(const GCodeLine& line);
   // Why a cut below Z 0 given where X or Y is not known is refused.
-  std::string CutWherePlaceUnknown() const;
+  Refusal CutWherePlaceUnknown() const;
+  // Tells the sink, and reads no further.
+  void Refuse(Refusal refusal, std::int64_t lineNumber);
 
   MapUnitsSink units_;  // the moves in the probe map's units
   MoveSink& sink_;
   const MotionWordSpaces spaces_;
   const std::optional<LengthUnits> mapUnits_;
-  AxisPoint position_;   // the program's tool after the lines so far
-  std::string text_;     // the line, cleaned up in place
-  std::string carried_;  // its words besides motion word and coordinates
-  std::string compact_;  // the line without blanks, when it had some
+  AxisPoint position_;  // the program's tool after the lines so far
+  std::string text_;    // the line, cleaned up in place
+  Block words_;         // its words, read leniently
+  Block codes_;         // its words read as a controller reads codes (blanks dropped)
   StrictAssumptions assumptions_;
   // The last copied line that named X or Y, after which the tool is where the strict
   // reading cannot say; 0 for none.

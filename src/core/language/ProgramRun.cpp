@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "motion/MoveSink.h"
+#include "gcode/ProgramMarks.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -22,7 +22,7 @@ std::size_t ColumnOf(std::string_view raw, std::size_t index) {
   std::size_t high = raw.size() + 1;  // one past the line: the fault is at its end
   while (low < high) {
     const std::size_t mid = low + (high - low) / 2;
-    SplitComments(raw.substr(0, mid), CommentRule::kController, split);
+    SplitComments(raw.substr(0, mid), split);
     if (split.words.size() > index) {
       high = mid;
     } else {
@@ -141,8 +141,7 @@ ProgramRun::Step ProgramRun::HandleLine(const LinePlace& place, Arrival arrival)
   }
   // A line the lexer refuses, and the grbl commands ("$#" is no parameter), go on as
   // written: the reading that follows judges them.
-  if (SplitComments(raw_, CommentRule::kController, split_) || split_.words.empty() ||
-      split_.words[0] == '$') {
+  if (SplitComments(raw_, split_) || split_.words.empty() || split_.words[0] == '$') {
     EmitAsWritten();
     return Step::kEmitted;
   }
@@ -463,8 +462,8 @@ ProgramRun::Control* ProgramRun::Find(const OStatement& statement,
 std::optional<OStatement> ProgramRun::StatementAhead(const LinePlace& place, bool& refused) {
   refused = false;
   // LinuxCNC reads the comments of the lines it passes over too.
-  if (auto why = SplitComments(scanned_, CommentRule::kController, scannedSplit_)) {
-    Refuse(Kind::kSyntax, place.number, *why);
+  if (auto why = SplitComments(scanned_, scannedSplit_)) {
+    Refuse(Kind::kSyntax, place.number, why->text);
     refused = true;
     return std::nullopt;
   }

@@ -18,12 +18,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gcode/LineLexer.h"
 #include "language/LanguageLine.h"
 #include "language/LanguageRefusal.h"
 #include "language/OWord.h"
 #include "language/ParameterStore.h"
 #include "language/ProgramLines.h"
+#include "words/LineLexer.h"
 
 namespace orvane {
 

@@ -62,7 +62,7 @@ double ToProgram(bool reportsInches, LengthUnits units) {
 
 // The work system "$G" reported (0 for G54), or G54 when it named none.
 int ActiveSystem(const GrblReported& reported) {
-  for (const double g : grbl::GNumbers(reported.modalState)) {
+  for (const CodeTenths g : grbl::GCodes(reported.modalState)) {
     if (const int system = grbl::WorkSystemIndex(g); system >= 0) return system;
   }
   return 0;

@@ -37,33 +37,33 @@ void ForEachCycleMove(const DrillingCycle& cycle,
     rapid(CycleMoveKind::kRapid, {x, y, travel});
     rapid(CycleMoveKind::kRapid, {x, y, r});
     switch (cycle.cycle) {
-      case 73:
-      case 83: {
+      case gcode::kPeckChipBreaking:
+      case gcode::kPeckDrill: {
         // Depth by depth as the controller counts them, so that the last peck before the
         // bottom is the same to the last bit. No peck depth: one feed to the bottom.
         const double peck = cycle.peck.value_or(0.0);
         for (double depth = r - peck; peck > 0.0 && depth > cycle.bottom; depth = depth - peck) {
           feed({x, y, depth});
-          if (cycle.cycle == 83) rapid(CycleMoveKind::kRapidInHole, {x, y, r});
+          if (cycle.cycle == gcode::kPeckDrill) rapid(CycleMoveKind::kRapidInHole, {x, y, r});
           rapid(CycleMoveKind::kRapidInHole, {x, y, depth + cycle.peckClearance});
         }
         feed({x, y, cycle.bottom});
         break;
       }
-      case 82:
+      case gcode::kDrillDwell:
         feed({x, y, cycle.bottom});
         dwell();
         break;
-      case 85:
+      case gcode::kBore:
         feed({x, y, cycle.bottom});
         feed({x, y, r});
         break;
-      case 89:
+      case gcode::kBoreDwell:
         feed({x, y, cycle.bottom});
         dwell();
         feed({x, y, cycle.clear});
         break;
-      default:  // 81
+      default:  // G81
         feed({x, y, cycle.bottom});
         break;
     }

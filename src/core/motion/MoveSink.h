@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "text/Refusal.h"
+#include "words/Block.h"
+#include "words/GCodeGroups.h"
+
 namespace orvane {
 
 // A point of the tool whose axes may not be known yet (before the program gives them,
@@ -58,6 +62,9 @@ struct SourceLine {
   // multiplied by this to be in the units in force there (1 unless the program changed
   // its units part-way).
   double outputScale = 1.0;
+  // The line's words as the reading read them, for the writer to choose those that go
+  // out with a move (compensate/WordsOut.h); null for a line read as no words.
+  const Block* words = nullptr;
 };
 
 // A straight move at rapid or feed rate. `from` is where the tool stands; `to` has
@@ -65,17 +72,12 @@ struct SourceLine {
 struct LinearMove {
   AxisPoint from;
   AxisPoint to;
-  // Words of the line that the move does not consume (F, S, M, T, other G words,
-  // comments), each with a leading space, to go with the first piece written.
-  std::string_view carriedWords;
-  // Words that act after the move (M0, M1, M2, M30, M60), each with a leading space.
-  std::string_view trailingWords;
 };
 
 enum class ArcPlane : std::int32_t {
-  kXY = 17,  // G17: first axis X, second Y, linear axis Z
-  kZX = 18,  // G18: first axis Z, second X, linear axis Y
-  kYZ = 19,  // G19: first axis Y, second Z, linear axis X
+  kXY,  // G17: first axis X, second Y, linear axis Z
+  kZX,  // G18: first axis Z, second X, linear axis Y
+  kYZ,  // G19: first axis Y, second Z, linear axis X
 };
 
 // Indices (0 X, 1 Y, 2 Z) of a plane's first, second and linear axis.
@@ -106,16 +108,14 @@ struct ArcMove {
   ArcPlane plane = ArcPlane::kXY;
   bool clockwise = true;   // seen from the positive end of the linear axis
   std::int64_t turns = 1;  // P: 1 for the arc itself, each further one a full turn first
-  std::string_view carriedWords;
-  std::string_view trailingWords;
 };
 
 // One block of a drilling cycle (G73, G81, G82, G83, G85, G89) in the XY plane, every
 // level absolute in the program's units, as the controller works them out from the
 // block and its modal state. The moves it makes of them are in motion/CycleMoves.h.
 struct DrillingCycle {
-  std::int32_t cycle = 81;  // the G number
-  AxisPoint from;           // the tool before the block; its Z is known
+  CodeTenths cycle = gcode::kDrill;  // its G code
+  AxisPoint from;                    // the tool before the block; its Z is known
   // Each repeat first steps by (stepX, stepY), then drills: under G90 (x, y) is the hole
   // and the step is 0; under G91 (x, y) is where the tool stands and the step is the
   // block's X and Y.
@@ -139,21 +139,7 @@ struct DrillingCycle {
   // G73 backs off by this after each peck, G83 goes back down to this above the depth
   // reached; the controller's fixed distance in the program's units.
   double peckClearance = 0.0;
-  std::string_view carriedWords;
-  std::string_view trailingWords;
 };
-
-// The first line of every program the modal reading writes starts with this comment,
-// followed by the surface file it was compensated over. A program that starts with it
-// is refused: compensating it again would add the surface twice.
-inline constexpr std::string_view kModalOutputMarker = "(ORVANE MODAL COMPENSATED OVER ";
-
-// True for a line of only "%" (with blanks), which marks a program's start or end.
-inline bool IsPercentLine(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  return first != std::string_view::npos && first == last && text[first] == '%';
-}
 
 class MoveSink {
  public:
@@ -172,7 +158,7 @@ class MoveSink {
   virtual void CopiedMove(const SourceLine& line, const LinearMove& move) = 0;
   // The program cannot be followed: nothing of it may reach the machine. No event
   // follows a refusal.
-  virtual void Refuse(std::int64_t lineNumber, std::string_view reason) = 0;
+  virtual void Refuse(const Refusal& refusal) = 0;
 };
 
 }  // namespace orvane

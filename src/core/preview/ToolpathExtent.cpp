@@ -92,9 +92,6 @@ void ToolpathExtent::CopiedMove(const SourceLine&, const LinearMove& move) {
   if (move.from.AllKnown() && move.to.AllKnown()) Piece(Known(move.from), Known(move.to));
 }
 
-void ToolpathExtent::Refuse(std::int64_t lineNumber, std::string_view reason) {
-  refusedLine_ = lineNumber;
-  refusal_.assign(reason);
-}
+void ToolpathExtent::Refuse(const Refusal& refusal) { refusal_ = refusal; }
 
 }  // namespace orvane

@@ -23,7 +23,7 @@ class ToolpathExtent : public MoveSink {
   void Cycle(const SourceLine& line, const DrillingCycle& cycle) override;
   void PassThrough(const SourceLine& line) override;
   void CopiedMove(const SourceLine& line, const LinearMove& move) override;
-  void Refuse(std::int64_t lineNumber, std::string_view reason) override;
+  void Refuse(const Refusal& refusal) override;
 
   // Lowest and highest coordinate reached on each axis; an axis no move gave stays at
   // kUnset (min) and -kUnset (max).
@@ -42,8 +42,7 @@ class ToolpathExtent : public MoveSink {
   std::optional<double> firstCutZ() const { return firstCutZ_; }
   // The refusal, when the reading refused the program; the extent then covers the lines
   // before it.
-  std::int64_t refusedLine() const { return refusedLine_; }
-  const std::string& refusal() const { return refusal_; }
+  const std::optional<Refusal>& refusal() const { return refusal_; }
 
  private:
   void Extend(const AxisPoint& p);
@@ -58,8 +57,7 @@ class ToolpathExtent : public MoveSink {
   Point3 cutMin_{kUnset, kUnset, kUnset};
   Point3 cutMax_{-kUnset, -kUnset, -kUnset};
   std::optional<double> firstCutZ_;
-  std::int64_t refusedLine_ = 0;
-  std::string refusal_;
+  std::optional<Refusal> refusal_;
 };
 
 }  // namespace orvane

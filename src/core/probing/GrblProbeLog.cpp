@@ -13,14 +13,16 @@
 #include "probing/GrblWorkOffset.h"
 #include "probing/ProbeWalk.h"
 #include "text/Number.h"
+#include "words/GCodeGroups.h"
+#include "words/LineLexer.h"
 
 namespace orvane {
 
 // The log's reports, its runs and its work offset are read by the parts in GrblReports,
 // GrblRunChoice and GrblWorkOffset.
 using grbl::ChooseRun;
+using grbl::GCodes;
 using grbl::GivenOffsetDisagreement;
-using grbl::GNumbers;
 using grbl::LineText;
 using grbl::LogContent;
 using grbl::LoggedWorkOffset;
@@ -52,9 +54,9 @@ std::optional<ProbeUnits> ReportedUnits(const LogContent& content, std::int64_t 
   std::optional<ProbeUnits> units;
   for (const Report& report : content.modalStates) {
     if (report.line >= line) break;
-    for (double g : GNumbers(report.text)) {
-      if (g == 20) units = ProbeUnits::kInches;
-      if (g == 21) units = ProbeUnits::kMillimetres;
+    for (const CodeTenths g : GCodes(report.text)) {
+      if (g == gcode::kInches) units = ProbeUnits::kInches;
+      if (g == gcode::kMillimetres) units = ProbeUnits::kMillimetres;
     }
   }
   return units;
@@ -66,7 +68,10 @@ struct ProgramUnitsFound {
   std::string source;
 };
 
-ProbeUnits UnitsOfG(double g) { return g == 20 ? ProbeUnits::kInches : ProbeUnits::kMillimetres; }
+// The units of a G20 or G21, kept as a report's value.
+ProbeUnits UnitsOfG(double code) {
+  return code == gcode::kInches ? ProbeUnits::kInches : ProbeUnits::kMillimetres;
+}
 
 // The units of the probing program the run answers. The last G20 or G21 the sender sent
 // before the run's first probe is in force at every probe of it; the record says which

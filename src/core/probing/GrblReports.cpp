@@ -2,6 +2,7 @@
 
 #include "probing/G38ProbeProgram.h"
 #include "text/Number.h"
+#include "words/LineLexer.h"
 
 namespace orvane::grbl {
 
@@ -43,32 +44,29 @@ std::string LineText(std::int64_t line) {
   return text;
 }
 
-int WorkSystemIndex(double gNumber) {
-  for (int k = 0; k < kWorkSystems; ++k) {
-    if (gNumber == kFirstWorkSystem + k) return k;
+int WorkSystemIndex(std::optional<CodeTenths> code) {
+  for (std::size_t k = 0; k < gcode::kGrblWorkSystems; ++k) {
+    if (code == gcode::kWorkSystems[k]) return static_cast<int>(k);
   }
   return -1;
 }
 
-// The G numbers of a line, comments left out.
-std::vector<double> GNumbers(std::string_view line) {
-  std::vector<double> numbers;
-  int depth = 0;
-  for (std::size_t k = 0; k < line.size(); ++k) {
-    const char c = line[k];
-    if (c == '(') ++depth;
-    if (c == ')' && depth > 0) --depth;
-    if (c == ';') break;
-    if (depth > 0 || (c != 'G' && c != 'g')) continue;
-    const std::size_t length = DecimalNumberLength(line.substr(k + 1));
-    if (length > 0) numbers.push_back(ParseDecimal(line.substr(k + 1, length)));
+std::vector<CodeTenths> GCodes(std::string_view line) {
+  Block block;
+  LexLine(line, LexMode::kLenientCompact, block);
+  std::vector<CodeTenths> codes;
+  for (const Word& word : block.words) {
+    if (word.letter != 'G' || word.kind != WordValue::kNumber) continue;
+    if (const std::optional<CodeTenths> code = CodeOf(word.value)) codes.push_back(*code);
   }
-  return numbers;
+  return codes;
 }
 
 bool ChangesWorkOffset(std::string_view line) {
-  for (double g : GNumbers(line)) {
-    if (g == 10 || g == 92 || g == 92.1 || g == 43.1 || g == 49 || WorkSystemIndex(g) >= 0) {
+  for (const CodeTenths g : GCodes(line)) {
+    if (g == gcode::kSetOffsets || g == gcode::kShift || g == gcode::kShiftCancel ||
+        g == gcode::kToolLengthDynamic || g == gcode::kToolLengthCancel ||
+        WorkSystemIndex(g) >= 0) {
       return true;
     }
   }
@@ -130,9 +128,11 @@ bool ReadLog(std::string_view log, LogContent& content, std::string& error) {
       const std::size_t at = offsetAt;
       // "$#": [G54:...] .. [G59:...], [G28:...], [G30:...], [G92:...].
       const std::size_t length = DecimalNumberLength(line.substr(at + 2));
-      const double number = length > 0 ? ParseDecimal(line.substr(at + 2, length)) : -1;
-      const int system = WorkSystemIndex(number);
-      if (length > 0 && line.substr(at + 2 + length, 1) == ":" && (system >= 0 || number == 92)) {
+      const std::optional<CodeTenths> code =
+          length > 0 ? CodeOf(ParseDecimal(line.substr(at + 2, length))) : std::nullopt;
+      const int system = WorkSystemIndex(code);
+      if (length > 0 && line.substr(at + 2 + length, 1) == ":" &&
+          (system >= 0 || code == gcode::kShift)) {
         std::optional<Report> report = ReadReport(line.substr(at + 3 + length), lineNumber);
         if (!report || report->values.size() != 3 || report->status >= 0) return unreadable(line);
         report->text = std::string(line.substr(at));
@@ -171,8 +171,9 @@ bool ReadLog(std::string_view log, LogContent& content, std::string& error) {
       command.line = lineNumber;
       command.text = std::string(text);
       if (ChangesWorkOffset(text)) content.offsetCommands.push_back(command);
-      for (double g : GNumbers(text)) {
-        if (g == 20 || g == 21) command.values = {g};
+      for (const CodeTenths g : GCodes(text)) {
+        if (g == gcode::kInches || g == gcode::kMillimetres)
+          command.values = {static_cast<double>(g)};
       }
       if (!command.values.empty()) content.unitsCommands.push_back(command);
     }

@@ -11,11 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace orvane::grbl {
+#include "words/GCodeGroups.h"
 
-// The work systems G54 .. G59 that "$#" reports.
-constexpr int kWorkSystems = 6;
-constexpr int kFirstWorkSystem = 54;
+namespace orvane::grbl {
 
 // One "[NAME:a,b,c...]" report of the log with its line number.
 struct Report {
@@ -34,8 +32,8 @@ std::string LineText(std::int64_t line);
 
 // One "$#" report: the work systems' offsets G54..G59, then G92 and the tool offset.
 struct OffsetReport {
-  std::int64_t line = 0;  // of its "[G54:...]"
-  std::array<std::optional<Report>, kWorkSystems> systems;
+  std::int64_t line = 0;                                               // of its "[G54:...]"
+  std::array<std::optional<Report>, gcode::kGrblWorkSystems> systems;  // G54 .. G59
   std::optional<Report> g92;
   std::optional<Report> tlo;
 };
@@ -55,17 +53,18 @@ struct LogContent {
   std::vector<Report> reportInches;    // "$13=" settings, value 0 or 1
   std::vector<Report> offsetCommands;  // lines that change the work offset
   std::vector<Report> unitsCommands;   // lines the sender echoed with G20 or G21, the last
-                                       // of the line in `values`
+                                       // of the line's codes in `values`
 };
 
-// The index (0 for G54) of the work system a G word selects, or -1.
-int WorkSystemIndex(double gNumber);
+// The index (0 for G54) of the work system, of those grbl has, that a G code selects, or
+// -1.
+int WorkSystemIndex(std::optional<CodeTenths> code);
 
-// The G numbers of a line, comments left out.
-std::vector<double> GNumbers(std::string_view line);
+// The G codes of a line as grbl reads them: blanks dropped, comments left out.
+std::vector<CodeTenths> GCodes(std::string_view line);
 
 // Whether a line the sender sent changes the work offset: G10 (sets a work system),
-// G92 and its cancels, G43.1 and G49 (tool length), or a change of work system.
+// G92 and its cancel, G43.1 and G49 (tool length), or a change of work system.
 bool ChangesWorkOffset(std::string_view line);
 
 bool StartsWith(std::string_view text, std::string_view start);

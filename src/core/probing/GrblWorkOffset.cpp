@@ -13,16 +13,14 @@ std::pair<int, const Report*> ActiveWorkSystem(const LogContent& content, std::i
     if (report.line < line) state = &report;
   }
   if (state == nullptr) return {0, nullptr};
-  for (double g : GNumbers(state->text)) {
+  for (const CodeTenths g : GCodes(state->text)) {
     if (const int system = WorkSystemIndex(g); system >= 0) return {system, state};
   }
   return {0, state};
 }
 
 std::string WorkSystemName(int system) {
-  std::string name = "G";
-  AppendInteger(name, kFirstWorkSystem + system);
-  return name;
+  return CodeText('G', gcode::kWorkSystems[static_cast<std::size_t>(system)]);
 }
 
 std::string OffsetText(const Point3& offset, bool inches) {
