@@ -1,5 +1,7 @@
 #include "FakeDialogView.h"
 
+#include <thread>
+
 namespace orvane::app::testing {
 
 std::string FakeDialogView::GetItemText(int id, std::size_t maxBytes) const {
@@ -137,6 +139,17 @@ int FakeDialogView::RunPosted() {
     }
     task();
     ++ran;
+  }
+}
+
+bool FakeDialogView::RunPostedUntil(const std::function<bool()>& done,
+                                    std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (true) {
+    RunPosted();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 

@@ -3,6 +3,7 @@
 // cursor, the progress dialog) is recorded in the order it appears.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -71,6 +72,10 @@ class FakeDialogView : public DialogView {
   // Runs what was posted so far, in order, on the calling thread, as the interface
   // thread's event loop would; how many ran.
   int RunPosted();
+  // Runs what is posted, as it comes, until `done` holds (true) or `limit` has passed
+  // (false): a test's guard against a machine that never answers, not a measure of speed.
+  bool RunPostedUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(120));
 
   // The controls.
   std::map<int, std::string> texts;
