@@ -552,7 +552,9 @@ void ProbePanelLogic::UpdatePanel() {
   view_.SetEnabled(kHomeButton, ready && picture_.homingOn);
   view_.SetEnabled(kUnlockButton, ready && InAlarm(picture_));
   for (const int id : {kSetZeroButton, kTouchOffButton, kProbeButton}) view_.SetEnabled(id, ready);
-  for (const int id : kJogButtons) view_.SetEnabled(id, ready);
+  // Usable while a step is at work too (a press then does nothing): a button disabled
+  // would lose the keyboard's focus, and with it the jogging by keys.
+  for (const int id : kJogButtons) view_.SetEnabled(id, open);
   // A stopped run left the points it measured.
   std::error_code ignored;
   const std::uintmax_t kept = std::filesystem::file_size(

@@ -55,7 +55,7 @@ class ProbePanelLogic {
   void OnSetZero();
   void OnTouchOff();
   // A jog button or key: a step of the step list along `axis` ('X', 'Y', 'Z'), `direction`
-  // +1 or -1, at the feed typed.
+  // +1 or -1, at the feed typed. Nothing while another task is at work.
   void OnJog(char axis, int direction);
   void OnProbe() { StartProbe(false); }
   void OnResume() { StartProbe(true); }
