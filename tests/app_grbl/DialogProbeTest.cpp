@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/ImportProbeLog.h"
 #include "dialog/ProbeProgress.h"
 #include "grbl/ProbeJob.h"
 #include "job/Settings.h"
@@ -163,6 +164,14 @@ TEST_F(DialogProbeTest, ProbingFillsTheMapAndRunUsesTheNewResults) {
     EXPECT_LE(scan[k].z - expected, 0.00005);
     EXPECT_GE(scan[k].z - expected, -0.00405);
   }
+
+  // The console kept in probe-log.txt, of a connection opened before the run, reads back
+  // through the log import as the same results.
+  const std::string written = ReadFileBytes(File("scan.csv"));
+  const CommandOutcome imported =
+      ImportGrblLog(dialog().job(), File("probe-log.txt"), GrblLogOptions{});
+  ASSERT_TRUE(imported.succeeded) << imported.failure;
+  EXPECT_EQ(ReadFileBytes(File("scan.csv")), written);
 
   // Run reads the new results: its surface is the probed one.
   ClickAndSettle(kRunButton);

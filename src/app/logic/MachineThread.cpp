@@ -49,6 +49,8 @@ void MachineThread::Loop() {
     }
     wake_.wait_for(lock, idleEvery_, [this] { return quit_ || queued_.has_value(); });
     if (quit_ || queued_ || !machine_.session) continue;
+    // A stop asked for as a task ended, too late for it, is none for the idle work.
+    stop_.store(false);
     lock.unlock();
     idle_(machine_);
     lock.lock();

@@ -51,7 +51,7 @@ class MachineThread {
   // and the thread takes another.
   bool Submit(Task task);
   bool Busy() const { return busy_.load(); }
-  // The task at work should stop: StopRequested is true until it ends.
+  // The task at work, or the idle work, should stop: StopRequested is true until it ends.
   void RequestStop() { stop_.store(true); }
   bool StopRequested() const { return stop_.load(); }
 
