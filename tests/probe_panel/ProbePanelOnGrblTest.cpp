@@ -1,7 +1,8 @@
 // The Probe panel's logic driven through a fake view against the real grbl 1.1 firmware:
 // connecting and the state line kept up to date, jogging, a probing run refused before
 // any move, a probe that fails shown with its stop and resumed, a run cancelled, homing
-// offered only where it is on, and a LinuxCNC job refused at Probe.
+// offered only where it is on (and a jog grbl refuses while locked), and a LinuxCNC job
+// refused at Probe.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -272,6 +273,18 @@ TEST_F(PanelOnGrbl, HomeIsOfferedWhereHomingIsOnAndAFailedHomingIsShown) {
   EXPECT_TRUE(view.IsEnabled(kHomeButton));
   EXPECT_TRUE(view.IsEnabled(kUnlockButton));
   EXPECT_TRUE(Has(view.Text(kMachineStateLine), "Alarm")) << view.Text(kMachineStateLine);
+
+  // A jog while locked: grbl refuses it, nothing moved, and nothing needs stopping.
+  panel.OnJog('X', 1);
+  ASSERT_TRUE(Settled());
+  std::vector<std::string> refused = TakeMessages();
+  ASSERT_EQ(refused.size(), 1u) << Seen();
+  EXPECT_EQ(refused[0].rfind("grbl refused the jog \"$J=G91 G21 X1.0000 F500.0000\": error:", 0),
+            0u)
+      << refused[0];
+  EXPECT_TRUE(Has(refused[0], "Nothing moved.")) << refused[0];
+  EXPECT_FALSE(Has(refused[0], "Feed hold")) << refused[0];
+  EXPECT_TRUE(InAlarm(panel.picture()));
 
   panel.OnUnlock();
   ASSERT_EQ(view.seen.size(), 1u);

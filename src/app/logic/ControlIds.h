@@ -57,8 +57,7 @@ enum ControlId : int {
   kModalCheck = 1040,  // read programs as a controller does
   kExitButton = 1,     // ends the dialog as accepted: the template's kOkId
 
-  // The Probe panel: the live connection to grbl, from kProbeFirstControl to
-  // kProbeLastControl.
+  // The Probe panel: the live connection to grbl.
   kPortList = 1050,  // the serial ports; a pseudo-terminal is typed in as its path
   kRefreshPortsButton = 1051,
   kBaudList = 1052,
@@ -80,8 +79,6 @@ enum ControlId : int {
   kProbeButton = 1068,   // the job's grid probed with grbl
   kResumeButton = 1069,  // a stopped run resumed
   kProbeNote = 1070,     // what the panel is for with this controller, and the work zero
-  kProbeFirstControl = kPortList,
-  kProbeLastControl = kProbeNote,
 };
 
 // Text read from a control is cut to this many bytes, as the dialog's buffers cut it.

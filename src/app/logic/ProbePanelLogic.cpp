@@ -331,14 +331,12 @@ void ProbePanelLogic::OnJog(char axis, int direction) {
   if (index < 0 || static_cast<std::size_t>(index) >= std::size(kJogSteps)) return;
   const std::optional<double> feed = FieldNumber(kJogFeedField, "The jog feed");
   if (!feed) return;
-  dialog_.ReadControls();
-  const std::optional<LengthUnits> units = PanelUnits();
-  if (!units) return;
   JogStep step;
   step.axis = axis;
   step.distance = direction * kJogSteps[static_cast<std::size_t>(index)];
   step.feed = *feed;
-  step.units = *units;
+  // In the units of the state line, which shows where the step goes.
+  step.units = picture_.reportsInches ? LengthUnits::kInches : LengthUnits::kMillimetres;
   Submit([this, step](Machine& machine) {
     return FinishStep(machine, {}, Jog(*machine.session, step));
   });

@@ -25,7 +25,7 @@
 
 namespace orvane::app {
 
-// The jog steps the step list offers, in the probing program's units.
+// The jog steps the step list offers, in the units grbl reports in.
 inline constexpr double kJogSteps[] = {0.01, 0.1, 1.0, 10.0};
 inline constexpr std::string_view kJogStepTexts[] = {"0.01", "0.1", "1", "10"};
 inline constexpr int kDefaultJogStep = 2;  // 1
@@ -55,7 +55,8 @@ class ProbePanelLogic {
   void OnSetZero();
   void OnTouchOff();
   // A jog button or key: a step of the step list along `axis` ('X', 'Y', 'Z'), `direction`
-  // +1 or -1, at the feed typed. Nothing while another task is at work.
+  // +1 or -1, at the feed typed, in the units grbl reports in (the state line's). Nothing
+  // while another task is at work.
   void OnJog(char axis, int direction);
   void OnProbe() { StartProbe(false); }
   void OnResume() { StartProbe(true); }
@@ -88,7 +89,8 @@ class ProbePanelLogic {
   void RunSteps(const ZeroSteps& steps, std::string_view activity);
   void StartProbe(bool resume);
   // The units of the probing program for the program in the path field (its own G20/G21,
-  // else the units list); nullopt, said in a message, when they cannot be told.
+  // else the units list), which a touch-off's plate and moves are in; nullopt, said in a
+  // message, when they cannot be told.
   std::optional<LengthUnits> PanelUnits();
   // A typed number of the panel; nullopt, said in a message, when it is not one.
   std::optional<double> FieldNumber(int id, std::string_view name);
