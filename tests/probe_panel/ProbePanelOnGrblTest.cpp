@@ -260,6 +260,46 @@ TEST_F(PanelOnGrbl, CancelStopsGrblSafelyAndKeepsScanCsv) {
   EXPECT_TRUE(panel.connected());
 }
 
+TEST_F(PanelOnGrbl, APanelTakenDownMidRunStopsGrblSafelyFirst) {
+  StartSimulator(OnSurface(kTiltedBed));
+  WriteFileBytes(dir.File("scan.csv"), "an earlier scan\n");
+  // A panel of its own, so that it can go while the fixture's stays.
+  auto going = std::make_unique<ProbePanelLogic>(view, logic);
+  going->OnInitDialog();
+  going->setTimings(orvane::testing::TestTimings());
+  const auto settled = [&] { return view.RunPostedUntil([&] { return !going->busy(); }); };
+  view.SetItemText(kPortList, simulator->port());
+  going->OnConnect();
+  ASSERT_TRUE(settled());
+  going->OnSetZero();
+  ASSERT_TRUE(settled());
+  going->OnTouchOff();
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(going->picture().zero.Known()) << Seen();
+  going->OnProbe();
+  ASSERT_TRUE(view.RunPostedUntil(
+      [&] { return view.probeProgress && view.probeProgress->points.size() >= 2; }));
+  // As the window goes: what the machine's thread posts from now on is never delivered.
+  going.reset();
+  const std::string log = ReadFileBytes(dir.File("probe-log.txt"));
+  EXPECT_TRUE(Has(log, "(Orvane: stopping: feed hold, soft reset)")) << log;
+  EXPECT_TRUE(Has(log, "Grbl 1.1h")) << "no restart after the soft reset:\n" << log;
+  EXPECT_EQ(ReadFileBytes(dir.File("scan.csv")), "an earlier scan\n");
+  const std::size_t kept =
+      orvane::testing::SplitLines(ReadFileBytes(dir.File("probe-points.csv"))).size();
+  EXPECT_GE(kept, 2u);
+  EXPECT_LT(kept, 16u);
+  // grbl stands still after the reset: two status reports, each from a connection of its
+  // own, agree.
+  const GrblStatusReport first =
+      orvane::testing::OperatorSends(simulator->port(), {}, orvane::testing::TestTimings());
+  const GrblStatusReport second =
+      orvane::testing::OperatorSends(simulator->port(), {}, orvane::testing::TestTimings());
+  ASSERT_TRUE(first.machinePosition && second.machinePosition);
+  EXPECT_EQ(first.machinePosition->z, second.machinePosition->z);
+  EXPECT_NE(first.state, GrblState::kRun);
+}
+
 TEST_F(PanelOnGrbl, HomeIsOfferedWhereHomingIsOnAndAFailedHomingIsShown) {
   // Homing on: grbl starts locked in Alarm from its next power-up. The simulator has no
   // limit switch, so the search ends in ALARM:9.

@@ -83,13 +83,14 @@ class ProbePanelLogic::Watcher : public ProbeRunObserver {
  public:
   explicit Watcher(ProbePanelLogic& panel) : panel_(panel) {}
 
+  // The machine's thread, once made, before its first task. Held here rather than read
+  // from the panel, whose pointer to it is null while the thread ends (and stops its task).
+  void Attach(const MachineThread* thread) { thread_ = thread; }
   // The session whose reports are shown; null once the port closed. On the machine's
   // thread only.
   void Watch(const GrblSession* session) { session_ = session; }
 
-  bool StopRequested() override {
-    return panel_.thread_ != nullptr && panel_.thread_->StopRequested();
-  }
+  bool StopRequested() override { return thread_ != nullptr && thread_->StopRequested(); }
   void StatusRead(const GrblStatusReport& /*status*/) override {
     if (session_ == nullptr) return;
     panel_.view_.Post(
@@ -104,6 +105,7 @@ class ProbePanelLogic::Watcher : public ProbeRunObserver {
 
  private:
   ProbePanelLogic& panel_;
+  const MachineThread* thread_ = nullptr;
   const GrblSession* session_ = nullptr;
 };
 
@@ -156,6 +158,7 @@ bool ProbePanelLogic::Submit(MachineThread::Task task) {
     thread_ = std::make_unique<MachineThread>(
         [this](std::function<void()> work) { view_.Post(std::move(work)); },
         [this](Machine& machine) { IdlePoll(machine); }, kStatusEvery);
+    watcher_->Attach(thread_.get());
   }
   if (!thread_->Submit(std::move(task))) return false;
   busy_ = true;
@@ -199,7 +202,7 @@ void ProbePanelLogic::OnConnect() {
         machine.session->SetWatcher(watcher_.get());
         watcher_->Watch(machine.session.get());
         if (const StepResult failed = StartConnection(*machine.session)) {
-          const bool cancelled = thread_->StopRequested();
+          const bool cancelled = watcher_->StopRequested();
           Close(machine);
           return [this, reason = failed->reason, cancelled] { ConnectFailed(reason, cancelled); };
         }
