@@ -224,6 +224,8 @@ void ProbePanelLogic::IdlePoll(Machine& machine) {
   switch (answer.kind) {
     case AnswerKind::kOk:
       return;  // the watcher handed the report on
+    case AnswerKind::kStopRequested:
+      return;  // the thread ends
     case AnswerKind::kLost: {
       Close(machine);
       view_.Post([this, reason = answer.text] { LinkLost(reason); });
