@@ -402,10 +402,10 @@ void ProbePanelLogic::StartProbe(bool resume) {
   view_.SetProbeProgressText(resume ? "Checking the work zero: the last point measured is "
                                       "probed again first"
                                     : "Checking grbl's state and the work zero");
-  const bool submitted = Submit([this, job, plan = *plan](Machine& machine) {
+  const bool submitted = Submit([this, plan = *plan](Machine& machine) {
     GrblSession& session = *machine.session;
     const ProbeOutcome outcome = CarryOutProbe(
-        job, plan,
+        plan,
         [&session](const ProbeRunRequest& run, Transcript* transcript, ProbeRunObserver* observer) {
           Transcript* before = session.transcript();
           session.SetTranscript(transcript);

@@ -111,9 +111,10 @@ std::optional<ProbePlan> PlanProbe(const JobSettings& job, const ProgramExtent& 
   return plan;
 }
 
-ProbeOutcome CarryOutProbe(const JobSettings& job, const ProbePlan& plan,
-                           const ProbingRun& runProbing, ProbeRunObserver* observer) {
+ProbeOutcome CarryOutProbe(const ProbePlan& plan, const ProbingRun& runProbing,
+                           ProbeRunObserver* observer) {
   ProbeOutcome result;
+  const JobSettings& job = plan.run.job;
   const std::string& pointsPath = plan.pointsPath;
   const std::string& logPath = plan.logPath;
   std::vector<std::string> notes = plan.notes;
@@ -189,7 +190,7 @@ ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
       PlanProbe(job, extent, pathText, request, ui, result.outcome);
   if (!plan) return result;
   return CarryOutProbe(
-      job, *plan,
+      *plan,
       [&link, &request](const ProbeRunRequest& run, Transcript* transcript,
                         ProbeRunObserver* keeper) {
         return RunGrblProbing(link, run, request.timings, transcript, keeper);

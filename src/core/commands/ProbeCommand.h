@@ -45,7 +45,7 @@ struct ProbeOutcome {
 
 // What the Probe command checked before the link is used, for the run to go by.
 struct ProbePlan {
-  ProbeRunRequest run;
+  ProbeRunRequest run;  // the job with it
   bool resume = false;
   std::string pointsPath;          // probe-points.csv
   std::string logPath;             // probe-log.txt
@@ -66,9 +66,9 @@ using ProbingRun = std::function<ProbeRunResult(
 
 // The run of `plan`, with its files: the console to probe-log.txt, each point to
 // probe-points.csv as it comes, and scan.csv once every point is in. Asks nothing, so
-// that it may run on a thread of its own. Job is the job `plan` was made for.
-ProbeOutcome CarryOutProbe(const JobSettings& job, const ProbePlan& plan,
-                           const ProbingRun& runProbing, ProbeRunObserver* observer);
+// that it may run on a thread of its own.
+ProbeOutcome CarryOutProbe(const ProbePlan& plan, const ProbingRun& runProbing,
+                           ProbeRunObserver* observer);
 
 // The Probe command for the G-code program that `pathText` names, whose scan found
 // `extent`, over `link` (opened by the caller): PlanProbe, then CarryOutProbe. Succeeds with
