@@ -14,8 +14,14 @@
 #                         height map at x1, the height map at the automatic exaggeration,
 #                         the path coloured by the height added (height map off), or the
 #                         height map at x1 with the pointer resting on a probe point
-# start and the view buttons save the dialog itself; rotated and progress drive the
-# program with the mouse (xdotool) and save the screen around it.
+#   probe-connected|probe-filling|probe-fault|probe-cancel
+#                         the Probe panel connected to the simulated grbl (grbl-sim, built
+#                         into BUILD_DIR/grbl-sim by CTest or by this script) on an 8 x 6 grid
+#                         over lid.nc: after Set Zero and Touch Off (the state line), the
+#                         progress of a probing run filling in the map, the message of a probe
+#                         that never touches (the 12th point), the message after Cancel
+# start and the view buttons save the dialog itself; rotated, progress and the probe
+# scenes drive the program with the mouse and keys (xdotool) and save the screen around it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
@@ -156,8 +162,97 @@ case "$what" in
       '
     fi
     ;;
+  probe-connected | probe-filling | probe-fault | probe-cancel)
+    command -v xdotool >/dev/null || { echo "xdotool is missing (apt-get install xdotool)." >&2; exit 1; }
+    sim_bin="$build_dir/grbl-sim"
+    case "$sim_bin" in /*) ;; *) sim_bin="$source_dir/$sim_bin" ;; esac
+    if [ ! -x "$sim_bin/grbl_sim.exe" ]; then
+      bash scripts/build-grbl-sim.sh "$source_dir/../shared/tools/grbl-sim" "$sim_bin" >/dev/null
+    fi
+    # grbl's job: the lid on an 8 x 6 grid, Z zero touched off with the probe.
+    cat >"$scratch/SETTINGS.SAV" <<SETTINGS
+PDIR=$scratch
+XSEL=1
+YSEL=1
+XSTR=0.0000
+YSTR=0.0000
+XEND=60.0000
+YEND=40.0000
+XOFF=0.0000
+YOFF=0.0000
+PCLR=2.0000
+PCAL=0.0000
+ARUN=0
+MODL=1
+CTRL=2
+PDEP=4.0000
+PFED=100.0000
+SVER=2
+XPTS=8
+YPTS=6
+SETTINGS
+    # A tilted, gently waved bed 1 below where the probe starts; the 12th probe (the touch-off
+    # is the first) never touches in the fault scene.
+    failing=
+    [ "$what" = probe-fault ] && failing="-f 13"
+    # shellcheck disable=SC2086
+    sim_pid=$(bash "$source_dir/../shared/tools/grbl-sim/run-pty.sh" -b "$sim_bin" -t 20 \
+      -w "$scratch/sim" -s "-1.0 + 0.01*x - 0.004*y + 0.05*sin(x/7)*cos(y/5)" $failing \
+      "$scratch/ttyGRBL")
+    trap 'kill "$sim_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+    cd "$scratch"
+    export ORVANE_APP="$app" ORVANE_WHAT="$what" ORVANE_OUT="$output" ORVANE_PORT="$scratch/ttyGRBL"
+    xvfb-run -a -s "$screen" bash -c '
+      set -euo pipefail
+      "$ORVANE_APP" lid.nc 2>/dev/null &
+      pid=$!
+      window=$(xdotool search --sync --name "^Orvane$" | head -n 1)
+      sleep 1
+      # Places in the dialog, in pixels with its 6 x 13 base units: the port field, Connect,
+      # Set Zero, Touch Off and Probe.
+      click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+      click 110 491
+      xdotool key --window "$window" ctrl+a
+      xdotool type --window "$window" "$ORVANE_PORT"
+      click 400 491  # Connect
+      sleep 1.5
+      click 160 520  # Set Zero
+      sleep 0.5
+      click 225 520  # Touch Off
+      sleep 2
+      shot() {
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ORVANE_OUT"
+      }
+      case "$ORVANE_WHAT" in
+        probe-connected)
+          shot
+          ;;
+        probe-filling)
+          click 57 549  # Probe
+          sleep 6
+          shot
+          ;;
+        probe-fault)
+          click 57 549
+          sleep 9
+          shot
+          ;;
+        probe-cancel)
+          click 57 549
+          sleep 4
+          # Escape in the progress is its Cancel.
+          xdotool key Escape
+          sleep 3
+          shot
+          ;;
+      esac
+      kill "$pid"
+      wait "$pid" || true
+    '
+    ;;
   *)
-    echo "usage: $0 [BUILD_DIR] [OUTPUT.png] [start|rotated|progress|original|map|modified|heightmap|heightmap-auto|coloured|tooltip]" >&2
+    echo "usage: $0 [BUILD_DIR] [OUTPUT.png] [start|rotated|progress|original|map|modified|heightmap|heightmap-auto|coloured|tooltip|probe-connected|probe-filling|probe-fault|probe-cancel]" >&2
     exit 2
     ;;
 esac

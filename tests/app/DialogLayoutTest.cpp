@@ -107,18 +107,21 @@ TEST_F(DialogLayoutTest, DialogFontGivesTheOriginalBaseUnits) {
   }
   EXPECT_EQ(dialog.baseUnits().x, 6);
   EXPECT_EQ(dialog.baseUnits().y, 13);
-  EXPECT_EQ(dialog.size(), QSize(1050, 481));
+  EXPECT_EQ(dialog.size(), QSize(1050, 598));
 }
 
 TEST_F(DialogLayoutTest, EveryControlSitsAtItsTemplatePlace) {
   COrvaneDlg& dialog = StartDialog();
   EXPECT_EQ(dialog.windowTitle(), "Orvane");
-  EXPECT_EQ(dialog.size(), ToQRect(MapControlRect({0, 0, 700, 296}, dialog.baseUnits())).size());
+  EXPECT_EQ(dialog.size(), ToQRect(MapControlRect({0, 0, 700, 368}, dialog.baseUnits())).size());
 
   for (const Placed& placed : PlacedControls()) {
     SCOPED_TRACE(std::string(placed.control->text) + " " + std::to_string(placed.control->id));
     DialogRect units = placed.control->rect;
-    if (placed.control->kind == ControlKind::kDropDownList) units.height = 14;  // closed
+    if (placed.control->kind == ControlKind::kDropDownList ||
+        placed.control->kind == ControlKind::kComboBox) {
+      units.height = 14;  // closed
+    }
     QRect expected = ToQRect(MapControlRect(units, dialog.baseUnits()));
     if (placed.control->kind == ControlKind::kLabel) {  // wide enough for its text
       expected.setWidth(std::max(
@@ -260,6 +263,8 @@ TEST_F(DialogLayoutTest, ResizingGrowsThePreviewAndKeepsTheControlsInPlace) {
       expected.adjust(0, 0, kWider, kTaller);
     } else if (control.id == kStatusLine) {
       expected.adjust(0, kTaller, kWider, kTaller);  // at the foot, as wide as the window
+    } else if (control.rect.y >= kProbePanelTop) {
+      expected.translate(0, kTaller);  // the Probe panel, above the status line
     }
     EXPECT_EQ(placed[i].widget->geometry(), expected);
   }

@@ -1,5 +1,7 @@
 #include "FakeDialogView.h"
 
+#include <thread>
+
 namespace orvane::app::testing {
 
 std::string FakeDialogView::GetItemText(int id, std::size_t maxBytes) const {
@@ -95,6 +97,60 @@ bool FakeDialogView::ReportProgress(const ReadProgress&) {
 void FakeDialogView::ShowSurface(std::unique_ptr<SurfacePreview> shown) {
   surfacesShown.push_back(shown != nullptr);
   surface = std::move(shown);
+}
+
+bool FakeDialogView::IsEnabled(int id) const {
+  const auto found = enabled.find(id);
+  return found == enabled.end() || found->second;
+}
+
+void FakeDialogView::BeginProbeProgress(const ProbeProgressStart& start) {
+  seen.push_back("probe progress: " + start.activity);
+  probeProgress = ProbeProgress{start, {}, {}, false};
+}
+
+void FakeDialogView::ShowProbePoint(int column, int row, double z) {
+  if (probeProgress) probeProgress->points[{column, row}] = z;
+}
+
+void FakeDialogView::SetProbeProgressText(std::string_view text) {
+  if (probeProgress) probeProgress->texts.emplace_back(text);
+}
+
+void FakeDialogView::EndProbeProgress() {
+  seen.push_back("probe progress ended");
+  if (probeProgress) probeProgress->ended = true;
+}
+
+void FakeDialogView::Post(std::function<void()> task) {
+  const std::lock_guard<std::mutex> lock(postedMutex_);
+  posted_.push_back(std::move(task));
+}
+
+int FakeDialogView::RunPosted() {
+  int ran = 0;
+  while (true) {
+    std::function<void()> task;
+    {
+      const std::lock_guard<std::mutex> lock(postedMutex_);
+      if (posted_.empty()) return ran;
+      task = std::move(posted_.front());
+      posted_.pop_front();
+    }
+    task();
+    ++ran;
+  }
+}
+
+bool FakeDialogView::RunPostedUntil(const std::function<bool()>& done,
+                                    std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (true) {
+    RunPosted();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 }  // namespace orvane::app::testing

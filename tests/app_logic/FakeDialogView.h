@@ -3,10 +3,15 @@
 // cursor, the progress dialog) is recorded in the order it appears.
 #pragma once
 
+#include <chrono>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "logic/DialogView.h"
@@ -29,6 +34,8 @@ class FakeDialogView : public DialogView {
   int GetItemData(int id, int index) const override;
   void SetCheck(int id, bool checked) override { checks[id] = checked; }
   bool IsChecked(int id) const override;
+  void SetEnabled(int id, bool usable) override { enabled[id] = usable; }
+  void ClearList(int id) override { lists[id] = {}; }
 
   void ShowMessage(std::string_view text) override;
   void ShowWarning(std::string_view text) override;
@@ -45,18 +52,37 @@ class FakeDialogView : public DialogView {
   void HideProgress() override { seen.push_back("progress hidden"); }
   void EndProgress() override { seen.push_back("progress ended"); }
 
+  void BeginProbeProgress(const ProbeProgressStart& start) override;
+  void ShowProbePoint(int column, int row, double z) override;
+  void SetProbeProgressText(std::string_view text) override;
+  void EndProbeProgress() override;
+
+  // Queued, from any thread, until RunPosted runs it.
+  void Post(std::function<void()> task) override;
+
   void RepaintPreview() override { ++repaints; }
   void ShowSurface(std::unique_ptr<SurfacePreview> surface) override;
   void ShowingMode(ViewMode mode) override { modesShown.push_back(mode); }
 
   // The text of a control, the whole of it.
   const std::string& Text(int id) { return texts[id]; }
+  // Whether the operator could use the control now.
+  bool IsEnabled(int id) const;
+
+  // Runs what was posted so far, in order, on the calling thread, as the interface
+  // thread's event loop would; how many ran.
+  int RunPosted();
+  // Runs what is posted, as it comes, until `done` holds (true) or `limit` has passed
+  // (false): a test's guard against a machine that never answers, not a measure of speed.
+  bool RunPostedUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(120));
 
   // The controls.
   std::map<int, std::string> texts;
   std::map<int, std::string> toolTips;
   std::map<int, List> lists;
   std::map<int, bool> checks;
+  std::map<int, bool> enabled;  // the controls set from code; unlisted ones are usable
 
   // Script.
   std::optional<std::string> programToChoose;  // nullopt: the operator cancels
@@ -71,7 +97,7 @@ class FakeDialogView : public DialogView {
   // In order: "busy" and "not busy" as the busy cursor comes and goes, "message: TEXT",
   // "warning: TEXT", "question: TEXT", "text asked: TEXT", "file dialog: program in DIR"
   // or "file dialog: results in DIR", "progress: ACTIVITY", "progress hidden",
-  // "progress ended".
+  // "progress ended", "probe progress: ACTIVITY", "probe progress ended".
   std::vector<std::string> seen;
   int busyDepth = 0;
   int progressReports = 0;
@@ -80,6 +106,20 @@ class FakeDialogView : public DialogView {
   std::vector<bool> surfacesShown;
   std::unique_ptr<SurfacePreview> surface;
   std::vector<ViewMode> modesShown;
+
+  // The probing progress, the last one begun: its start, the points shown by column and
+  // row, each text it showed, and whether it ended.
+  struct ProbeProgress {
+    ProbeProgressStart start;
+    std::map<std::pair<int, int>, double> points;
+    std::vector<std::string> texts;
+    bool ended = false;
+  };
+  std::optional<ProbeProgress> probeProgress;
+
+ private:
+  std::mutex postedMutex_;
+  std::deque<std::function<void()>> posted_;  // under postedMutex_
 };
 
 }  // namespace orvane::app::testing

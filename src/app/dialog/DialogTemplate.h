@@ -21,6 +21,7 @@ enum class ControlKind {
   kPushButton,    // never the default button
   kDefaultPushButton,
   kDropDownList,  // the height is that of the opened list
+  kComboBox,      // as kDropDownList, with a field in which another entry can be typed
   kCheckBox,
 };
 

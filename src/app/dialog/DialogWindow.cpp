@@ -147,11 +147,16 @@ void DialogWindow::CreateControl(const ControlTemplate& control) {
       widget = button;
       break;
     }
-    case ControlKind::kDropDownList: {
+    case ControlKind::kDropDownList:
+    case ControlKind::kComboBox: {
       const int itemHeight = std::max(1, QFontMetrics(font()).height());
       const int closed = MulDiv(kClosedListHeight, baseUnits_.y, 8);
       const int open = MulDiv(control.rect.height, baseUnits_.y, 8);
       auto* list = new DropDownList(this, open - closed);
+      if (control.kind == ControlKind::kComboBox) {
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);  // a typed entry is not added to the list
+      }
       list->setMaxVisibleItems(std::max(1, (open - closed) / itemHeight));
       DialogRect rect = control.rect;
       rect.height = kClosedListHeight;
@@ -189,6 +194,8 @@ void DialogWindow::SetItemText(int id, std::string_view text) {
     button->setText(ToQString(text));
   } else if (auto* label = qobject_cast<QLabel*>(item)) {
     label->setText(ToQString(text));
+  } else if (auto* list = qobject_cast<QComboBox*>(item); list != nullptr && list->isEditable()) {
+    list->setEditText(ToQString(text));
   }
 }
 
@@ -209,6 +216,10 @@ std::string DialogWindow::GetItemText(int id, std::size_t maxBytes) const {
 
 void DialogWindow::AddListEntry(int id, std::string_view text, int itemData) {
   if (auto* list = qobject_cast<QComboBox*>(Item(id))) list->addItem(ToQString(text), itemData);
+}
+
+void DialogWindow::ClearList(int id) {
+  if (auto* list = qobject_cast<QComboBox*>(Item(id))) list->clear();
 }
 
 void DialogWindow::SetCurSel(int id, int index) {

@@ -41,8 +41,10 @@ class DialogWindow : public QDialog {
   std::string GetItemText(int id, std::size_t maxBytes = kMaxItemText) const;
 
   // Lists. An index outside the list leaves it without a selection; -1 means none, and
-  // item data of an index outside the list is -1 too.
+  // item data of an index outside the list is -1 too. SetItemText puts a text into the
+  // field of a list that takes typed entries.
   void AddListEntry(int id, std::string_view text, int itemData);
+  void ClearList(int id);
   void SetCurSel(int id, int index);
   int GetCurSel(int id) const;
   int GetItemData(int id, int index) const;

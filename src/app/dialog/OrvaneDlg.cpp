@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "dialog/HeightMapControls.h"
+#include "dialog/JogKeys.h"
 #include "dialog/Resources.h"
 #include "dialog/WindowPlacement.h"
 #include "logic/JobControls.h"
@@ -54,6 +55,20 @@ constexpr std::array<ViewModeBinding, 3> kViewModes = {{
     {kModifiedButton, ViewMode::kModified},
 }};
 
+struct JogButtonBinding {
+  int id;
+  char axis;
+  int direction;
+};
+constexpr std::array<JogButtonBinding, 6> kJogButtons = {{
+    {kJogXMinusButton, 'X', -1},
+    {kJogXPlusButton, 'X', 1},
+    {kJogYMinusButton, 'Y', -1},
+    {kJogYPlusButton, 'Y', 1},
+    {kJogZMinusButton, 'Z', -1},
+    {kJogZPlusButton, 'Z', 1},
+}};
+
 std::string CurrentDirectory() {
   std::error_code error;
   std::filesystem::path current = std::filesystem::current_path(error);
@@ -72,17 +87,22 @@ std::optional<std::string> DroppedFile(const QMimeData& data) {
 }
 
 COrvaneDlg::COrvaneDlg(DialogServices& services, QWidget* parent)
-    : DialogWindow(kMainDialog, parent), widgets_(*this, services), logic_(widgets_) {
+    : DialogWindow(kMainDialog, parent),
+      widgets_(*this, services),
+      logic_(widgets_),
+      panel_(widgets_, logic_) {
   // The layout's own size is the smallest; the preview takes whatever is more.
   setMinimumSize(size());
   setAcceptDrops(true);
-  if (auto* status = qobject_cast<QLabel*>(Item(kStatusLine))) {
-    // A thin sunken line, the text centred in its height so that no descender is cut.
-    status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    status->setLineWidth(1);
-    status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    status->setIndent(3);
-    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  for (const int line : {kStatusLine, kMachineStateLine}) {
+    if (auto* status = qobject_cast<QLabel*>(Item(line))) {
+      // A thin sunken line, the text centred in its height so that no descender is cut.
+      status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      status->setLineWidth(1);
+      status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      status->setIndent(3);
+      status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
   }
   for (const ToolTip& tip : kToolTips) {
     if (QWidget* button = Item(tip.id)) {
@@ -109,7 +129,10 @@ void COrvaneDlg::BindHandlers() {
     OnSelChange(list, [this] { logic_.OnFieldChanged(); });
   }
   OnClicked(kAutoRunCheck, [this] { logic_.OnAutoRun(); });
-  OnSelChange(kControllerList, [this] { logic_.OnControllerChanged(); });
+  OnSelChange(kControllerList, [this] {
+    logic_.OnControllerChanged();
+    panel_.OnControllerChanged();
+  });
   if (auto* calibration = qobject_cast<QLineEdit*>(Item(kCalibrationField))) {
     connect(calibration, &QLineEdit::textEdited, this, [this] { logic_.OnCalibrationTyped(); });
   }
@@ -123,15 +146,34 @@ void COrvaneDlg::BindHandlers() {
   for (const ViewModeBinding& binding : kViewModes) {
     OnClicked(binding.id, [this, mode = binding.mode] { logic_.OnViewMode(mode); });
   }
+  BindProbePanel();
   // The desktop has no system menu to extend: the About box is on F1 and in the
   // dialog's context menu.
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
   connect(help, &QShortcut::activated, this, [this] { OnAbout(); });
 }
 
+void COrvaneDlg::BindProbePanel() {
+  OnClicked(kRefreshPortsButton, [this] { panel_.OnRefreshPorts(); });
+  OnClicked(kConnectButton, [this] { panel_.OnConnect(); });
+  OnClicked(kHomeButton, [this] { panel_.OnHome(); });
+  OnClicked(kUnlockButton, [this] { panel_.OnUnlock(); });
+  OnClicked(kSetZeroButton, [this] { panel_.OnSetZero(); });
+  OnClicked(kTouchOffButton, [this] { panel_.OnTouchOff(); });
+  OnClicked(kProbeButton, [this] { panel_.OnProbe(); });
+  OnClicked(kResumeButton, [this] { panel_.OnResume(); });
+  auto* keys =
+      new JogKeys(this, [this](char axis, int direction) { panel_.OnJog(axis, direction); });
+  for (const JogButtonBinding& binding : kJogButtons) {
+    OnClicked(binding.id, [this, binding] { panel_.OnJog(binding.axis, binding.direction); });
+    if (QWidget* button = Item(binding.id)) keys->Watch(button);
+  }
+}
+
 void COrvaneDlg::OnInitDialog() {
   widgets_.CreatePreview(logic_.segmentData(), logic_.previewState(), logic_.job());
   logic_.OnInitDialog(CurrentDirectory());
+  panel_.OnInitDialog();
   // The height map's controls show the choices of the settings just read.
   if (HeightMapControls* heightMap = widgets_.heightMap()) heightMap->ShowJob();
   Item(kPathField)->setFocus();

@@ -1,7 +1,7 @@
-// The main dialog's window: its controls bound to the dialog's logic (logic/DialogLogic.h),
-// which decides what every button, field and list does and shows it through the window's
-// widgets (dialog/WidgetView.h); the window itself places the preview, takes dropped
-// files and opens the About box.
+// The main dialog's window: its controls bound to the dialog's logic (logic/DialogLogic.h)
+// and the Probe panel's (logic/ProbePanelLogic.h), which decide what every button, field
+// and list does and show it through the window's widgets (dialog/WidgetView.h); the
+// window itself places the preview, takes dropped files and opens the About box.
 #pragma once
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "dialog/DialogWindow.h"
 #include "dialog/WidgetView.h"
 #include "logic/DialogLogic.h"
+#include "logic/ProbePanelLogic.h"
 
 class QContextMenuEvent;
 class QDragEnterEvent;
@@ -23,6 +24,7 @@ namespace orvane::app {
 class CommandProgress;
 class HeightMapControls;
 class PreviewWindow;
+class ProbeProgress;
 
 // The one local file that a drop onto the dialog carries, if that is what it carries.
 std::optional<std::string> DroppedFile(const QMimeData& data);
@@ -58,6 +60,9 @@ class COrvaneDlg : public DialogWindow {
   void setProgressShowsAfter(std::chrono::milliseconds delay) {
     widgets_.setProgressShowsAfter(delay);
   }
+  // The Probe panel's logic, and the progress of its run at work (null when none is).
+  ProbePanelLogic& probePanel() { return panel_; }
+  ProbeProgress* probeProgress() const { return widgets_.probeProgress(); }
 
   void OnAbout();
 
@@ -75,9 +80,11 @@ class COrvaneDlg : public DialogWindow {
  private:
   // The controls' notifications to the logic, as the message map routes them.
   void BindHandlers();
+  void BindProbePanel();
 
   WidgetView widgets_;  // before the logic, which shows everything through it
   DialogLogic logic_;
+  ProbePanelLogic panel_;  // after the dialog's logic, which it uses; ends first
   bool placed_ = false;
 };
 

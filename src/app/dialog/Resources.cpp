@@ -98,10 +98,41 @@ constexpr std::array kMainControls = {
     ControlTemplate{kReprobeButton, K::kPushButton, "Probe Again", {331, 240, 84, 14}},
     ControlTemplate{kImportReprobeButton, K::kPushButton, "Import Results...", {331, 258, 84, 14}},
 
-    ControlTemplate{kStatusLine, K::kLabel, "", {7, 283, 687, 10}},
+    // The live connection to grbl, across the foot of the window: the port, the state
+    // line, the steps towards a known work zero with jogging, the probing run.
+    ControlTemplate{kStaticId, K::kGroupBox, "Probe", {7, kProbePanelTop, 687, 68}},
+    ControlTemplate{kStaticId, K::kLabel, "Port:", {13, 298, 18, 8}},
+    ControlTemplate{kPortList, K::kComboBox, "", {33, 295, 96, 60}},
+    ControlTemplate{kRefreshPortsButton, K::kPushButton, "Refresh", {132, 295, 34, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Baud:", {172, 298, 20, 8}},
+    ControlTemplate{kBaudList, K::kDropDownList, "", {194, 295, 44, 60}},
+    ControlTemplate{kConnectButton, K::kPushButton, "Connect", {242, 295, 50, 14}},
+    ControlTemplate{kMachineStateLine, K::kLabel, "", {298, 295, 390, 14}},
+    ControlTemplate{kHomeButton, K::kPushButton, "Home", {13, 313, 34, 14}},
+    ControlTemplate{kUnlockButton, K::kPushButton, "Unlock", {50, 313, 34, 14}},
+    ControlTemplate{kSetZeroButton, K::kPushButton, "Set Zero", {87, 313, 40, 14}},
+    ControlTemplate{kTouchOffButton, K::kPushButton, "Touch Off", {130, 313, 40, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Plate:", {175, 316, 20, 8}},
+    ControlTemplate{kPlateField, K::kEdit, "", {197, 313, 36, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Jog:", {242, 316, 16, 8}},
+    ControlTemplate{kJogXMinusButton, K::kPushButton, "X-", {260, 313, 18, 14}},
+    ControlTemplate{kJogXPlusButton, K::kPushButton, "X+", {280, 313, 18, 14}},
+    ControlTemplate{kJogYMinusButton, K::kPushButton, "Y-", {300, 313, 18, 14}},
+    ControlTemplate{kJogYPlusButton, K::kPushButton, "Y+", {320, 313, 18, 14}},
+    ControlTemplate{kJogZMinusButton, K::kPushButton, "Z-", {340, 313, 18, 14}},
+    ControlTemplate{kJogZPlusButton, K::kPushButton, "Z+", {360, 313, 18, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Step:", {384, 316, 18, 8}},
+    ControlTemplate{kJogStepList, K::kDropDownList, "", {404, 313, 36, 60}},
+    ControlTemplate{kStaticId, K::kLabel, "Feed:", {446, 316, 19, 8}},
+    ControlTemplate{kJogFeedField, K::kEdit, "", {467, 313, 36, 14}},
+    ControlTemplate{kProbeButton, K::kPushButton, "Probe", {13, 331, 50, 14}},
+    ControlTemplate{kResumeButton, K::kPushButton, "Resume", {66, 331, 50, 14}},
+    ControlTemplate{kProbeNote, K::kLabel, "", {122, 334, 566, 8}},
+
+    ControlTemplate{kStatusLine, K::kLabel, "", {7, 355, 687, 10}},
 };
 
-constexpr std::array kViewButtonTips = {
+constexpr std::array kButtonTips = {
     ToolTip{kPanLeftButton, "Pan left"},
     ToolTip{kPanRightButton, "Pan right"},
     ToolTip{kPanUpButton, "Pan up"},
@@ -118,6 +149,21 @@ constexpr std::array kViewButtonTips = {
     ToolTip{kOriginalButton, "Show the toolpath as loaded (DRAWOG.TMP)"},
     ToolTip{kMapDataButton, "Show the probe points (DRAWMD.TMP)"},
     ToolTip{kModifiedButton, "Show the compensated toolpath (DRAWNG.TMP)"},
+    ToolTip{kRefreshPortsButton, "List the serial ports there are now"},
+    ToolTip{kHomeButton, "Home the machine ($H; homing on, $22=1)"},
+    ToolTip{kUnlockButton, "Unlock grbl from Alarm ($X), once the cause is cleared"},
+    ToolTip{kSetZeroButton, "Set X and Y zero where the tool stands"},
+    ToolTip{kTouchOffButton,
+            "Set Z zero by a probe move down from where the probe stands, by at most Probe "
+            "Depth; a plate's thickness below the touch"},
+    ToolTip{kJogXMinusButton, "Jog X down by the step (Left; click a jog button first)"},
+    ToolTip{kJogXPlusButton, "Jog X up by the step (Right)"},
+    ToolTip{kJogYMinusButton, "Jog Y down by the step (Down)"},
+    ToolTip{kJogYPlusButton, "Jog Y up by the step (Up)"},
+    ToolTip{kJogZMinusButton, "Jog Z down by the step (Page Down)"},
+    ToolTip{kJogZPlusButton, "Jog Z up by the step (Page Up)"},
+    ToolTip{kProbeButton, "Probe the job's grid for the program in the path field with grbl"},
+    ToolTip{kResumeButton, "Go on from the first point a stopped run did not measure"},
 };
 
 constexpr std::array kAboutControls = {
@@ -129,8 +175,8 @@ constexpr std::array kAboutControls = {
 
 }  // namespace
 
-const DialogTemplate kMainDialog = {"Orvane", 700, 296, true, kMainControls};
-const std::span<const ToolTip> kToolTips = kViewButtonTips;
+const DialogTemplate kMainDialog = {"Orvane", 700, 368, true, kMainControls};
+const std::span<const ToolTip> kToolTips = kButtonTips;
 const DialogTemplate kAboutDialog = {"About Orvane", 170, 62, false, kAboutControls};
 
 }  // namespace orvane::app

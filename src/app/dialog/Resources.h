@@ -20,9 +20,13 @@ inline constexpr int kPreviewTop = 15;
 inline constexpr int kPreviewRight = 640;
 inline constexpr int kPreviewBottom = 220;
 
+// The top of the Probe panel across the window's foot, in dialog units: the panel follows
+// the foot as the window grows, below the preview.
+inline constexpr int kProbePanelTop = 283;
+
 inline constexpr std::string_view kAboutMenuText = "&About Orvane...";
 
-// What each view button does, shown when the pointer rests on it.
+// What a button does, shown when the pointer rests on it.
 struct ToolTip {
   int id;
   std::string_view text;

@@ -6,6 +6,7 @@
 #include "dialog/CommandProgress.h"
 #include "dialog/HeightMapControls.h"
 #include "dialog/PreviewWindow.h"
+#include "dialog/ProbeProgress.h"
 #include "dialog/QtText.h"
 #include "dialog/WindowPlacement.h"
 #include "preview/PreviewMouse.h"
@@ -57,6 +58,12 @@ void WidgetView::SetCheck(int id, bool checked) { window_.SetCheck(id, checked);
 
 bool WidgetView::IsChecked(int id) const { return window_.IsChecked(id); }
 
+void WidgetView::SetEnabled(int id, bool enabled) {
+  if (QWidget* item = window_.Item(id)) item->setEnabled(enabled);
+}
+
+void WidgetView::ClearList(int id) { window_.ClearList(id); }
+
 void WidgetView::ShowMessage(std::string_view text) { services_.ShowMessage(&window_, text); }
 
 void WidgetView::ShowWarning(std::string_view text) { services_.ShowWarning(&window_, text); }
@@ -95,6 +102,27 @@ void WidgetView::HideProgress() {
 }
 
 void WidgetView::EndProgress() { progress_.reset(); }
+
+void WidgetView::BeginProbeProgress(const ProbeProgressStart& start) {
+  probeProgress_ = std::make_unique<ProbeProgress>(&window_, ToQString(start.activity),
+                                                   start.columns, start.rows, start.onCancel);
+  probeProgress_->show();
+}
+
+void WidgetView::ShowProbePoint(int column, int row, double z) {
+  if (probeProgress_) probeProgress_->SetPoint(column, row, z);
+}
+
+void WidgetView::SetProbeProgressText(std::string_view text) {
+  if (probeProgress_) probeProgress_->SetText(ToQString(text));
+}
+
+void WidgetView::EndProbeProgress() { probeProgress_.reset(); }
+
+void WidgetView::Post(std::function<void()> task) {
+  // Queued to the window's thread; dropped should the window be gone by then.
+  QMetaObject::invokeMethod(&window_, std::move(task), Qt::QueuedConnection);
+}
 
 void WidgetView::RepaintPreview() {
   if (preview_ != nullptr) preview_->Invalidate();

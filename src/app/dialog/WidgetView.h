@@ -1,6 +1,7 @@
 // The dialog's logic as the desktop shows it: the controls of the main dialog's window,
 // the message boxes and file dialogs of its DialogServices, the busy cursor, the progress
-// dialog of a long command, and the preview with its height map controls.
+// dialogs of a long command and of a probing run, the window's event queue for what the
+// machine's thread reports, and the preview with its height map controls.
 #pragma once
 
 #include <chrono>
@@ -16,6 +17,7 @@ namespace orvane::app {
 class CommandProgress;
 class HeightMapControls;
 class PreviewWindow;
+class ProbeProgress;
 
 // How long a command works before its progress dialog shows.
 inline constexpr std::chrono::milliseconds kProgressShowsAfter{500};
@@ -39,6 +41,8 @@ class WidgetView : public DialogView {
   HeightMapControls* heightMap() const { return heightMap_; }
   // The progress dialog of the command at work, once it shows.
   CommandProgress* progress() const { return progress_.get(); }
+  // The progress of the probing run at work; null when none is.
+  ProbeProgress* probeProgress() const { return probeProgress_.get(); }
   void setProgressShowsAfter(std::chrono::milliseconds delay) { progressShowsAfter_ = delay; }
 
   void SetItemText(int id, std::string_view text) override;
@@ -50,6 +54,8 @@ class WidgetView : public DialogView {
   int GetItemData(int id, int index) const override;
   void SetCheck(int id, bool checked) override;
   bool IsChecked(int id) const override;
+  void SetEnabled(int id, bool enabled) override;
+  void ClearList(int id) override;
 
   void ShowMessage(std::string_view text) override;
   void ShowWarning(std::string_view text) override;
@@ -66,6 +72,13 @@ class WidgetView : public DialogView {
   void HideProgress() override;
   void EndProgress() override;
 
+  void BeginProbeProgress(const ProbeProgressStart& start) override;
+  void ShowProbePoint(int column, int row, double z) override;
+  void SetProbeProgressText(std::string_view text) override;
+  void EndProbeProgress() override;
+
+  void Post(std::function<void()> task) override;
+
   void RepaintPreview() override;
   void ShowSurface(std::unique_ptr<SurfacePreview> surface) override;
   void ShowingMode(ViewMode mode) override;
@@ -76,6 +89,7 @@ class WidgetView : public DialogView {
   PreviewWindow* preview_ = nullptr;        // owned by the window as its child
   HeightMapControls* heightMap_ = nullptr;  // likewise
   std::unique_ptr<CommandProgress> progress_;
+  std::unique_ptr<ProbeProgress> probeProgress_;
   std::chrono::milliseconds progressShowsAfter_ = kProgressShowsAfter;
 };
 

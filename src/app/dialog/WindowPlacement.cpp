@@ -31,6 +31,8 @@ void FollowWindowSize(DialogWindow& dialog, QWidget* preview) {
     } else if (placed.control->id == kStatusLine) {
       place.translate(0, dy);
       place.setWidth(place.width() + dx);
+    } else if (placed.control->rect.y >= kProbePanelTop) {
+      place.translate(0, dy);  // the Probe panel, below the growing preview
     } else {
       continue;
     }

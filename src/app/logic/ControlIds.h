@@ -56,6 +56,29 @@ enum ControlId : int {
   kStatusLine = 1045,
   kModalCheck = 1040,  // read programs as a controller does
   kExitButton = 1,     // ends the dialog as accepted: the template's kOkId
+
+  // The Probe panel: the live connection to grbl.
+  kPortList = 1050,  // the serial ports; a pseudo-terminal is typed in as its path
+  kRefreshPortsButton = 1051,
+  kBaudList = 1052,
+  kConnectButton = 1053,     // "Connect", or "Disconnect" while connected
+  kMachineStateLine = 1054,  // state, machine and work position, probe pin
+  kHomeButton = 1055,
+  kUnlockButton = 1056,
+  kSetZeroButton = 1057,   // X and Y zero where the tool stands
+  kTouchOffButton = 1058,  // Z zero by a probe move down from where the probe stands
+  kPlateField = 1059,      // the touch-off plate's thickness
+  kJogXMinusButton = 1060,
+  kJogXPlusButton = 1061,
+  kJogYMinusButton = 1062,
+  kJogYPlusButton = 1063,
+  kJogZMinusButton = 1064,
+  kJogZPlusButton = 1065,
+  kJogStepList = 1066,
+  kJogFeedField = 1067,
+  kProbeButton = 1068,   // the job's grid probed with grbl
+  kResumeButton = 1069,  // a stopped run resumed
+  kProbeNote = 1070,     // what the panel is for with this controller, and the work zero
 };
 
 // Text read from a control is cut to this many bytes, as the dialog's buffers cut it.

@@ -201,7 +201,7 @@ void DialogLogic::OnImportLog() {
   Busy busy(view_);
   const std::optional<GrblLogOptions> options = LogImportOptions();
   if (!options) return;
-  ShowImportOutcome(ImportGrblLog(job_, *log, *options));
+  ShowResultsOutcome(ImportGrblLog(job_, *log, *options));
 }
 
 // The probing program's units, told as Map tells them, and the work-offset question;
@@ -217,7 +217,7 @@ std::optional<GrblLogOptions> DialogLogic::LogImportOptions() {
                         [this](std::string_view why) { return AskWorkOffset(why); }};
 }
 
-void DialogLogic::ShowImportOutcome(const CommandOutcome& outcome) {
+void DialogLogic::ShowResultsOutcome(const CommandOutcome& outcome) {
   ShowOutcome(outcome);
   // New results change what the height map shows.
   if (outcome.succeeded) ShowScannedSurface();
@@ -254,7 +254,7 @@ void DialogLogic::OnImportReprobe() {
   ClearStatus();
   const std::optional<GrblLogOptions> options = LogImportOptions();
   if (!options) return;
-  ShowImportOutcome(ImportReprobe(job_, *results, *options));
+  ShowResultsOutcome(ImportReprobe(job_, *results, *options));
 }
 
 void DialogLogic::OnViewButton(ViewButton button) {

@@ -84,6 +84,11 @@ class DialogLogic : public CommandUi {
   std::string PathText() const;
   // Puts a line on the status line, the whole of it in its tooltip.
   void ReportStatus(std::string_view text);
+  // A refusal, a failure and a warning each in a message box, then the status line.
+  void ShowOutcome(const CommandOutcome& outcome);
+  // The outcome of a command that wrote probe results (an import, a probing run), then
+  // the height map from the new results.
+  void ShowResultsOutcome(const CommandOutcome& outcome);
 
   JobSettings& job() { return job_; }
   // The probe results the last Run read; null before one read any.
@@ -105,8 +110,6 @@ class DialogLogic : public CommandUi {
   // by one unit: the field takes the value that fits, and the status line says so. A
   // value the operator typed stays.
   void FitCalibrationToController();
-  // A refusal, a failure and a warning each in a message box, then the status line.
-  void ShowOutcome(const CommandOutcome& outcome);
   void ShowMessage(std::string_view text);
   void ShowWarning(std::string_view text);
   // Empties the status line's text as a command starts; its tooltip stays until the next
@@ -115,8 +118,6 @@ class DialogLogic : public CommandUi {
   // The grbl import's question when the log reports no work offset.
   std::optional<Point3> AskWorkOffset(std::string_view reason);
   std::optional<GrblLogOptions> LogImportOptions();
-  // An import's outcome, then the height map from the new results.
-  void ShowImportOutcome(const CommandOutcome& outcome);
   // The probed surface for the height map from scan.csv, when it passes Run's checks;
   // when it does not, the status line says why. At Browse, and after Map or an import.
   void ShowScannedSurface();

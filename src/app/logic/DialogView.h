@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,14 @@ namespace orvane::app {
 enum class FileToOpen {
   kProgram,       // a G-code program
   kProbeResults,  // a sender's saved console log, or the results LinuxCNC logged
+};
+
+// What the progress of a probing run shows from its start: the grid whose points fill in.
+struct ProbeProgressStart {
+  std::string activity;            // "Probing lid.nc with grbl on /dev/ttyUSB0"
+  int columns = 0;                 // the grid's points along X
+  int rows = 0;                    // along Y
+  std::function<void()> onCancel;  // the operator pressed Cancel
 };
 
 class DialogView {
@@ -40,6 +49,9 @@ class DialogView {
   virtual int GetItemData(int id, int index) const = 0;
   virtual void SetCheck(int id, bool checked) = 0;
   virtual bool IsChecked(int id) const = 0;
+  // Whether the operator can use the control now; every control starts usable.
+  virtual void SetEnabled(int id, bool enabled) = 0;
+  virtual void ClearList(int id) = 0;
 
   // Modal boxes, captioned with the application's name: a message with an OK button, the
   // same as a warning (a command that succeeded with something to heed), a Yes/No
@@ -67,6 +79,18 @@ class DialogView {
   virtual bool ReportProgress(const ReadProgress& progress) = 0;
   virtual void HideProgress() = 0;
   virtual void EndProgress() = 0;
+
+  // The progress of a probing run, shown at once and until EndProbeProgress: the grid,
+  // each point in the colour of its height as it is measured (column and row from 0), a
+  // line saying how far the run is, and Cancel, which calls the start's onCancel.
+  virtual void BeginProbeProgress(const ProbeProgressStart& start) = 0;
+  virtual void ShowProbePoint(int column, int row, double z) = 0;
+  virtual void SetProbeProgressText(std::string_view text) = 0;
+  virtual void EndProbeProgress() = 0;
+
+  // Runs `task` on the interface thread once it has finished what it is doing; called
+  // from any thread (the link to the machine reports through it).
+  virtual void Post(std::function<void()> task) = 0;
 
   // The preview: a repaint from the segment data and view state the logic holds; the
   // probed surface of its height map (null: none); the view whose segment file was just

@@ -59,59 +59,68 @@ std::string OffsetText(const ProbeRunRecord& record) {
 
 }  // namespace
 
-ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
-                          const std::string& pathText, ByteLink& link, const ProbeRequest& request,
-                          CommandUi& ui, ProbeRunObserver* observer) {
-  ProbeOutcome result;
-  if (pathText.empty()) return result;
+std::optional<ProbePlan> PlanProbe(const JobSettings& job, const ProgramExtent& extent,
+                                   const std::string& pathText, const ProbeRequest& request,
+                                   CommandUi& ui, CommandOutcome& refused) {
+  refused = {};
+  if (pathText.empty()) return std::nullopt;
   const std::optional<ProbeController> controller = job.controller.get();
   if (controller != ProbeController::kGrbl) {
-    result.outcome =
+    refused =
         Refused("A live probing run speaks to grbl; the job's controller is " +
                 std::string(controller ? ControllerLabel(*controller) : "none") +
                 ". A LinuxCNC machine runs its probing program itself and logs the points (Map).");
-    return result;
+    return std::nullopt;
   }
   std::string problem;
   if (std::string reason = CheckG38Settings(job); !reason.empty()) {
-    result.outcome = Refused(reason);
-    return result;
+    refused = Refused(reason);
+    return std::nullopt;
   }
   if (!CheckProbeArea(job, extent, ui, &problem) || !CheckWorkZero(job, extent, ui, &problem)) {
-    result.outcome = Refused(problem);
-    return result;
+    refused = Refused(problem);
+    return std::nullopt;
   }
-  ProbeRunRequest run;
-  run.job = job;
+  ProbePlan plan;
+  plan.run.job = job;
   std::optional<G38ProbeSetup> setup = MakeG38Setup(job, pathText, problem);
   if (!setup) {
-    result.outcome = Refused(problem);
-    return result;
+    refused = Refused(problem);
+    return std::nullopt;
   }
-  run.setup = std::move(*setup);
-  run.steps = request.steps;
-  run.port = request.port;
-  run.baud = request.baud;
-
-  const std::string pointsPath = JoinPath(job.programDir, kProbePointsFileName);
-  const std::string logPath = JoinPath(job.programDir, kProbeLogFileName);
-  std::vector<std::string> notes;
+  plan.run.setup = std::move(*setup);
+  plan.run.steps = request.steps;
+  plan.run.port = request.port;
+  plan.run.baud = request.baud;
+  plan.resume = request.resume;
+  plan.pointsPath = JoinPath(job.programDir, kProbePointsFileName);
+  plan.logPath = JoinPath(job.programDir, kProbeLogFileName);
   if (request.resume) {
-    run.measured = ReadStoppedRunPoints(pointsPath, job, problem);
-    if (!run.measured) {
-      result.outcome = Refused("Nothing to resume: " + problem);
-      return result;
+    plan.run.measured = ReadStoppedRunPoints(plan.pointsPath, job, problem);
+    if (!plan.run.measured) {
+      refused = Refused("Nothing to resume: " + problem);
+      return std::nullopt;
     }
-  } else if (const auto earlier = ReadStoppedRunPoints(pointsPath, job, problem);
+  } else if (const auto earlier = ReadStoppedRunPoints(plan.pointsPath, job, problem);
              earlier && !earlier->empty()) {
     std::string note = "The ";
     AppendInteger(note, static_cast<std::int64_t>(earlier->size()));
-    note += " points of a stopped run in " + pointsPath + " were dropped: this is a new run.";
-    notes.push_back(note);
+    note += " points of a stopped run in " + plan.pointsPath + " were dropped: this is a new run.";
+    plan.notes.push_back(note);
   }
+  return plan;
+}
+
+ProbeOutcome CarryOutProbe(const ProbePlan& plan, const ProbingRun& runProbing,
+                           ProbeRunObserver* observer) {
+  ProbeOutcome result;
+  const JobSettings& job = plan.run.job;
+  const std::string& pointsPath = plan.pointsPath;
+  const std::string& logPath = plan.logPath;
+  std::vector<std::string> notes = plan.notes;
   LineLog transcriptLog;
   LineLog pointsLog;
-  const LineLog::Mode mode = request.resume ? LineLog::Mode::kAppend : LineLog::Mode::kFresh;
+  const LineLog::Mode mode = plan.resume ? LineLog::Mode::kAppend : LineLog::Mode::kFresh;
   if (!transcriptLog.Open(logPath, mode)) {
     result.outcome = Refused(DescribeFileError(logPath, transcriptLog.error()));
     return result;
@@ -122,7 +131,7 @@ ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
   }
   TranscriptFile transcript(transcriptLog);
   PointKeeper keeper(pointsLog, observer);
-  result.run = RunGrblProbing(link, run, request.timings, &transcript, &keeper);
+  result.run = runProbing(plan.run, &transcript, &keeper);
   const ProbeRunResult& ran = *result.run;
   CommandOutcome& outcome = result.outcome;
   for (const std::string& note : ran.notes) notes.push_back(note);
@@ -171,6 +180,22 @@ ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
   }
   for (const std::string& note : notes) outcome.report += note + "\n";
   return result;
+}
+
+ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
+                          const std::string& pathText, ByteLink& link, const ProbeRequest& request,
+                          CommandUi& ui, ProbeRunObserver* observer) {
+  ProbeOutcome result;
+  const std::optional<ProbePlan> plan =
+      PlanProbe(job, extent, pathText, request, ui, result.outcome);
+  if (!plan) return result;
+  return CarryOutProbe(
+      *plan,
+      [&link, &request](const ProbeRunRequest& run, Transcript* transcript,
+                        ProbeRunObserver* keeper) {
+        return RunGrblProbing(link, run, request.timings, transcript, keeper);
+      },
+      observer);
 }
 
 }  // namespace orvane

@@ -7,9 +7,11 @@
 // probe-points.csv, from which a resumed run goes on.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/BrowseCommand.h"
 #include "commands/CommandOutcome.h"
@@ -41,11 +43,38 @@ struct ProbeOutcome {
   std::optional<ProbeRunResult> run;
 };
 
+// What the Probe command checked before the link is used, for the run to go by.
+struct ProbePlan {
+  ProbeRunRequest run;  // the job with it
+  bool resume = false;
+  std::string pointsPath;          // probe-points.csv
+  std::string logPath;             // probe-log.txt
+  std::vector<std::string> notes;  // findings before the run (a stopped run's points dropped)
+};
+
+// The Probe command's checks, which may ask the operator (`ui`): the controller, the
+// G38.2 settings, the area, the work-zero question, the units, a stopped run's points
+// when resuming. nullopt when they refuse, with the outcome in `refused` (empty for an
+// empty path text, which stops without a word).
+std::optional<ProbePlan> PlanProbe(const JobSettings& job, const ProgramExtent& extent,
+                                   const std::string& pathText, const ProbeRequest& request,
+                                   CommandUi& ui, CommandOutcome& refused);
+
+// Runs the probing, as `runProbing` does it, writing its console (`transcript`) and points.
+using ProbingRun = std::function<ProbeRunResult(
+    const ProbeRunRequest& request, Transcript* transcript, ProbeRunObserver* observer)>;
+
+// The run of `plan`, with its files: the console to probe-log.txt, each point to
+// probe-points.csv as it comes, and scan.csv once every point is in. Asks nothing, so
+// that it may run on a thread of its own.
+ProbeOutcome CarryOutProbe(const ProbePlan& plan, const ProbingRun& runProbing,
+                           ProbeRunObserver* observer);
+
 // The Probe command for the G-code program that `pathText` names, whose scan found
-// `extent`, over `link` (opened by the caller). Succeeds with scan.csv written; a refused
-// or stopped run fails with "Probing Refused." or "Probing Stopped." and the reason on
-// the line below, the report holding the steps taken, what the stop read back and what
-// to do next. `observer` hears of the run and may cancel it.
+// `extent`, over `link` (opened by the caller): PlanProbe, then CarryOutProbe. Succeeds with
+// scan.csv written; a refused or stopped run fails with "Probing Refused." or "Probing Stopped."
+// and the reason on the line below, the report holding the steps taken, what the stop read back and
+// what to do next. `observer` hears of the run and may cancel it.
 ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
                           const std::string& pathText, ByteLink& link, const ProbeRequest& request,
                           CommandUi& ui, ProbeRunObserver* observer);

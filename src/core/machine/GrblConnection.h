@@ -40,6 +40,9 @@ class GrblConnection {
   // Drops what has arrived but was not read yet: the start-up noise of a board.
   void DropPending() { pending_.clear(); }
 
+  // Where the lines sent and received go from now on; null: nowhere.
+  void SetTranscript(Transcript* transcript) { transcript_ = transcript; }
+
   const std::string& lostReason() const { return lostReason_; }
 
  private:

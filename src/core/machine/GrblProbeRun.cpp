@@ -47,16 +47,22 @@ std::vector<WalkPoint> Walk(const JobSettings& job) {
 
 class Run {
  public:
-  Run(ByteLink& link, const ProbeRunRequest& request, const GrblTimings& timings,
-      Transcript* transcript, ProbeRunObserver* observer)
+  // With `start`, the run begins with the connection's start; without, `session` has
+  // started already (a connection kept open between runs).
+  Run(GrblSession& session, const ProbeRunRequest& request, ProbeRunObserver* observer, bool start)
       : request_(request),
         job_(request.job),
-        session_(link, timings, transcript),
-        transcript_(transcript),
+        session_(session),
+        transcript_(session.transcript()),
         observer_(observer),
-        walk_(Walk(request.job)) {
+        walk_(Walk(request.job)),
+        start_(start),
+        watcherBefore_(session.watcher()) {
     session_.SetWatcher(observer);
   }
+  ~Run() { session_.SetWatcher(watcherBefore_); }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   ProbeRunResult Go();
 
@@ -74,10 +80,12 @@ class Run {
 
   const ProbeRunRequest& request_;
   const JobSettings& job_;
-  GrblSession session_;
+  GrblSession& session_;
   Transcript* transcript_;
   ProbeRunObserver* observer_;
   std::vector<WalkPoint> walk_;
+  bool start_;
+  SessionWatcher* watcherBefore_;
   ProbingFrame frame_;
   ProbeRunResult result_;
   std::optional<Clock::time_point> firstProbe_;
@@ -106,6 +114,7 @@ ProbeRunResult Run::Fail(const StepFailure& failure) {
     return std::move(result_);
   }
   result_.end = ProbeRunEnd::kStopped;
+  result_.linkLost = failure.linkLost;
   const StopReport stopped = StopSafely(session_, failure.linkLost);
   result_.stop = stopped.said;
   result_.stateAfterStop = stopped.state;
@@ -233,7 +242,9 @@ ProbeRunResult Run::Go() {
     note += " baud, " + UtcTimestamp(std::chrono::system_clock::now());
     transcript_->Note(note);
   }
-  if (StepResult failed = StartConnection(session_)) return Fail(*failed);
+  if (start_) {
+    if (StepResult failed = StartConnection(session_)) return Fail(*failed);
+  }
   result_.record.controller = session_.reported().banner;
   bool moved = false;
   std::vector<std::string> said;
@@ -278,7 +289,13 @@ ProbeRunResult Run::Go() {
 ProbeRunResult RunGrblProbing(ByteLink& link, const ProbeRunRequest& request,
                               const GrblTimings& timings, Transcript* transcript,
                               ProbeRunObserver* observer) {
-  return Run(link, request, timings, transcript, observer).Go();
+  GrblSession session(link, timings, transcript);
+  return Run(session, request, observer, true).Go();
+}
+
+ProbeRunResult RunGrblProbingOn(GrblSession& session, const ProbeRunRequest& request,
+                                ProbeRunObserver* observer) {
+  return Run(session, request, observer, false).Go();
 }
 
 }  // namespace orvane

@@ -70,6 +70,7 @@ struct ProbeRunResult {
   std::string reason;  // kRefused, kStopped: what stopped it, its point, grbl's words, the line
   std::string stop;    // kStopped: what the stop sent and what grbl then read
   std::optional<GrblState> stateAfterStop;  // kStopped: read back; nullopt when none answered
+  bool linkLost = false;                    // kStopped: the link went away; nothing can be sent
   std::string advice;                       // kStopped: what to do before the machine moves again
   std::vector<std::string> notes;           // the steps taken and findings, a sentence each
   ProbeRunRecord record;
@@ -78,5 +79,12 @@ struct ProbeRunResult {
 ProbeRunResult RunGrblProbing(ByteLink& link, const ProbeRunRequest& request,
                               const GrblTimings& timings, Transcript* transcript,
                               ProbeRunObserver* observer);
+
+// The same run over a connection that has started already and stays open afterwards (the
+// dialog's, where the operator homed or set the zero before): the connection's start is
+// not repeated, and the zero known in it counts. The console goes to the session's
+// transcript; the session's watcher is the observer while the run lasts.
+ProbeRunResult RunGrblProbingOn(GrblSession& session, const ProbeRunRequest& request,
+                                ProbeRunObserver* observer);
 
 }  // namespace orvane

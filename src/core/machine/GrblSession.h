@@ -95,6 +95,12 @@ class GrblSession {
 
   void SetWatcher(SessionWatcher* watcher) { watcher_ = watcher; }
   SessionWatcher* watcher() const { return watcher_; }
+  // A connection kept open between runs (the dialog's) writes each run's console to a
+  // log of that run's own.
+  void SetTranscript(Transcript* transcript) {
+    transcript_ = transcript;
+    connection_.SetTranscript(transcript);
+  }
 
   // Waits for grbl's start-up banner, asking for it with a soft reset when the port's
   // opening did not bring one. kOk with the banner in `text`; kSilent when none came.
@@ -121,6 +127,7 @@ class GrblSession {
 
   const GrblReported& reported() const { return reported_; }
   ZeroKnowledge& zero() { return zero_; }
+  const ZeroKnowledge& zero() const { return zero_; }
   const GrblTimings& timings() const { return timings_; }
   Transcript* transcript() const { return transcript_; }
 

@@ -322,12 +322,13 @@ StepResult MakeZeroKnown(GrblSession& session, const JobSettings& job, LengthUni
     return Refused("The work zero cannot be set: " + reason);
   }
   if (steps.setZero) {
+    const bool withZ = !steps.touchOff && !steps.keepZ;
     std::string line = "G10 L20 " + SystemNumber(ActiveSystem(session.reported())) + " X0 Y0";
-    if (!steps.touchOff) line += " Z0";
+    if (withZ) line += " Z0";
     if (StepResult failed = SendChecked(session, line)) return failed;
     session.zero().xySet = true;
-    if (!steps.touchOff) session.zero().zSet = true;
-    said.push_back(std::string(steps.touchOff ? "X and Y" : "X, Y and Z") +
+    if (withZ) session.zero().zSet = true;
+    said.push_back(std::string(withZ ? "X, Y and Z" : "X and Y") +
                    " zero set where the tool stands (" + line + ").");
   }
   if (steps.touchOff) return TouchOff(session, job, units, steps, said, moved);

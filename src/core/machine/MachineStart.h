@@ -22,7 +22,8 @@ namespace orvane {
 struct ZeroSteps {
   bool unlock = false;    // $X, when grbl is in Alarm (only ever on the operator's request)
   bool home = false;      // $H (homing on: $22=1)
-  bool setZero = false;   // X, Y and, without touchOff, Z zero at the current position
+  bool setZero = false;   // X, Y and, without touchOff or keepZ, Z zero at the current position
+  bool keepZ = false;     // setZero leaves Z alone: a touch-off of its own sets it
   bool touchOff = false;  // Z zero by a probe move down from the current position
   double plate = 0.0;     // the thickness of the plate touched off on, in the program's units
 };
