@@ -98,10 +98,18 @@ constexpr std::array kMainControls = {
     ControlTemplate{kReprobeButton, K::kPushButton, "Probe Again", {331, 240, 84, 14}},
     ControlTemplate{kImportReprobeButton, K::kPushButton, "Import Results...", {331, 258, 84, 14}},
 
-    ControlTemplate{kStatusLine, K::kLabel, "", {7, 283, 687, 10}},
+    // Below the controller's controls: the maps of other tools, in and out, and a new
+    // tool's Z zero for the next Run.
+    ControlTemplate{kStaticId, K::kGroupBox, "Probe Map", {7, 282, 312, 32}},
+    ControlTemplate{kImportMapButton, K::kPushButton, "Import Map...", {12, 293, 70, 14}},
+    ControlTemplate{kExportMapButton, K::kPushButton, "Export Map...", {86, 293, 70, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Z Zero At X,Y:", {170, 296, 52, 8}},
+    ControlTemplate{kZeroAtField, K::kEdit, "", {224, 293, 90, 14}},
+
+    ControlTemplate{kStatusLine, K::kLabel, "", {7, 318, 687, 10}},
 };
 
-constexpr std::array kViewButtonTips = {
+constexpr std::array kControlTips = {
     ToolTip{kPanLeftButton, "Pan left"},
     ToolTip{kPanRightButton, "Pan right"},
     ToolTip{kPanUpButton, "Pan up"},
@@ -118,6 +126,13 @@ constexpr std::array kViewButtonTips = {
     ToolTip{kOriginalButton, "Show the toolpath as loaded (DRAWOG.TMP)"},
     ToolTip{kMapDataButton, "Show the probe points (DRAWMD.TMP)"},
     ToolTip{kModifiedButton, "Show the compensated toolpath (DRAWNG.TMP)"},
+    ToolTip{kImportMapButton,
+            "Read a height map another tool wrote (bCNC, Candle, OpenCNCPilot, ioSender, "
+            "GRBL-Plotter, Universal Gcode Sender, LinuxCNC, cncjs, Mach) into scan.csv"},
+    ToolTip{kExportMapButton, "Write the probe map in scan.csv as another tool's map file"},
+    ToolTip{kZeroAtField,
+            "Where Z zero was set again with a new tool (X,Y in the program's units): Run "
+            "shifts the probe map so that its height there is 0. Empty: the map as probed"},
 };
 
 constexpr std::array kAboutControls = {
@@ -129,8 +144,8 @@ constexpr std::array kAboutControls = {
 
 }  // namespace
 
-const DialogTemplate kMainDialog = {"Orvane", 700, 296, true, kMainControls};
-const std::span<const ToolTip> kToolTips = kViewButtonTips;
+const DialogTemplate kMainDialog = {"Orvane", 700, 331, true, kMainControls};
+const std::span<const ToolTip> kToolTips = kControlTips;
 const DialogTemplate kAboutDialog = {"About Orvane", 170, 62, false, kAboutControls};
 
 }  // namespace orvane::app

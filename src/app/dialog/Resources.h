@@ -22,7 +22,8 @@ inline constexpr int kPreviewBottom = 220;
 
 inline constexpr std::string_view kAboutMenuText = "&About Orvane...";
 
-// What each view button does, shown when the pointer rests on it.
+// What a control does, shown when the pointer rests on it: each view button, the map
+// buttons and the Z zero field.
 struct ToolTip {
   int id;
   std::string_view text;
