@@ -182,7 +182,7 @@ const std::array<OptionRow, 34> kOptionRows = {{
      }},
     {"--format NAME",
      "maps import: read FILE as this format, not as its\n"
-     "content shows (a FORMAT below)",
+     "content shows (a FORMAT above)",
      {"--format"},
      nullptr,
      [](CliOptions& o, std::string_view text) {

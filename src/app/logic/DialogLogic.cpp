@@ -321,8 +321,11 @@ std::optional<LengthUnits> DialogLogic::AskMapUnits(std::string_view why) {
 
 bool DialogLogic::ReadZeroAt(std::optional<ZeroPlace>& place) {
   const std::string text = view_.GetItemText(kZeroAtField, kMaxItemText);
-  if (text.find_first_not_of(" \t") == std::string::npos) return true;
-  if (const auto values = ParseNumberList(text, 2)) {
+  // Blanks typed around the numbers are no part of them.
+  std::string numbers = text;
+  std::erase_if(numbers, [](char c) { return c == ' ' || c == '\t'; });
+  if (numbers.empty()) return true;
+  if (const auto values = ParseNumberList(numbers, 2)) {
     place = ZeroPlace{(*values)[0], (*values)[1]};
     return true;
   }
