@@ -116,6 +116,9 @@ TEST(DialogMapsTest, ImportAsksTheUnitsAndTakesTheMapsGridIntoTheJob) {
                      " (Universal Gcode Sender mesh) at "),
             std::string::npos)
       << ran;
+  // Its probe points stand at their heights: no calibration was added to take off.
+  session.logic.OnViewMode(ViewMode::kMapData);
+  EXPECT_EQ(session.logic.previewState().zShift, 0.0f);
 }
 
 TEST(DialogMapsTest, ExportWritesTheFormatChosen) {

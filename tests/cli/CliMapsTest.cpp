@@ -304,12 +304,25 @@ TEST_F(CliMapsTest, RunReadsAnImportedMapWithoutTheJobsOffsetsAndChecksIt) {
   EXPECT_NE(suspect.err.find("1 suspect point"), std::string::npos) << suspect.err;
   EXPECT_NE(suspect.err.find("column 2 row 2"), std::string::npos) << suspect.err;
 
-  // No point of it is probed again, and no grbl log answers it.
+  // No point of it is probed again, and no grbl log answers it: both refused, the map as
+  // it was.
   const ProcessResult reprobe = Cli({"--controller", "linuxcnc", "--reprobe", "map", "part.nc"});
   EXPECT_EQ(reprobe.exitStatus, 1);
   EXPECT_NE(reprobe.err.find("scan.rec records a map imported from " + dir_.File("bed.txt")),
             std::string::npos)
       << reprobe.err;
+  WriteFileBytes(dir_.File("console.log"),
+                 "$#\n[G54:0.000,0.000,0.000]\n[PRB:0.000,0.000,0.100:1]\n");
+  const ProcessResult log = Cli({"--controller", "grbl", "probes", "console.log"});
+  EXPECT_EQ(log.exitStatus, 1);
+  EXPECT_NE(log.err.find("Probe Log Import Failed.\nscan.rec records a map imported from " +
+                         dir_.File("bed.txt") +
+                         ", which no probing program answers: Map again for this job, which "
+                         "writes the probing program and its record, then probe and import the "
+                         "log\n"),
+            std::string::npos)
+      << log.err;
+  EXPECT_EQ(ReadFileBytes(dir_.File("scan.csv")).substr(0, 21), "0.0000,0.0000,0.2500\n");
 }
 
 // A map probed with Orvane, exported in each format and imported again: the same

@@ -9,6 +9,7 @@
 #include "commands/MapImport.h"
 #include "commands/MapInUse.h"
 #include "commands/PreviewSurface.h"
+#include "commands/ProbeMapReading.h"
 #include "commands/ReprobeCommand.h"
 #include "commands/RunCommand.h"
 #include "commands/ScanChecks.h"
@@ -343,7 +344,16 @@ void DialogLogic::OnViewButton(ViewButton button) {
 }
 
 void DialogLogic::OnViewMode(ViewMode mode) {
-  SelectViewMode(previewState_, mode, job_.probeCalibration);
+  // The probe points stand at the heights Run added the map's calibration to: the job's,
+  // but none for a map imported from another tool.
+  double calibration = job_.probeCalibration;
+  if (mode == ViewMode::kMapData) {
+    CommandOutcome unread;
+    if (const std::optional<ProbeMap> map = ReadMapRecordFor(job_, {}, unread)) {
+      calibration = map->job.probeCalibration;
+    }
+  }
+  SelectViewMode(previewState_, mode, calibration);
   // Repaints when the file loads; a missing file changes nothing.
   if (segments_.LoadSegmentFile(JoinPath(job_.programDir, SegmentFileFor(mode)))) {
     view_.ShowingMode(mode);
