@@ -36,7 +36,7 @@ CommandOutcome ExportMapCommand(const JobSettings& job, MapFormat format, const 
   outcome.succeeded = true;
   outcome.writtenFile = path;
   outcome.written = "height map written to " + path;
-  std::string points =
+  const std::string points =
       std::to_string(grid.x.count) + " x " + std::to_string(grid.y.count) + " points";
   const bool candle = format == MapFormat::kCandle || format == MapFormat::kCandleOld;
   std::string units;
