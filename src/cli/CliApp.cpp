@@ -14,6 +14,8 @@
 #include "commands/CommandUi.h"
 #include "commands/ImportProbeLog.h"
 #include "commands/MapCommand.h"
+#include "commands/MapExport.h"
+#include "commands/MapImport.h"
 #include "commands/ReprobeCommand.h"
 #include "commands/RunCommand.h"
 #include "commands/SurfaceCommand.h"
@@ -180,7 +182,10 @@ JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   }
   if (options.probeDepth) job.probeDepth = *options.probeDepth;
   if (options.probeFeed) job.probeFeed = *options.probeFeed;
-  if (options.probeUnits) job.probeUnits = *options.probeUnits;
+  // maps import takes --units for the map's own units, not the probing programs'.
+  if (options.probeUnits && options.command != Command::kMapsImport) {
+    job.probeUnits = *options.probeUnits;
+  }
   if (options.machineRetract) job.machineRetract = *options.machineRetract;
   if (options.splitRule) job.splitRule = *options.splitRule;
   if (options.modal) job.reading = *options.modal ? Reading::kModal : Reading::kStrict;
@@ -238,6 +243,24 @@ bool ImportProbeLog(const CliOptions& options, const JobSettings& job, const std
   return true;
 }
 
+// maps import and maps export: what was read or written on standard error, the file
+// written last. An imported map's grid becomes the job's, saved as map saves its job.
+bool ImportOrExportMap(const CliOptions& options, JobSettings& job, const std::string& path,
+                       const CliStreams& streams) {
+  CommandOutcome outcome;
+  if (options.command == Command::kMapsImport) {
+    MapImport import = ImportMapFile(job, path, {options.mapFormat, options.probeUnits, {}});
+    if (import.job) job = *import.job;
+    outcome = std::move(import.outcome);
+  } else {
+    outcome = ExportMapCommand(job, *options.mapFormat, path);
+  }
+  if (!ShowOutcome(outcome, streams)) return false;
+  PrintNotes(outcome.report, streams);
+  PrintWritten(outcome, streams);
+  return true;
+}
+
 // map --reprobe and probes --reprobe: the status line on standard output, what went
 // wrong on standard error.
 bool Reprobe(const CliOptions& options, const JobSettings& job, const std::string& path,
@@ -273,6 +296,9 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
                     const CliStreams& streams) {
   if (options.reprobe) return Reprobe(options, job, path, streams);
   if (options.command == Command::kProbes) return ImportProbeLog(options, job, path, streams);
+  if (options.command == Command::kMapsImport || options.command == Command::kMapsExport) {
+    return ImportOrExportMap(options, job, path, streams);
+  }
   CliUi ui(options, streams);
   SegmentWriter segments;
   if (options.command == Command::kSurface) {
@@ -303,7 +329,9 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
     return ProbeWithGrbl(options, job, scan.extent, path, ui, progress, streams);
   }
   ui.StartWork("Compensating " + name);
-  const CommandOutcome outcome = RunCommand(job, scan.extent, path, ui, segments);
+  std::optional<ZeroPlace> zeroAt;
+  if (options.zeroAt) zeroAt = ZeroPlace{options.zeroAt->x, options.zeroAt->y};
+  const CommandOutcome outcome = RunCommand(job, scan.extent, path, ui, segments, zeroAt);
   ui.EndWork();
   if (!ShowOutcome(outcome, streams)) return false;
   Print(streams.errors, outcome.report);

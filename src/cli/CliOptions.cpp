@@ -44,9 +44,10 @@ struct OptionRow {
   bool (*read)(CliOptions&, std::string_view value) = nullptr;
 };
 
-constexpr std::size_t kUsageColumn = 26;  // where the help starts, after two spaces
+constexpr std::size_t kUsageColumn = 26;   // where the help starts, after two spaces
+constexpr std::size_t kFormatColumn = 16;  // where a map format's title starts
 
-const std::array<OptionRow, 32> kOptionRows = {{
+const std::array<OptionRow, 34> kOptionRows = {{
     {"-C DIR, --dir DIR",
      "program directory (default: the current directory);\n"
      "SETTINGS.SAV, scan.csv, the DRAW*.TMP files and AutoRun/\n"
@@ -126,7 +127,8 @@ const std::array<OptionRow, 32> kOptionRows = {{
      ReadOneNumber<&CliOptions::probeFeed>},
     {"--units mm|inch",
      "G38.2: units for a program that states no G20/G21\n"
-     "(probes: the probing program's units)",
+     "(probes: the probing program's units; maps import: the\n"
+     "map's, for a file that states none)",
      {"--units"},
      nullptr,
      [](CliOptions& o, std::string_view text) {
@@ -166,6 +168,26 @@ const std::array<OptionRow, 32> kOptionRows = {{
        if (text != "fixed" && text != "surface") return false;
        o.splitRule = text == "surface" ? SplitRule::kSurface : SplitRule::kFixed;
        return true;
+     }},
+    {"--zero-at X,Y",
+     "run: Z zero was set again at X,Y (a new tool touched the\n"
+     "work there, in the program's units): the probe map is\n"
+     "shifted for this run so that its height there is 0",
+     {"--zero-at"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       return ReadNumbers<2>(text, [&o](const std::vector<double>& v) {
+         o.zeroAt = CliOptions::Place{v[0], v[1]};
+       });
+     }},
+    {"--format NAME",
+     "maps import: read FILE as this format, not as its\n"
+     "content shows (a FORMAT above)",
+     {"--format"},
+     nullptr,
+     [](CliOptions& o, std::string_view text) {
+       o.mapFormat = MapFormatNamed(text);
+       return o.mapFormat.has_value();
      }},
     {"--modal | --no-modal",
      "read the program as the controller does (the default:\n"
@@ -289,6 +311,21 @@ const std::array<OptionRow, 32> kOptionRows = {{
      [](CliOptions& o, std::string_view) { o.version = true; }},
 }};
 
+// The formats FORMAT and --format name, one a line with its title and extension.
+std::string MapFormatLines() {
+  std::string text;
+  for (const MapFormatInfo& info : MapFormats()) {
+    text += "  ";
+    text += info.name;
+    text.append(kFormatColumn - info.name.size(), ' ');
+    text += info.title;
+    text += " (";
+    text += info.extension;
+    text += ")\n";
+  }
+  return text;
+}
+
 const OptionRow* FindOption(std::string_view spelling) {
   for (const OptionRow& row : kOptionRows) {
     for (std::string_view name : row.spellings) {
@@ -329,6 +366,16 @@ std::string UsageText() {
       "\n"
       "       orvane-cli ports\n"
       "Lists the serial ports.\n"
+      "\n"
+      "       orvane-cli [OPTIONS] maps import FILE\n"
+      "Reads the height map another tool wrote (FILE, told by its content) into scan.csv,\n"
+      "taking its probe area and points into the job; its heights are read as the surface,\n"
+      "without probe offset or calibration. The earlier scan.csv is kept as scan.csv.orig.\n"
+      "\n"
+      "       orvane-cli [OPTIONS] maps export FORMAT FILE\n"
+      "Writes the probe map in scan.csv as a FORMAT file, as that tool writes its own.\n"
+      "FORMAT (and the NAME of --format):\n" +
+      MapFormatLines() +
       "\n"
       "COMMAND: scan | map | run\n";
   for (const OptionRow& row : kOptionRows) {
@@ -398,19 +445,49 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
 
-  // surface alone may go without FILE; ports takes none.
+  // surface alone may go without FILE; ports takes none; maps takes what it does first.
   const bool surface = !positional.empty() && positional[0] == "surface";
   const bool ports = !positional.empty() && positional[0] == "ports";
   if (ports && positional.size() != 1) {
     result.error = "ports takes no FILE";
     return result;
   }
-  if (positional.size() != 2 && !(surface && positional.size() == 1) && !ports) {
+  if (!positional.empty() && positional[0] == "maps") {
+    const bool import = positional.size() == 3 && positional[1] == "import";
+    const bool exportMap = positional.size() == 4 && positional[1] == "export";
+    if (!import && !exportMap) {
+      result.error = "expected maps import FILE or maps export FORMAT FILE";
+      return result;
+    }
+    if (exportMap) {
+      if (o.mapFormat) {
+        result.error = "maps export takes its FORMAT as an argument, not with '--format'";
+        return result;
+      }
+      o.mapFormat = MapFormatNamed(positional[2]);
+      if (!o.mapFormat) {
+        std::string names;
+        for (const MapFormatInfo& info : MapFormats()) {
+          names += names.empty() ? "" : ", ";
+          names += info.name;
+        }
+        result.error = "unknown map format '" + positional[2] + "' (expected " + names + ")";
+        return result;
+      }
+    }
+    o.command = import ? Command::kMapsImport : Command::kMapsExport;
+    o.file = positional.back();
+    positional.clear();
+  }
+  const bool maps = o.command == Command::kMapsImport || o.command == Command::kMapsExport;
+  if (positional.size() != 2 && !(surface && positional.size() == 1) && !ports && !maps) {
     result.error = positional.size() < 2 ? "expected COMMAND and FILE" : "too many arguments";
     return result;
   }
-  const std::string& command = positional[0];
-  if (surface) {
+  const std::string command = maps ? std::string() : positional[0];
+  if (maps) {
+    // Read above.
+  } else if (surface) {
     o.command = Command::kSurface;
   } else if (ports) {
     o.command = Command::kPorts;
@@ -426,11 +503,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     o.command = Command::kProbes;
   } else {
     result.error = "unknown command '" + command +
-                   "' (expected scan, map, run, probes, surface, probe or ports)";
+                   "' (expected scan, map, run, probes, surface, probe, ports or maps)";
     return result;
   }
   if (o.reprobe && o.command != Command::kMap && o.command != Command::kProbes) {
     result.error = "option '--reprobe' is for the map and probes commands";
+    return result;
+  }
+  if (o.mapFormat && !maps) {
+    result.error = "option '--format' is for maps import";
+    return result;
+  }
+  if (o.zeroAt && o.command != Command::kRun) {
+    result.error = "option '--zero-at' is for the run command";
     return result;
   }
   if (o.svg && o.command != Command::kSurface) {
@@ -459,7 +544,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
 bool SavesSettings(const CliOptions& options, bool succeeded) {
   if (options.save) return *options.save;
-  return (options.command == Command::kMap || options.command == Command::kProbe) && succeeded;
+  return (options.command == Command::kMap || options.command == Command::kProbe ||
+          options.command == Command::kMapsImport) &&
+         succeeded;
 }
 
 }  // namespace orvane::cli

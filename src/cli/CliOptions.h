@@ -5,6 +5,8 @@
 //   orvane-cli [OPTIONS] surface [FILE]    the probed surface's figures (and picture)
 //   orvane-cli [OPTIONS] probe --port DEV FILE   the grid probed with grbl, into scan.csv
 //   orvane-cli ports                       the serial ports
+//   orvane-cli [OPTIONS] maps import FILE  another tool's height map into scan.csv
+//   orvane-cli [OPTIONS] maps export FORMAT FILE   the probe map as another tool's file
 #pragma once
 
 #include <cstdint>
@@ -13,10 +15,21 @@
 #include <vector>
 
 #include "job/SettingValues.h"
+#include "maps/MapFormat.h"
 
 namespace orvane::cli {
 
-enum class Command { kScan, kMap, kRun, kProbes, kSurface, kProbe, kPorts };
+enum class Command {
+  kScan,
+  kMap,
+  kRun,
+  kProbes,
+  kSurface,
+  kProbe,
+  kPorts,
+  kMapsImport,
+  kMapsExport
+};
 
 struct CliOptions {
   bool help = false;
@@ -47,10 +60,16 @@ struct CliOptions {
   };
   std::optional<WorkOffset> workOffset;  // for probes: instead of the log's "[G54:...]"
   std::optional<SplitRule> splitRule;    // --split
-  bool adopt = false;                    // Yes to adopting the G-code extent as the probe area
-  bool yes = false;                      // Yes to "... Map anyway?" and "... Run anyway?"
-  bool acceptScan = false;               // Yes to Run's doubts about scan.csv
-  bool reprobe = false;                  // map, probes: the suspect points probed again
+  // maps import: the map's format (--format); maps export: the format to write.
+  std::optional<MapFormat> mapFormat;
+  struct Place {
+    double x, y;
+  };
+  std::optional<Place> zeroAt;  // run: where a new tool's Z zero was set (--zero-at)
+  bool adopt = false;           // Yes to adopting the G-code extent as the probe area
+  bool yes = false;             // Yes to "... Map anyway?" and "... Run anyway?"
+  bool acceptScan = false;      // Yes to Run's doubts about scan.csv
+  bool reprobe = false;         // map, probes: the suspect points probed again
   // Write SETTINGS.SAV after the command (--save) or not (--no-save); unset, map saves
   // after it succeeded and the other commands do not (SavesSettings).
   std::optional<bool> save;
@@ -67,8 +86,8 @@ struct CliOptions {
   bool touchOff = false;        // Z zero by probing down from where the tool stands
   std::optional<double> plate;  // the thickness of the plate touched off on
   Command command = Command::kScan;
-  // The G-code program, or the console log for probes; surface: empty when not given;
-  // ports: empty.
+  // The G-code program, or the console log for probes, or the map file for maps import
+  // and export; surface: empty when not given; ports: empty.
   std::string file;
 };
 
@@ -80,7 +99,8 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 // Whether the command's job goes into SETTINGS.SAV: as --save or --no-save says, else
-// only after a map or a probe that succeeded, so that the run that follows reads the same grid.
+// only after a map, a probe or a maps import that succeeded, so that the run that follows
+// reads the same grid.
 bool SavesSettings(const CliOptions& options, bool succeeded);
 
 std::string UsageText();

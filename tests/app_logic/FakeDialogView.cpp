@@ -71,10 +71,23 @@ std::optional<std::string> FakeDialogView::AskText(std::string_view text, std::s
 
 std::optional<std::string> FakeDialogView::ChooseFileToOpen(FileToOpen kind,
                                                             const std::string& initialDir) {
-  const bool program = kind == FileToOpen::kProgram;
-  seen.push_back(std::string("file dialog: ") + (program ? "program" : "results") + " in " +
-                 initialDir);
-  return program ? programToChoose : resultsToChoose;
+  switch (kind) {
+    case FileToOpen::kProgram:
+      seen.push_back("file dialog: program in " + initialDir);
+      return programToChoose;
+    case FileToOpen::kProbeResults:
+      seen.push_back("file dialog: results in " + initialDir);
+      return resultsToChoose;
+    case FileToOpen::kHeightMap:
+      seen.push_back("file dialog: map in " + initialDir);
+      return mapToChoose;
+  }
+  return std::nullopt;
+}
+
+std::optional<MapFileChoice> FakeDialogView::ChooseMapToSave(const std::string& initialDir) {
+  seen.push_back("file dialog: map to save in " + initialDir);
+  return mapToSave;
 }
 
 void FakeDialogView::BeginBusy() {

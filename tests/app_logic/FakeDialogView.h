@@ -43,6 +43,7 @@ class FakeDialogView : public DialogView {
   std::optional<std::string> AskText(std::string_view text, std::string_view initial) override;
   std::optional<std::string> ChooseFileToOpen(FileToOpen kind,
                                               const std::string& initialDir) override;
+  std::optional<MapFileChoice> ChooseMapToSave(const std::string& initialDir) override;
 
   void BeginBusy() override;
   void EndBusy() override;
@@ -87,6 +88,8 @@ class FakeDialogView : public DialogView {
   // Script.
   std::optional<std::string> programToChoose;  // nullopt: the operator cancels
   std::optional<std::string> resultsToChoose;  // likewise, for a log or results file
+  std::optional<std::string> mapToChoose;      // likewise, for a height map to import
+  std::optional<MapFileChoice> mapToSave;      // likewise, for a height map to export
   // By the question's first line; unlisted questions get No.
   std::map<std::string, bool> answers;
   std::vector<std::string> textsToType;  // the answers to AskText, in turn; then cancel
@@ -95,9 +98,10 @@ class FakeDialogView : public DialogView {
 
   // Record.
   // In order: "busy" and "not busy" as the busy cursor comes and goes, "message: TEXT",
-  // "warning: TEXT", "question: TEXT", "text asked: TEXT", "file dialog: program in DIR"
-  // or "file dialog: results in DIR", "progress: ACTIVITY", "progress hidden",
-  // "progress ended", "probe progress: ACTIVITY", "probe progress ended".
+  // "warning: TEXT", "question: TEXT", "text asked: TEXT", "file dialog: program in DIR",
+  // "file dialog: results in DIR", "file dialog: map in DIR" or "file dialog: map to
+  // save in DIR", "progress: ACTIVITY", "progress hidden", "progress ended", "probe
+  // progress: ACTIVITY", "probe progress ended".
   std::vector<std::string> seen;
   int busyDepth = 0;
   int progressReports = 0;

@@ -52,12 +52,13 @@ TEST_F(CliModalTest, WritesAG91SectionAbsoluteAndReportsWhatItCopied) {
                           "G53 G0 Z0\n"
                           "M30\n");
   // After the note that the extent was not offered as the area.
-  EXPECT_TRUE(
-      r.err.ends_with("4 moves compensated\n"
-                      "1 G53 moves copied unchanged (line 8)\n"
-                      "1 tool changes (the map assumes the same Z zero) (line 2)\n"
-                      "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" +
-                      std::string(testing::kNoRecordNote)))
+  EXPECT_TRUE(r.err.ends_with(
+      "4 moves compensated\n"
+      "1 G53 moves copied unchanged (line 8)\n"
+      "1 tool changes (the map assumes the same Z zero: where a new tool's Z zero is set again, "
+      "run what follows the change with that place as Z Zero At, --zero-at X,Y) (line 2)\n"
+      "surface: tilt X 0.0000, Y 0.0000 per 100, warp 0.0000\n" +
+      std::string(testing::kNoRecordNote)))
       << r.err;
 }
 

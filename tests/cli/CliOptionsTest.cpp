@@ -71,6 +71,32 @@ TEST(CliOptionsTest, ReadsTheLiveProbingOptions) {
   EXPECT_EQ(ports.options.command, Command::kPorts);
 }
 
+TEST(CliOptionsTest, ReadsTheMapsCommandsAndTheNewZero) {
+  ParseResult import =
+      ParseCommandLine({"--units", "inch", "--format", "bcnc", "maps", "import", "bed.probe"});
+  ASSERT_EQ(import.error, "");
+  EXPECT_EQ(import.options.command, Command::kMapsImport);
+  EXPECT_EQ(import.options.mapFormat, MapFormat::kBcncProbe);
+  EXPECT_EQ(import.options.probeUnits, LengthUnits::kInches);
+  EXPECT_EQ(import.options.file, "bed.probe");
+  // An import keeps its grid in the job, for the run that follows, as map does.
+  EXPECT_TRUE(SavesSettings(import.options, true));
+  EXPECT_FALSE(SavesSettings(import.options, false));
+
+  ParseResult exported = ParseCommandLine({"maps", "export", "candle-1.1", "out.map"});
+  ASSERT_EQ(exported.error, "");
+  EXPECT_EQ(exported.options.command, Command::kMapsExport);
+  EXPECT_EQ(exported.options.mapFormat, MapFormat::kCandleOld);
+  EXPECT_EQ(exported.options.file, "out.map");
+  EXPECT_FALSE(SavesSettings(exported.options, true));
+
+  ParseResult run = ParseCommandLine({"--zero-at=12.5,-3", "run", "drill.nc"});
+  ASSERT_EQ(run.error, "");
+  ASSERT_TRUE(run.options.zeroAt);
+  EXPECT_EQ(run.options.zeroAt->x, 12.5);
+  EXPECT_EQ(run.options.zeroAt->y, -3.0);
+}
+
 TEST(CliOptionsTest, UsageErrorsNameTheOption) {
   struct Case {
     std::vector<std::string> args;
@@ -93,7 +119,20 @@ TEST(CliOptionsTest, UsageErrorsNameTheOption) {
       {{"map"}, "expected COMMAND and FILE"},
       {{"map", "a.nc", "b.nc"}, "too many arguments"},
       {{"frob", "a.nc"},
-       "unknown command 'frob' (expected scan, map, run, probes, surface, probe or ports)"},
+       "unknown command 'frob' (expected scan, map, run, probes, surface, probe, ports or maps)"},
+      {{"maps", "import"}, "expected maps import FILE or maps export FORMAT FILE"},
+      {{"maps", "export", "a.map"}, "expected maps import FILE or maps export FORMAT FILE"},
+      {{"maps", "copy", "a.map"}, "expected maps import FILE or maps export FORMAT FILE"},
+      {{"maps", "export", "gcode", "a.map"},
+       "unknown map format 'gcode' (expected bcnc, bcnc-xyz, candle, candle-1.1, opencncpilot, "
+       "iosender, grbl-plotter, ugs, linuxcnc, cncjs, mach)"},
+      {{"--format", "ugs", "maps", "export", "ugs", "a.xyz"},
+       "maps export takes its FORMAT as an argument, not with '--format'"},
+      {{"--format", "hmap", "maps", "import", "a.hmap"},
+       "invalid value 'hmap' for option '--format'"},
+      {{"--format", "ugs", "run", "a.nc"}, "option '--format' is for maps import"},
+      {{"--zero-at", "1", "run", "a.nc"}, "invalid value '1' for option '--zero-at'"},
+      {{"--zero-at", "1,2", "map", "a.nc"}, "option '--zero-at' is for the run command"},
       {{"probe", "a.nc"}, "probe needs the port grbl is on (--port DEV)"},
       {{"--port", "/dev/ttyUSB0", "map", "a.nc"},
        "options '--port', '--baud', '--resume', '--unlock', '--home', '--set-zero', "

@@ -46,7 +46,9 @@ TEST_F(CliProbeResultsTest, TheExampleRuns) {
   ProcessResult r = Run({"run", "lid.nc"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(r.err,
-            "30 moves compensated\n1 tool changes (the map assumes the same Z zero) (line 3)\n"
+            "30 moves compensated\n1 tool changes (the map assumes the same Z zero: where a new "
+            "tool's Z zero is set again, run what follows the change with that place as Z Zero At, "
+            "--zero-at X,Y) (line 3)\n"
             "surface: tilt X 0.2147, Y -0.1643 per 100, warp 0.0354\n" +
                 std::string(testing::kNoRecordNote));
   EXPECT_TRUE(FileExists(dir_.File("AutoRun/lid_RUN.nc")));

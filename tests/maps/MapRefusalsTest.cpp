@@ -3,7 +3,9 @@
 // sizes agreeing with the points, sizes the job's grid holds, an undocumented ZOffset).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "maps/MapFiles.h"
@@ -45,13 +47,17 @@ TEST(MapRefusalsTest, EachCheckRefusesAtTheLineAtFault) {
        "25.0 0.0 1.0\n25.0 5.0 1.0\n",
        MapFormat::kUgs, 3,
        "X 10 lies 2.5 from the nearest of 3 evenly spaced columns from X 0 to X 25 (X 12.5): "
-       "the points are not evenly spaced (the file's rounding allows 0.000000025)"},
-      {"off the grid by more than six decimals allow",
-       "0.000000 0.000000 0.1 0 0 0 0 0 0\n1.000000 0.000000 0.1 0 0 0 0 0 0\n"
-       "2.000003 0.000000 0.1 0 0 0 0 0 0\n0.000000 1.000000 0.1 0 0 0 0 0 0\n",
-       MapFormat::kLinuxCnc, 2,
-       "X 1 lies 0.0000015 from the nearest of 3 evenly spaced columns from X 0 to X 2.000003 (X "
-       "1.0000015): the points are not evenly spaced (the file's rounding allows 0.000001002)"},
+       "the points are not evenly spaced (a point is taken within 0.125 of its place: 1/100 of "
+       "the spacing, or the file's rounding where that is more)"},
+      // A probe's jitter is taken up to 1/100 of the spacing: this one is 2/100 off.
+      {"off its place by 2/100 of the spacing",
+       "0.000000 0.000000 0.1 0 0 0 0 0 0\n10.000000 0.000000 0.1 0 0 0 0 0 0\n"
+       "20.000000 0.000000 0.1 0 0 0 0 0 0\n0.000000 10.000000 0.1 0 0 0 0 0 0\n"
+       "10.200000 10.000000 0.1 0 0 0 0 0 0\n20.000000 10.000000 0.1 0 0 0 0 0 0\n",
+       MapFormat::kLinuxCnc, 5,
+       "X 10.2 lies 0.2 from the nearest of 3 evenly spaced columns from X 0 to X 20 (X 10): the "
+       "points are not evenly spaced (a point is taken within 0.1 of its place: 1/100 of the "
+       "spacing, or the file's rounding where that is more)"},
       {"one point twice, within the rounding",
        "0.000000 0.000000 0.1 0 0 0 0 0 0\n1.000000 0.000000 0.2 0 0 0 0 0 0\n"
        "0.000000 1.000000 0.3 0 0 0 0 0 0\n0.000001 0.000000 0.4 0 0 0 0 0 0\n",
@@ -80,7 +86,8 @@ TEST(MapRefusalsTest, EachCheckRefusesAtTheLineAtFault) {
       {"a point off the header's grid",
        "0 10 2\n0 10 2\n-1 1 10\n\n\n0 0 1\n10 0 1\n0 10 1\n9 10 1\n", MapFormat::kBcncProbe, 9,
        "X 9 lies 1 from the nearest of 2 evenly spaced columns from X 0 to X 10 (X 10): the points "
-       "are not evenly spaced (the file's rounding allows 0.00010001)"},
+       "are not evenly spaced (a point is taken within 0.1 of its place: 1/100 of the spacing, or "
+       "the file's rounding where that is more)"},
       {"a count that is not whole", "0 10 2.5\n0 10 2\n-1 1 10\n\n\n", MapFormat::kBcncProbe, 1,
        "xn 2.5 is not a count of points from 2 to 200, as Orvane's grid holds"},
       {"max below min", "10 0 2\n0 10 2\n-1 1 10\n\n\n", MapFormat::kBcncProbe, 1,
@@ -178,6 +185,53 @@ TEST(MapRefusalsTest, RoundingOfARegularGridIsNoUnevenSpacing) {
     const MapReading reading = ReadMap(c.text, "", c.format);
     ASSERT_TRUE(reading.map.has_value()) << MapRefusalText(reading.refusal);
     EXPECT_EQ(reading.map->x.count, c.columns);
+  }
+}
+
+// Real probe logs carry the X/Y jitter of the probe's servo or encoder: a point within
+// 1/100 of the spacing of its place is that place's, with the height measured there.
+TEST(MapRefusalsTest, AProbesJitterIsNoUnevenSpacing) {
+  // 4 x 3 points 10 apart, each off its place by up to 0.009 (LinuxCNC's six decimals).
+  const double jitter[4][3][2] = {
+      {{0.004, -0.009}, {-0.007, 0.002}, {0.009, 0.006}},
+      {{-0.003, 0.008}, {0.001, -0.004}, {-0.009, -0.001}},
+      {{0.006, 0.003}, {-0.008, 0.009}, {0.002, -0.007}},
+      {{-0.005, -0.002}, {0.007, -0.006}, {-0.001, 0.005}},
+  };
+  auto height = [](int column, int row) { return 0.1 * column - 0.05 * row + 0.0123; };
+  std::string log;
+  std::string probe = "0 30 4\n0 20 3\n-1 1 10\n\n\n";
+  for (int row = 0; row < 3; ++row) {
+    for (int step = 0; step < 4; ++step) {
+      const int column = row % 2 == 0 ? step : 3 - step;  // serpentine, as probed
+      char line[128];
+      std::snprintf(line, sizeof line, "%f %f %f", 10.0 * column + jitter[column][row][0],
+                    10.0 * row + jitter[column][row][1], height(column, row));
+      log += std::string(line) + " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n";
+      probe += std::string(line) + "\n";
+    }
+    probe += "\n";
+  }
+  for (const auto& [text, format] :
+       {std::pair{log, MapFormat::kLinuxCnc}, std::pair{probe, MapFormat::kBcncProbe}}) {
+    SCOPED_TRACE(InfoOf(format).name);
+    const MapReading reading = ReadMap(text, "", std::nullopt);
+    ASSERT_TRUE(reading.map.has_value()) << MapRefusalText(reading.refusal);
+    const GridMap& map = *reading.map;
+    EXPECT_EQ(map.source, format);
+    EXPECT_EQ(map.x.count, 4);
+    EXPECT_EQ(map.y.count, 3);
+    // Each column and row at the mean of its points: within the jitter of the lattice.
+    EXPECT_NEAR(map.x.first, 0.0, 0.009);
+    EXPECT_NEAR(map.x.last, 30.0, 0.009);
+    EXPECT_NEAR(map.y.first, 0.0, 0.009);
+    EXPECT_NEAR(map.y.last, 20.0, 0.009);
+    for (int column = 0; column < 4; ++column) {
+      for (int row = 0; row < 3; ++row) {
+        ASSERT_TRUE(map.at(column, row).has_value());
+        EXPECT_NEAR(*map.at(column, row), height(column, row), 5e-7);
+      }
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "logic/DialogView.h"
 #include "preview/SegmentFile.h"
 #include "preview/ViewState.h"
 
@@ -36,6 +37,12 @@ class DialogServices {
   // that LinuxCNC logged; nullopt when the operator confirmed no file.
   virtual std::optional<std::string> GetOpenLogFileName(QWidget* parent,
                                                         const std::string& initialDir) = 0;
+  // The open-file dialog for a height map another tool wrote; the save-file dialog for one
+  // to write, a file type for each format. nullopt when the operator confirmed no file.
+  virtual std::optional<std::string> GetOpenMapFileName(QWidget* parent,
+                                                        const std::string& initialDir) = 0;
+  virtual std::optional<MapFileChoice> GetSaveMapFileName(QWidget* parent,
+                                                          const std::string& initialDir) = 0;
   // The preview as a child of `parent`, drawing `data` as `view` says (and keeping the
   // extents of each picture in `view`). `parent` owns it.
   virtual PreviewWindow* CreatePreview(QWidget* parent, const SegmentData& data,

@@ -139,6 +139,8 @@ void COrvaneDlg::BindHandlers() {
   OnClicked(kImportLogButton, [this] { logic_.OnImportLog(); });
   OnClicked(kReprobeButton, [this] { logic_.OnReprobe(); });
   OnClicked(kImportReprobeButton, [this] { logic_.OnImportReprobe(); });
+  OnClicked(kImportMapButton, [this] { logic_.OnImportMap(); });
+  OnClicked(kExportMapButton, [this] { logic_.OnExportMap(); });
   OnClicked(kModalCheck, [this] { logic_.OnModalReading(); });
   for (const ViewButtonBinding& binding : kViewButtons) {
     OnClicked(binding.id, [this, button = binding.button] { logic_.OnViewButton(button); });

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -106,6 +107,44 @@ std::optional<std::string> QtDialogServices::GetOpenLogFileName(QWidget* parent,
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   return QFile::encodeName(chosen.front()).toStdString();
+}
+
+std::optional<std::string> QtDialogServices::GetOpenMapFileName(QWidget* parent,
+                                                                const std::string& initialDir) {
+  QFileDialog dialog(parent);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDirectory(QFile::decodeName(initialDir.c_str()));
+  // Told by their content: the extensions only narrow the list.
+  dialog.setNameFilters(
+      {QStringLiteral("Height maps (*.probe *.xyz *.map *.hmap *.txt *.PROBE *.XYZ *.MAP *.HMAP "
+                      "*.TXT)"),
+       QStringLiteral("All files (*)")});
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return QFile::encodeName(chosen.front()).toStdString();
+}
+
+std::optional<MapFileChoice> QtDialogServices::GetSaveMapFileName(QWidget* parent,
+                                                                  const std::string& initialDir) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDirectory(QFile::decodeName(initialDir.c_str()));
+  QStringList filters;
+  for (const MapFormatInfo& info : MapFormats()) {
+    filters.push_back(ToQString(info.title) + QStringLiteral(" (*") + ToQString(info.extension) +
+                      QStringLiteral(")"));
+  }
+  dialog.setNameFilters(filters);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  const qsizetype type = filters.indexOf(dialog.selectedNameFilter());
+  if (chosen.isEmpty() || type < 0) return std::nullopt;
+  const MapFormatInfo& info = MapFormats()[static_cast<std::size_t>(type)];
+  QString path = chosen.front();
+  // A name typed without an extension takes the format's, as the tool names its files.
+  if (QFileInfo(path).suffix().isEmpty()) path += ToQString(info.extension);
+  return MapFileChoice{QFile::encodeName(path).toStdString(), info.format};
 }
 
 PreviewWindow* QtDialogServices::CreatePreview(QWidget* parent, const SegmentData& data,

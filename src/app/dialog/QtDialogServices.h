@@ -29,6 +29,10 @@ class QtDialogServices : public DialogServices {
                                              const std::string& initialDir) override;
   std::optional<std::string> GetOpenLogFileName(QWidget* parent,
                                                 const std::string& initialDir) override;
+  std::optional<std::string> GetOpenMapFileName(QWidget* parent,
+                                                const std::string& initialDir) override;
+  std::optional<MapFileChoice> GetSaveMapFileName(QWidget* parent,
+                                                  const std::string& initialDir) override;
   PreviewWindow* CreatePreview(QWidget* parent, const SegmentData& data, ViewState& view) override;
 };
 

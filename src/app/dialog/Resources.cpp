@@ -98,41 +98,49 @@ constexpr std::array kMainControls = {
     ControlTemplate{kReprobeButton, K::kPushButton, "Probe Again", {331, 240, 84, 14}},
     ControlTemplate{kImportReprobeButton, K::kPushButton, "Import Results...", {331, 258, 84, 14}},
 
+    // Below the controller's controls: the maps of other tools, in and out, and a new
+    // tool's Z zero for the next Run.
+    ControlTemplate{kStaticId, K::kGroupBox, "Probe Map", {7, 282, 312, 32}},
+    ControlTemplate{kImportMapButton, K::kPushButton, "Import Map...", {12, 293, 70, 14}},
+    ControlTemplate{kExportMapButton, K::kPushButton, "Export Map...", {86, 293, 70, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Z Zero At X,Y:", {170, 296, 52, 8}},
+    ControlTemplate{kZeroAtField, K::kEdit, "", {224, 293, 90, 14}},
+
     // The live connection to grbl, across the foot of the window: the port, the state
     // line, the steps towards a known work zero with jogging, the probing run.
     ControlTemplate{kStaticId, K::kGroupBox, "Probe", {7, kProbePanelTop, 687, 68}},
-    ControlTemplate{kStaticId, K::kLabel, "Port:", {13, 298, 18, 8}},
-    ControlTemplate{kPortList, K::kComboBox, "", {33, 295, 96, 60}},
-    ControlTemplate{kRefreshPortsButton, K::kPushButton, "Refresh", {132, 295, 34, 14}},
-    ControlTemplate{kStaticId, K::kLabel, "Baud:", {172, 298, 20, 8}},
-    ControlTemplate{kBaudList, K::kDropDownList, "", {194, 295, 44, 60}},
-    ControlTemplate{kConnectButton, K::kPushButton, "Connect", {242, 295, 50, 14}},
-    ControlTemplate{kMachineStateLine, K::kLabel, "", {298, 295, 390, 14}},
-    ControlTemplate{kHomeButton, K::kPushButton, "Home", {13, 313, 34, 14}},
-    ControlTemplate{kUnlockButton, K::kPushButton, "Unlock", {50, 313, 34, 14}},
-    ControlTemplate{kSetZeroButton, K::kPushButton, "Set Zero", {87, 313, 40, 14}},
-    ControlTemplate{kTouchOffButton, K::kPushButton, "Touch Off", {130, 313, 40, 14}},
-    ControlTemplate{kStaticId, K::kLabel, "Plate:", {175, 316, 20, 8}},
-    ControlTemplate{kPlateField, K::kEdit, "", {197, 313, 36, 14}},
-    ControlTemplate{kStaticId, K::kLabel, "Jog:", {242, 316, 16, 8}},
-    ControlTemplate{kJogXMinusButton, K::kPushButton, "X-", {260, 313, 18, 14}},
-    ControlTemplate{kJogXPlusButton, K::kPushButton, "X+", {280, 313, 18, 14}},
-    ControlTemplate{kJogYMinusButton, K::kPushButton, "Y-", {300, 313, 18, 14}},
-    ControlTemplate{kJogYPlusButton, K::kPushButton, "Y+", {320, 313, 18, 14}},
-    ControlTemplate{kJogZMinusButton, K::kPushButton, "Z-", {340, 313, 18, 14}},
-    ControlTemplate{kJogZPlusButton, K::kPushButton, "Z+", {360, 313, 18, 14}},
-    ControlTemplate{kStaticId, K::kLabel, "Step:", {384, 316, 18, 8}},
-    ControlTemplate{kJogStepList, K::kDropDownList, "", {404, 313, 36, 60}},
-    ControlTemplate{kStaticId, K::kLabel, "Feed:", {446, 316, 19, 8}},
-    ControlTemplate{kJogFeedField, K::kEdit, "", {467, 313, 36, 14}},
-    ControlTemplate{kProbeButton, K::kPushButton, "Probe", {13, 331, 50, 14}},
-    ControlTemplate{kResumeButton, K::kPushButton, "Resume", {66, 331, 50, 14}},
-    ControlTemplate{kProbeNote, K::kLabel, "", {122, 334, 566, 8}},
+    ControlTemplate{kStaticId, K::kLabel, "Port:", {13, 333, 18, 8}},
+    ControlTemplate{kPortList, K::kComboBox, "", {33, 330, 96, 60}},
+    ControlTemplate{kRefreshPortsButton, K::kPushButton, "Refresh", {132, 330, 34, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Baud:", {172, 333, 20, 8}},
+    ControlTemplate{kBaudList, K::kDropDownList, "", {194, 330, 44, 60}},
+    ControlTemplate{kConnectButton, K::kPushButton, "Connect", {242, 330, 50, 14}},
+    ControlTemplate{kMachineStateLine, K::kLabel, "", {298, 330, 390, 14}},
+    ControlTemplate{kHomeButton, K::kPushButton, "Home", {13, 348, 34, 14}},
+    ControlTemplate{kUnlockButton, K::kPushButton, "Unlock", {50, 348, 34, 14}},
+    ControlTemplate{kSetZeroButton, K::kPushButton, "Set Zero", {87, 348, 40, 14}},
+    ControlTemplate{kTouchOffButton, K::kPushButton, "Touch Off", {130, 348, 40, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Plate:", {175, 351, 20, 8}},
+    ControlTemplate{kPlateField, K::kEdit, "", {197, 348, 36, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Jog:", {242, 351, 16, 8}},
+    ControlTemplate{kJogXMinusButton, K::kPushButton, "X-", {260, 348, 18, 14}},
+    ControlTemplate{kJogXPlusButton, K::kPushButton, "X+", {280, 348, 18, 14}},
+    ControlTemplate{kJogYMinusButton, K::kPushButton, "Y-", {300, 348, 18, 14}},
+    ControlTemplate{kJogYPlusButton, K::kPushButton, "Y+", {320, 348, 18, 14}},
+    ControlTemplate{kJogZMinusButton, K::kPushButton, "Z-", {340, 348, 18, 14}},
+    ControlTemplate{kJogZPlusButton, K::kPushButton, "Z+", {360, 348, 18, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Step:", {384, 351, 18, 8}},
+    ControlTemplate{kJogStepList, K::kDropDownList, "", {404, 348, 36, 60}},
+    ControlTemplate{kStaticId, K::kLabel, "Feed:", {446, 351, 19, 8}},
+    ControlTemplate{kJogFeedField, K::kEdit, "", {467, 348, 36, 14}},
+    ControlTemplate{kProbeButton, K::kPushButton, "Probe", {13, 366, 50, 14}},
+    ControlTemplate{kResumeButton, K::kPushButton, "Resume", {66, 366, 50, 14}},
+    ControlTemplate{kProbeNote, K::kLabel, "", {122, 369, 566, 8}},
 
-    ControlTemplate{kStatusLine, K::kLabel, "", {7, 355, 687, 10}},
+    ControlTemplate{kStatusLine, K::kLabel, "", {7, 390, 687, 10}},
 };
 
-constexpr std::array kButtonTips = {
+constexpr std::array kControlTips = {
     ToolTip{kPanLeftButton, "Pan left"},
     ToolTip{kPanRightButton, "Pan right"},
     ToolTip{kPanUpButton, "Pan up"},
@@ -164,6 +172,13 @@ constexpr std::array kButtonTips = {
     ToolTip{kJogZPlusButton, "Jog Z up by the step (Page Up)"},
     ToolTip{kProbeButton, "Probe the job's grid for the program in the path field with grbl"},
     ToolTip{kResumeButton, "Go on from the first point a stopped run did not measure"},
+    ToolTip{kImportMapButton,
+            "Read a height map another tool wrote (bCNC, Candle, OpenCNCPilot, ioSender, "
+            "GRBL-Plotter, Universal Gcode Sender, LinuxCNC, cncjs, Mach) into scan.csv"},
+    ToolTip{kExportMapButton, "Write the probe map in scan.csv as another tool's map file"},
+    ToolTip{kZeroAtField,
+            "Where Z zero was set again with a new tool (X,Y in the program's units): Run "
+            "shifts the probe map so that its height there is 0. Empty: the map as probed"},
 };
 
 constexpr std::array kAboutControls = {
@@ -175,8 +190,8 @@ constexpr std::array kAboutControls = {
 
 }  // namespace
 
-const DialogTemplate kMainDialog = {"Orvane", 700, 368, true, kMainControls};
-const std::span<const ToolTip> kToolTips = kButtonTips;
+const DialogTemplate kMainDialog = {"Orvane", 700, 403, true, kMainControls};
+const std::span<const ToolTip> kToolTips = kControlTips;
 const DialogTemplate kAboutDialog = {"About Orvane", 170, 62, false, kAboutControls};
 
 }  // namespace orvane::app

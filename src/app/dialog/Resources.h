@@ -22,11 +22,12 @@ inline constexpr int kPreviewBottom = 220;
 
 // The top of the Probe panel across the window's foot, in dialog units: the panel follows
 // the foot as the window grows, below the preview.
-inline constexpr int kProbePanelTop = 283;
+inline constexpr int kProbePanelTop = 318;
 
 inline constexpr std::string_view kAboutMenuText = "&About Orvane...";
 
-// What a button does, shown when the pointer rests on it.
+// What a control does, shown when the pointer rests on it: each view button, the map
+// buttons and the Z zero field.
 struct ToolTip {
   int id;
   std::string_view text;

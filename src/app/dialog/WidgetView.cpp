@@ -81,8 +81,14 @@ std::optional<std::string> WidgetView::ChooseFileToOpen(FileToOpen kind,
       return services_.GetOpenFileName(&window_, initialDir);
     case FileToOpen::kProbeResults:
       return services_.GetOpenLogFileName(&window_, initialDir);
+    case FileToOpen::kHeightMap:
+      return services_.GetOpenMapFileName(&window_, initialDir);
   }
   return std::nullopt;
+}
+
+std::optional<MapFileChoice> WidgetView::ChooseMapToSave(const std::string& initialDir) {
+  return services_.GetSaveMapFileName(&window_, initialDir);
 }
 
 void WidgetView::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -63,6 +63,7 @@ class WidgetView : public DialogView {
   std::optional<std::string> AskText(std::string_view text, std::string_view initial) override;
   std::optional<std::string> ChooseFileToOpen(FileToOpen kind,
                                               const std::string& initialDir) override;
+  std::optional<MapFileChoice> ChooseMapToSave(const std::string& initialDir) override;
 
   void BeginBusy() override;
   void EndBusy() override;

@@ -52,6 +52,9 @@ enum ControlId : int {
   kProbeUnitsList = 1047,
   kReprobeButton = 1048,        // the program that probes the suspect points again
   kImportReprobeButton = 1049,  // its results into scan.csv
+  kImportMapButton = 1071,      // another tool's height map into scan.csv
+  kExportMapButton = 1072,      // the probe map as another tool's file
+  kZeroAtField = 1073,          // where a new tool's Z zero was set, for the next Run
   kSplitList = 1044,            // where feed moves are cut: the job's split rule
   kStatusLine = 1045,
   kModalCheck = 1040,  // read programs as a controller does

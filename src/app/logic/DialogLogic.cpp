@@ -5,7 +5,11 @@
 
 #include "commands/ImportProbeLog.h"
 #include "commands/MapCommand.h"
+#include "commands/MapExport.h"
+#include "commands/MapImport.h"
+#include "commands/MapInUse.h"
 #include "commands/PreviewSurface.h"
+#include "commands/ProbeMapReading.h"
 #include "commands/ReprobeCommand.h"
 #include "commands/RunCommand.h"
 #include "commands/ScanChecks.h"
@@ -23,6 +27,7 @@ namespace {
 constexpr std::string_view kWorkOffsetPrompt =
     "Work offset X,Y,Z, as $# reports it for the work system in use (in the units grbl "
     "reports):";
+constexpr std::string_view kMapUnitsPrompt = "Units of the map's numbers, mm or inch:";
 
 std::string FolderOf(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
@@ -127,6 +132,9 @@ void DialogLogic::OpenProgram(const std::string& path) {
   // Kept as chosen: file names here are case-sensitive.
   job_.lastDir = FolderOf(path);
   view_.SetItemText(kPathField, path);
+  // A new tool's Z zero was set for the program before; the map is kept for this one.
+  view_.SetItemText(kZeroAtField, "");
+  mapKept_.clear();
   const Reading reading = job_.reading.get();
   ProgramScan scan;
   {
@@ -142,6 +150,10 @@ void DialogLogic::OpenProgram(const std::string& path) {
     return;
   }
   ShowOutcome(scan.outcome);
+  if (!mapKept_.empty()) {
+    const std::string status = view_.GetItemText(kStatusLine, kMaxItemText);
+    ReportStatus((status.empty() ? "" : status + "; ") + mapKept_);
+  }
   // A refused program's toolpath shows where the reading stopped.
   if (scan.read) OnViewMode(ViewMode::kOriginal);
   ShowScannedSurface();
@@ -178,10 +190,12 @@ void DialogLogic::OnMap() {
 void DialogLogic::OnRun() {
   Busy busy(view_);
   ClearStatus();
+  std::optional<ZeroPlace> zeroAt;
+  if (!ReadZeroAt(zeroAt)) return;
   CommandOutcome outcome;
   {
     ProgressShown progress(*this, "Compensating " + FileNameOf(PathText()));
-    outcome = RunCommand(job_, extent_, PathText(), *this, segments_.writer());
+    outcome = RunCommand(job_, extent_, PathText(), *this, segments_.writer(), zeroAt);
   }
   if (outcome.surface) probed_ = outcome.surface;
   ShowOutcome(outcome);
@@ -257,13 +271,89 @@ void DialogLogic::OnImportReprobe() {
   ShowResultsOutcome(ImportReprobe(job_, *results, *options));
 }
 
+void DialogLogic::OnImportMap() {
+  ReadControls();
+  const std::optional<std::string> file =
+      view_.ChooseFileToOpen(FileToOpen::kHeightMap, job_.programDir);
+  if (!file) return;
+  Busy busy(view_);
+  ClearStatus();
+  MapImportOptions options;
+  options.askUnits = [this](std::string_view why) { return AskMapUnits(why); };
+  const MapImport import = ImportMapFile(job_, *file, options);
+  if (import.job) {
+    // The map's grid is the job's now, kept as Map's job is.
+    job_ = *import.job;
+    UpdateControls();
+  }
+  ShowResultsOutcome(import.outcome);
+  if (import.outcome.succeeded) {
+    view_.SetToolTip(kStatusLine,
+                     view_.GetItemText(kStatusLine, kMaxItemText) + "\n\n" + import.outcome.report);
+  }
+}
+
+void DialogLogic::OnExportMap() {
+  ReadControls();
+  const std::optional<MapFileChoice> choice = view_.ChooseMapToSave(job_.programDir);
+  if (!choice) return;
+  Busy busy(view_);
+  ClearStatus();
+  const CommandOutcome outcome = ExportMapCommand(job_, choice->format, choice->path);
+  ShowOutcome(outcome);
+  if (outcome.succeeded) {
+    view_.SetToolTip(kStatusLine,
+                     view_.GetItemText(kStatusLine, kMaxItemText) + "\n\n" + outcome.report);
+  }
+}
+
+// "mm" or "inch", asked again until it is one of them or the operator cancels.
+std::optional<LengthUnits> DialogLogic::AskMapUnits(std::string_view why) {
+  std::string text = std::string(why) + ".\n\n" + std::string(kMapUnitsPrompt);
+  std::string typed;
+  while (const std::optional<std::string> answer = view_.AskText(text, typed)) {
+    if (*answer == "mm") return LengthUnits::kMillimetres;
+    if (*answer == "inch") return LengthUnits::kInches;
+    typed = *answer;
+    text = std::string(why) + ".\n\n\"" + typed + "\" is neither. " + std::string(kMapUnitsPrompt);
+  }
+  return std::nullopt;
+}
+
+bool DialogLogic::ReadZeroAt(std::optional<ZeroPlace>& place) {
+  const std::string text = view_.GetItemText(kZeroAtField, kMaxItemText);
+  // Blanks typed around the numbers are no part of them.
+  std::string numbers = text;
+  std::erase_if(numbers, [](char c) { return c == ' ' || c == '\t'; });
+  if (numbers.empty()) return true;
+  if (const auto values = ParseNumberList(numbers, 2)) {
+    place = ZeroPlace{(*values)[0], (*values)[1]};
+    return true;
+  }
+  ShowMessage(WithReason(messages::kFileCreationFailed,
+                         "Z Zero At: \"" + text +
+                             "\" is not X,Y, the place where the new tool's Z zero was set "
+                             "(two numbers, in the program's units); leave it empty to run with "
+                             "the map as probed"));
+  return false;
+}
+
 void DialogLogic::OnViewButton(ViewButton button) {
   PressViewButton(previewState_, button);
   view_.RepaintPreview();
 }
 
 void DialogLogic::OnViewMode(ViewMode mode) {
-  SelectViewMode(previewState_, mode, job_.probeCalibration);
+  // The probe points stand at the heights Run added the map's calibration to: the job's,
+  // but none for a map imported from another tool.
+  double calibration = job_.probeCalibration;
+  if (mode == ViewMode::kMapData) {
+    CommandOutcome unread;
+    if (const std::optional<ProbeMap> map = ReadMapRecordFor(job_, {}, unread)) {
+      calibration = map->job.probeCalibration;
+    }
+  }
+  SelectViewMode(previewState_, mode, calibration);
   // Repaints when the file loads; a missing file changes nothing.
   if (segments_.LoadSegmentFile(JoinPath(job_.programDir, SegmentFileFor(mode)))) {
     view_.ShowingMode(mode);
@@ -298,6 +388,14 @@ void DialogLogic::ShowWarning(std::string_view text) {
 }
 
 bool DialogLogic::Ask(Question question, std::string_view detail) {
+  // The job's map serves another program of the job whose cuts it holds: taking that
+  // program's extent as the area would need Map and probing again.
+  if (question == Question::kAdoptExtent) {
+    if (std::optional<std::string> kept = MapKeptFor(job_, PathText(), extent_)) {
+      mapKept_ = *std::move(kept);
+      return false;
+    }
+  }
   if (progressShown_) view_.HideProgress();
   const std::string_view text = QuestionText(question);
   return view_.AskYesNo(detail.empty() ? std::string(text) : WithReason(text, detail));

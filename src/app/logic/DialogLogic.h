@@ -15,6 +15,7 @@
 #include "commands/BrowseCommand.h"
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
+#include "commands/ZeroAt.h"
 #include "job/JobSettings.h"
 #include "logic/DialogView.h"
 #include "preview/SegmentFile.h"
@@ -67,6 +68,11 @@ class DialogLogic : public CommandUi {
   // Asks for that program's results (LinuxCNC's scan-reprobe.csv or grbl's console log)
   // and puts them into scan.csv.
   void OnImportReprobe();
+  // Asks for another tool's height map and imports it as scan.csv (asking its units when
+  // the file states none); the job takes its probe area and points.
+  void OnImportMap();
+  // Asks where and in which format, and writes the probe map there.
+  void OnExportMap();
   void OnViewButton(ViewButton button);
   void OnViewMode(ViewMode mode);
   // Reads the controls and saves the settings, once, however the dialog ends; nothing
@@ -121,6 +127,11 @@ class DialogLogic : public CommandUi {
   // The probed surface for the height map from scan.csv, when it passes Run's checks;
   // when it does not, the status line says why. At Browse, and after Map or an import.
   void ShowScannedSurface();
+  // The units of a map file that states none, typed in; nullopt when the operator cancels.
+  std::optional<LengthUnits> AskMapUnits(std::string_view why);
+  // Where a new tool's Z zero was set, from its field: nullopt when empty; false, with the
+  // message shown, when it is not two numbers.
+  bool ReadZeroAt(std::optional<ZeroPlace>& place);
 
   DialogView& view_;
   JobSettings job_;
@@ -132,6 +143,9 @@ class DialogLogic : public CommandUi {
   bool progressShown_ = false;  // a command's progress is on (shown, or waiting to show)
   bool startupComplete_ = false;
   bool calibrationTyped_ = false;  // the operator typed the calibration since the start
+  // At Browse: the note that the job's probe map was kept for the program, not asking to
+  // take its extent as the area (commands/MapInUse.h); empty when it was not.
+  std::string mapKept_;
   bool destroyed_ = false;
 };
 

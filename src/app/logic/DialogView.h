@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "logic/ControlIds.h"
+#include "maps/MapFormat.h"
 #include "preview/SurfacePreview.h"
 #include "preview/ViewState.h"
 #include "text/TextLineReader.h"
@@ -22,6 +23,13 @@ namespace orvane::app {
 enum class FileToOpen {
   kProgram,       // a G-code program
   kProbeResults,  // a sender's saved console log, or the results LinuxCNC logged
+  kHeightMap,     // a height map another tool wrote (maps/MapFormat.h)
+};
+
+// A height map to write: where, and in which format.
+struct MapFileChoice {
+  std::string path;
+  MapFormat format = MapFormat::kLinuxCnc;
 };
 
 // What the progress of a probing run shows from its start: the grid whose points fill in.
@@ -65,6 +73,9 @@ class DialogView {
   // confirmed no file.
   virtual std::optional<std::string> ChooseFileToOpen(FileToOpen kind,
                                                       const std::string& initialDir) = 0;
+  // The save-file dialog for a height map, a file type for each format, starting in
+  // `initialDir`; nullopt when the operator confirmed no file.
+  virtual std::optional<MapFileChoice> ChooseMapToSave(const std::string& initialDir) = 0;
 
   // The busy cursor, from the first BeginBusy to the matching EndBusy; the boxes above
   // show the ordinary one while they wait.

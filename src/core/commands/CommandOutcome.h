@@ -38,7 +38,8 @@ struct CommandOutcome {
   // (JobWithSizesIn in job/ProbingSizes.h), and the next job converts them.
   std::optional<LengthUnits> sizesUnits;
   // Run: the probe results it read from scan.csv and checked, once read (also when Run
-  // then stopped); null when it read none.
+  // then stopped), shifted to a new tool's Z zero when one was given; null when it read
+  // none.
   std::shared_ptr<const ProbedSurface> surface;
 };
 

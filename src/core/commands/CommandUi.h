@@ -22,6 +22,8 @@ inline constexpr std::string_view kCantOpenInputFile = "Can't Open Input File.";
 inline constexpr std::string_view kCantOpenOutputFile = "Can't Open Output File.";
 inline constexpr std::string_view kFileCreationFailed = "File Creation Failed.";
 inline constexpr std::string_view kProbeLogImportFailed = "Probe Log Import Failed.";
+inline constexpr std::string_view kMapImportFailed = "Map Import Failed.";
+inline constexpr std::string_view kMapExportFailed = "Map Export Failed.";
 inline constexpr std::string_view kProbingRefused = "Probing Refused.";
 inline constexpr std::string_view kProbingStopped = "Probing Stopped.";
 }  // namespace messages

@@ -37,6 +37,12 @@ CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
   CommandOutcome refused;
   const std::optional<ProbeMap> map = ReadMapRecordFor(job, {}, refused, options.programUnits);
   if (!map) return fail(ReasonOf(refused));
+  if (map->recorded.imported) {
+    return fail(std::string(kMapRecordFileName) + " records a map imported from " +
+                std::string(*map->record->Get(record_keys::kMapFile)) +
+                ", which no probing program answers: Map again for this job, which writes the "
+                "probing program and its record, then probe and import the log");
+  }
   GrblLogOptions withRecord = options;
   withRecord.recordUnits = map->recordUnits;
   JobSettings importJob = map->job;

@@ -51,12 +51,20 @@ std::optional<ProbeMap> ReadMapRecordFor(const JobSettings& job, const std::stri
   // probed with the sizes as they stand.
   const std::optional<LengthUnits> mapUnits = map.record ? map.recordUnits : programUnits;
   map.units = mapUnits.value_or(programUnits.value_or(LengthUnits::kMillimetres));
-  // The results are where the probing program sent the spindle: the offsets it took off
-  // were the job's in the map's units.
-  const ProbingSizes sizes = SizesIn(job, mapUnits);
   map.job = job;
-  map.job.xOffset = sizes.xOffset;
-  map.job.yOffset = sizes.yOffset;
+  if (map.recorded.imported) {
+    // Another tool's heights are the surface under the tool already: the job's offsets and
+    // calibration are the probe's, and belong to the maps Orvane probes.
+    map.job.xOffset = 0.0;
+    map.job.yOffset = 0.0;
+    map.job.probeCalibration = 0.0;
+  } else {
+    // The results are where the probing program sent the spindle: the offsets it took off
+    // were the job's in the map's units.
+    const ProbingSizes sizes = SizesIn(job, mapUnits);
+    map.job.xOffset = sizes.xOffset;
+    map.job.yOffset = sizes.yOffset;
+  }
   if (map.record) {
     const std::vector<std::string> differences = JobDifferences(map.recorded, map.job);
     if (!differences.empty()) {
@@ -66,7 +74,7 @@ std::optional<ProbeMap> ReadMapRecordFor(const JobSettings& job, const std::stri
   }
   if (!map.recorded.probingProgram.empty()) {
     map.probingProgram = map.recorded.probingProgram;
-  } else if (!pathText.empty()) {
+  } else if (!pathText.empty() && !map.recorded.imported) {
     map.probingProgram = BuildOutputPath(job, pathText, kMapSuffix).value_or(std::string());
   }
   return map;

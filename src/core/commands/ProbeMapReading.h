@@ -3,7 +3,8 @@
 // gives the map's units, and the job must still be the one the map was made for: the
 // same grid, area, probe offset and calibration. A scan.csv without a record (probed
 // with another program, or before records were kept) is read as it always was, in the
-// units of the program to be run, and the operator is told.
+// units of the program to be run, and the operator is told. A map imported from another
+// tool's file is read with no probe offset and no calibration, as its record says.
 #pragma once
 
 #include <memory>
@@ -29,7 +30,8 @@ struct ProbeMap {
   // The units its heights are in, for the checks that have a floor in them: the record's,
   // else those the program states first, else millimetres.
   LengthUnits units = LengthUnits::kMillimetres;
-  // The job the map is read with: the probe offsets in the map's units.
+  // The job the map is read with: the probe offsets in the map's units (none, and no
+  // calibration, for an imported map).
   JobSettings job;
   // The probing program the results answer: the record's, else the one Map writes for the
   // program.

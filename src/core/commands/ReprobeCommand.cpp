@@ -49,6 +49,15 @@ std::optional<ProbedScan> ReadSuspects(const JobSettings& job, const std::string
                                        CommandOutcome& failure) {
   std::optional<ProbeMap> map = ReadProbeMap(job, pathText, failure, unitsWithoutRecord);
   if (!map) return std::nullopt;
+  if (map->recorded.imported) {
+    // Its points were probed by another tool, with its own probe and zero.
+    failure = Failed(messages::kCsvFileError,
+                     std::string(kMapRecordFileName) + " records a map imported from " +
+                         std::string(*map->record->Get(record_keys::kMapFile)) +
+                         ", which no probing program of Orvane's measured: its points are not "
+                         "probed again one by one. Map again for this job and probe the grid");
+    return std::nullopt;
+  }
   const ProbeUnits units = map->recordUnits.value_or(unitsWithoutRecord.value_or(map->units));
   SuspectCheck check =
       FindSuspectPoints(map->surface->grid, job.xPoints, job.yPoints, ReprobeNoise(units));

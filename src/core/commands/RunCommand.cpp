@@ -5,6 +5,7 @@
 
 #include "commands/BrowseCommand.h"
 #include "commands/CutsInArea.h"
+#include "commands/MapInUse.h"
 #include "commands/OutputPath.h"
 #include "commands/ProbeMapReading.h"
 #include "commands/ScanChecks.h"
@@ -109,7 +110,7 @@ CommandOutcome CancelRun(OutputFile& output, HeldSegmentFiles& held) {
 CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, TimedAnswers& ui,
                         SegmentWriter& segments, TextLineReader& input, OutputFile& output,
                         HeldSegmentFiles& held, const std::string& target,
-                        std::chrono::steady_clock::time_point started) {
+                        std::chrono::steady_clock::time_point started, std::string_view zeroNote) {
   const JobSettings& job = map.job;
   const ProbedSurface& surface = *map.surface;
   input.SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
@@ -172,8 +173,10 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
     outcome.status += "; surface " + inShort;
     outcome.report += "surface: " + inShort + "\n";
   }
-  // How the map was read: by its record, in its units, or without one.
-  for (const std::string& note : {map.recordNote, UnitsNote(map)}) {
+  // Which map was read and how: by its record, in its units, or without one; and where a
+  // new tool's Z zero moved it.
+  for (const std::string& note :
+       {map.recordNote, MapInUseNote(map), UnitsNote(map), std::string(zeroNote)}) {
     if (note.empty()) continue;
     outcome.status += "; " + note;
     outcome.report += note + "\n";
@@ -181,15 +184,19 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
   return outcome;
 }
 
-// Run once scan.csv was read into the map's surface.
-CommandOutcome RunOverSurface(const ProbeMap& map, const ProgramExtent& extent,
+// Run once scan.csv was read into the map's surface; with `shift`, over the surface shifted
+// to a new tool's Z zero, once the map as read passed its checks.
+CommandOutcome RunOverSurface(const ProbeMap& read, const ProgramExtent& extent,
                               const std::string& pathText, TimedAnswers& ui,
                               SegmentWriter& segments, HeldSegmentFiles& held,
-                              std::chrono::steady_clock::time_point started) {
-  const JobSettings& job = map.job;
-  if (std::optional<CommandOutcome> declined = CheckScanBeforeRun(map, ui)) {
+                              std::chrono::steady_clock::time_point started,
+                              const ZeroShift* shift) {
+  if (std::optional<CommandOutcome> declined = CheckScanBeforeRun(read, ui)) {
     return *std::move(declined);
   }
+  ProbeMap map = read;
+  if (shift != nullptr) map.surface = shift->surface;
+  const JobSettings& job = map.job;
   WriteProbePoints(job, *map.surface, segments);
 
   if (pathText.empty()) return Failed(messages::kInputFileNameInvalid, "the path is empty");
@@ -207,14 +214,15 @@ CommandOutcome RunOverSurface(const ProbeMap& map, const ProgramExtent& extent,
     return Failed(messages::kCantOpenOutputFile, DescribeFileError(*target, output.error()));
   }
 
-  return WriteRun(map, extent, ui, segments, *input, output, held, *target, started);
+  return WriteRun(map, extent, ui, segments, *input, output, held, *target, started,
+                  shift != nullptr ? std::string_view(shift->note) : std::string_view());
 }
 
 }  // namespace
 
 CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
                           const std::string& pathText, CommandUi& operatorUi,
-                          SegmentWriter& segments) {
+                          SegmentWriter& segments, std::optional<ZeroPlace> zeroAt) {
   const auto started = std::chrono::steady_clock::now();
   TimedAnswers ui(operatorUi);
   // A cancelled Run leaves DRAWMD.TMP and DRAWNG.TMP as they were.
@@ -222,8 +230,19 @@ CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
   CommandOutcome failure;
   const std::optional<ProbeMap> map = ReadProbeMap(job, pathText, failure);
   if (!map) return failure;
-  CommandOutcome outcome = RunOverSurface(*map, extent, pathText, ui, segments, held, started);
-  outcome.surface = map->surface;
+  std::optional<ZeroShift> shift;
+  if (zeroAt) {
+    std::string refusal;
+    shift = ShiftToZeroAt(*map, *zeroAt, refusal);
+    if (!shift) {
+      CommandOutcome refused = Failed(messages::kFileCreationFailed, refusal);
+      refused.surface = map->surface;
+      return refused;
+    }
+  }
+  CommandOutcome outcome = RunOverSurface(*map, extent, pathText, ui, segments, held, started,
+                                          shift ? &*shift : nullptr);
+  outcome.surface = shift ? shift->surface : map->surface;
   return outcome;
 }
 

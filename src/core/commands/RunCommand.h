@@ -8,6 +8,7 @@
 #include "commands/BrowseCommand.h"
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
+#include "commands/ZeroAt.h"
 #include "compensate/Compensator.h"
 #include "geom/LengthUnits.h"
 #include "job/JobSettings.h"
@@ -29,9 +30,14 @@ namespace orvane {
 // the status line (whose time leaves out the time the operator took to answer) and the report; a
 // program written with moves copied without compensation brings a warning. The reading of the
 // G-code program reports its progress to ui.Progress; cancelled there, Run writes nothing and keeps
-// every earlier file.
+// every earlier file. The report and the status line say which map was read (MapInUseNote).
+// With `zeroAt` (a new tool's Z zero, commands/ZeroAt.h) the map is shifted for this run so
+// that its height there is 0, after the checks and before anything is written, and the
+// outcome's surface is the shifted one the program followed; a place outside the probed
+// area fails before any question.
 CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
-                          const std::string& pathText, CommandUi& ui, SegmentWriter& segments);
+                          const std::string& pathText, CommandUi& ui, SegmentWriter& segments,
+                          std::optional<ZeroPlace> zeroAt = std::nullopt);
 
 // The compensated writer's whole pass, asking nothing: reads `input` the job's way
 // (strict or modal) and writes it to `output` over `heights`, the compensated feed pieces

@@ -69,7 +69,9 @@ std::string CompensationReport::Summary() const {
   out += " moves compensated\n";
   AppendKind(out, machineCoordinates, "G53 moves copied unchanged");
   AppendKind(out, home, "G28/G30 moves copied unchanged");
-  AppendKind(out, toolChange, "tool changes (the map assumes the same Z zero)");
+  AppendKind(out, toolChange,
+             "tool changes (the map assumes the same Z zero: where a new tool's Z zero is set "
+             "again, run what follows the change with that place as Z Zero At, --zero-at X,Y)");
   AppendKind(out, toolLength, "tool length offsets (the map assumes the same Z zero)");
   AppendKind(out, beyondProbedArea, "moves beyond the probed area, heights clamped");
   AppendKind(out, copied, "moves copied without compensation");

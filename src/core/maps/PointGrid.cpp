@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,34 @@ constexpr AxisWords kYWords{"Y", "rows"};
 
 std::string PointText(double x, double y) { return "X " + Shown(x) + " Y " + Shown(y); }
 
-// The largest distance a point may lie from its grid place along an axis spanning
-// `first` to `last`, when the coarsest last digit of its numbers is `unit`.
-double Tolerance(double unit, double first, double last) {
+// A probe's servo or encoder leaves the X and Y it reports a little off the place it was
+// sent to. Within this share of the grid spacing a point is still that place's, its height
+// the one measured: so small a departure is negligible against the surface's slope.
+constexpr double kJitterShare = 0.01;
+// Sorted, the values of one place lie within twice kJitterShare of the spacing of one
+// another, and neighbouring places a spacing apart: a gap wider than this share of the
+// widest gap parts two places.
+constexpr double kPartingShare = 0.1;
+
+// How far a number may lie from its grid place by the file's rounding alone, along an
+// axis spanning `first` to `last`, when the coarsest last digit of its numbers is `unit`.
+double RoundingTolerance(double unit, double first, double last) {
   return unit + ArithmeticNoise(std::max({std::abs(first), std::abs(last), last - first}));
+}
+
+// The largest distance a point may lie from its place along `axis`: the file's rounding,
+// or the probe's jitter where that is more.
+double Tolerance(double unit, const MapAxis& axis) {
+  return std::max(RoundingTolerance(unit, axis.first, axis.last), kJitterShare * axis.Spacing());
+}
+
+// Where a run of sorted values of one place stands: their mean, or the value itself when
+// they are all alike (as a file without jitter writes them), so that no sum moves it.
+double PlaceOf(std::span<const double> sorted) {
+  if (sorted.front() == sorted.back()) return sorted.front();
+  double sum = 0.0;
+  for (double value : sorted) sum += value;
+  return sum / static_cast<double>(sorted.size());
 }
 
 std::optional<MapRefusal> FirstNotFinite(std::span<const ListedPoint> points) {
@@ -67,8 +92,8 @@ std::optional<MapRefusal> FirstRepeatedPoint(std::span<const ListedPoint> points
                                       " and " + std::to_string(second->line)};
 }
 
-// The evenly spaced places `values` gather at: values within the tolerance of the first
-// of a gathering belong to it.
+// The evenly spaced places `values` gather at: sorted, a gap wider than the rounding and
+// than kPartingShare of the widest gap starts the next place.
 std::optional<MapAxis> InferAxis(std::vector<double> values, double unit, const AxisWords& words,
                                  MapRefusal& refusal) {
   std::sort(values.begin(), values.end());
@@ -78,13 +103,18 @@ std::optional<MapAxis> InferAxis(std::vector<double> values, double unit, const 
     refusal.reason = *fault;
     return std::nullopt;
   }
-  const double tolerance = Tolerance(unit, values.front(), values.back());
+  const double rounding = RoundingTolerance(unit, values.front(), values.back());
+  double widest = 0.0;
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    widest = std::max(widest, values[i] - values[i - 1]);
+  }
+  const double parting = std::max(rounding, kPartingShare * widest);
   int count = 1;
-  double start = values.front();
-  for (double value : values) {
-    if (value - start > tolerance) {
+  std::size_t lastStart = 0;
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    if (values[i] - values[i - 1] > parting) {
       ++count;
-      start = value;
+      lastStart = i;
     }
   }
   if (count < 2) {
@@ -98,10 +128,13 @@ std::optional<MapAxis> InferAxis(std::vector<double> values, double unit, const 
                      words.places;
     return std::nullopt;
   }
-  const MapAxis axis{values.front(), values.back(), count};
-  if (axis.Spacing() <= 2 * tolerance) {
+  std::size_t firstEnd = 1;
+  while (values[firstEnd] - values[firstEnd - 1] <= parting) ++firstEnd;
+  const std::span<const double> sorted(values);
+  const MapAxis axis{PlaceOf(sorted.first(firstEnd)), PlaceOf(sorted.subspan(lastStart)), count};
+  if (axis.Spacing() <= 2 * rounding) {
     refusal.reason = std::string("the ") + words.places + " lie closer together than the file's " +
-                     "rounding (" + Shown(tolerance) + ") can tell apart";
+                     "rounding (" + Shown(rounding) + ") can tell apart";
     return std::nullopt;
   }
   return axis;
@@ -116,13 +149,14 @@ std::optional<int> PlaceAlong(const MapAxis& axis, double value, double toleranc
   const double place = axis.At(index);
   const double off = std::abs(value - place);
   if (off <= tolerance) return index;
-  refusal = {line, std::string(words.name) + " " + Shown(value) + " lies " + Shown(off) +
-                       " from the nearest of " + std::to_string(axis.count) + " evenly spaced " +
-                       words.places + " from " + words.name + " " + Shown(axis.first) + " to " +
-                       words.name + " " + Shown(axis.last) + " (" + words.name + " " +
-                       Shown(place) +
-                       "): the points are not evenly spaced (the file's rounding allows " +
-                       Shown(tolerance) + ")"};
+  refusal = {
+      line, std::string(words.name) + " " + Shown(value) + " lies " + Shown(off) +
+                " from the nearest of " + std::to_string(axis.count) + " evenly spaced " +
+                words.places + " from " + words.name + " " + Shown(axis.first) + " to " +
+                words.name + " " + Shown(axis.last) + " (" + words.name + " " + Shown(place) +
+                "): the points are not evenly spaced (a point is taken within " + Shown(tolerance) +
+                " of its place: 1/100 of the spacing, or the file's rounding where that "
+                "is more)"};
   return std::nullopt;
 }
 
@@ -203,8 +237,7 @@ MapReading GridFromPoints(std::span<const ListedPoint> points, const NumberRound
   if (!x) return {std::nullopt, refusal};
   const std::optional<MapAxis> y = InferAxis(std::move(ys), unitY, kYWords, refusal);
   if (!y) return {std::nullopt, refusal};
-  return Place(points, MakeGridMap(format, *x, *y), Tolerance(unitX, x->first, x->last),
-               Tolerance(unitY, y->first, y->last));
+  return Place(points, MakeGridMap(format, *x, *y), Tolerance(unitX, *x), Tolerance(unitY, *y));
 }
 
 MapReading PlaceOnGrid(std::span<const ListedPoint> points, GridMap map,
@@ -212,8 +245,8 @@ MapReading PlaceOnGrid(std::span<const ListedPoint> points, GridMap map,
   if (auto refusal = CheckPoints(points)) return {std::nullopt, *refusal};
   const double unitX = std::max(statedUnitX, CoarsestUnit(points, rounding, true));
   const double unitY = std::max(statedUnitY, CoarsestUnit(points, rounding, false));
-  const double toleranceX = Tolerance(unitX, map.x.first, map.x.last);
-  const double toleranceY = Tolerance(unitY, map.y.first, map.y.last);
+  const double toleranceX = Tolerance(unitX, map.x);
+  const double toleranceY = Tolerance(unitY, map.y);
   return Place(points, std::move(map), toleranceX, toleranceY);
 }
 

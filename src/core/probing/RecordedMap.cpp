@@ -91,6 +91,7 @@ std::optional<RecordedMap> ReadRecordedMap(const MapRecord& record, std::string&
   if (const std::optional<std::string_view> program = record.Get(keys::kProbingProgram)) {
     map.probingProgram = std::string(*program);
   }
+  map.imported = record.Get(keys::kMapFile).has_value();
   return map;
 }
 
@@ -125,6 +126,23 @@ void RecordGrblImport(MapRecord& record, const GrblImportSeen& seen) {
   record.Set(keys::kWorkOffset, seen.workOffset);
   record.Set(keys::kReportUnits, seen.reportsInches ? "inch" : "mm");
   record.Set(keys::kImported, seen.time);
+}
+
+MapRecord RecordOfImport(const JobSettings& job, LengthUnits units, const MapImportSeen& seen) {
+  JobSettings surface = job;
+  surface.xOffset = 0.0;
+  surface.yOffset = 0.0;
+  MapRecord record = RecordOfGrid(surface, units);
+  record.SetNumber(keys::kCalibration, 0.0);
+  record.Set(keys::kMapFile, seen.file);
+  record.Set(keys::kMapFormat, seen.format);
+  record.Set(keys::kUnitsFrom, seen.unitsGiven ? "operator" : "file");
+  record.Set(keys::kHeightsFrom, seen.firstProbe ? "first-probe" : "work-zero");
+  if (seen.firstProbe) {
+    record.SetNumbers(keys::kFirstProbe, {(*seen.firstProbe)[0], (*seen.firstProbe)[1]});
+  }
+  record.Set(keys::kImported, seen.time);
+  return record;
 }
 
 void RecordReprobe(MapRecord& record, std::size_t replaced, std::string_view resultsPath,

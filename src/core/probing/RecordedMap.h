@@ -37,6 +37,14 @@ inline constexpr std::string_view kGrblRun = "grbl-run";          // the log lin
 inline constexpr std::string_view kWorkOffset = "work-offset";    // as grbl applied it
 inline constexpr std::string_view kReportUnits = "report-units";  // grbl's ($13): mm | inch
 inline constexpr std::string_view kImported = "imported";         // when (UTC)
+// A map imported from another tool's file: its heights are the surface already, read
+// with no probe offset and no calibration (those keys say 0), and no probing program of
+// Orvane's answers it.
+inline constexpr std::string_view kMapFile = "map-file";      // the file's path
+inline constexpr std::string_view kMapFormat = "map-format";  // its format, as --format names it
+inline constexpr std::string_view kUnitsFrom = "units-from";  // file | operator
+inline constexpr std::string_view kHeightsFrom = "heights-from";  // work-zero | first-probe
+inline constexpr std::string_view kFirstProbe = "first-probe";    // X,Y where it touched (Candle)
 // Probing suspect points again.
 inline constexpr std::string_view kReprobed = "reprobed";               // when (UTC)
 inline constexpr std::string_view kReprobedPoints = "reprobed-points";  // how many replaced
@@ -51,6 +59,9 @@ struct RecordedMap {
   std::optional<std::array<double, 2>> probeOffset;
   std::optional<double> calibration;
   std::string probingProgram;
+  // Imported from another tool's map file (map-file): read with no probe offset and no
+  // calibration, whatever the job's, and answering no probing program.
+  bool imported = false;
 };
 
 // nullopt, with the key and what is wrong with its value in `error`, when a key that Run
@@ -85,6 +96,18 @@ struct GrblImportSeen {
   std::string time;                               // UtcTimestamp
 };
 void RecordGrblImport(MapRecord& record, const GrblImportSeen& seen);
+
+// What a map imported from another tool's file is (commands/MapImport.h).
+struct MapImportSeen {
+  std::string file;                                 // its path
+  std::string format;                               // its format's name, as --format takes it
+  bool unitsGiven = false;                          // by the operator; else as the file states
+  std::optional<std::array<double, 2>> firstProbe;  // heights relative to it (Candle)
+  std::string time;                                 // UtcTimestamp
+};
+// The record of the map `job` now has (its grid, the probe offset and calibration 0) in
+// `units`, imported as `seen` says: a new record, no key of an earlier map's kept.
+MapRecord RecordOfImport(const JobSettings& job, LengthUnits units, const MapImportSeen& seen);
 
 void RecordReprobe(MapRecord& record, std::size_t replaced, std::string_view resultsPath,
                    std::string_view time);

@@ -59,6 +59,18 @@ std::optional<std::string> ScriptedServices::GetOpenLogFileName(QWidget*,
   return logToChoose;
 }
 
+std::optional<std::string> ScriptedServices::GetOpenMapFileName(QWidget*,
+                                                                const std::string& initialDir) {
+  fileDialogDirs.push_back(initialDir);
+  return mapToChoose;
+}
+
+std::optional<MapFileChoice> ScriptedServices::GetSaveMapFileName(QWidget*,
+                                                                  const std::string& initialDir) {
+  fileDialogDirs.push_back(initialDir);
+  return mapToSave;
+}
+
 PreviewWindow* ScriptedServices::CreatePreview(QWidget* parent, const SegmentData& data,
                                                ViewState& view) {
   if (drawWithOpenGL) {

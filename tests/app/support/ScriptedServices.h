@@ -25,6 +25,10 @@ class ScriptedServices : public DialogServices {
                                              const std::string& initialDir) override;
   std::optional<std::string> GetOpenLogFileName(QWidget* parent,
                                                 const std::string& initialDir) override;
+  std::optional<std::string> GetOpenMapFileName(QWidget* parent,
+                                                const std::string& initialDir) override;
+  std::optional<MapFileChoice> GetSaveMapFileName(QWidget* parent,
+                                                  const std::string& initialDir) override;
   PreviewWindow* CreatePreview(QWidget* parent, const SegmentData& data, ViewState& view) override;
 
   void Answer(Question question, bool yes) { answers[std::string(QuestionText(question))] = yes; }
@@ -32,6 +36,8 @@ class ScriptedServices : public DialogServices {
   // Script.
   std::optional<std::string> fileToChoose;  // nullopt: the operator cancels
   std::optional<std::string> logToChoose;   // likewise, for the console log
+  std::optional<std::string> mapToChoose;   // likewise, for a height map to import
+  std::optional<MapFileChoice> mapToSave;   // likewise, for a height map to export
   std::map<std::string, bool> answers;      // by question text; unlisted ones get No
   std::vector<std::string> textsToType;     // the answers to AskText, in turn; then cancel
   bool previewCanDraw = true;               // for the stand-in preview
