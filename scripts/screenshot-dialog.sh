@@ -103,6 +103,7 @@ case "$what" in
     if [ -x "$cli" ]; then
       "$cli" -C "$scratch" scan "$scratch/lid.nc" >/dev/null
       "$cli" -C "$scratch" map "$scratch/lid.nc"
+      touch "$scratch/scan.csv"  # the results arrive after the probing program, as from the machine
       "$cli" -C "$scratch" run "$scratch/lid.nc"
     fi
     cd "$scratch"
