@@ -151,7 +151,7 @@ TEST(RecordedMapTest, AJobDiffersWhereItIsNotWrittenTheSame) {
   mapped.probeCalibration = 0;
   std::string error;
   const std::optional<RecordedMap> map = ReadRecordedMap(
-      RecordOfMap(mapped, {LengthUnits::kMillimetres, "grbl", "as set", "", ""}), error);
+      RecordOfMap(mapped, {LengthUnits::kMillimetres, "grbl", "as set", "", "", ""}), error);
   ASSERT_TRUE(map) << error;
   const struct {
     const char* name;

@@ -1,15 +1,20 @@
 #include "commands/ProbeCommand.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "commands/MapCommand.h"
 #include "commands/ProbeFiles.h"
+#include "commands/RepeatCheck.h"
 #include "commands/StatusText.h"
 #include "commands/WorkZeroCheck.h"
+#include "machine/ProbeRunMapRecord.h"
 #include "gcode/ProgramUnits.h"
+#include "job/ProbingSizes.h"
 #include "probing/GrblProbeLog.h"
+#include "probing/MapRecord.h"
 #include "probing/ProbeController.h"
 #include "text/FileSystem.h"
 #include "text/LineLog.h"
@@ -50,6 +55,11 @@ class PointKeeper : public ProbeRunObserver {
   ProbeRunObserver* shown_;
 };
 
+std::string Capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  return text;
+}
+
 std::string OffsetText(const ProbeRunRecord& record) {
   return record.workSystem + " with G92 and the tool offset, X" +
          FormatFixed(record.workOffset.x, kShownDecimals) + " Y" +
@@ -77,17 +87,23 @@ ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
     result.outcome = Refused(reason);
     return result;
   }
-  if (!CheckProbeArea(job, extent, ui, &problem) || !CheckWorkZero(job, extent, ui, &problem)) {
-    result.outcome = Refused(problem);
-    return result;
-  }
-  ProbeRunRequest run;
-  run.job = job;
   std::optional<G38ProbeSetup> setup = MakeG38Setup(job, pathText, problem);
   if (!setup) {
     result.outcome = Refused(problem);
     return result;
   }
+  // The probing sizes in the program's units, as Map takes them; the seek and the latch
+  // are judged at the machine's own acceleration once grbl has reported it.
+  const ProbingSizes sizes = SizesIn(job, setup->units);
+  setup->sizesSaid = sizes.said;
+  const JobSettings probing = JobWithSizesIn(job, setup->units);
+  if (!CheckProbeArea(probing, extent, ui, &problem) ||
+      !CheckWorkZero(probing, extent, ui, &problem)) {
+    result.outcome = Refused(problem);
+    return result;
+  }
+  ProbeRunRequest run;
+  run.job = probing;
   run.setup = std::move(*setup);
   run.steps = request.steps;
   run.port = request.port;
@@ -97,12 +113,12 @@ ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
   const std::string logPath = JoinPath(job.programDir, kProbeLogFileName);
   std::vector<std::string> notes;
   if (request.resume) {
-    run.measured = ReadStoppedRunPoints(pointsPath, job, problem);
+    run.measured = ReadStoppedRunPoints(pointsPath, probing, problem);
     if (!run.measured) {
       result.outcome = Refused("Nothing to resume: " + problem);
       return result;
     }
-  } else if (const auto earlier = ReadStoppedRunPoints(pointsPath, job, problem);
+  } else if (const auto earlier = ReadStoppedRunPoints(pointsPath, probing, problem);
              earlier && !earlier->empty()) {
     std::string note = "The ";
     AppendInteger(note, static_cast<std::int64_t>(earlier->size()));
@@ -147,16 +163,34 @@ ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
     notes.push_back(kept);
   } else {
     const std::string target = JoinPath(job.programDir, kScanFileName);
+    const std::string recordPath = MapRecordPath(job.programDir);
+    // Both files complete before either replaces its earlier one: a record of another
+    // map must never stand beside these results.
     OutputFile output;
+    OutputFile recordOutput;
     bool written = false;
-    if (output.Open(target)) {
+    if (output.Open(target) && recordOutput.Open(recordPath)) {
       output.Write(FormatScanCsv(ran.points));
+      recordOutput.Write(FormatMapRecord(RecordOfProbeRun(run.job, run.setup, ran)));
       written = output.Commit();
     }
+    std::string recordProblem;
+    if (written && !recordOutput.Commit()) {
+      recordProblem = DescribeFileError(recordPath, recordOutput.error());
+      std::error_code ignored;
+      std::filesystem::remove(PathFromUtf8(recordPath), ignored);
+    }
     if (!written) {
-      outcome = Failed(messages::kProbingStopped, DescribeFileError(target, output.error()) +
-                                                      ": every point was measured and is kept in " +
-                                                      pointsPath + "; resume to write it.");
+      outcome = Failed(messages::kProbingStopped,
+                       DescribeFileError(output.error() ? target : recordPath,
+                                         output.error() ? output.error() : recordOutput.error()) +
+                           ": every point was measured and is kept in " + pointsPath +
+                           "; resume to write it.");
+    } else if (!recordProblem.empty()) {
+      outcome = Failed(messages::kProbingStopped,
+                       target + " was written, but not its record: " + recordProblem +
+                           ". Run reads it without one, in the program's units; make the folder "
+                           "writable and probe again for a map that knows how it was made.");
     } else {
       // Every point is in scan.csv: nothing is left to resume.
       std::error_code ignored;
@@ -167,6 +201,16 @@ ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
       outcome.status += " probe results written to " + ShownPath(job.programDir, target) +
                         " (work offset " + OffsetText(ran.record) + ", " +
                         std::string(UnitsName(ran.record.units)) + ").";
+      if (ran.repeat && !ran.points.empty()) {
+        const std::string repeat = RepeatText(ran.points.front().z, ran.repeat->z, ran.record.units);
+        notes.push_back(Capitalised(repeat) + ".");
+        if (!(std::abs(ran.repeat->z - ran.points.front().z) <=
+              RepeatTolerance(ran.record.units) + 1e-9)) {
+          outcome.warning = Capitalised(repeat) +
+                            ": the machine, the probe or the work drifted while the grid was "
+                            "probed. Run will ask before it uses this map.";
+        }
+      }
     }
   }
   for (const std::string& note : notes) outcome.report += note + "\n";

@@ -7,6 +7,7 @@
 #include "commands/CutsInArea.h"
 #include "commands/OutputPath.h"
 #include "commands/ProbeMapReading.h"
+#include "commands/RepeatCheck.h"
 #include "commands/ScanChecks.h"
 #include "commands/StatusText.h"
 #include "commands/SurfaceText.h"
@@ -175,8 +176,9 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
     outcome.status += "; surface " + inShort;
     outcome.report += "surface: " + inShort + "\n";
   }
-  // How the map was read: by its record, in its units, or without one.
-  for (const std::string& note : {map.recordNote, UnitsNote(map)}) {
+  // How the map was read: by its record, in its units, or without one; and what the
+  // first point probed again at the end showed.
+  for (const std::string& note : {map.recordNote, UnitsNote(map), CheckRepeat(map).note}) {
     if (note.empty()) continue;
     outcome.status += "; " + note;
     outcome.report += note + "\n";

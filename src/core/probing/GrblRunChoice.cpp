@@ -7,16 +7,26 @@
 
 namespace orvane::grbl {
 
-std::optional<std::size_t> ChooseRun(const LogContent& content, const JobSettings& job,
-                                     std::span<const WalkPoint> walk, std::string& error) {
-  const std::int64_t expected = static_cast<std::int64_t>(walk.size());
+std::size_t ResultsOfLayout(const ProbeLayout& layout, std::size_t points) {
+  const auto touches = static_cast<std::size_t>(std::max(layout.touches, 1));
+  return touches * (points + (layout.repeatsFirst ? 1 : 0));
+}
+
+std::optional<ChosenRun> ChooseRun(const LogContent& content, const JobSettings& job,
+                                   std::span<const WalkPoint> walk,
+                                   std::span<const ProbeLayout> layouts, std::string& error) {
+  const ProbeLayout preferred = layouts.empty() ? ProbeLayout{} : layouts.front();
   for (std::size_t k = content.runs.size(); k-- > 0;) {
     const std::vector<Report>& probes = content.runs[k].probes;
     const bool touched = std::all_of(probes.begin(), probes.end(),
                                      [](const Report& probe) { return probe.status == 1; });
-    if (touched && static_cast<std::int64_t>(probes.size()) == expected) return k;
+    if (!touched) continue;
+    for (const ProbeLayout& layout : layouts) {
+      if (probes.size() == ResultsOfLayout(layout, walk.size())) return ChosenRun{k, layout};
+    }
   }
   // No complete run: the last probe that did not touch says most; else the last run's count.
+  const auto touches = static_cast<std::size_t>(std::max(preferred.touches, 1));
   for (std::size_t r = content.runs.size(); r-- > 0;) {
     const std::vector<Report>& probes = content.runs[r].probes;
     const std::size_t k = static_cast<std::size_t>(
@@ -25,16 +35,19 @@ std::optional<std::size_t> ChooseRun(const LogContent& content, const JobSetting
         probes.begin());
     if (k == probes.size()) continue;
     const Report& probe = probes[k];
+    const std::size_t point = k / touches;
     error = "Probe ";
-    AppendInteger(error, static_cast<std::int64_t>(k + 1));
-    if (static_cast<std::int64_t>(k) < expected) {
-      const WalkPoint& point = walk[k];
+    AppendInteger(error, static_cast<std::int64_t>(point + 1));
+    if (point < walk.size()) {
       error += " (column ";
-      AppendInteger(error, point.column + 1);
+      AppendInteger(error, walk[point].column + 1);
       error += ", row ";
-      AppendInteger(error, point.row + 1);
-      error += ", at " + PointText(point.x, point.y) + ")";
+      AppendInteger(error, walk[point].row + 1);
+      error += ", at " + PointText(walk[point].x, walk[point].y) + ")";
+    } else if (point == walk.size() && preferred.repeatsFirst && !walk.empty()) {
+      error += " (the first point probed again, at " + PointText(walk[0].x, walk[0].y) + ")";
     }
+    if (touches > 1) error += k % touches + 1 < touches ? ", its seek," : ", its slow touch,";
     error += " did not touch the work: " + probe.text + " on " + LineText(probe.line) + ".";
     return std::nullopt;
   }
@@ -43,19 +56,26 @@ std::optional<std::size_t> ChooseRun(const LogContent& content, const JobSetting
   error = "The log holds ";
   AppendInteger(error, static_cast<std::int64_t>(probes.size()));
   error += " probe results ([PRB:...] lines); ";
-  if (expected == std::int64_t{job.xPoints} * job.yPoints) {
+  if (static_cast<std::int64_t>(walk.size()) == std::int64_t{job.xPoints} * job.yPoints) {
     error += "the grid has ";
-    AppendInteger(error, expected);
+    AppendInteger(error, static_cast<std::int64_t>(walk.size()));
     error += " points (";
     AppendInteger(error, job.xPoints);
     error += " x ";
     AppendInteger(error, job.yPoints);
-    error += ").";
+    error += ")";
   } else {
     error += "the program probes ";
-    AppendInteger(error, expected);
-    error += " points.";
+    AppendInteger(error, static_cast<std::int64_t>(walk.size()));
+    error += " points";
   }
+  error += ", which its probing program answers with ";
+  for (std::size_t k = 0; k < layouts.size(); ++k) {
+    if (k > 0) error += k + 1 == layouts.size() ? " or " : ", ";
+    AppendInteger(error, static_cast<std::int64_t>(ResultsOfLayout(layouts[k], walk.size())));
+    error += " (" + LayoutText(layouts[k]) + ")";
+  }
+  error += ".";
   return std::nullopt;
 }
 
