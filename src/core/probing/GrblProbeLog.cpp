@@ -216,10 +216,6 @@ std::optional<std::vector<Point3>> ReadLogFor(std::string_view log, const JobSet
             LineText(run.probes.back().line) + "), were taken.";
     said.push_back(note);
   }
-  if (!options.layout && !(layout == layouts.front())) {
-    said.push_back("The run probes with " + LayoutText(layout) +
-                   ", as its count of results tells: not as the job would now.");
-  }
 
   const auto reportsInches = AgreedValues(content.reportInches, {0}, error);
   if (!reportsInches) return std::nullopt;
@@ -248,6 +244,13 @@ std::optional<std::vector<Point3>> ReadLogFor(std::string_view log, const JobSet
                  "; grbl reported in " + (inches ? "inch" : "mm") +
                  (content.reportInches.empty() ? " ($13 is not in the log: its default)."
                                                : " (" + content.reportInches.back().text + ")."));
+
+  if (!layout.repeatsFirst && layouts.front().repeatsFirst) {
+    said.push_back(
+        "The run does not probe its first point again at the end (a probing program of an "
+        "earlier Orvane, as its count of results tells): nothing shows that the probe "
+        "repeated.");
+  }
 
   const GridSpacing spacing = ProbeGridSpacing(job);
   const std::vector<Report> touches = RecordedTouches(run, layout);

@@ -1,6 +1,7 @@
 #include "probing/GrblRunChoice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "text/Number.h"
@@ -11,6 +12,23 @@ std::size_t ResultsOfLayout(const ProbeLayout& layout, std::size_t points) {
   const auto touches = static_cast<std::size_t>(std::max(layout.touches, 1));
   return touches * (points + (layout.repeatsFirst ? 1 : 0));
 }
+
+namespace {
+
+// Reported positions within this of each other are one place: grbl's rounding of them.
+constexpr double kSamePlace = 0.0011;
+
+// The touches a point of a run gets: its first two results at one place are a seek and a
+// touch of one point; at two places, two points of one touch each. `known` when the run
+// does not tell (fewer than two results, or a seek that failed at once).
+int TouchesOfRun(const std::vector<Report>& probes, int known) {
+  if (probes.size() < 2 || probes[0].status != 1) return std::max(known, 1);
+  const bool samePlace = std::abs(probes[0].values[0] - probes[1].values[0]) < kSamePlace &&
+                         std::abs(probes[0].values[1] - probes[1].values[1]) < kSamePlace;
+  return samePlace ? 2 : 1;
+}
+
+}  // namespace
 
 std::optional<ChosenRun> ChooseRun(const LogContent& content, const JobSettings& job,
                                    std::span<const WalkPoint> walk,
@@ -26,7 +44,6 @@ std::optional<ChosenRun> ChooseRun(const LogContent& content, const JobSettings&
     }
   }
   // No complete run: the last probe that did not touch says most; else the last run's count.
-  const auto touches = static_cast<std::size_t>(std::max(preferred.touches, 1));
   for (std::size_t r = content.runs.size(); r-- > 0;) {
     const std::vector<Report>& probes = content.runs[r].probes;
     const std::size_t k = static_cast<std::size_t>(
@@ -34,6 +51,7 @@ std::optional<ChosenRun> ChooseRun(const LogContent& content, const JobSettings&
                      [](const Report& probe) { return probe.status != 1; }) -
         probes.begin());
     if (k == probes.size()) continue;
+    const auto touches = static_cast<std::size_t>(TouchesOfRun(probes, preferred.touches));
     const Report& probe = probes[k];
     const std::size_t point = k / touches;
     error = "Probe ";
