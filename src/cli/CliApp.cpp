@@ -180,6 +180,10 @@ JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   }
   if (options.probeDepth) job.probeDepth = *options.probeDepth;
   if (options.probeFeed) job.probeFeed = *options.probeFeed;
+  if (options.seekFeed) job.seekFeed = *options.seekFeed;
+  if (options.latch) job.latchDistance = *options.latch;
+  if (options.singleTouch) job.singleTouch = *options.singleTouch;
+  if (options.rapidRate) job.rapidRate = *options.rapidRate;
   if (options.probeUnits) job.probeUnits = *options.probeUnits;
   if (options.machineRetract) job.machineRetract = *options.machineRetract;
   if (options.splitRule) job.splitRule = *options.splitRule;

@@ -46,7 +46,7 @@ struct OptionRow {
 
 constexpr std::size_t kUsageColumn = 26;  // where the help starts, after two spaces
 
-const std::array<OptionRow, 32> kOptionRows = {{
+const std::array<OptionRow, 36> kOptionRows = {{
     {"-C DIR, --dir DIR",
      "program directory (default: the current directory);\n"
      "SETTINGS.SAV, scan.csv, the DRAW*.TMP files and AutoRun/\n"
@@ -124,6 +124,34 @@ const std::array<OptionRow, 32> kOptionRows = {{
      {"--probe-feed"},
      nullptr,
      ReadOneNumber<&CliOptions::probeFeed>},
+    {"--seek-feed S",
+     "G38.2: the fast seek's feed per minute before each slow\n"
+     "touch (default 60 mm/min, 2 in/min; at most what keeps\n"
+     "its overtravel within 0.05 mm at 10 mm/s^2)",
+     {"--seek-feed"},
+     nullptr,
+     ReadOneNumber<&CliOptions::seekFeed>},
+    {"--latch L",
+     "G38.2: how far the probe backs off from the seek for the\n"
+     "slow touch (default 0.2 mm, 0.008 in)",
+     {"--latch"},
+     nullptr,
+     ReadOneNumber<&CliOptions::latch>},
+    {"--single-touch",
+     "G38.2: one slow touch from the approach height at each\n"
+     "point; --double-touch (the default): a fast seek, the\n"
+     "latch back up, then the slow touch",
+     {"--single-touch", "--double-touch"},
+     [](CliOptions& o, std::string_view spelling) {
+       o.singleTouch = spelling == "--single-touch";
+     }},
+    {"--rapid-rate R",
+     "G38.2: the rapid rate per minute that the probing\n"
+     "program's machine time is told with (default 1000\n"
+     "mm/min, 40 in/min)",
+     {"--rapid-rate"},
+     nullptr,
+     ReadOneNumber<&CliOptions::rapidRate>},
     {"--units mm|inch",
      "G38.2: units for a program that states no G20/G21\n"
      "(probes: the probing program's units)",

@@ -117,6 +117,7 @@ void COrvaneDlg::BindHandlers() {
   OnClicked(kReprobeButton, [this] { logic_.OnReprobe(); });
   OnClicked(kImportReprobeButton, [this] { logic_.OnImportReprobe(); });
   OnClicked(kModalCheck, [this] { logic_.OnModalReading(); });
+  OnClicked(kSingleTouchCheck, [this] { logic_.OnSingleTouch(); });
   for (const ViewButtonBinding& binding : kViewButtons) {
     OnClicked(binding.id, [this, button = binding.button] { logic_.OnViewButton(button); });
   }

@@ -14,7 +14,7 @@ constexpr std::array kMainControls = {
     ControlTemplate{kStaticId, K::kGroupBox, "Probe Mapping", {7, 90, 312, 54}},
     ControlTemplate{kStaticId, K::kGroupBox, "Probe Settings", {7, 147, 312, 54}},
     ControlTemplate{kStaticId, K::kGroupBox, "View", {325, 7, 369, 218}},
-    ControlTemplate{kStaticId, K::kGroupBox, "Controller and Output", {7, 229, 312, 50}},
+    ControlTemplate{kStaticId, K::kGroupBox, "Controller and Output", {7, 229, 312, 68}},
 
     ControlTemplate{kStaticId, K::kLabel, "Path:", {17, 27, 18, 8}},
     ControlTemplate{kPathField, K::kEdit, "", {38, 24, 250, 14}},
@@ -92,13 +92,18 @@ constexpr std::array kMainControls = {
     ControlTemplate{kImportLogButton, K::kPushButton, "Import grbl Log...", {212, 258, 102, 14}},
     ControlTemplate{kStaticId, K::kLabel, "Split:", {190, 243, 20, 8}},
     ControlTemplate{kSplitList, K::kDropDownList, "", {212, 240, 102, 40}},
+    ControlTemplate{kStaticId, K::kLabel, "Seek Feed:", {12, 279, 38, 8}},
+    ControlTemplate{kSeekFeedField, K::kEdit, "", {56, 276, 40, 14}},
+    ControlTemplate{kSingleTouchCheck, K::kCheckBox, "Single touch", {104, 278, 62, 10}},
+    ControlTemplate{kStaticId, K::kLabel, "Probing time:", {168, 279, 42, 8}},
+    ControlTemplate{kProbeTimeField, K::kReadOnlyEdit, "", {212, 276, 102, 14}},
 
     // Beside the controller's controls, below the view: probing suspect points again.
     ControlTemplate{kStaticId, K::kGroupBox, "Suspect Points", {325, 229, 96, 50}},
     ControlTemplate{kReprobeButton, K::kPushButton, "Probe Again", {331, 240, 84, 14}},
     ControlTemplate{kImportReprobeButton, K::kPushButton, "Import Results...", {331, 258, 84, 14}},
 
-    ControlTemplate{kStatusLine, K::kLabel, "", {7, 283, 687, 10}},
+    ControlTemplate{kStatusLine, K::kLabel, "", {7, 301, 687, 10}},
 };
 
 constexpr std::array kViewButtonTips = {
@@ -129,7 +134,7 @@ constexpr std::array kAboutControls = {
 
 }  // namespace
 
-const DialogTemplate kMainDialog = {"Orvane", 700, 296, true, kMainControls};
+const DialogTemplate kMainDialog = {"Orvane", 700, 314, true, kMainControls};
 const std::span<const ToolTip> kToolTips = kViewButtonTips;
 const DialogTemplate kAboutDialog = {"About Orvane", 170, 62, false, kAboutControls};
 
