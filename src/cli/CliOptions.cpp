@@ -120,7 +120,8 @@ const std::array<OptionRow, 36> kOptionRows = {{
      nullptr,
      ReadOneNumber<&CliOptions::probeDepth>},
     {"--probe-feed F",
-     "G38.2: probing feed per minute",
+     "G38.2: the slow touch's feed per minute, the one\n"
+     "recorded",
      {"--probe-feed"},
      nullptr,
      ReadOneNumber<&CliOptions::probeFeed>},
