@@ -67,8 +67,7 @@ struct Machine {
 };
 const Machine kMachines[] = {
     {"grbl_defaults", {}},
-    {"small_router",
-     {"$110=2000", "$111=2000", "$112=600", "$120=200", "$121=200", "$122=50"}},
+    {"small_router", {"$110=2000", "$111=2000", "$112=600", "$120=200", "$121=200", "$122=50"}},
 };
 
 JobSettings MakeJob(const Job& job, const std::string& dir) {

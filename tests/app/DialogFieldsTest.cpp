@@ -282,7 +282,9 @@ TEST_F(DialogFieldsTest, ExactPointCountsFromTheSettingsFileAndBackIntoIt) {
   const std::string saved = ReadFileBytes(File("SETTINGS.SAV"));
   EXPECT_NE(saved.find("\nXSEL=8\nYSEL=1\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\nXPTS=35\nYPTS=7\nSUNT=-1\nRETR=0\nSEEK=60.0000\nLTCH=0.2000\nTUCH=0\n"
-                       "RAPD=1000.0000\nSVER=2\n"), std::string::npos) << saved;
+                       "RAPD=1000.0000\nSVER=2\n"),
+            std::string::npos)
+      << saved;
   EXPECT_EQ(dialog.job().yPoints, 7);
 }
 

@@ -269,8 +269,9 @@ TEST(DialogLogicTest, TheStatusLineSaysWhatTheCommandDid) {
 // The probing program's machine time is shown before Map, and follows the seek feed, the
 // single touch and the controller; the seek feed and the choice of touch are kept.
 TEST(DialogLogicTest, TheProbingTimeFollowsTheSeekAndTheTouchesAndMapSaysIt) {
-  Session session("XSTR=10\nYSTR=5\nXEND=40\nYEND=35\nXPTS=16\nYPTS=12\nARUN=0\nCTRL=2\n"
-                  "PCAL=0\nSUNT=0\nSVER=2\n");
+  Session session(
+      "XSTR=10\nYSTR=5\nXEND=40\nYEND=35\nXPTS=16\nYPTS=12\nARUN=0\nCTRL=2\n"
+      "PCAL=0\nSUNT=0\nSVER=2\n");
   FakeDialogView& view = session.view;
   EXPECT_EQ(view.Text(kSeekFeedField), "60.0000");
   EXPECT_FALSE(view.IsChecked(kSingleTouchCheck));

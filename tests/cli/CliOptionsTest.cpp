@@ -58,9 +58,9 @@ TEST(CliOptionsTest, ReadsTheProbingOptions) {
   EXPECT_EQ(seek.options.latch, 0.3);
   EXPECT_EQ(seek.options.singleTouch, true);
   EXPECT_EQ(seek.options.rapidRate, 2500.0);
-  EXPECT_EQ(ParseCommandLine({"--single-touch", "--double-touch", "map", "lid.nc"})
-                .options.singleTouch,
-            false);
+  EXPECT_EQ(
+      ParseCommandLine({"--single-touch", "--double-touch", "map", "lid.nc"}).options.singleTouch,
+      false);
   EXPECT_FALSE(ParseCommandLine({"map", "lid.nc"}).options.singleTouch.has_value());
 }
 

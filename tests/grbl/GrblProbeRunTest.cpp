@@ -22,8 +22,8 @@
 #include "commands/ProbeFiles.h"
 #include "commands/RunCommand.h"
 #include "preview/SegmentFile.h"
-#include "probing/MapRecord.h"
 #include "probing/GrblProbeLog.h"
+#include "probing/MapRecord.h"
 #include "probing/ProbeWalk.h"
 #include "probing/ScanResults.h"
 #include "support/TextLines.h"
@@ -171,8 +171,7 @@ TEST_F(GrblSimulatorTest, WholeRunWritesTheSurfaceAndTheWorkOffset) {
   EXPECT_EQ(ui.scanDoubts[0].find("probed again"), std::string::npos) << ui.scanDoubts[0];
   EXPECT_EQ(ran.report.find("no record of the probe map"), std::string::npos) << ran.report;
   EXPECT_NE(ran.report.find("probe map in mm, program in mm"), std::string::npos) << ran.report;
-  EXPECT_NE(ran.report.find("the first point probed again at the end reads Z "),
-            std::string::npos)
+  EXPECT_NE(ran.report.find("the first point probed again at the end reads Z "), std::string::npos)
       << ran.report;
 
   // The console it kept reads back, through the log import, as the same results, the
@@ -222,8 +221,7 @@ TEST_F(GrblSimulatorTest, SeekThenTouchGivesTheMapOfASingleTouch) {
     EXPECT_NE(probed.outcome.report.find("The first point probed again at the end reads Z "),
               std::string::npos)
         << probed.outcome.report;
-    ExpectScanIsTheSurface(dir.File("scan.csv"), job, probed.run->record.workOffset,
-                           kBedWithClamp);
+    ExpectScanIsTheSurface(dir.File("scan.csv"), job, probed.run->record.workOffset, kBedWithClamp);
     const std::string live = ReadFileBytes(dir.File("scan.csv"));
     ASSERT_TRUE(ImportGrblLog(job, dir.File("probe-log.txt"), {}).succeeded);
     EXPECT_EQ(ReadFileBytes(dir.File("scan.csv")), live);

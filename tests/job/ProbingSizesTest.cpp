@@ -27,10 +27,18 @@ TEST(ProbingSizesTest, ConvertedExactlyOrTheOtherUnitsDefaults) {
   const Sizes mmDefaults{2, 4, 10, 60, 0.2, 1000, 0, 0};
   const Sizes inchDefaults{0.1, 0.2, 0.4, 2, 0.008, 40, 0, 0};
   const Case cases[] = {
-      {"the program's own units", kMillimetres, {3, 5, 20, 50, 0.3, 2000, 1.5, -2}, kMillimetres,
-       {3, 5, 20, 50, 0.3, 2000, 1.5, -2}, "as set"},
-      {"units not known: as they stand", kMillimetres, {3, 5, 20, 50, 0.3, 2000, 1.5, -2},
-       std::nullopt, {3, 5, 20, 50, 0.3, 2000, 1.5, -2}, "as set"},
+      {"the program's own units",
+       kMillimetres,
+       {3, 5, 20, 50, 0.3, 2000, 1.5, -2},
+       kMillimetres,
+       {3, 5, 20, 50, 0.3, 2000, 1.5, -2},
+       "as set"},
+      {"units not known: as they stand",
+       kMillimetres,
+       {3, 5, 20, 50, 0.3, 2000, 1.5, -2},
+       std::nullopt,
+       {3, 5, 20, 50, 0.3, 2000, 1.5, -2},
+       "as set"},
       {"millimetre defaults for an inch program", kMillimetres, mmDefaults, kInches, inchDefaults,
        "the inch defaults: clearance, depth, feed, seek feed, latch, rapid rate"},
       {"inch defaults for a millimetre program", kInches, inchDefaults, kMillimetres, mmDefaults,
@@ -62,8 +70,12 @@ TEST(ProbingSizesTest, ConvertedExactlyOrTheOtherUnitsDefaults) {
        kInches,
        {0.1, 0.2, 0.4, 2, 0.008, 40, 1, 1},
        "the inch defaults: clearance, depth, feed, seek feed, latch, rapid rate"},
-      {"not recorded, chosen", std::nullopt, {0.15, 0.3, 5, 1.5, 0.01, 30, 1, 1}, kInches,
-       {0.15, 0.3, 5, 1.5, 0.01, 30, 1, 1}, "as set"},
+      {"not recorded, chosen",
+       std::nullopt,
+       {0.15, 0.3, 5, 1.5, 0.01, 30, 1, 1},
+       kInches,
+       {0.15, 0.3, 5, 1.5, 0.01, 30, 1, 1},
+       "as set"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

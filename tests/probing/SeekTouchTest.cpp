@@ -23,10 +23,9 @@ TEST(SeekTouchTest, TheDefaultsKeepTheRuleAndTheCapFollowsTheAcceleration) {
       // 60 mm/min is the cap at 10 mm/s^2: 1 mm/s stops in 1 / 20 mm.
       {"just above the cap", kMillimetres, 60.01, 0.2, kAssumedZAcceleration, "Seek Feed 60.0100"},
       {"a machine that accelerates faster", kMillimetres, 120, 0.2, 50, ""},
-      {"a machine that accelerates slower: the default seek runs on too far", kMillimetres, 60,
-       0.2, 5, "Seek Feed 60.0000 mm/min runs on 0.1000 mm"},
-      {"the latch at the least the rule allows", kMillimetres, 60, 0.15, kAssumedZAcceleration,
-       ""},
+      {"a machine that accelerates slower: the default seek runs on too far", kMillimetres, 60, 0.2,
+       5, "Seek Feed 60.0000 mm/min runs on 0.1000 mm"},
+      {"the latch at the least the rule allows", kMillimetres, 60, 0.15, kAssumedZAcceleration, ""},
       {"the latch shorter", kMillimetres, 60, 0.14, kAssumedZAcceleration, "Latch 0.1400 mm"},
       {"inch latch too short", kInches, 2.3, 0.005, kAssumedZAcceleration, "Latch 0.0050 inch"},
       {"no latch", kMillimetres, 60, 0, kAssumedZAcceleration, "Latch must be above 0"},
@@ -78,9 +77,9 @@ TEST(ProbingTimeTest, TheDistancesOverTheFeedsOfEachTouch) {
   const struct {
     double seconds;
     const char* text;
-  } texts[] = {{0, "about 0 s"},          {44.6, "about 45 s"},
-               {59.6, "about 1 min 00 s"}, {754, "about 12 min 34 s"},
-               {3599.4, "about 59 min 59 s"}, {3930, "about 1 h 05 min"}};
+  } texts[] = {
+      {0, "about 0 s"},           {44.6, "about 45 s"},          {59.6, "about 1 min 00 s"},
+      {754, "about 12 min 34 s"}, {3599.4, "about 59 min 59 s"}, {3930, "about 1 h 05 min"}};
   for (const auto& t : texts) EXPECT_EQ(ProbingTimeText(t.seconds), t.text) << t.seconds;
 }
 

@@ -54,11 +54,11 @@ enum ControlId : int {
   kImportReprobeButton = 1049,  // its results into scan.csv
   kSplitList = 1044,            // where feed moves are cut: the job's split rule
   kStatusLine = 1045,
-  kModalCheck = 1040,  // read programs as a controller does
+  kModalCheck = 1040,        // read programs as a controller does
   kSeekFeedField = 1050,     // the G38.2 programs' fast seek before each slow touch
   kSingleTouchCheck = 1051,  // one slow touch at each point instead
   kProbeTimeField = 1052,    // read-only: the probing program's machine time
-  kExitButton = 1,     // ends the dialog as accepted: the template's kOkId
+  kExitButton = 1,           // ends the dialog as accepted: the template's kOkId
 };
 
 // Text read from a control is cut to this many bytes, as the dialog's buffers cut it.

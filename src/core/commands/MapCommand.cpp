@@ -190,7 +190,7 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
     if (!setup) return MapFailure(setupProblem);
     setup->sizesSaid = sizes.said;
     if (std::string reason = SeekTouchProblem(probing, setup->units, kAssumedZAcceleration,
-                                                kAssumedAccelerationFrom);
+                                              kAssumedAccelerationFrom);
         !reason.empty()) {
       return MapFailure(reason);
     }
@@ -215,9 +215,9 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
   if (!written) return MapFailure(DescribeFileError(*target, output.error()));
   // The map it will get, for Run to read it as it was made.
   const MapRecord record = RecordOfMap(
-      probing, {units, std::string(ControllerName(*controller)), sizes.said, *target,
-                UtcTimestamp(now),
-                *controller == ProbeController::kLinuxCnc ? setup->repeatPath : std::string()});
+      probing,
+      {units, std::string(ControllerName(*controller)), sizes.said, *target, UtcTimestamp(now),
+       *controller == ProbeController::kLinuxCnc ? setup->repeatPath : std::string()});
   std::error_code recordError;
   if (!WriteMapRecord(job.programDir, record, recordError)) {
     return MapFailure(*target + " was written, but not its record: " +

@@ -10,9 +10,9 @@
 #include "commands/RepeatCheck.h"
 #include "commands/StatusText.h"
 #include "commands/WorkZeroCheck.h"
-#include "machine/ProbeRunMapRecord.h"
 #include "gcode/ProgramUnits.h"
 #include "job/ProbingSizes.h"
+#include "machine/ProbeRunMapRecord.h"
 #include "probing/GrblProbeLog.h"
 #include "probing/MapRecord.h"
 #include "probing/ProbeController.h"
@@ -202,7 +202,8 @@ ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
                         " (work offset " + OffsetText(ran.record) + ", " +
                         std::string(UnitsName(ran.record.units)) + ").";
       if (ran.repeat && !ran.points.empty()) {
-        const std::string repeat = RepeatText(ran.points.front().z, ran.repeat->z, ran.record.units);
+        const std::string repeat =
+            RepeatText(ran.points.front().z, ran.repeat->z, ran.record.units);
         notes.push_back(Capitalised(repeat) + ".");
         if (!(std::abs(ran.repeat->z - ran.points.front().z) <=
               RepeatTolerance(ran.record.units) + 1e-9)) {

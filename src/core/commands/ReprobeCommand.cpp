@@ -226,8 +226,8 @@ CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& path
   const ProbingSizes sizes = SizesIn(job, setup->units);
   setup->sizesSaid = sizes.said;
   const JobSettings probing = JobWithSizesIn(job, setup->units);
-  if (std::string reason = SeekTouchProblem(probing, setup->units, kAssumedZAcceleration,
-                                                kAssumedAccelerationFrom);
+  if (std::string reason =
+          SeekTouchProblem(probing, setup->units, kAssumedZAcceleration, kAssumedAccelerationFrom);
       !reason.empty()) {
     return fail(reason);
   }

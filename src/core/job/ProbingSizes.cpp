@@ -13,9 +13,9 @@ std::string_view Name(LengthUnits units) { return units == LengthUnits::kInches 
 }  // namespace
 
 ProbingSizes SizesIn(const JobSettings& job, std::optional<LengthUnits> units) {
-  ProbingSizes sizes{job.xOffset,  job.yOffset,       job.probeClearance,
-                     job.probeDepth, job.probeFeed,     job.seekFeed,
-                     job.latchDistance, job.rapidRate, "as set", true};
+  ProbingSizes sizes{job.xOffset,   job.yOffset,  job.probeClearance, job.probeDepth,
+                     job.probeFeed, job.seekFeed, job.latchDistance,  job.rapidRate,
+                     "as set",      true};
   const std::optional<LengthUnits> from = job.sizesUnits.get();
   if (!units || from == units) return sizes;
 

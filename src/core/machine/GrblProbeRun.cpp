@@ -151,9 +151,8 @@ std::optional<StepFailure> Run::TakeProbe(const Answer& answer, const std::strin
     return StepFailure{true, false, "grbl answered " + name + "'s probe move without a result."};
   }
   if (!probe->touched) {
-    return StepFailure{true, false,
-                       name + " did not touch the work" + which +
-                           " (grbl's probe result ends :0)."};
+    return StepFailure{
+        true, false, name + " did not touch the work" + which + " (grbl's probe result ends :0)."};
   }
   if (!touch.recorded) return std::nullopt;
   const Point3 machine = ReportedPoint(probe->values);

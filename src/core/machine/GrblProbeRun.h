@@ -31,7 +31,7 @@
 namespace orvane {
 
 struct ProbeRunRequest {
-  JobSettings job;  // its probing sizes in the program's units (job/ProbingSizes.h)
+  JobSettings job;      // its probing sizes in the program's units (job/ProbingSizes.h)
   G38ProbeSetup setup;  // the units the program is written in, and why
   ZeroSteps steps;      // what makes the work zero known in this connection
   // The points a stopped run measured, in the walk's order: the run resumes after them.

@@ -401,9 +401,9 @@ StepResult CheckBeforeProbing(GrblSession& session, const JobSettings& job, Leng
                                  ParseDecimal(acceleration->second) > 0;
   const double zAcceleration =
       accelerationKnown ? ParseDecimal(acceleration->second) : kAssumedZAcceleration;
-  if (std::string reason = SeekTouchProblem(
-          job, units, zAcceleration,
-          accelerationKnown ? "grbl's $122" : "assumed: grbl did not report $122");
+  if (std::string reason =
+          SeekTouchProblem(job, units, zAcceleration,
+                           accelerationKnown ? "grbl's $122" : "assumed: grbl did not report $122");
       !reason.empty()) {
     return Refused("Nothing was probed: " + reason);
   }

@@ -5,8 +5,8 @@
 
 #include "gcode/ProgramUnits.h"
 #include "probing/ProbeProgramText.h"
-#include "probing/ProbingTime.h"
 #include "probing/ProbeWalk.h"
+#include "probing/ProbingTime.h"
 #include "text/Number.h"
 
 namespace orvane {

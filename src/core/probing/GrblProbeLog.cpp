@@ -19,8 +19,8 @@ namespace orvane {
 
 // The log's reports, its runs and its work offset are read by the parts in GrblReports,
 // GrblRunChoice and GrblWorkOffset.
-using grbl::ChosenRun;
 using grbl::ChooseRun;
+using grbl::ChosenRun;
 using grbl::GivenOffsetDisagreement;
 using grbl::GNumbers;
 using grbl::LineText;
@@ -158,7 +158,6 @@ std::optional<std::vector<Point3>> ReadLogFor(std::string_view log, const JobSet
 
 }  // namespace
 
-
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
                                                     const GrblLogOptions& options,
                                                     std::string& error, GrblLogFindings* findings) {
@@ -172,9 +171,9 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
   // program written before the seek and the repeat (each gives another count).
   const int touches = TouchesPerPoint(job);
   const std::vector<ProbeLayout> layouts =
-      options.layout ? std::vector<ProbeLayout>{*options.layout}
-                     : std::vector<ProbeLayout>{{touches, true}, {3 - touches, true},
-                                                kSingleTouchNoRepeat};
+      options.layout
+          ? std::vector<ProbeLayout>{*options.layout}
+          : std::vector<ProbeLayout>{{touches, true}, {3 - touches, true}, kSingleTouchNoRepeat};
   return ReadLogFor(log, job, walk, layouts, options, error, findings);
 }
 

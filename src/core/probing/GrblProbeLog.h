@@ -55,8 +55,8 @@ struct GrblLogFindings {
 // The probe results of the log in the walk's order, as scan.csv holds them: each point
 // where the probing program commanded it (grid point minus probe offset) and the height
 // where the probe tripped at its recorded (last) touch; the first point probed again goes
-// to the findings, never among the results. nullopt, with the reason in `error`, when the log cannot be
-// trusted: no complete run (a probe that did not touch, a result count other than the
+// to the findings, never among the results. nullopt, with the reason in `error`, when the log
+// cannot be trusted: no complete run (a probe that did not touch, a result count other than the
 // grid's), no work offset, an offset that changed after it was reported, two different
 // report units, or a result away from its grid point. The probing program's units are
 // its record's, else those of the last G20 or G21 the sender echoed before the run's first

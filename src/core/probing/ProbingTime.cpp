@@ -48,7 +48,7 @@ class TimeModel {
 
  private:
   const JobSettings& job_;
-  const double down_;  // from the approach height to the surface, taken at Z 0
+  const double down_;    // from the approach height to the surface, taken at Z 0
   bool placed_ = false;  // over a point yet: the program starts over its first
   double x_ = 0.0;
   double y_ = 0.0;

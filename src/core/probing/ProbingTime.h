@@ -13,7 +13,7 @@
 namespace orvane {
 
 struct ProbingTime {
-  double seconds = 0.0;         // the whole program
+  double seconds = 0.0;          // the whole program
   double touchingSeconds = 0.0;  // of it, the probe moves
 };
 

@@ -34,10 +34,10 @@ inline constexpr std::string_view kRetract = "retract";                 // work 
 inline constexpr std::string_view kProbingProgram = "probing-program";  // its path
 inline constexpr std::string_view kWritten = "written";                 // when Map wrote it (UTC)
 // How a G38.2 program probes (a record without them: one touch, no repeat, as before).
-inline constexpr std::string_view kTouch = "touch";          // seek-then-touch | single
-inline constexpr std::string_view kSeekFeed = "seek-feed";   // in the map's units, per minute
-inline constexpr std::string_view kLatch = "latch";          // in the map's units
-inline constexpr std::string_view kRepeat = "repeat";        // first-point: probed again last
+inline constexpr std::string_view kTouch = "touch";         // seek-then-touch | single
+inline constexpr std::string_view kSeekFeed = "seek-feed";  // in the map's units, per minute
+inline constexpr std::string_view kLatch = "latch";         // in the map's units
+inline constexpr std::string_view kRepeat = "repeat";       // first-point: probed again last
 inline constexpr std::string_view kRepeatResults = "repeat-results";  // LinuxCNC's log of it
 // The first point's touch and the touch of it again, "X,Y,Z" as scan.csv holds points.
 inline constexpr std::string_view kFirstTouch = "first-touch";
@@ -49,14 +49,14 @@ inline constexpr std::string_view kWorkOffset = "work-offset";    // as grbl app
 inline constexpr std::string_view kReportUnits = "report-units";  // grbl's ($13): mm | inch
 inline constexpr std::string_view kImported = "imported";         // when (UTC)
 // A live run with grbl (its port marks the map as probed live: no probing program file).
-inline constexpr std::string_view kPort = "port";                      // "/dev/ttyUSB0"
-inline constexpr std::string_view kBaud = "baud";                      // 115200
-inline constexpr std::string_view kGrblBanner = "grbl-banner";         // "Grbl 1.1h ['$' ..."
-inline constexpr std::string_view kWorkSystem = "work-system";         // G54 .. G59
-inline constexpr std::string_view kZeroBy = "zero-by";                 // how the zero was known
-inline constexpr std::string_view kProbeStarted = "probe-started";     // the first probe (UTC)
-inline constexpr std::string_view kProbeFinished = "probe-finished";   // the last point (UTC)
-inline constexpr std::string_view kResumedAt = "resumed-at";           // the point resumed at
+inline constexpr std::string_view kPort = "port";                     // "/dev/ttyUSB0"
+inline constexpr std::string_view kBaud = "baud";                     // 115200
+inline constexpr std::string_view kGrblBanner = "grbl-banner";        // "Grbl 1.1h ['$' ..."
+inline constexpr std::string_view kWorkSystem = "work-system";        // G54 .. G59
+inline constexpr std::string_view kZeroBy = "zero-by";                // how the zero was known
+inline constexpr std::string_view kProbeStarted = "probe-started";    // the first probe (UTC)
+inline constexpr std::string_view kProbeFinished = "probe-finished";  // the last point (UTC)
+inline constexpr std::string_view kResumedAt = "resumed-at";          // the point resumed at
 // Probing suspect points again.
 inline constexpr std::string_view kReprobed = "reprobed";               // when (UTC)
 inline constexpr std::string_view kReprobedPoints = "reprobed-points";  // how many replaced

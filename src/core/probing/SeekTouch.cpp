@@ -50,15 +50,14 @@ std::string SeekTouchProblem(const JobSettings& job, LengthUnits units, double a
            Shown(stopping) + " " + unitsName + " past the touch before it stops (at " +
            AccelerationText(acceleration, accelerationFrom) + "): more than the " +
            Shown(kMaxSeekOvertravel / MillimetresPer(units)) + " " + unitsName +
-           " a probe that is the cutting bit itself bears. The seek feed is at most " +
-           Shown(cap) + " " + unitsName + "/min.";
+           " a probe that is the cutting bit itself bears. The seek feed is at most " + Shown(cap) +
+           " " + unitsName + "/min.";
   }
   const double least = kLatchStoppingDistances * stopping;
   if (ParseDecimal(Shown(job.latchDistance)) < ParseDecimal(Shown(least))) {
-    return "Latch " + Shown(job.latchDistance) + " " + unitsName +
-           " is too short for Seek Feed " + Shown(job.seekFeed) + " " + unitsName +
-           "/min: the seek stops " + Shown(stopping) + " " + unitsName + " past the touch (at " +
-           AccelerationText(acceleration, accelerationFrom) +
+    return "Latch " + Shown(job.latchDistance) + " " + unitsName + " is too short for Seek Feed " +
+           Shown(job.seekFeed) + " " + unitsName + "/min: the seek stops " + Shown(stopping) + " " +
+           unitsName + " past the touch (at " + AccelerationText(acceleration, accelerationFrom) +
            "), and the slow touch must start at least twice that above it, so the latch is at "
            "least " +
            Shown(least) + " " + unitsName + ". Lengthen the latch or lower the seek feed.";
