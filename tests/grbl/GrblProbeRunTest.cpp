@@ -500,13 +500,14 @@ TEST_F(GrblSimulatorTest, StartsThatMustNotMoveAreRefusedBeforeAnyMotion) {
        false,
        setZeroOnly,
        "the probe input is triggered (Pn:P) before the first probing move"},
-      // The seek judged at this machine's Z acceleration: at 5 mm/s^2 the default seek
-      // would run on twice as far as a probe that is the cutting bit bears.
+      // The seek judged at this machine's Z acceleration, before the touch-off moves: at
+      // 5 mm/s^2 the default seek would run on twice as far as a probe that is the
+      // cutting bit bears.
       {"a Z acceleration too low for the seek",
        OnSurface(kBedWithClamp.expression),
        {"$122=5"},
        false,
-       setZeroOnly,
+       ZeroHereAndTouchOff(),
        "Nothing was probed: Seek Feed 60.0000 mm/min runs on 0.1000 mm past the touch before it "
        "stops (at a Z acceleration of 5.0 mm/s^2, grbl's $122)"},
       // Homing on: grbl starts locked in Alarm until it is homed or unlocked.

@@ -16,6 +16,7 @@
 #include "probing/GrblProbeLog.h"
 #include "probing/MapRecord.h"
 #include "probing/ProbeController.h"
+#include "probing/SeekTouch.h"
 #include "text/FileSystem.h"
 #include "text/LineLog.h"
 #include "text/Number.h"
@@ -97,6 +98,10 @@ ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
   const ProbingSizes sizes = SizesIn(job, setup->units);
   setup->sizesSaid = sizes.said;
   const JobSettings probing = JobWithSizesIn(job, setup->units);
+  if (std::string reason = SeekTouchSizesProblem(probing); !reason.empty()) {
+    result.outcome = Refused(reason);
+    return result;
+  }
   if (!CheckProbeArea(probing, extent, ui, &problem) ||
       !CheckWorkZero(probing, extent, ui, &problem)) {
     result.outcome = Refused(problem);

@@ -261,6 +261,9 @@ ProbeRunResult Run::Go() {
   }
   if (StepResult failed = StartConnection(session_)) return Fail(*failed);
   result_.record.controller = session_.reported().banner;
+  if (StepResult failed = CheckSeekForMachine(session_, job_, request_.setup.units)) {
+    return Fail(*failed);
+  }
   bool moved = false;
   std::vector<std::string> said;
   const StepResult zeroed =

@@ -336,6 +336,26 @@ StepResult MakeZeroKnown(GrblSession& session, const JobSettings& job, LengthUni
   return std::nullopt;
 }
 
+StepResult CheckSeekForMachine(const GrblSession& session, const JobSettings& job,
+                               LengthUnits units) {
+  // The seek's overtravel and the latch judged at this machine's Z acceleration, which a
+  // program file can only assume.
+  const GrblReported& reported = session.reported();
+  const auto acceleration = reported.settings.find(std::string(kZAcceleration));
+  const bool accelerationKnown = acceleration != reported.settings.end() &&
+                                 DecimalNumberLength(acceleration->second) > 0 &&
+                                 ParseDecimal(acceleration->second) > 0;
+  const double zAcceleration =
+      accelerationKnown ? ParseDecimal(acceleration->second) : kAssumedZAcceleration;
+  if (std::string reason =
+          SeekTouchProblem(job, units, zAcceleration,
+                           accelerationKnown ? "grbl's $122" : "assumed: grbl did not report $122");
+      !reason.empty()) {
+    return Refused("Nothing was probed: " + reason);
+  }
+  return std::nullopt;
+}
+
 StepResult CheckBeforeProbing(GrblSession& session, const JobSettings& job, LengthUnits units,
                               ProbingFrame& frame, std::vector<std::string>& notes) {
   // The program's own modal state first, so that "$G" reports the units it runs in; then
@@ -392,20 +412,6 @@ StepResult CheckBeforeProbing(GrblSession& session, const JobSettings& job, Leng
                      PointText(frame.workOffset, decimals) + " (" + frame.workSystem +
                      " with G92 and the tool offset).");
     }
-  }
-  // The seek's overtravel and the latch judged at this machine's Z acceleration, which a
-  // program file can only assume.
-  const auto acceleration = reported.settings.find(std::string(kZAcceleration));
-  const bool accelerationKnown = acceleration != reported.settings.end() &&
-                                 DecimalNumberLength(acceleration->second) > 0 &&
-                                 ParseDecimal(acceleration->second) > 0;
-  const double zAcceleration =
-      accelerationKnown ? ParseDecimal(acceleration->second) : kAssumedZAcceleration;
-  if (std::string reason =
-          SeekTouchProblem(job, units, zAcceleration,
-                           accelerationKnown ? "grbl's $122" : "assumed: grbl did not report $122");
-      !reason.empty()) {
-    return Refused("Nothing was probed: " + reason);
   }
   if (frame.reportsInches != (units == LengthUnits::kInches)) {
     notes.push_back(std::string("grbl reports positions in ") +

@@ -31,10 +31,8 @@ double SeekFeedCap(LengthUnits units, double acceleration) {
   return std::sqrt(2.0 * acceleration * kMaxSeekOvertravel) * 60.0 / MillimetresPer(units);
 }
 
-std::string SeekTouchProblem(const JobSettings& job, LengthUnits units, double acceleration,
-                             std::string_view accelerationFrom) {
+std::string SeekTouchSizesProblem(const JobSettings& job) {
   if (job.singleTouch.get()) return {};
-  const std::string unitsName(UnitsName(units));
   for (const auto& [name, value] :
        {std::pair{"Seek Feed", job.seekFeed}, std::pair{"Latch", job.latchDistance}}) {
     if (std::isfinite(value) && value > 0) continue;
@@ -42,6 +40,14 @@ std::string SeekTouchProblem(const JobSettings& job, LengthUnits units, double a
            (std::isfinite(value) ? Shown(value) : std::string("not a number")) +
            "); --single-touch probes each point with one slow touch instead.";
   }
+  return {};
+}
+
+std::string SeekTouchProblem(const JobSettings& job, LengthUnits units, double acceleration,
+                             std::string_view accelerationFrom) {
+  if (std::string problem = SeekTouchSizesProblem(job); !problem.empty()) return problem;
+  if (job.singleTouch.get()) return {};
+  const std::string unitsName(UnitsName(units));
   // Compared as written, so that a feed at the cap as the program prints it passes.
   const double cap = SeekFeedCap(units, acceleration);
   const double stopping = StoppingDistance(job.seekFeed, units, acceleration);

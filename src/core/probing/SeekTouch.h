@@ -38,6 +38,10 @@ double StoppingDistance(double feed, LengthUnits units, double acceleration);
 // stays within kMaxSeekOvertravel.
 double SeekFeedCap(LengthUnits units, double acceleration);
 
+// Why the job's seek feed and latch cannot be used at all (not above 0); empty when they
+// can, or when the job probes with a single touch.
+std::string SeekTouchSizesProblem(const JobSettings& job);
+
 // Why the job's seek feed and latch (in `units`) do not keep the rule at `acceleration`
 // (mm/s^2, where it comes from in `accelerationFrom`); empty when they do, or when the job
 // probes with a single touch.
