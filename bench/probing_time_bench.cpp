@@ -94,7 +94,7 @@ std::string EarlierProgram(JobSettings job) {
   const orvane::G38ProbeSetup setup = MillimetreSetup();
   std::string program;
   orvane::AppendG38Heading(program, "grbl", job, setup,
-                           {false, orvane::EstimateGridProbingTime(job, false).seconds});
+                           {false, orvane::EstimateGridProbingSeconds(job, false)});
   program += orvane::ModalStateLine(setup.units);
   orvane::AppendG38Walk(program, job, "");
   orvane::AppendG38Ending(program, job);
@@ -205,8 +205,8 @@ void BM_ProbingTime(benchmark::State& state, const Job& job, const Machine& mach
     before = *earlierSeconds;
     after = *nowSeconds;
   }
-  const double modelBefore = orvane::EstimateGridProbingTime(single, false).seconds;
-  const double modelAfter = orvane::EstimateGridProbingTime(settings, true).seconds;
+  const double modelBefore = orvane::EstimateGridProbingSeconds(single, false);
+  const double modelAfter = orvane::EstimateGridProbingSeconds(settings, true);
   state.counters["grbl_before_s"] = before;
   state.counters["grbl_now_s"] = after;
   state.counters["grbl_new_over_before"] = after / before;

@@ -152,10 +152,9 @@ void ReadJob(const DialogView& dialog, JobSettings& job) {
 void ShowGridInfo(DialogView& dialog, const JobSettings& job) {
   const GridInfo info = ComputeGridInfo(job);
   dialog.SetItemText(kTotalField, info.total);
-  dialog.SetItemText(kProbeTimeField,
-                     ProbesWithG38(job.controller.get())
-                         ? ProbingTimeText(EstimateGridProbingTime(job, true).seconds)
-                         : std::string("the controller's own"));
+  dialog.SetItemText(kProbeTimeField, ProbesWithG38(job.controller.get())
+                                          ? ProbingTimeText(EstimateGridProbingSeconds(job, true))
+                                          : std::string("the controller's own"));
   dialog.SetItemText(kXSizeField, info.xSize);
   dialog.SetItemText(kYSizeField, info.ySize);
 }

@@ -194,7 +194,7 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
         !reason.empty()) {
       return MapFailure(reason);
     }
-    seconds = EstimateGridProbingTime(probing, true).seconds;
+    seconds = EstimateGridProbingSeconds(probing, true);
     if (*controller == ProbeController::kLinuxCnc) {
       for (const std::string& log : {setup->logPath, setup->repeatPath}) {
         if (std::string reason = LogPathProblem(log); !reason.empty()) return MapFailure(reason);

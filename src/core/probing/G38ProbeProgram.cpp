@@ -17,8 +17,6 @@ double ProbeLimitHeight(const JobSettings& job) { return ApproachHeight(job) - j
 
 int TouchesPerPoint(const JobSettings& job) { return job.singleTouch.get() ? 1 : 2; }
 
-ProbeLayout GridLayout(const JobSettings& job) { return {TouchesPerPoint(job), true}; }
-
 std::string LayoutText(const ProbeLayout& layout) {
   std::string text = layout.touches > 1 ? "a seek and a slow touch a point" : "one touch a point";
   if (layout.repeatsFirst) text += ", and the first point again";

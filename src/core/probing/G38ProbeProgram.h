@@ -45,9 +45,6 @@ struct ProbeLayout {
 // The programs an Orvane wrote before the seek and the repeat: one touch a point.
 inline constexpr ProbeLayout kSingleTouchNoRepeat{1, false};
 
-// The whole-grid program Map writes for the job.
-ProbeLayout GridLayout(const JobSettings& job);
-
 // "a seek and a slow touch a point, and the first point again"
 std::string LayoutText(const ProbeLayout& layout);
 

@@ -9,7 +9,7 @@ namespace orvane {
 
 std::string FormatGrblProbeProgram(const JobSettings& job, const G38ProbeSetup& setup) {
   std::string program;
-  AppendG38Heading(program, "grbl", job, setup, {true, EstimateGridProbingTime(job, true).seconds});
+  AppendG38Heading(program, "grbl", job, setup, {true, EstimateGridProbingSeconds(job, true)});
   program += ModalStateLine(setup.units);
   AppendG38Walk(program, job, "");
   AppendG38Point(program, job, ProbeWalkPoint(job, 0), "");
@@ -25,8 +25,7 @@ std::string FormatGrblResumedProgram(const JobSettings& job, const G38ProbeSetup
   std::vector<WalkPoint> probed(points.begin(), points.end());
   probed.push_back(firstOfGrid);
   std::string program;
-  AppendG38Heading(program, "grbl", job, setup,
-                   {true, EstimateProbingTime(job, probed, false).seconds});
+  AppendG38Heading(program, "grbl", job, setup, {true, EstimateProbingSeconds(job, probed, false)});
   program += "(resumed from point ";
   AppendInteger(program, first + 1);
   program += ")\n";

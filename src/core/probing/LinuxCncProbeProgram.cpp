@@ -41,8 +41,7 @@ std::string FormatLinuxCncProbeProgram(const JobSettings& job, const G38ProbeSet
   // #5061..#5063: where the probe tripped, in the work coordinates and units in effect.
   constexpr std::string_view kLogTrip = "(LOG,#5061,#5062,#5063)\n";
   std::string program;
-  AppendG38Heading(program, "LinuxCNC", job, setup,
-                   {true, EstimateGridProbingTime(job, true).seconds});
+  AppendG38Heading(program, "LinuxCNC", job, setup, {true, EstimateGridProbingSeconds(job, true)});
   program += ModalStateLine(setup.units);
   AppendLogOpen(program, setup.logPath);
   AppendG38Walk(program, job, kLogTrip);

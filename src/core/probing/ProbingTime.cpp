@@ -25,7 +25,7 @@ class TimeModel {
       : job_(job), down_(std::clamp(ApproachHeight(job), 0.0, std::max(job.probeDepth, 0.0))) {}
 
   void RapidTo(double x, double y) {
-    if (placed_) time_.seconds += Seconds(std::hypot(x - x_, y - y_), job_.rapidRate);
+    if (placed_) seconds_ += Seconds(std::hypot(x - x_, y - y_), job_.rapidRate);
     placed_ = true;
     x_ = x;
     y_ = y;
@@ -33,18 +33,16 @@ class TimeModel {
 
   // The touches at the point the probe stands over, from the approach height and back.
   void Touch() {
-    double touching = 0.0;
     if (job_.singleTouch.get()) {
-      touching = Seconds(down_, job_.probeFeed);
+      seconds_ += Seconds(down_, job_.probeFeed);
     } else {
-      touching = Seconds(down_, job_.seekFeed) + Seconds(job_.latchDistance, job_.probeFeed);
-      time_.seconds += Seconds(job_.latchDistance, job_.rapidRate);
+      seconds_ += Seconds(down_, job_.seekFeed) + Seconds(job_.latchDistance, job_.rapidRate) +
+                  Seconds(job_.latchDistance, job_.probeFeed);
     }
-    time_.touchingSeconds += touching;
-    time_.seconds += touching + Seconds(down_, job_.rapidRate);
+    seconds_ += Seconds(down_, job_.rapidRate);
   }
 
-  ProbingTime time() const { return time_; }
+  double seconds() const { return seconds_; }
 
  private:
   const JobSettings& job_;
@@ -52,15 +50,15 @@ class TimeModel {
   bool placed_ = false;  // over a point yet: the program starts over its first
   double x_ = 0.0;
   double y_ = 0.0;
-  ProbingTime time_;
+  double seconds_ = 0.0;
 };
 
 }  // namespace
 
-ProbingTime EstimateProbingTime(const JobSettings& job, std::span<const WalkPoint> points,
-                                bool repeatFirst) {
+double EstimateProbingSeconds(const JobSettings& job, std::span<const WalkPoint> points,
+                              bool repeatFirst) {
   TimeModel model(job);
-  if (points.empty()) return model.time();
+  if (points.empty()) return 0.0;
   for (const WalkPoint& point : points) {
     model.RapidTo(point.x, point.y);
     model.Touch();
@@ -70,17 +68,17 @@ ProbingTime EstimateProbingTime(const JobSettings& job, std::span<const WalkPoin
     model.Touch();
   }
   model.RapidTo(job.xStart, job.yStart);
-  return model.time();
+  return model.seconds();
 }
 
-ProbingTime EstimateGridProbingTime(const JobSettings& job, bool repeatFirst) {
+double EstimateGridProbingSeconds(const JobSettings& job, bool repeatFirst) {
   std::vector<WalkPoint> walk;
   if (job.xPoints >= kMinGridPoints && job.yPoints >= kMinGridPoints) {
     const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
     walk.reserve(static_cast<std::size_t>(count));
     for (std::int64_t k = 0; k < count; ++k) walk.push_back(ProbeWalkPoint(job, k));
   }
-  return EstimateProbingTime(job, walk, repeatFirst);
+  return EstimateProbingSeconds(job, walk, repeatFirst);
 }
 
 std::string ProbingTimeText(double seconds) {

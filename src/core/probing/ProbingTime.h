@@ -12,19 +12,14 @@
 
 namespace orvane {
 
-struct ProbingTime {
-  double seconds = 0.0;          // the whole program
-  double touchingSeconds = 0.0;  // of it, the probe moves
-};
-
-// The time of the program that probes `points` in their order at the approach height
+// The seconds of the program that probes `points` in their order at the approach height
 // (from above the first of them), then the first of them again when `repeatFirst`, then
 // goes back to the area's start. The job's sizes are in the program's units.
-ProbingTime EstimateProbingTime(const JobSettings& job, std::span<const WalkPoint> points,
-                                bool repeatFirst);
+double EstimateProbingSeconds(const JobSettings& job, std::span<const WalkPoint> points,
+                              bool repeatFirst);
 
 // The same for the whole grid.
-ProbingTime EstimateGridProbingTime(const JobSettings& job, bool repeatFirst);
+double EstimateGridProbingSeconds(const JobSettings& job, bool repeatFirst);
 
 // "about 12 min 30 s", "about 45 s", "about 1 h 05 min".
 std::string ProbingTimeText(double seconds);

@@ -65,8 +65,7 @@ std::string FormatReprobeProgram(const JobSettings& job, const G38ProbeSetup& se
     program += PointName(point.column, point.row);
   }
   program += " passed, to check Z zero)\n";
-  AppendG38Numbers(program, job, setup,
-                   {false, EstimateProbingTime(job, plan.points, false).seconds});
+  AppendG38Numbers(program, job, setup, {false, EstimateProbingSeconds(job, plan.points, false)});
   program += ModalStateLine(setup.units);
   if (linuxCnc) {
     AppendLogOpen(program, setup.logPath);
