@@ -1,6 +1,5 @@
 #include "commands/ProbeCommand.h"
 
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -210,8 +209,7 @@ ProbeOutcome ProbeCommand(const JobSettings& job, const ProgramExtent& extent,
         const std::string repeat =
             RepeatText(ran.points.front().z, ran.repeat->z, ran.record.units);
         notes.push_back(Capitalised(repeat) + ".");
-        if (!(std::abs(ran.repeat->z - ran.points.front().z) <=
-              RepeatTolerance(ran.record.units) + 1e-9)) {
+        if (!RepeatsWithinTolerance(ran.points.front().z, ran.repeat->z, ran.record.units)) {
           outcome.warning = Capitalised(repeat) +
                             ": the machine, the probe or the work drifted while the grid was "
                             "probed. Run will ask before it uses this map.";

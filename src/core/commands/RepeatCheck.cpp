@@ -55,6 +55,11 @@ double RepeatTolerance(LengthUnits units) {
   return units == LengthUnits::kInches ? kRepeatToleranceInches : kRepeatToleranceMillimetres;
 }
 
+bool RepeatsWithinTolerance(double first, double again, LengthUnits units) {
+  const double apart = std::abs(ParseDecimal(Shown(again)) - ParseDecimal(Shown(first)));
+  return apart <= RepeatTolerance(units) + 1e-9;
+}
+
 std::string RepeatText(double first, double again, LengthUnits units) {
   const std::string unitsName(UnitsName(units));
   return "the first point probed again at the end reads Z " + Shown(again) +
@@ -82,9 +87,7 @@ RepeatCheck CheckRepeat(const ProbeMap& map) {
   }
   if (first && again) {
     check.note = RepeatText(*first, *again, map.units);
-    // Compared as both are written, four decimals.
-    const double apart = std::abs(ParseDecimal(Shown(*again)) - ParseDecimal(Shown(*first)));
-    if (!(apart <= RepeatTolerance(map.units) + 1e-9)) {
+    if (!RepeatsWithinTolerance(*first, *again, map.units)) {
       check.finding = check.note +
                       ": the machine, the probe or the work moved or drifted while the grid was "
                       "probed, and its heights are no better than that";

@@ -27,6 +27,9 @@ struct RepeatCheck {
 // LinuxCNC logged to the file the record names (which must be no older than scan.csv).
 RepeatCheck CheckRepeat(const ProbeMap& map);
 
+// True when `again` lies within RepeatTolerance of `first`, both as scan.csv writes them.
+bool RepeatsWithinTolerance(double first, double again, LengthUnits units);
+
 // "the first point probed again at the end reads Z -0.0950, its first touch Z -0.1000:
 // 0.0050 mm apart (within 0.0200)"
 std::string RepeatText(double first, double again, LengthUnits units);
