@@ -192,10 +192,11 @@ SVER=2
 XPTS=8
 YPTS=6
 SETTINGS
-    # A tilted, gently waved bed 1 below where the probe starts; the 12th probe (the touch-off
-    # is the first) never touches in the fault scene.
+    # A tilted, gently waved bed 1 below where the probe starts; in the fault scene the 12th
+    # point's seek never touches (the touch-off is the first probe cycle, then each point
+    # takes two: a seek and a slow touch).
     failing=
-    [ "$what" = probe-fault ] && failing="-f 13"
+    [ "$what" = probe-fault ] && failing="-f 24"
     # shellcheck disable=SC2086
     sim_pid=$(bash "$source_dir/../shared/tools/grbl-sim/run-pty.sh" -b "$sim_bin" -t 20 \
       -w "$scratch/sim" -s "-1.0 + 0.01*x - 0.004*y + 0.05*sin(x/7)*cos(y/5)" $failing \

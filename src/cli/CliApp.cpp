@@ -182,6 +182,10 @@ JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   }
   if (options.probeDepth) job.probeDepth = *options.probeDepth;
   if (options.probeFeed) job.probeFeed = *options.probeFeed;
+  if (options.seekFeed) job.seekFeed = *options.seekFeed;
+  if (options.latch) job.latchDistance = *options.latch;
+  if (options.singleTouch) job.singleTouch = *options.singleTouch;
+  if (options.rapidRate) job.rapidRate = *options.rapidRate;
   // maps import takes --units for the map's own units, not the probing programs'.
   if (options.probeUnits && options.command != Command::kMapsImport) {
     job.probeUnits = *options.probeUnits;

@@ -47,7 +47,7 @@ struct OptionRow {
 constexpr std::size_t kUsageColumn = 26;   // where the help starts, after two spaces
 constexpr std::size_t kFormatColumn = 16;  // where a map format's title starts
 
-const std::array<OptionRow, 34> kOptionRows = {{
+const std::array<OptionRow, 38> kOptionRows = {{
     {"-C DIR, --dir DIR",
      "program directory (default: the current directory);\n"
      "SETTINGS.SAV, scan.csv, the DRAW*.TMP files and AutoRun/\n"
@@ -121,10 +121,39 @@ const std::array<OptionRow, 34> kOptionRows = {{
      nullptr,
      ReadOneNumber<&CliOptions::probeDepth>},
     {"--probe-feed F",
-     "G38.2: probing feed per minute",
+     "G38.2: the slow touch's feed per minute, the one\n"
+     "recorded",
      {"--probe-feed"},
      nullptr,
      ReadOneNumber<&CliOptions::probeFeed>},
+    {"--seek-feed S",
+     "G38.2: the fast seek's feed per minute before each slow\n"
+     "touch (default 60 mm/min, 2 in/min; at most what keeps\n"
+     "its overtravel within 0.05 mm at 10 mm/s^2)",
+     {"--seek-feed"},
+     nullptr,
+     ReadOneNumber<&CliOptions::seekFeed>},
+    {"--latch L",
+     "G38.2: how far the probe backs off from the seek for the\n"
+     "slow touch (default 0.2 mm, 0.008 in)",
+     {"--latch"},
+     nullptr,
+     ReadOneNumber<&CliOptions::latch>},
+    {"--single-touch",
+     "G38.2: one slow touch from the approach height at each\n"
+     "point; --double-touch (the default): a fast seek, the\n"
+     "latch back up, then the slow touch",
+     {"--single-touch", "--double-touch"},
+     [](CliOptions& o, std::string_view spelling) {
+       o.singleTouch = spelling == "--single-touch";
+     }},
+    {"--rapid-rate R",
+     "G38.2: the rapid rate per minute that the probing\n"
+     "program's machine time is told with (default 1000\n"
+     "mm/min, 40 in/min)",
+     {"--rapid-rate"},
+     nullptr,
+     ReadOneNumber<&CliOptions::rapidRate>},
     {"--units mm|inch",
      "G38.2: units for a program that states no G20/G21\n"
      "(probes: the probing program's units; maps import: the\n"

@@ -53,6 +53,10 @@ struct CliOptions {
   std::optional<ProbeController> controller;
   std::optional<double> probeDepth;
   std::optional<double> probeFeed;
+  std::optional<double> seekFeed;   // the fast seek before each slow touch
+  std::optional<double> latch;      // how far the probe backs off from the seek
+  std::optional<bool> singleTouch;  // --single-touch | --double-touch
+  std::optional<double> rapidRate;  // for the estimate of the machine time
   std::optional<LengthUnits> probeUnits;
   std::optional<bool> machineRetract;  // --retract machine | work
   struct WorkOffset {

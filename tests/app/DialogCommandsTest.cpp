@@ -357,7 +357,8 @@ TEST_F(DialogCommandsTest, WithoutAPreviewTheSettingsShowAndTheCommandsWriteTheS
       "XSEL=0\nYSEL=0\nXSTR=10.0000\nYSTR=5.0000\nXEND=40.0000\n"
       "YEND=35.0000\nXOFF=1.5000\nYOFF=-2.0000\nPCLR=2.5000\n"
       "PCAL=0.2500\nARUN=0\nMODL=1\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\n"
-      "PUNT=0\nSPLT=1\nHMAP=0\nHEXG=0\nHCOL=0\nXPTS=4\nYPTS=4\nSUNT=0\nRETR=0\nSVER=2\n";
+      "PUNT=0\nSPLT=1\nHMAP=0\nHEXG=0\nHCOL=0\nXPTS=4\nYPTS=4\nSUNT=0\nRETR=0\n"
+      "SEEK=60.0000\nLTCH=0.2000\nTUCH=0\nRAPD=1000.0000\nSVER=2\n";
   auto runJob = [&](const std::string& name, bool previewCanDraw) {
     const std::string jobFolder = File(name);
     std::filesystem::create_directory(jobFolder);
@@ -592,17 +593,20 @@ TEST_F(DialogCommandsTest, ProbeAgainThenImportItsResults) {
   ASSERT_TRUE(services_.messages.empty()) << services_.messages.front();
   EXPECT_EQ(Text(kStatusLine).rfind("3 points to probe again (1 suspect, 2 that passed", 0), 0U)
       << Text(kStatusLine);
-  // The moves before its probes: to the walk's first point, the chip, the walk's last.
+  // The moves across before its probes: to the walk's first point, the chip, the walk's
+  // last (each probed with a seek and a slow touch).
   std::vector<std::string> probed;
-  std::string previous;
+  std::string over;
   std::string line;
   for (char c : ReadFileBytes(File("lid_REPROBE.nc"))) {
     if (c != '\n') {
       line += c;
       continue;
     }
-    if (line.starts_with("G38.2")) probed.push_back(previous);
-    previous = line;
+    if (line.starts_with("G0 X")) over = line;
+    if (line.starts_with("G38.2") && (probed.empty() || probed.back() != over)) {
+      probed.push_back(over);
+    }
     line.clear();
   }
   EXPECT_EQ(probed, (std::vector<std::string>{"G0 X8.5000 Y7.0000", "G0 X18.5000 Y27.0000",

@@ -281,7 +281,10 @@ TEST_F(DialogFieldsTest, ExactPointCountsFromTheSettingsFileAndBackIntoIt) {
   Click(kExitButton);
   const std::string saved = ReadFileBytes(File("SETTINGS.SAV"));
   EXPECT_NE(saved.find("\nXSEL=8\nYSEL=1\n"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("\nXPTS=35\nYPTS=7\nSUNT=-1\nRETR=0\nSVER=2\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\nXPTS=35\nYPTS=7\nSUNT=-1\nRETR=0\nSEEK=60.0000\nLTCH=0.2000\nTUCH=0\n"
+                       "RAPD=1000.0000\nSVER=2\n"),
+            std::string::npos)
+      << saved;
   EXPECT_EQ(dialog.job().yPoints, 7);
 }
 
@@ -337,7 +340,8 @@ TEST_P(DialogCloseTest, SavesTheSettingsWithTheValuesShown) {
                 "\nXSEL=2\nYSEL=0\nXSTR=12.5000\nYSTR=0.0000\nXEND=0.0000\n"
                 "YEND=35.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=0\n"
                 "MODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=0\nHMAP=0\nHEXG=0\n"
-                "HCOL=0\nXPTS=11\nYPTS=4\nSUNT=0\nRETR=0\nSVER=2\n");
+                "HCOL=0\nXPTS=11\nYPTS=4\nSUNT=0\nRETR=0\nSEEK=60.0000\nLTCH=0.2000\nTUCH=0\n"
+                "RAPD=1000.0000\nSVER=2\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, DialogCloseTest,

@@ -107,13 +107,13 @@ TEST_F(DialogLayoutTest, DialogFontGivesTheOriginalBaseUnits) {
   }
   EXPECT_EQ(dialog.baseUnits().x, 6);
   EXPECT_EQ(dialog.baseUnits().y, 13);
-  EXPECT_EQ(dialog.size(), QSize(1050, 655));
+  EXPECT_EQ(dialog.size(), QSize(1050, 684));
 }
 
 TEST_F(DialogLayoutTest, EveryControlSitsAtItsTemplatePlace) {
   COrvaneDlg& dialog = StartDialog();
   EXPECT_EQ(dialog.windowTitle(), "Orvane");
-  EXPECT_EQ(dialog.size(), ToQRect(MapControlRect({0, 0, 700, 403}, dialog.baseUnits())).size());
+  EXPECT_EQ(dialog.size(), ToQRect(MapControlRect({0, 0, 700, 421}, dialog.baseUnits())).size());
 
   for (const Placed& placed : PlacedControls()) {
     SCOPED_TRACE(std::string(placed.control->text) + " " + std::to_string(placed.control->id));

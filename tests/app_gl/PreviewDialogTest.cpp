@@ -232,7 +232,8 @@ TEST(ProgramWithoutOpenGLTest, ShowsTheDialogWithAnEmptyPreviewThatSaysWhy) {
                              "YEND=35.0000\nXOFF=1.5000\nYOFF=-2.0000\nPCLR=2.5000\n"
                              "PCAL=0.2500\nARUN=0\nMODL=0\nCTRL=2\nPDEP=4.5000\nPFED=12.0000\n"
                              "PUNT=1\nSPLT=0\nHMAP=0\nHEXG=0\nHCOL=0\nXPTS=15\nYPTS=12\n"
-                             "SUNT=1\nRETR=0\nSVER=2\n";
+                             "SUNT=1\nRETR=0\nSEEK=2.0000\nLTCH=0.0080\nTUCH=0\n"
+                             "RAPD=40.0000\nSVER=2\n";
   orvane::testing::WriteFileBytes(folder.File("SETTINGS.SAV"), stored);
   qputenv("QT_XCB_GL_INTEGRATION", "none");
   qputenv("QT_QPA_PLATFORM", "xcb");

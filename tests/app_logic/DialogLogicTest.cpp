@@ -266,6 +266,47 @@ TEST(DialogLogicTest, TheStatusLineSaysWhatTheCommandDid) {
   EXPECT_GT(tip.size(), status.size() + 2) << tip;
 }
 
+// The probing program's machine time is shown before Map, and follows the seek feed, the
+// single touch and the controller; the seek feed and the choice of touch are kept.
+TEST(DialogLogicTest, TheProbingTimeFollowsTheSeekAndTheTouchesAndMapSaysIt) {
+  Session session(
+      "XSTR=10\nYSTR=5\nXEND=40\nYEND=35\nXPTS=16\nYPTS=12\nARUN=0\nCTRL=2\n"
+      "PCAL=0\nSUNT=0\nSVER=2\n");
+  FakeDialogView& view = session.view;
+  EXPECT_EQ(view.Text(kSeekFeedField), "60.0000");
+  EXPECT_FALSE(view.IsChecked(kSingleTouchCheck));
+  // Worked by hand: 193 touches (192 points and the first again), each a seek of 2 at F60
+  // (2 s), 0.2 back up and 2 up again at F1000 (0.132 s) and the touch of 0.2 at F10 (1.2
+  // s); 540 across at F1000 (510 over the grid, 30 back to the first point): 675.5 s.
+  EXPECT_EQ(view.Text(kProbeTimeField), "about 11 min 15 s");
+  session.TypeAndLeave(kSeekFeedField, "30");
+  EXPECT_EQ(session.logic.job().seekFeed, 30);
+  EXPECT_EQ(view.Text(kProbeTimeField), "about 17 min 41 s");  // 2 s more a seek
+  session.TypeAndLeave(kSeekFeedField, "60");
+  view.checks[kSingleTouchCheck] = true;
+  session.logic.OnSingleTouch();
+  EXPECT_TRUE(session.logic.job().singleTouch.get());
+  const std::string single = view.Text(kProbeTimeField);
+  EXPECT_EQ(single, "about 39 min 32 s");  // 193 slow touches of 2 at F10 (12 s), the rapids
+
+  view.programToChoose = session.File("lid.nc");
+  session.logic.OnBrowse();
+  session.logic.OnMap();
+  EXPECT_NE(view.Text(kStatusLine).find("; machine time " + single + " (distances over feeds"),
+            std::string::npos)
+      << view.Text(kStatusLine);
+  EXPECT_EQ(ReadFileBytes(session.File("lid_MAP.nc")).find("G91"), std::string::npos);
+
+  // The probe cycle's own moves are the controller's: no time is told for them.
+  view.lists[kControllerList].selection = 0;
+  session.logic.OnControllerChanged();
+  EXPECT_EQ(view.Text(kProbeTimeField), "the controller's own");
+
+  session.logic.OnDestroy();
+  const std::string saved = ReadFileBytes(session.File("SETTINGS.SAV"));
+  EXPECT_NE(saved.find("\nSEEK=60.0000\nLTCH=0.2000\nTUCH=1\n"), std::string::npos) << saved;
+}
+
 TEST(DialogLogicTest, ThePreviewLoadsTheFileOfEachCommandAndButton) {
   Session session;
   FakeDialogView& view = session.view;

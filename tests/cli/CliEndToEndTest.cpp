@@ -137,22 +137,25 @@ TEST_F(CliTest, GrblProgramThenItsConsoleLogThenRun) {
       << settings;
 
   // The console: grbl's "ok" after every line and a probe result in machine coordinates,
-  // the work offset being (100, 50, -20).
+  // the work offset being (100, 50, -20): at each point the seek's, 0.02 lower than the
+  // slow touch's, which is the one kept; the first point probed again last reads as it did.
   std::string log = "Grbl 1.1h ['$' for help]\n";
-  std::string previous;
+  std::string over;  // the last move across
   int probes = 0;
   for (const std::string& line : testing::SplitLines(ReadFileBytes(dir_.File("part_MAP.nc")))) {
     log += line + "\n";
+    if (line.starts_with("G0 X")) over = line;
     if (line.starts_with("G38.2")) {
-      const double x = std::stod(previous.substr(previous.find('X') + 1));
-      const double y = std::stod(previous.substr(previous.find('Y') + 1));
+      const double x = std::stod(over.substr(over.find('X') + 1));
+      const double y = std::stod(over.substr(over.find('Y') + 1));
+      const int point = probes / 2 < 16 ? probes / 2 : 0;
+      const double seekOvershoot = probes++ % 2 == 0 ? -0.02 : 0.0;
       log += "[PRB:" + std::to_string(x + 100) + "," + std::to_string(y + 50) + "," +
-             std::to_string(-20 + 0.01 * probes++) + ":1]\n";
+             std::to_string(-20 + 0.01 * point + seekOvershoot) + ":1]\n";
     }
     log += "ok\n";
-    previous = line;
   }
-  ASSERT_EQ(probes, 16);
+  ASSERT_EQ(probes, 34);
   WriteFileBytes(dir_.File("console.log"), log);
 
   ProcessResult noOffset = Run({"probes", "console.log"});
@@ -173,6 +176,10 @@ TEST_F(CliTest, GrblProgramThenItsConsoleLogThenRun) {
   ProcessResult run = Run({"run", "part.nc"});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_TRUE(FileExists(dir_.File("part_RUN.nc")));
+  EXPECT_NE(run.err.find("the first point probed again at the end reads Z 0.0000, its first "
+                         "touch Z 0.0000: 0.0000 mm apart"),
+            std::string::npos)
+      << run.err;
 
   // The usual recovery: "$#", a run stopped by an alarm after its first probe, the
   // program run again. The last complete run is taken with the offset of "$#", and said
@@ -452,7 +459,8 @@ TEST_F(CliTest, SaveWritesTheSettingsEvenWhenTheCommandFailed) {
                 "\nXSEL=1\nYSEL=2\nXSTR=1.0000\nYSTR=2.0000\nXEND=3.0000\n"
                 "YEND=4.0000\nXOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\n"
                 "ARUN=1\nMODL=0\nCTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nHMAP=0\n"
-                "HEXG=0\nHCOL=0\nXPTS=8\nYPTS=12\nSUNT=0\nRETR=0\nSVER=2\n");
+                "HEXG=0\nHCOL=0\nXPTS=8\nYPTS=12\nSUNT=0\nRETR=0\nSEEK=60.0000\nLTCH=0.2000\n"
+                "TUCH=0\nRAPD=1000.0000\nSVER=2\n");
 }
 
 // Over a flat surface the surface rule writes only the ends of the fixed rule's moves.

@@ -48,6 +48,20 @@ TEST(CliOptionsTest, ReadsTheProbingOptions) {
   EXPECT_EQ(o.workOffset->y, -150.5);
   EXPECT_EQ(o.command, Command::kProbes);
   EXPECT_EQ(o.file, "console.log");
+
+  // The seek before the slow touch, and the machine time's rapid rate; the last of
+  // --single-touch and --double-touch wins.
+  ParseResult seek = ParseCommandLine({"--seek-feed", "45", "--latch=0.3", "--single-touch",
+                                       "--rapid-rate", "2500", "map", "lid.nc"});
+  ASSERT_EQ(seek.error, "");
+  EXPECT_EQ(seek.options.seekFeed, 45.0);
+  EXPECT_EQ(seek.options.latch, 0.3);
+  EXPECT_EQ(seek.options.singleTouch, true);
+  EXPECT_EQ(seek.options.rapidRate, 2500.0);
+  EXPECT_EQ(
+      ParseCommandLine({"--single-touch", "--double-touch", "map", "lid.nc"}).options.singleTouch,
+      false);
+  EXPECT_FALSE(ParseCommandLine({"map", "lid.nc"}).options.singleTouch.has_value());
 }
 
 TEST(CliOptionsTest, ReadsTheLiveProbingOptions) {

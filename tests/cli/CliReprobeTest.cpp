@@ -40,31 +40,43 @@ struct Probe {
   double x, y;
 };
 
-// The points a program probes: the X and Y of the move before each G38.2.
-std::vector<Probe> ProbedPoints(const std::string& program) {
+// The points a program probes: the X and Y of the move across before the probe moves at
+// each, and how many probe moves there are (a seek and a slow touch at each point).
+std::vector<Probe> ProbedPoints(const std::string& program, int* probeMoves = nullptr) {
   std::vector<Probe> probes;
-  std::string previous;
+  std::string over;
+  bool probedHere = true;
   for (const std::string& line : testing::SplitLines(program)) {
-    if (line.starts_with("G38.2")) {
-      probes.push_back({std::stod(previous.substr(previous.find('X') + 1)),
-                        std::stod(previous.substr(previous.find('Y') + 1))});
+    if (line.starts_with("G0 X")) {
+      over = line;
+      probedHere = false;
     }
-    previous = line;
+    if (!line.starts_with("G38.2")) continue;
+    if (probeMoves != nullptr) ++*probeMoves;
+    if (probedHere) continue;
+    probes.push_back(
+        {std::stod(over.substr(over.find('X') + 1)), std::stod(over.substr(over.find('Y') + 1))});
+    probedHere = true;
   }
   return probes;
 }
 
 // What the machine gives back for `probes` over the clean bed, every height `shift`
-// higher: LinuxCNC's log lines, or grbl's console with the work offset (100, 50, -20).
+// higher: LinuxCNC's log lines after the slow touches, or grbl's console with the work
+// offset (100, 50, -20), the seek's result (0.03 lower) before the slow touch's.
 std::string MachineResults(const std::string& controller, const std::vector<Probe>& probes,
                            double shift) {
   std::string text = controller == "grbl" ? "Grbl 1.1h ['$' for help]\n" : "";
   for (const Probe& p : probes) {
     const double z = Bed(p.x, p.y) + shift;
-    text += controller == "grbl"
-                ? "[PRB:" + std::to_string(p.x + 100) + "," + std::to_string(p.y + 50) + "," +
-                      std::to_string(z - 20) + ":1]\nok\n"
-                : std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(z) + "\n";
+    if (controller != "grbl") {
+      text += std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(z) + "\n";
+      continue;
+    }
+    for (const double touch : {z - 0.03, z}) {
+      text += "[PRB:" + std::to_string(p.x + 100) + "," + std::to_string(p.y + 50) + "," +
+              std::to_string(touch - 20) + ":1]\nok\n";
+    }
   }
   return text;
 }
@@ -109,8 +121,10 @@ TEST(CliReprobeTest, SuspectPointProbedAgainReplacesItOnlyWhenTheGoodPointsAgree
                   next);
     const std::string program = ReadFileBytes(dir.File("part_REPROBE.ngc"));
     // The walk's first and last points passed; the suspect lies between them.
-    const std::vector<Probe> probes = ProbedPoints(program);
+    int probeMoves = 0;
+    const std::vector<Probe> probes = ProbedPoints(program, &probeMoves);
     ASSERT_EQ(probes.size(), 3U) << program;
+    EXPECT_EQ(probeMoves, 6) << program;
     const Probe expected[] = {{0, 0}, {20 / 3.0, 20 / 3.0}, {20, 0}};
     for (std::size_t k = 0; k < 3; ++k) {
       EXPECT_TRUE(Near(probes[k].x, expected[k].x) && Near(probes[k].y, expected[k].y))

@@ -79,6 +79,53 @@ TEST_F(CliScanChecksTest, DoubtfulResultsAreRefusedUntilAccepted) {
        },
        {scan + " is older than " + mapProgram +
         ", the probing program it should answer: it may belong to another job"}},
+      // The first point probed again at the end of a G38.2 program: beyond what a probe
+      // repeats, or not there at all.
+      {"grbl: the first point's repeat 0.03 above its first touch",
+       [this] {
+         ASSERT_EQ(Run({"--controller", "grbl", "--calibration", "0", "map", "part.nc"}).exitStatus,
+                   0);
+         WriteFileBytes(dir_.File("scan.csv"), FlatScan());
+         // As the log import records them.
+         WriteFileBytes(dir_.File("scan.rec"), testing::ReadFileBytes(dir_.File("scan.rec")) +
+                                                   "first-touch=0.0000,0.0000,1.2500\n"
+                                                   "repeat-touch=0.0000,0.0000,1.2800\n");
+       },
+       {"the first point probed again at the end reads Z 1.2800, its first touch Z 1.2500: "
+        "0.0300 mm apart (the probe should repeat within 0.0200): the machine, the probe or the "
+        "work moved or drifted while the grid was probed"}},
+      {"LinuxCNC: the repeat 0.03 below",
+       [this] {
+         ASSERT_EQ(
+             Run({"--controller", "linuxcnc", "--calibration", "0", "map", "part.nc"}).exitStatus,
+             0);
+         WriteFileBytes(dir_.File("scan.csv"), FlatScan());
+         WriteFileBytes(dir_.File("scan-repeat.csv"), "0.0000,0.0000,1.2200\n");
+       },
+       {"reads Z 1.2200, its first touch Z 1.2500: 0.0300 mm apart"}},
+      {"LinuxCNC: no repeat logged",
+       [this] {
+         ASSERT_EQ(
+             Run({"--controller", "linuxcnc", "--calibration", "0", "map", "part.nc"}).exitStatus,
+             0);
+         std::filesystem::remove(dir_.File("scan-repeat.csv"));
+         WriteFileBytes(dir_.File("scan.csv"), FlatScan());
+       },
+       {"the probing program probes its first point again at the end, but " +
+        dir_.File("scan-repeat.csv") +
+        ": No such file or directory: nothing shows that the probe repeated"}},
+      {"LinuxCNC: the repeat of an earlier run",
+       [this] {
+         ASSERT_EQ(
+             Run({"--controller", "linuxcnc", "--calibration", "0", "map", "part.nc"}).exitStatus,
+             0);
+         WriteFileBytes(dir_.File("scan-repeat.csv"), "0.0000,0.0000,1.2500\n");
+         WriteFileBytes(dir_.File("scan.csv"), FlatScan());
+         const auto logged = std::filesystem::last_write_time(dir_.File("scan.csv"));
+         std::filesystem::last_write_time(dir_.File("scan-repeat.csv"),
+                                          logged - std::chrono::hours(1));
+       },
+       {dir_.File("scan-repeat.csv") + " is older than " + scan + ": it is an earlier run's"}},
   };
   const std::string written = dir_.File("AutoRun/part_RUN.nc");
   const std::string probePoints = dir_.File("DRAWMD.TMP");
@@ -103,6 +150,20 @@ TEST_F(CliScanChecksTest, DoubtfulResultsAreRefusedUntilAccepted) {
     EXPECT_EQ(accepted.exitStatus, 0) << accepted.err;
     EXPECT_TRUE(FileExists(written));
   }
+}
+
+// LinuxCNC's repeat of the first point within what the probe repeats: said, not asked.
+TEST_F(CliScanChecksTest, ARepeatWithinToleranceIsReportedWithoutAsking) {
+  ASSERT_EQ(Run({"--controller", "linuxcnc", "--calibration", "0", "map", "part.nc"}).exitStatus,
+            0);
+  WriteFileBytes(dir_.File("scan.csv"), FlatScan());
+  WriteFileBytes(dir_.File("scan-repeat.csv"), "0.0000,0.0000,1.2680\n");
+  const ProcessResult r = Run({"run", "part.nc"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.err.find("the first point probed again at the end reads Z 1.2680, its first touch "
+                       "Z 1.2500: 0.0180 mm apart (the probe should repeat within 0.0200)\n"),
+            std::string::npos)
+      << r.err;
 }
 
 // A flat bed and a tilted one, probed with the cycle's calibration: no doubt, no question.

@@ -120,15 +120,26 @@ TEST_F(G38MapCommandTest, GrblProgramUsesOnlyWhatGrblAcceptsAndProbesTheWalk) {
     for (std::size_t n = 0; n < lines.size(); ++n) {
       SCOPED_TRACE(lines[n]);
       EXPECT_EQ(GrblRefusal(lines[n]), "");
-      if (lines[n].starts_with("G38.2")) {
-        EXPECT_EQ(lines[n], "G38.2 Z-1.0000 F25.0000");  // approach 3 (2 + 1) minus 4
-        // The rapid over the point before it: "G0 X... Y...".
-        const std::string& over = lines[n - 1];
+      if (lines[n] == "G38.2 Z-1.0000 F25.0000") {  // approach 3 (2 + 1) minus 4
+        // Over the point, the seek down to the same depth, back by the latch, then this
+        // slow touch: "G0 X... Y...", "G38.2 ... F60", "G91 G0 Z0.2000", "G90".
+        ASSERT_GE(n, 4U);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(n) - 3,
+                                           lines.begin() + static_cast<long>(n)),
+                  (std::vector<std::string>{"G38.2 Z-1.0000 F60.0000", "G91 G0 Z0.2000", "G90"}));
+        const std::string& over = lines[n - 4];
         const std::size_t y = over.find(" Y");
         ASSERT_TRUE(over.starts_with("G0 X") && y != std::string::npos) << over;
         probedAt.push_back({ParseDecimal(over.substr(4, y - 4)), ParseDecimal(over.substr(y + 2))});
       }
     }
+    // Every seek goes before a slow touch; the first point is probed again last of all.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "G38.2 Z-1.0000 F60.0000"),
+              static_cast<long>(probedAt.size()));
+    ASSERT_EQ(probedAt.size(), static_cast<std::size_t>(columns * rows + 1));
+    EXPECT_EQ(probedAt.back().x, probedAt.front().x);
+    EXPECT_EQ(probedAt.back().y, probedAt.front().y);
+    probedAt.pop_back();
     EXPECT_EQ(testing::SerpentineFault(job, probedAt, 0.5e-4), "");
     EXPECT_EQ(lines.back(), "M2");
   }
@@ -185,12 +196,12 @@ TEST_F(G38MapCommandTest, TheProgramsRiseInWorkCoordinatesUnlessTheMachineIsHome
   const Case cases[] = {
       {ProbeController::kGrbl,
        false,
-       {"G0 Z3.0000", "G0 X8.5000 Y7.0000", "G38.2 Z-1.0000 F25.0000"},
+       {"G0 Z3.0000", "G0 X8.5000 Y7.0000", "G38.2 Z-1.0000 F60.0000"},
        {"G38.2 Z-1.0000 F25.0000", "G0 Z3.0000", "G0 X10.0000 Y5.0000", "M2"},
        work},
       {ProbeController::kLinuxCnc,
        false,
-       {"G0 Z3.0000", "G0 X8.5000 Y7.0000", "G38.2 Z-1.0000 F25.0000"},
+       {"G0 Z3.0000", "G0 X8.5000 Y7.0000", "G38.2 Z-1.0000 F60.0000"},
        {"G0 Z3.0000", "(LOGCLOSE)", "G0 X10.0000 Y5.0000", "M2"},
        work},
       {ProbeController::kGrbl,
@@ -242,47 +253,69 @@ TEST_F(G38MapCommandTest, ProbingSizesInTheProgramsUnitsSaidInItsFirstLines) {
   job.yOffset = 0;
   struct Case {
     const char* name;
-    double clearance, depth, feed, xOffset;
-    std::vector<std::string> heading;  // lines 3 to 5
-    const char* status;
+    double clearance, depth, feed, seekFeed, latch, rapidRate, xOffset;
+    std::vector<std::string> heading;  // lines 3 to 9
+    const char* status;                // before the machine time
   };
   const Case cases[] = {
       {"the millimetre defaults",
        2,
        4,
        10,
+       60,
+       0.2,
+       1000,
        0,
        {"(clearance 0.1000, calibration 0.0000, depth 0.2000, feed 0.4000)",
-        "(probe offset X0.0000 Y0.0000; sizes the inch defaults: clearance, depth, feed)",
-        "(each probe from Z0.1000 down to Z-0.1000 at F0.4000)"},
+        "(probe offset X0.0000 Y0.0000; sizes the inch defaults: clearance, depth, feed, seek "
+        "feed, latch, rapid rate)",
+        "(each point: a seek from Z0.1000 down to Z-0.1000 at F2.0000)",
+        "(then back 0.0080 up and the touch that is recorded, at F0.4000)",
+        "(last, the first point probed again, apart from the grid: it must repeat)",
+        "(machine time about 1 min 25 s, rapids at F40.0000, the surface at Z 0)",
+        "(rises to Z0.1000 in work coordinates; homed machines: --retract machine)"},
        "Wrote lid_MAP.nc: 16 probe points; probing sizes: the inch defaults: clearance, depth, "
-       "feed"},
+       "feed, seek feed, latch, rapid rate"},
       {"sizes chosen in millimetres",
        5.08,
        7.62,
        25.4,
+       50.8,
+       0.254,
+       1016,
        2.54,
        {"(clearance 0.2000, calibration 0.0000, depth 0.3000, feed 1.0000)",
-        "(probe offset X0.1000 Y0.0000; sizes converted from mm: clearance, depth, feed, probe "
-        "offset)",
-        "(each probe from Z0.2000 down to Z-0.1000 at F1.0000)"},
+        "(probe offset X0.1000 Y0.0000; sizes converted from mm: clearance, depth, feed, seek "
+        "feed, latch, rapid rate, probe offset)",
+        "(each point: a seek from Z0.2000 down to Z-0.1000 at F2.0000)",
+        "(then back 0.0100 up and the touch that is recorded, at F1.0000)",
+        "(last, the first point probed again, apart from the grid: it must repeat)",
+        "(machine time about 2 min 09 s, rapids at F40.0000, the surface at Z 0)",
+        "(rises to Z0.2000 in work coordinates; homed machines: --retract machine)"},
        "Wrote lid_MAP.nc: 16 probe points; probing sizes: converted from mm: clearance, depth, "
-       "feed, probe offset"},
+       "feed, seek feed, latch, rapid rate, probe offset"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     job.probeClearance = c.clearance;
     job.probeDepth = c.depth;
     job.probeFeed = c.feed;
+    job.seekFeed = c.seekFeed;
+    job.latchDistance = c.latch;
+    job.rapidRate = c.rapidRate;
     job.xOffset = c.xOffset;
     const CommandOutcome outcome = ui.Show(MapCommand(job, extent, ui.pathText, ui));
     ASSERT_TRUE(outcome.succeeded) << (ui.messages.empty() ? "" : ui.messages.back());
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.sizesUnits, std::nullopt);  // the job knew its sizes' units
+    // The machine time the heading tells, in the status line too.
     const std::vector<std::string> lines = SplitLines(ReadFileBytes(Output()));
-    ASSERT_GE(lines.size(), 5U);
+    ASSERT_GE(lines.size(), 9U);
+    const std::string time = lines[7].substr(14, lines[7].find(',') - 14);
+    EXPECT_EQ(outcome.status, std::string(c.status) + "; machine time " + time +
+                                  " (distances over feeds, each touch at Z 0; rapids at the "
+                                  "rapid rate, 40.0000 inch/min; acceleration left out)");
+    EXPECT_EQ(outcome.sizesUnits, std::nullopt);  // the job knew its sizes' units
     EXPECT_EQ(lines[1], "(units: inch, the program's own G20 on line 1)");
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 5), c.heading);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 9), c.heading);
     // The map it gets is recorded in inches.
     const MapRecordFile record = ReadMapRecord(dir.path());
     ASSERT_TRUE(record.record) << record.error;
@@ -293,6 +326,9 @@ TEST_F(G38MapCommandTest, ProbingSizesInTheProgramsUnitsSaidInItsFirstLines) {
   // Map says so for the job to keep.
   job.sizesUnits = std::nullopt;
   job.probeClearance = 0.15;
+  job.seekFeed = kMillimetreDefaults.seekFeed;  // the defaults such a file started from
+  job.latchDistance = kMillimetreDefaults.latch;
+  job.rapidRate = kMillimetreDefaults.rapidRate;
   const CommandOutcome unknown = ui.Show(MapCommand(job, extent, ui.pathText, ui));
   ASSERT_TRUE(unknown.succeeded);
   EXPECT_EQ(unknown.sizesUnits, LengthUnits::kInches);
@@ -308,8 +344,9 @@ TEST_F(G38MapCommandTest, TheLogCommandStaysWithinLinuxCncsLineLimit) {
     // A folder whose log command is exactly as long as LinuxCNC takes, or far longer: its
     // name grown in parts of at most 60 characters, as a file system takes them.
     job.programDir = dir.File("d");
+    // The longer of its two: the log of the first point probed again.
     const std::size_t fixed = std::string_view("(LOGOPEN,").size() +
-                              std::string_view("/scan.csv)").size() + kTextLineEnd.size();
+                              std::string_view("/scan-repeat.csv)").size() + kTextLineEnd.size();
     const std::size_t wanted = kLinuxCncLineLimit - fixed + extra;
     while (job.programDir.size() < wanted) {
       job.programDir += '/';
@@ -323,18 +360,18 @@ TEST_F(G38MapCommandTest, TheLogCommandStaysWithinLinuxCncsLineLimit) {
     if (extra == 0) {
       ASSERT_TRUE(outcome.succeeded) << ui.messages.back();
       const std::vector<std::string> lines = SplitLines(ReadFileBytes(target));
-      const auto open = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.starts_with("(LOGOPEN,");
-      });
-      ASSERT_NE(open, lines.end());
-      EXPECT_EQ(open->size() + kTextLineEnd.size(), kLinuxCncLineLimit);
+      std::vector<std::size_t> opened;
+      for (const std::string& line : lines) {
+        if (line.starts_with("(LOGOPEN,")) opened.push_back(line.size() + kTextLineEnd.size());
+      }
+      EXPECT_EQ(opened, (std::vector<std::size_t>{kLinuxCncLineLimit - 7, kLinuxCncLineLimit}));
       continue;
     }
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ(ui.messages.back(),
               "Map File Creation Failed.\nLinuxCNC cannot write its log to " +
                   JoinPath(job.programDir, "scan.csv") + ": its line (LOGOPEN,...) would be " +
-                  std::to_string(kLinuxCncLineLimit + extra) +
+                  std::to_string(kLinuxCncLineLimit - 7 + extra) +
                   " characters with its line end, and LinuxCNC reads lines of at most 253 "
                   "(\"Command too long\"). LinuxCNC opens a relative name in its own "
                   "configuration folder, not the program folder, so the path cannot be "
@@ -365,6 +402,41 @@ TEST_F(G38MapCommandTest, RefusalsNameWhatRefusedThem) {
        [](JobSettings& j, std::string&) { j.controller = ControllerSetting::FromStored(7); },
        "The controller setting (CTRL=7) names no controller: 0 probe cycle, 1 LinuxCNC, 2 "
        "grbl."},
+      // The seek's overtravel and the latch, judged at the acceleration a file assumes.
+      {"seek feed above its cap", "G21\n", [](JobSettings& j, std::string&) { j.seekFeed = 90; },
+       "Seek Feed 90.0000 mm/min runs on 0.1125 mm past the touch before it stops (at a Z "
+       "acceleration of 10.0 mm/s^2, assumed for a program file (grbl's default $122, below "
+       "what machines are set to)): more than the 0.0500 mm a probe that is the cutting bit "
+       "itself bears. The seek feed is at most 60.0000 mm/min."},
+      {"an inch program's seek above its cap", "G20\n",
+       [](JobSettings& j, std::string&) {
+         j.sizesUnits = LengthUnits::kInches;
+         j.probeClearance = 0.1;
+         j.probeDepth = 0.2;
+         j.probeFeed = 1;
+         j.seekFeed = 2.5;
+         j.latchDistance = 0.01;
+       },
+       "Seek Feed 2.5000 inch/min runs on 0.0022 inch past the touch before it stops (at a Z "
+       "acceleration of 10.0 mm/s^2, assumed for a program file (grbl's default $122, below "
+       "what machines are set to)): more than the 0.0020 inch a probe that is the cutting bit "
+       "itself bears. The seek feed is at most 2.3622 inch/min."},
+      {"latch too short for the seek", "G21\n",
+       [](JobSettings& j, std::string&) {
+         j.seekFeed = 50;
+         j.latchDistance = 0.1;
+       },
+       "Latch 0.1000 mm is too short for Seek Feed 50.0000 mm/min: the seek stops 0.0347 mm past "
+       "the touch (at a Z acceleration of 10.0 mm/s^2, assumed for a program file (grbl's "
+       "default $122, below what machines are set to)), and the slow touch must start at least "
+       "twice that above it, so the latch is at least 0.1042 mm. Lengthen the latch or lower the "
+       "seek feed."},
+      {"seek feed zero", "G21\n", [](JobSettings& j, std::string&) { j.seekFeed = 0; },
+       "Seek Feed must be above 0 (it is 0.0000); --single-touch probes each point with one slow "
+       "touch instead."},
+      {"rapid rate zero", "G21\n", [](JobSettings& j, std::string&) { j.rapidRate = 0; },
+       "Rapid Rate must be above 0 (it is 0.0000): the machine time of the probing program is "
+       "told from it."},
       {"units setting out of range", "G0 X1\n",
        [](JobSettings& j, std::string&) { j.probeUnits = UnitsSetting::FromStored(3); },
        "The program states no G20 or G21, and the units setting (PUNT=3) is neither 0 (mm) "

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -17,11 +18,16 @@
 #include "ProbeJob.h"
 #include "RelayLink.h"
 #include "commands/ImportProbeLog.h"
+#include "commands/MapCommand.h"
 #include "commands/ProbeFiles.h"
+#include "commands/RunCommand.h"
+#include "preview/SegmentFile.h"
 #include "probing/GrblProbeLog.h"
+#include "probing/MapRecord.h"
 #include "probing/ProbeWalk.h"
 #include "probing/ScanResults.h"
 #include "support/TextLines.h"
+#include "text/LineLog.h"
 #include "text/Number.h"
 
 namespace orvane::testing {
@@ -118,28 +124,149 @@ TEST_F(GrblSimulatorTest, WholeRunWritesTheSurfaceAndTheWorkOffset) {
   EXPECT_EQ(observer.points.back().left, std::chrono::seconds(0));
   EXPECT_FALSE(FileExists(dir.File("probe-points.csv"))) << "nothing is left to resume";
 
-  // The simulator touched the surface at each commanded point, once each, after the
-  // touch-off; no probe went without contact.
+  // The simulator touched the surface after the touch-off at each commanded point twice,
+  // a seek and a slow touch, and at the first point twice again at the end; no probe went
+  // without contact.
   const std::vector<SimulatedProbe> probes = simulator->Probes();
-  ASSERT_EQ(probes.size(), 17u);
+  ASSERT_EQ(probes.size(), 1u + 2 * 16 + 2);
   for (const SimulatedProbe& probe : probes) EXPECT_EQ(probe.result, "contact");
+  for (std::size_t k = 1; k < probes.size(); k += 2) {
+    EXPECT_EQ(probes[k].x, probes[k + 1].x) << "cycle " << k + 1;
+    EXPECT_EQ(probes[k].y, probes[k + 1].y) << "cycle " << k + 1;
+  }
+  // The first point probed again reads as it did, within grbl's step.
+  ASSERT_TRUE(run.repeat.has_value());
+  EXPECT_NEAR(run.repeat->z, run.points.front().z, 0.0041);
+  EXPECT_EQ(run.repeat->x, run.points.front().x);
 
-  // The console it kept reads back, through the log import, as the same results.
+  // The map's record: what the run gathered, which Run then reads the map by.
+  const MapRecordFile recordFile = ReadMapRecord(dir.path());
+  ASSERT_TRUE(recordFile.record) << recordFile.error;
+  const MapRecord& rec = *recordFile.record;
+  EXPECT_EQ(rec.Get("units"), "mm");
+  EXPECT_EQ(rec.Get("points"), "4,4");
+  EXPECT_EQ(rec.Get("area"), "0.0000,0.0000,30.0000,30.0000");
+  EXPECT_EQ(rec.Get("probe-offset"), "1.5000,-2.0000");
+  EXPECT_EQ(rec.Get("controller"), "grbl");
+  EXPECT_EQ(rec.Get("touch"), "seek-then-touch");
+  EXPECT_EQ(rec.Get("port"), simulator->port());
+  EXPECT_EQ(rec.Get("baud"), "115200");
+  EXPECT_EQ(rec.Get("grbl-banner"), "Grbl 1.1h ['$' for help]");
+  EXPECT_EQ(rec.Get("work-system"), "G54");
+  const std::optional<std::vector<double>> offset = rec.Numbers("work-offset", 3);
+  ASSERT_TRUE(offset.has_value()) << rec.Get("work-offset").value_or("none");
+  EXPECT_NEAR((*offset)[2], record.workOffset.z, 1e-4);
+  EXPECT_EQ(rec.Get("zero-by"), "X and Y set where the tool stood, Z touched off");
+  EXPECT_EQ(rec.Get("probe-started"), record.started);
+  EXPECT_EQ(rec.Get("probe-finished"), record.finished);
+  EXPECT_FALSE(rec.Get("resumed-at").has_value());
+  EXPECT_FALSE(rec.Get("probing-program").has_value());
+  EXPECT_EQ(rec.Get("first-touch"), PointLine(run.points.front()));
+  EXPECT_EQ(rec.Get("repeat-touch"), PointLine(*run.repeat));
+  SegmentWriter segments;
+  ui.acceptScan = true;  // the clamp stands out of the bed: a suspect point, rightly
+  const CommandOutcome ran = RunCommand(job, ProbedProgramExtent(), programPath, ui, segments);
+  ASSERT_TRUE(ran.succeeded) << ran.failure;
+  ASSERT_EQ(ui.scanDoubts.size(), 1u);
+  EXPECT_EQ(ui.scanDoubts[0].find("probed again"), std::string::npos) << ui.scanDoubts[0];
+  EXPECT_EQ(ran.report.find("no record of the probe map"), std::string::npos) << ran.report;
+  EXPECT_NE(ran.report.find("probe map in mm, program in mm"), std::string::npos) << ran.report;
+  EXPECT_NE(ran.report.find("the first point probed again at the end reads Z "), std::string::npos)
+      << ran.report;
+
+  // The console it kept reads back, through the log import, as the same results, the
+  // slow touch of each point taken and the repeat kept apart.
   const std::string written = ReadFileBytes(dir.File("scan.csv"));
   GrblLogOptions importOptions;
   ASSERT_TRUE(ImportGrblLog(job, dir.File("probe-log.txt"), importOptions).succeeded);
   EXPECT_EQ(ReadFileBytes(dir.File("scan.csv")), written);
+  const MapRecordFile imported = ReadMapRecord(dir.path());
+  ASSERT_TRUE(imported.record);
+  EXPECT_EQ(imported.record->Get("repeat-touch"), PointLine(*run.repeat));
+}
+
+// Map's grbl program streamed as a sender streams it (each line after the last one's
+// "ok", "$#" first), its console written to `logPath` as a sender shows it.
+void StreamAsASender(const std::string& port, const std::string& programPath,
+                     const std::string& logPath) {
+  LineLog log;
+  ASSERT_TRUE(log.Open(logPath, LineLog::Mode::kFresh));
+  TranscriptFile console(log);
+  std::string error;
+  std::unique_ptr<SerialPort> link = SerialPort::Open(port, kDefaultBaud, error);
+  ASSERT_NE(link, nullptr) << error;
+  GrblSession session(*link, TestTimings(), &console);
+  ASSERT_EQ(session.Start().kind, AnswerKind::kOk);
+  ASSERT_EQ(session.Send("$#").kind, AnswerKind::kOk);
+  for (const std::string& line : SplitLines(ReadFileBytes(programPath))) {
+    const Answer answer = session.Send(line);
+    ASSERT_EQ(answer.kind, AnswerKind::kOk) << line << ": " << answer.text;
+  }
+}
+
+// The same surface probed as before, one slow touch a point, and with the seek first: the
+// same scan.csv within grbl's step, live, through the live run's console and through the
+// console of a sender that streamed Map's program file alike; the repeat reported.
+TEST_F(GrblSimulatorTest, SeekThenTouchGivesTheMapOfASingleTouch) {
+  std::vector<std::vector<Point3>> maps;
+  for (const bool single : {true, false}) {
+    SCOPED_TRACE(single ? "single touch" : "seek, then touch");
+    StartSimulator(OnSurface(kBedWithClamp.expression));
+    job.singleTouch = single;
+    std::filesystem::remove(dir.File("scan.rec"));
+    const ProbeOutcome probed = Probe(ZeroHereAndTouchOff(0.5));
+    ASSERT_TRUE(probed.run.has_value()) << probed.outcome.failure;
+    ASSERT_EQ(probed.run->end, ProbeRunEnd::kComplete) << probed.run->reason;
+    EXPECT_EQ(simulator->Probes().size(), 1u + (single ? 1 : 2) * 17);
+    EXPECT_NE(probed.outcome.report.find("The first point probed again at the end reads Z "),
+              std::string::npos)
+        << probed.outcome.report;
+    ExpectScanIsTheSurface(dir.File("scan.csv"), job, probed.run->record.workOffset, kBedWithClamp);
+    const std::string live = ReadFileBytes(dir.File("scan.csv"));
+    ASSERT_TRUE(ImportGrblLog(job, dir.File("probe-log.txt"), {}).succeeded);
+    EXPECT_EQ(ReadFileBytes(dir.File("scan.csv")), live);
+    maps.push_back(ScanPoints(dir.File("scan.csv")));
+
+    // Map's program for grbl, streamed by a sender from the zero the run touched off.
+    ASSERT_TRUE(ui.Show(MapCommand(job, ProbedProgramExtent(), programPath, ui)).succeeded)
+        << (ui.messages.empty() ? "" : ui.messages.back());
+    StreamAsASender(simulator->port(), dir.File("pocket_MAP.nc"), dir.File("console.log"));
+    const CommandOutcome imported = ImportGrblLog(job, dir.File("console.log"), {});
+    ASSERT_TRUE(imported.succeeded) << imported.failure;
+    const std::vector<Point3> streamed = ScanPoints(dir.File("scan.csv"));
+    ASSERT_EQ(streamed.size(), maps.back().size());
+    for (std::size_t k = 0; k < streamed.size(); ++k) {
+      EXPECT_EQ(streamed[k].x, maps.back()[k].x) << "point " << k + 1;
+      EXPECT_NEAR(streamed[k].z, maps.back()[k].z, 0.00405) << "point " << k + 1;
+    }
+    const MapRecordFile record = ReadMapRecord(dir.path());
+    ASSERT_TRUE(record.record);
+    EXPECT_EQ(record.record->Get("touch"), single ? "single" : "seek-then-touch");
+    EXPECT_EQ(record.record->Get("first-touch"), PointLine(streamed.front()));
+    EXPECT_TRUE(record.record->Get("repeat-touch").has_value());
+    simulator.reset();
+  }
+  ASSERT_EQ(maps.size(), 2u);
+  ASSERT_EQ(maps[0].size(), maps[1].size());
+  for (std::size_t k = 0; k < maps[0].size(); ++k) {
+    SCOPED_TRACE("point " + std::to_string(k + 1));
+    EXPECT_EQ(maps[0][k].x, maps[1][k].x);
+    EXPECT_EQ(maps[0][k].y, maps[1][k].y);
+    EXPECT_NEAR(maps[0][k].z, maps[1][k].z, 0.00405);  // a step of 1/250 mm, and the rounding
+  }
 }
 
 TEST_F(GrblSimulatorTest, ProbeThatNeverTouchesStopsTheRunAndResumeCompletesTheMap) {
-  // Cycle 1 touches off; points 1 and 2 are cycles 2 and 3; point 3 never touches.
-  StartSimulator(OnSurface(kBedWithClamp.expression, "4"));
+  // Cycle 1 touches off; points 1 and 2 are cycles 2 to 5, a seek and a slow touch each;
+  // point 3's seek never touches.
+  StartSimulator(OnSurface(kBedWithClamp.expression, "6"));
   WriteFileBytes(dir.File("scan.csv"), "an earlier scan\n");
   const ProbeOutcome stopped = Probe(ZeroHereAndTouchOff());
   ASSERT_TRUE(stopped.run.has_value()) << stopped.outcome.failure;
   EXPECT_EQ(stopped.run->end, ProbeRunEnd::kStopped);
   EXPECT_NE(stopped.run->reason.find("Probe 3 of 16 (column 1, row 3, at X-1.5000 Y22.0000) "
-                                     "failed: ALARM:5"),
+                                     "failed: ALARM:5 (grbl: probe fail: the probe did not touch "
+                                     "within the probe move's travel), at its fast seek."),
             std::string::npos)
       << stopped.run->reason;
   EXPECT_EQ(stopped.outcome.failure.substr(0, 17), "Probing Stopped.\n");
@@ -169,7 +296,7 @@ TEST_F(GrblSimulatorTest, ProbeThatNeverTouchesStopsTheRunAndResumeCompletesTheM
 }
 
 TEST_F(GrblSimulatorTest, ResumeRefusesAZeroThatMoved) {
-  StartSimulator(OnSurface(kBedWithClamp.expression, "4"));
+  StartSimulator(OnSurface(kBedWithClamp.expression, "6"));
   ASSERT_EQ(Probe(ZeroHereAndTouchOff()).run->end, ProbeRunEnd::kStopped);
   const std::string kept = ReadFileBytes(dir.File("probe-points.csv"));
   // Back at the start, but touched off on a plate the first run did not have: every
@@ -373,6 +500,16 @@ TEST_F(GrblSimulatorTest, StartsThatMustNotMoveAreRefusedBeforeAnyMotion) {
        false,
        setZeroOnly,
        "the probe input is triggered (Pn:P) before the first probing move"},
+      // The seek judged at this machine's Z acceleration, before the touch-off moves: at
+      // 5 mm/s^2 the default seek would run on twice as far as a probe that is the
+      // cutting bit bears.
+      {"a Z acceleration too low for the seek",
+       OnSurface(kBedWithClamp.expression),
+       {"$122=5"},
+       false,
+       ZeroHereAndTouchOff(),
+       "Nothing was probed: Seek Feed 60.0000 mm/min runs on 0.1000 mm past the touch before it "
+       "stops (at a Z acceleration of 5.0 mm/s^2, grbl's $122)"},
       // Homing on: grbl starts locked in Alarm until it is homed or unlocked.
       {"a start in Alarm",
        OnSurface(kBedWithClamp.expression),

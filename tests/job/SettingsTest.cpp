@@ -43,7 +43,8 @@ TEST_F(SettingsTest, FirstRunSavesTheStartValues) {
                 "XSEL=0\nYSEL=0\nXSTR=0.0000\nYSTR=0.0000\nXEND=0.0000\nYEND=0.0000\n"
                 "XOFF=0.0000\nYOFF=0.0000\nPCLR=2.0000\nPCAL=1.0000\nARUN=1\nMODL=1\n"
                 "CTRL=0\nPDEP=4.0000\nPFED=10.0000\nPUNT=0\nSPLT=1\nHMAP=0\nHEXG=0\nHCOL=0\n"
-                "XPTS=4\nYPTS=4\nSUNT=0\nRETR=0\nSVER=2\n");
+                "XPTS=4\nYPTS=4\nSUNT=0\nRETR=0\nSEEK=60.0000\nLTCH=0.2000\nTUCH=0\n"
+                "RAPD=1000.0000\nSVER=2\n");
 }
 
 // Every save wrote MODL and SPLT before the version line existed, so a 0 there says
@@ -147,6 +148,30 @@ TEST_F(SettingsTest, SizesUnitsAreNotKnownInAFileWithoutThem) {
   EXPECT_EQ(fresh.sizesUnits.get(), LengthUnits::kMillimetres);
 }
 
+// The seek feed, the latch and the rapid rate came after SUNT: a file that keeps its
+// sizes in inches but has no line for one of them takes its inch default, never the
+// millimetre one read as inches (60 in/min of seek, 0.2 in of latch).
+TEST_F(SettingsTest, SizesAddedLaterTakeTheDefaultOfTheFilesUnits) {
+  const struct {
+    const char* name;
+    const char* text;
+    double seekFeed, latch, rapidRate;
+  } cases[] = {
+      {"inch sizes, no lines for them", "PCLR=0.1000\nSUNT=1\nSVER=2\n", 2, 0.008, 40},
+      {"inch sizes, the seek feed given", "SEEK=1.5000\nSUNT=1\n", 1.5, 0.008, 40},
+      {"millimetre sizes, no lines", "SUNT=0\n", 60, 0.2, 1000},
+      // Not known: as they stand, which Map converts as it converts the older sizes.
+      {"units not known", "PCLR=0.1000\n", 60, 0.2, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const JobSettings loaded = LoadFrom(c.text);
+    EXPECT_EQ(loaded.seekFeed, c.seekFeed);
+    EXPECT_EQ(loaded.latchDistance, c.latch);
+    EXPECT_EQ(loaded.rapidRate, c.rapidRate);
+  }
+}
+
 TEST_F(SettingsTest, MissingFileLeavesTheStartValues) {
   JobSettings job = MakeStartJob(dir_.path());
   job.xStart = 5.0;
@@ -178,6 +203,10 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   job_.pathByHeight = true;
   job_.sizesUnits = LengthUnits::kInches;
   job_.machineRetract = true;
+  job_.seekFeed = 2.25;
+  job_.latchDistance = 0.01;
+  job_.singleTouch = true;
+  job_.rapidRate = 80;
   ASSERT_TRUE(SaveSettings(job_));
   std::string first = ReadFileBytes(SettingsPath(job_));
 
@@ -202,10 +231,14 @@ TEST_F(SettingsTest, RoundTripKeepsEveryValueAndWritesTheSameLines) {
   EXPECT_EQ(loaded.pathByHeight.get(), true);
   EXPECT_EQ(loaded.sizesUnits.get(), LengthUnits::kInches);
   EXPECT_EQ(loaded.machineRetract.get(), true);
+  EXPECT_EQ(loaded.seekFeed, 2.25);
+  EXPECT_EQ(loaded.latchDistance, 0.01);
+  EXPECT_EQ(loaded.singleTouch.get(), true);
+  EXPECT_EQ(loaded.rapidRate, 80);
   EXPECT_NE(first.find("\nXSEL=8\nYSEL=3\n"), std::string::npos) << first;
   EXPECT_NE(
       first.find("\nPUNT=1\nSPLT=1\nHMAP=1\nHEXG=3\nHCOL=1\nXPTS=37\nYPTS=16\nSUNT=1\nRETR=1\n"
-                 "SVER=2\n"),
+                 "SEEK=2.2500\nLTCH=0.0100\nTUCH=1\nRAPD=80.0000\nSVER=2\n"),
       std::string::npos)
       << first;
   ASSERT_TRUE(SaveSettings(loaded));

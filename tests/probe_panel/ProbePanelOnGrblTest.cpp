@@ -150,8 +150,9 @@ TEST_F(PanelOnGrbl, ProbingIsRefusedBeforeAnyMoveWhereItMustNotStart) {
 }
 
 TEST_F(PanelOnGrbl, AProbeThatFailsIsShownWithItsStopAndTheRunResumes) {
-  // Cycle 1 touches off; points 1 and 2 are cycles 2 and 3; point 3 never touches.
-  StartSimulator(OnSurface(kTiltedBed, "4"));
+  // Cycle 1 touches off; points 1 and 2 are cycles 2 to 5, a seek and a slow touch each;
+  // point 3's seek never touches.
+  StartSimulator(OnSurface(kTiltedBed, "6"));
   WriteFileBytes(dir.File("scan.csv"), "an earlier scan\n");
   ASSERT_NO_FATAL_FAILURE(Connect());
   ASSERT_NO_FATAL_FAILURE(SetZeroAndTouchOff());

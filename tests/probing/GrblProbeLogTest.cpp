@@ -373,7 +373,10 @@ TEST_F(GrblProbeLogTest, RefusesLogsItCannotTrust) {
        "Probe 6 (column 2, row 3, at X18.5000 Y27.0000) did not touch the work: "
        "[PRB:-181.500,-123.000,-42.000:0] on log line 73."},
       {"a probe missing", lastProbeDropped, ProbeUnits::kMillimetres,
-       "The log holds 15 probe results ([PRB:...] lines); the grid has 16 points (4 x 4)."},
+       "The log holds 15 probe results ([PRB:...] lines); the grid has 16 points (4 x 4), "
+       "which its probing program answers with 34 (a seek and a slow touch a point, and the "
+       "first point again), 17 (one touch a point, and the first point again) or 16 (one touch "
+       "a point)."},
       {"no work offset", Replaced(SampleLog(), "[G54:-200.000,-150.000,-40.000]", ""),
        ProbeUnits::kMillimetres,
        "The log reports no work offset: send $# before saving the log (its [G54:...] line), "

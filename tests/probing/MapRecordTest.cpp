@@ -123,6 +123,13 @@ TEST(RecordedMapTest, KnownKeysReadAsTheirKindOrRefuse) {
        "scan.rec: calibration=one is not a number"},
       {"an infinite offset", "probe-offset=1e999,0\n",
        "scan.rec: probe-offset=1e999,0 is not 2 numbers"},
+      {"how a G38.2 program probed", "controller=grbl\ntouch=single\nrepeat=first-point\n", ""},
+      {"a touch of no kind", "controller=grbl\ntouch=twice\n",
+       "scan.rec: touch=twice is not seek-then-touch or single"},
+      {"a repeat of no kind", "controller=linuxcnc\nrepeat=last-point\n",
+       "scan.rec: repeat=last-point is not first-point"},
+      {"a repeat's touch of two numbers", "repeat-touch=0,0\n",
+       "scan.rec: repeat-touch=0,0 is not 3 numbers"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,6 +145,51 @@ TEST(RecordedMapTest, KnownKeysReadAsTheirKindOrRefuse) {
   }
 }
 
+// How the probing program probed, as the grbl import reads the log by it: an older
+// Orvane's G38.2 record (no touch, no repeat) is one touch a point and no repeat; a record
+// of no G38.2 controller says nothing, and the log's count of results tells.
+TEST(RecordedMapTest, TheLayoutOfTheProbingProgram) {
+  const struct {
+    const char* name;
+    const char* lines;
+    std::optional<ProbeLayout> layout;
+    bool live;
+  } cases[] = {
+      {"Map's grbl program now", "controller=grbl\ntouch=seek-then-touch\nrepeat=first-point\n",
+       ProbeLayout{2, true}, false},
+      {"a single touch", "controller=linuxcnc\ntouch=single\nrepeat=first-point\n",
+       ProbeLayout{1, true}, false},
+      {"an earlier Orvane's G38.2 record", "controller=grbl\n", kSingleTouchNoRepeat, false},
+      {"the probe cycle", "controller=cycle\n", std::nullopt, false},
+      {"results imported without a record", "points=4,4\n", std::nullopt, false},
+      {"a live run", "controller=grbl\ntouch=seek-then-touch\nrepeat=first-point\nport=/dev/x\n",
+       ProbeLayout{2, true}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const std::optional<MapRecord> record =
+        ParseMapRecord(std::string("orvane-map-record=1\n") + c.lines, error);
+    ASSERT_TRUE(record) << error;
+    const std::optional<RecordedMap> map = ReadRecordedMap(*record, error);
+    ASSERT_TRUE(map) << error;
+    EXPECT_EQ(map->layout, c.layout);
+    EXPECT_EQ(map->probedLive, c.live);
+  }
+  // The first point's two touches go in, and come out again for results without them.
+  MapRecord record;
+  RecordRepeat(record, {1, 2, 0.25}, {1, 2, 0.2625});
+  std::string error;
+  std::optional<RecordedMap> map = ReadRecordedMap(record, error);
+  ASSERT_TRUE(map && map->firstTouch && map->repeatTouch) << error;
+  EXPECT_EQ(map->repeatTouch->z, 0.2625);
+  EXPECT_EQ(record.Get("first-touch"), "1.0000,2.0000,0.2500");
+  ForgetRepeat(record);
+  map = ReadRecordedMap(record, error);
+  ASSERT_TRUE(map);
+  EXPECT_FALSE(map->firstTouch || map->repeatTouch);
+}
+
 TEST(RecordedMapTest, AJobDiffersWhereItIsNotWrittenTheSame) {
   JobSettings mapped;
   mapped.xStart = 0;
@@ -151,7 +203,7 @@ TEST(RecordedMapTest, AJobDiffersWhereItIsNotWrittenTheSame) {
   mapped.probeCalibration = 0;
   std::string error;
   const std::optional<RecordedMap> map = ReadRecordedMap(
-      RecordOfMap(mapped, {LengthUnits::kMillimetres, "grbl", "as set", "", ""}), error);
+      RecordOfMap(mapped, {LengthUnits::kMillimetres, "grbl", "as set", "", "", ""}), error);
   ASSERT_TRUE(map) << error;
   const struct {
     const char* name;

@@ -6,8 +6,10 @@
 // one side long and the other short.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +75,10 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     job.xOffset = grid.xOffset;
     job.yOffset = grid.yOffset;
     // The sizes are set for the program: in its units.
-    job.sizesUnits = std::string_view(grid.unitsLine) == "G20" ? LengthUnits::kInches
-                                                               : LengthUnits::kMillimetres;
+    const bool inches = std::string_view(grid.unitsLine) == "G20";
+    job.sizesUnits = inches ? LengthUnits::kInches : LengthUnits::kMillimetres;
+    job.seekFeed = DefaultSizesFor(*job.sizesUnits.get()).seekFeed;
+    job.latchDistance = DefaultSizesFor(*job.sizesUnits.get()).latch;
     const Point3 low{grid.xStart, grid.yStart, -1};
     const Point3 high{grid.xEnd, grid.yEnd, 0};
     const ProgramExtent extent{low, high, low, high, -1.0, true};
@@ -102,27 +106,52 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     ASSERT_FALSE(units.empty());
     EXPECT_EQ(units.back().argumentText, grid.expectedUnits);
 
-    // Probe k at walk point k; no move of any kind below the probing limit.
+    // At walk point k, a seek at the seek feed, then a slow touch at the probe feed, both
+    // down to the probing limit; then walk point 0 again the same way. Each probe's feed
+    // is the last one set before it.
     const double limit = ProbeLimitHeight(job);
-    const std::vector<CanonCall> probes = CallsNamed(result.calls, "STRAIGHT_PROBE");
+    const double approach = ApproachHeight(job);
     const std::int64_t count = std::int64_t{grid.xPoints} * grid.yPoints;
-    ASSERT_EQ(static_cast<std::int64_t>(probes.size()), count);
-    std::vector<ProbedAt> probedAt;
-    for (const CanonCall& probe : probes) probedAt.push_back({probe.numbers[0], probe.numbers[1]});
-    ASSERT_EQ(SerpentineFault(job, probedAt, kPrinted), "");
-    for (std::int64_t k = 0; k < count; ++k) {
-      const WalkPoint point = ProbeWalkPoint(job, k);
-      const CanonCall& probe = probes[static_cast<std::size_t>(k)];
-      ASSERT_NEAR(probe.numbers[0], point.x, kPrinted) << "probe " << k;
-      ASSERT_NEAR(probe.numbers[1], point.y, kPrinted) << "probe " << k;
-      ASSERT_NEAR(probe.numbers[2], limit, kPrinted) << "probe " << k;
+    std::vector<CanonCall> probes;
+    std::vector<double> probeFeeds;
+    double feedSet = 0;
+    for (const CanonCall& call : result.calls) {
+      if (call.name == "SET_FEED_RATE") feedSet = call.numbers[0];
+      if (call.name != "STRAIGHT_PROBE") continue;
+      probes.push_back(call);
+      probeFeeds.push_back(feedSet);
     }
+    ASSERT_EQ(static_cast<std::int64_t>(probes.size()), 2 * (count + 1));
+    std::vector<ProbedAt> probedAt;
+    for (std::int64_t k = 0; k <= count; ++k) {
+      const WalkPoint point = ProbeWalkPoint(job, k < count ? k : 0);
+      for (const std::size_t touch : {std::size_t{0}, std::size_t{1}}) {
+        const std::size_t n = 2 * static_cast<std::size_t>(k) + touch;
+        const CanonCall& probe = probes[n];
+        ASSERT_NEAR(probe.numbers[0], point.x, kPrinted) << "point " << k << ", touch " << touch;
+        ASSERT_NEAR(probe.numbers[1], point.y, kPrinted) << "point " << k << ", touch " << touch;
+        ASSERT_NEAR(probe.numbers[2], limit, kPrinted) << "point " << k << ", touch " << touch;
+        ASSERT_EQ(probeFeeds[n], touch == 0 ? job.seekFeed : job.probeFeed)
+            << "point " << k << ", touch " << touch;
+      }
+      if (k < count) probedAt.push_back({probes[2 * k].numbers[0], probes[2 * k].numbers[1]});
+    }
+    ASSERT_EQ(SerpentineFault(job, probedAt, kPrinted), "");
+    // No move of any kind below the probing limit; across only at the approach height.
+    Point3 from{0, 0, 0};  // where rs274 starts
     for (const CanonCall& call : result.calls) {
       if (call.name != "STRAIGHT_TRAVERSE" && call.name != "STRAIGHT_FEED" &&
           call.name != "STRAIGHT_PROBE") {
         continue;
       }
-      ASSERT_GE(call.numbers[2], limit - kPrinted) << call.name << " " << call.argumentText;
+      const Point3 to{call.numbers[0], call.numbers[1], call.numbers[2]};
+      ASSERT_GE(to.z, limit - kPrinted) << call.name << " " << call.argumentText;
+      if (std::abs(to.x - from.x) > kPrinted || std::abs(to.y - from.y) > kPrinted) {
+        ASSERT_NE(call.name, "STRAIGHT_PROBE") << call.argumentText;
+        ASSERT_NEAR(from.z, approach, kPrinted) << call.name << " " << call.argumentText;
+        ASSERT_NEAR(to.z, approach, kPrinted) << call.name << " " << call.argumentText;
+      }
+      from = to;
     }
 
     // The log goes to scan.csv in the program folder, one line per probe. Its heights are
@@ -131,29 +160,55 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
       return 0.05 + 0.1 * (x - grid.xStart) / (grid.xEnd - grid.xStart) -
              0.07 * (y - grid.yStart) / (grid.yEnd - grid.yStart);
     };
-    const std::vector<CanonCall> opened = CallsNamed(result.calls, "LOGOPEN");
-    ASSERT_EQ(opened.size(), 1U);
-    EXPECT_EQ(opened[0].argumentText, "\"" + dir.File("scan.csv") + "\"");
-    EXPECT_EQ(CallsNamed(result.calls, "LOGCLOSE").size(), 1U);
-    const std::vector<CanonCall> logged = CallsNamed(result.calls, "LOG");
-    ASSERT_EQ(static_cast<std::int64_t>(logged.size()), count);
+    // One line a point into scan.csv, after each slow touch; the first point's line again
+    // into scan-repeat.csv, never into scan.csv.
+    const double drift = inches ? 0.0002 : 0.005;
+    std::vector<std::string> logFiles;
+    std::vector<std::string> logs;
+    for (const CanonCall& call : result.calls) {
+      if (call.name == "LOGOPEN") logFiles.push_back(call.argumentText);
+      if (call.name == "LOG") logs.push_back(std::to_string(logFiles.size()) + call.argumentText);
+    }
+    EXPECT_EQ(logFiles, (std::vector<std::string>{"\"" + dir.File("scan.csv") + "\"",
+                                                  "\"" + dir.File("scan-repeat.csv") + "\""}));
+    EXPECT_EQ(CallsNamed(result.calls, "LOGCLOSE").size(), 2U);
+    ASSERT_EQ(static_cast<std::int64_t>(logs.size()), count + 1);
     std::string scan;
-    for (const CanonCall& log : logged) {
-      ASSERT_GE(log.argumentText.size(), 2U);
-      const std::string text = log.argumentText.substr(1, log.argumentText.size() - 2);
+    for (std::int64_t k = 0; k <= count; ++k) {
+      const std::string& log = logs[static_cast<std::size_t>(k)];
+      ASSERT_EQ(log[0], k < count ? '1' : '2') << log;
+      ASSERT_GE(log.size(), 3U);
+      const std::string text = log.substr(2, log.size() - 3);
       double x = 0, y = 0, z = 0;
       ASSERT_EQ(std::sscanf(text.c_str(), "%lf,%lf,%lf", &x, &y, &z), 3) << text;
       ASSERT_NEAR(z, limit, kPrinted);  // rs274's probe trips at the limit
-      scan += FormatFixed(x, 6) + "," + FormatFixed(y, 6) + "," +
-              FormatFixed(bed(x + job.xOffset, y + job.yOffset), 4) + "\n";
+      const std::string line = FormatFixed(x, 6) + "," + FormatFixed(y, 6) + "," +
+                               FormatFixed(bed(x + job.xOffset, y + job.yOffset), 4) + "\n";
+      if (k < count) {
+        scan += line;
+      } else {
+        ASSERT_EQ(line, scan.substr(0, scan.find('\n') + 1));  // the first point again
+        // Drifted a little while the grid was probed: within what the probe repeats.
+        WriteFileBytes(dir.File("scan-repeat.csv"),
+                       line.substr(0, line.rfind(',') + 1) +
+                           FormatFixed(bed(x + job.xOffset, y + job.yOffset) + drift, 4) + "\n");
+      }
     }
     WriteFileBytes(dir.File("scan.csv"), scan);
+    std::filesystem::last_write_time(
+        dir.File("scan-repeat.csv"),
+        std::filesystem::last_write_time(dir.File("scan.csv")) + std::chrono::seconds(1));
 
     // Run takes it: every grid point back where the grid puts it, at the tripped height.
     SegmentWriter segments;
     const CommandOutcome outcome = ui.Show(RunCommand(job, extent, ui.pathText, ui, segments));
     ASSERT_TRUE(outcome.succeeded);
     ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_NE(outcome.report.find("the first point probed again at the end reads Z "),
+              std::string::npos)
+        << outcome.report;
+    EXPECT_NE(outcome.report.find(": " + FormatFixed(drift, 4) + " "), std::string::npos)
+        << outcome.report;
     ASSERT_NE(outcome.surface, nullptr);
     const double sx = (grid.xEnd - grid.xStart) / (grid.xPoints - 1);
     const double sy = (grid.yEnd - grid.yStart) / (grid.yPoints - 1);
@@ -190,6 +245,7 @@ TEST(LinuxCncProbeProgram, Rs274ReadsTheLongestLogCommandMapWritesAndNoLonger) {
   job.probeCalibration = 0;
   G38ProbeSetup setup;
   setup.unitsReason = "as chosen";
+  setup.repeatPath = dir.File("scan-repeat.csv");
   const std::size_t fixed = std::string_view("(LOGOPEN,)").size() + kTextLineEnd.size();
   for (const std::size_t over : {std::size_t{0}, std::size_t{1}}) {
     SCOPED_TRACE(over);

@@ -64,10 +64,12 @@ class MapUnitsJobsTest : public ::testing::Test {
              "8,8", "map", "board.nc"});
     ASSERT_EQ(map.exitStatus, 0) << map.err;
     ASSERT_EQ(map.out, "probing program written to " + dir_.File("AutoRun/board_MAP.nc") + "\n");
-    WriteFileBytes(dir_.File("scan.csv"),
-                   GridScan(0, 0, board.xEnd, board.yEnd, 8, 8, [&board](double x, double y) {
-                     return board.a + board.b * x + board.c * y;
-                   }));
+    const std::string scan =
+        GridScan(0, 0, board.xEnd, board.yEnd, 8, 8,
+                 [&board](double x, double y) { return board.a + board.b * x + board.c * y; });
+    WriteFileBytes(dir_.File("scan.csv"), scan);
+    // Then the first point again, logged apart, as it was.
+    WriteFileBytes(dir_.File("scan-repeat.csv"), scan.substr(0, scan.find('\n') + 1));
   }
 
   TempDir dir_;

@@ -45,7 +45,10 @@ class NewToolZeroTest : public ::testing::Test {
     const ProcessResult map = Cli({"--controller", "linuxcnc", "--calibration", "0", "--area",
                                    "0,0,40,30", "--points", "8,8", "map", "board.nc"});
     ASSERT_EQ(map.exitStatus, 0) << map.err;
-    WriteFileBytes(dir_.File("scan.csv"), GridScan(0, 0, 40, 30, 8, 8, Bed));
+    const std::string scan = GridScan(0, 0, 40, 30, 8, 8, Bed);
+    WriteFileBytes(dir_.File("scan.csv"), scan);
+    // Then the first point again, logged apart, as LinuxCNC logs the repeat.
+    WriteFileBytes(dir_.File("scan-repeat.csv"), scan.substr(0, scan.find('\n') + 1));
   }
 
   // The bed as another tool's LinuxCNC log (6 x 4 points, serpentine, each X and Y a little

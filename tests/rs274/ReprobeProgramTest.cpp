@@ -66,16 +66,26 @@ TEST(ReprobeProgram, Rs274ProbesThePlannedPointsInOrderAndTheirLogMergesBack) {
     const Rs274Result result = RunRs274(program, 60);
     ASSERT_TRUE(result.finished) << result.errors;
     const double limit = ProbeLimitHeight(job);
-    const std::vector<CanonCall> probes = CallsNamed(result.calls, "STRAIGHT_PROBE");
-    ASSERT_EQ(probes.size(), plan.points.size());
+    // At each point a seek at the seek feed, then the slow touch at the probe feed.
+    std::vector<CanonCall> probes;
+    std::vector<double> feeds;
+    double feedSet = 0;
+    for (const CanonCall& call : result.calls) {
+      if (call.name == "SET_FEED_RATE") feedSet = call.numbers[0];
+      if (call.name != "STRAIGHT_PROBE") continue;
+      probes.push_back(call);
+      feeds.push_back(feedSet);
+    }
+    ASSERT_EQ(probes.size(), 2 * plan.points.size());
     const double dx = (job.xEnd - job.xStart) / (job.xPoints - 1);
     const double dy = (job.yEnd - job.yStart) / (job.yPoints - 1);
     for (std::size_t k = 0; k < probes.size(); ++k) {
       // Over the grid point, the spindle offset from it.
-      const auto [column, row] = c.probed[k];
+      const auto [column, row] = c.probed[k / 2];
       EXPECT_NEAR(probes[k].numbers[0], job.xStart + column * dx - job.xOffset, kPrinted) << k;
       EXPECT_NEAR(probes[k].numbers[1], job.yStart + row * dy - job.yOffset, kPrinted) << k;
       EXPECT_NEAR(probes[k].numbers[2], limit, kPrinted) << "probe " << k;
+      EXPECT_EQ(feeds[k], k % 2 == 0 ? job.seekFeed : job.probeFeed) << "probe " << k;
     }
     for (const CanonCall& call : result.calls) {
       if (call.name == "STRAIGHT_TRAVERSE" || call.name == "STRAIGHT_FEED" ||

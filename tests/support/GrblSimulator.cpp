@@ -99,7 +99,8 @@ std::vector<SimulatedProbe> GrblSimulator::Probes() const {
     }
     if (fields.size() < 6) continue;
     probes.push_back({std::string(fields[1]), ParseDecimal(fields[2]), ParseDecimal(fields[3]),
-                      ParseDecimal(fields[4]), ParseDecimal(fields[5])});
+                      ParseDecimal(fields[4]), ParseDecimal(fields[5]),
+                      fields.size() > 7 ? ParseDecimal(fields[7]) : 0.0});
   }
   return probes;
 }

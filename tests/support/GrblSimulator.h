@@ -18,12 +18,13 @@ struct SimulatorOptions {
   bool keepSettings = false;  // start from the EEPROM the last run in the folder left
 };
 
-// One probe cycle as the simulator logged it: where it probed, in machine mm, and the
-// surface there.
+// One probe cycle as the simulator logged it: where it probed, in machine mm, the surface
+// there, and when its motion began, in the simulator's own time (grbl's planner's).
 struct SimulatedProbe {
   std::string result;  // "contact", "no-contact", "forced-fail"
   double x = 0, y = 0, z = 0;
   double surface = 0;
+  double simulatedSeconds = 0;  // since the simulator started
 };
 
 class GrblSimulator {

@@ -142,6 +142,7 @@ void COrvaneDlg::BindHandlers() {
   OnClicked(kImportMapButton, [this] { logic_.OnImportMap(); });
   OnClicked(kExportMapButton, [this] { logic_.OnExportMap(); });
   OnClicked(kModalCheck, [this] { logic_.OnModalReading(); });
+  OnClicked(kSingleTouchCheck, [this] { logic_.OnSingleTouch(); });
   for (const ViewButtonBinding& binding : kViewButtons) {
     OnClicked(binding.id, [this, button = binding.button] { logic_.OnViewButton(button); });
   }

@@ -14,7 +14,7 @@ constexpr std::array kMainControls = {
     ControlTemplate{kStaticId, K::kGroupBox, "Probe Mapping", {7, 90, 312, 54}},
     ControlTemplate{kStaticId, K::kGroupBox, "Probe Settings", {7, 147, 312, 54}},
     ControlTemplate{kStaticId, K::kGroupBox, "View", {325, 7, 369, 218}},
-    ControlTemplate{kStaticId, K::kGroupBox, "Controller and Output", {7, 229, 312, 50}},
+    ControlTemplate{kStaticId, K::kGroupBox, "Controller and Output", {7, 229, 312, 68}},
 
     ControlTemplate{kStaticId, K::kLabel, "Path:", {17, 27, 18, 8}},
     ControlTemplate{kPathField, K::kEdit, "", {38, 24, 250, 14}},
@@ -92,6 +92,11 @@ constexpr std::array kMainControls = {
     ControlTemplate{kImportLogButton, K::kPushButton, "Import grbl Log...", {212, 258, 102, 14}},
     ControlTemplate{kStaticId, K::kLabel, "Split:", {190, 243, 20, 8}},
     ControlTemplate{kSplitList, K::kDropDownList, "", {212, 240, 102, 40}},
+    ControlTemplate{kStaticId, K::kLabel, "Seek Feed:", {12, 279, 38, 8}},
+    ControlTemplate{kSeekFeedField, K::kEdit, "", {56, 276, 40, 14}},
+    ControlTemplate{kSingleTouchCheck, K::kCheckBox, "Single touch", {104, 278, 62, 10}},
+    ControlTemplate{kStaticId, K::kLabel, "Probing time:", {168, 279, 42, 8}},
+    ControlTemplate{kProbeTimeField, K::kReadOnlyEdit, "", {212, 276, 102, 14}},
 
     // Beside the controller's controls, below the view: probing suspect points again.
     ControlTemplate{kStaticId, K::kGroupBox, "Suspect Points", {325, 229, 96, 50}},
@@ -100,44 +105,44 @@ constexpr std::array kMainControls = {
 
     // Below the controller's controls: the maps of other tools, in and out, and a new
     // tool's Z zero for the next Run.
-    ControlTemplate{kStaticId, K::kGroupBox, "Probe Map", {7, 282, 312, 32}},
-    ControlTemplate{kImportMapButton, K::kPushButton, "Import Map...", {12, 293, 70, 14}},
-    ControlTemplate{kExportMapButton, K::kPushButton, "Export Map...", {86, 293, 70, 14}},
-    ControlTemplate{kStaticId, K::kLabel, "Z Zero At X,Y:", {170, 296, 52, 8}},
-    ControlTemplate{kZeroAtField, K::kEdit, "", {224, 293, 90, 14}},
+    ControlTemplate{kStaticId, K::kGroupBox, "Probe Map", {7, 300, 312, 32}},
+    ControlTemplate{kImportMapButton, K::kPushButton, "Import Map...", {12, 311, 70, 14}},
+    ControlTemplate{kExportMapButton, K::kPushButton, "Export Map...", {86, 311, 70, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Z Zero At X,Y:", {170, 314, 52, 8}},
+    ControlTemplate{kZeroAtField, K::kEdit, "", {224, 311, 90, 14}},
 
     // The live connection to grbl, across the foot of the window: the port, the state
     // line, the steps towards a known work zero with jogging, the probing run.
     ControlTemplate{kStaticId, K::kGroupBox, "Probe", {7, kProbePanelTop, 687, 68}},
-    ControlTemplate{kStaticId, K::kLabel, "Port:", {13, 333, 18, 8}},
-    ControlTemplate{kPortList, K::kComboBox, "", {33, 330, 96, 60}},
-    ControlTemplate{kRefreshPortsButton, K::kPushButton, "Refresh", {132, 330, 34, 14}},
-    ControlTemplate{kStaticId, K::kLabel, "Baud:", {172, 333, 20, 8}},
-    ControlTemplate{kBaudList, K::kDropDownList, "", {194, 330, 44, 60}},
-    ControlTemplate{kConnectButton, K::kPushButton, "Connect", {242, 330, 50, 14}},
-    ControlTemplate{kMachineStateLine, K::kLabel, "", {298, 330, 390, 14}},
-    ControlTemplate{kHomeButton, K::kPushButton, "Home", {13, 348, 34, 14}},
-    ControlTemplate{kUnlockButton, K::kPushButton, "Unlock", {50, 348, 34, 14}},
-    ControlTemplate{kSetZeroButton, K::kPushButton, "Set Zero", {87, 348, 40, 14}},
-    ControlTemplate{kTouchOffButton, K::kPushButton, "Touch Off", {130, 348, 40, 14}},
-    ControlTemplate{kStaticId, K::kLabel, "Plate:", {175, 351, 20, 8}},
-    ControlTemplate{kPlateField, K::kEdit, "", {197, 348, 36, 14}},
-    ControlTemplate{kStaticId, K::kLabel, "Jog:", {242, 351, 16, 8}},
-    ControlTemplate{kJogXMinusButton, K::kPushButton, "X-", {260, 348, 18, 14}},
-    ControlTemplate{kJogXPlusButton, K::kPushButton, "X+", {280, 348, 18, 14}},
-    ControlTemplate{kJogYMinusButton, K::kPushButton, "Y-", {300, 348, 18, 14}},
-    ControlTemplate{kJogYPlusButton, K::kPushButton, "Y+", {320, 348, 18, 14}},
-    ControlTemplate{kJogZMinusButton, K::kPushButton, "Z-", {340, 348, 18, 14}},
-    ControlTemplate{kJogZPlusButton, K::kPushButton, "Z+", {360, 348, 18, 14}},
-    ControlTemplate{kStaticId, K::kLabel, "Step:", {384, 351, 18, 8}},
-    ControlTemplate{kJogStepList, K::kDropDownList, "", {404, 348, 36, 60}},
-    ControlTemplate{kStaticId, K::kLabel, "Feed:", {446, 351, 19, 8}},
-    ControlTemplate{kJogFeedField, K::kEdit, "", {467, 348, 36, 14}},
-    ControlTemplate{kProbeButton, K::kPushButton, "Probe", {13, 366, 50, 14}},
-    ControlTemplate{kResumeButton, K::kPushButton, "Resume", {66, 366, 50, 14}},
-    ControlTemplate{kProbeNote, K::kLabel, "", {122, 369, 566, 8}},
+    ControlTemplate{kStaticId, K::kLabel, "Port:", {13, 351, 18, 8}},
+    ControlTemplate{kPortList, K::kComboBox, "", {33, 348, 96, 60}},
+    ControlTemplate{kRefreshPortsButton, K::kPushButton, "Refresh", {132, 348, 34, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Baud:", {172, 351, 20, 8}},
+    ControlTemplate{kBaudList, K::kDropDownList, "", {194, 348, 44, 60}},
+    ControlTemplate{kConnectButton, K::kPushButton, "Connect", {242, 348, 50, 14}},
+    ControlTemplate{kMachineStateLine, K::kLabel, "", {298, 348, 390, 14}},
+    ControlTemplate{kHomeButton, K::kPushButton, "Home", {13, 366, 34, 14}},
+    ControlTemplate{kUnlockButton, K::kPushButton, "Unlock", {50, 366, 34, 14}},
+    ControlTemplate{kSetZeroButton, K::kPushButton, "Set Zero", {87, 366, 40, 14}},
+    ControlTemplate{kTouchOffButton, K::kPushButton, "Touch Off", {130, 366, 40, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Plate:", {175, 369, 20, 8}},
+    ControlTemplate{kPlateField, K::kEdit, "", {197, 366, 36, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Jog:", {242, 369, 16, 8}},
+    ControlTemplate{kJogXMinusButton, K::kPushButton, "X-", {260, 366, 18, 14}},
+    ControlTemplate{kJogXPlusButton, K::kPushButton, "X+", {280, 366, 18, 14}},
+    ControlTemplate{kJogYMinusButton, K::kPushButton, "Y-", {300, 366, 18, 14}},
+    ControlTemplate{kJogYPlusButton, K::kPushButton, "Y+", {320, 366, 18, 14}},
+    ControlTemplate{kJogZMinusButton, K::kPushButton, "Z-", {340, 366, 18, 14}},
+    ControlTemplate{kJogZPlusButton, K::kPushButton, "Z+", {360, 366, 18, 14}},
+    ControlTemplate{kStaticId, K::kLabel, "Step:", {384, 369, 18, 8}},
+    ControlTemplate{kJogStepList, K::kDropDownList, "", {404, 366, 36, 60}},
+    ControlTemplate{kStaticId, K::kLabel, "Feed:", {446, 369, 19, 8}},
+    ControlTemplate{kJogFeedField, K::kEdit, "", {467, 366, 36, 14}},
+    ControlTemplate{kProbeButton, K::kPushButton, "Probe", {13, 384, 50, 14}},
+    ControlTemplate{kResumeButton, K::kPushButton, "Resume", {66, 384, 50, 14}},
+    ControlTemplate{kProbeNote, K::kLabel, "", {122, 387, 566, 8}},
 
-    ControlTemplate{kStatusLine, K::kLabel, "", {7, 390, 687, 10}},
+    ControlTemplate{kStatusLine, K::kLabel, "", {7, 408, 687, 10}},
 };
 
 constexpr std::array kControlTips = {
@@ -190,7 +195,7 @@ constexpr std::array kAboutControls = {
 
 }  // namespace
 
-const DialogTemplate kMainDialog = {"Orvane", 700, 403, true, kMainControls};
+const DialogTemplate kMainDialog = {"Orvane", 700, 421, true, kMainControls};
 const std::span<const ToolTip> kToolTips = kControlTips;
 const DialogTemplate kAboutDialog = {"About Orvane", 170, 62, false, kAboutControls};
 

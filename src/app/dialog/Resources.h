@@ -22,7 +22,7 @@ inline constexpr int kPreviewBottom = 220;
 
 // The top of the Probe panel across the window's foot, in dialog units: the panel follows
 // the foot as the window grows, below the preview.
-inline constexpr int kProbePanelTop = 318;
+inline constexpr int kProbePanelTop = 336;
 
 inline constexpr std::string_view kAboutMenuText = "&About Orvane...";
 

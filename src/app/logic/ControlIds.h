@@ -57,8 +57,11 @@ enum ControlId : int {
   kZeroAtField = 1073,          // where a new tool's Z zero was set, for the next Run
   kSplitList = 1044,            // where feed moves are cut: the job's split rule
   kStatusLine = 1045,
-  kModalCheck = 1040,  // read programs as a controller does
-  kExitButton = 1,     // ends the dialog as accepted: the template's kOkId
+  kModalCheck = 1040,        // read programs as a controller does
+  kSeekFeedField = 1074,     // the G38.2 programs' fast seek before each slow touch
+  kSingleTouchCheck = 1075,  // one slow touch at each point instead
+  kProbeTimeField = 1076,    // read-only: the probing program's machine time
+  kExitButton = 1,           // ends the dialog as accepted: the template's kOkId
 
   // The Probe panel: the live connection to grbl.
   kPortList = 1050,  // the serial ports; a pseudo-terminal is typed in as its path

@@ -120,6 +120,11 @@ void DialogLogic::OnModalReading() {
   job_.reading = view_.IsChecked(kModalCheck) ? Reading::kModal : Reading::kStrict;
 }
 
+void DialogLogic::OnSingleTouch() {
+  job_.singleTouch = view_.IsChecked(kSingleTouchCheck);
+  ShowGridInfo(view_, job_);
+}
+
 void DialogLogic::OnBrowse() {
   std::optional<std::string> chosen = view_.ChooseFileToOpen(FileToOpen::kProgram, job_.lastDir);
   if (!chosen) return;

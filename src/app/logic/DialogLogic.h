@@ -51,6 +51,8 @@ class DialogLogic : public CommandUi {
   void OnAutoRun();
   // The "Read modal G-code" box clicked.
   void OnModalReading();
+  // The "Single touch" box clicked: the probing program's touches, and so its time.
+  void OnSingleTouch();
 
   void OnBrowse();
   // Browse once a file is chosen (also for a file given at start or dropped): the path

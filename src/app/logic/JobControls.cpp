@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "probing/ProbeController.h"
+#include "probing/ProbingTime.h"
 #include "text/Number.h"
 
 namespace orvane::app {
@@ -26,7 +27,7 @@ constexpr std::array<std::string_view, 2> kSplitRuleNames = {"Fixed (0.015 piece
 
 }  // namespace
 
-const std::array<NumberField, 10> kNumberFields = {{
+const std::array<NumberField, 11> kNumberFields = {{
     {kXStartField, &JobSettings::xStart},
     {kYStartField, &JobSettings::yStart},
     {kXEndField, &JobSettings::xEnd},
@@ -37,6 +38,7 @@ const std::array<NumberField, 10> kNumberFields = {{
     {kClearanceField, &JobSettings::probeClearance},
     {kProbeDepthField, &JobSettings::probeDepth},
     {kProbeFeedField, &JobSettings::probeFeed},
+    {kSeekFeedField, &JobSettings::seekFeed},
 }};
 
 void FillJobLists(DialogView& dialog) {
@@ -67,6 +69,16 @@ void FillJobLists(DialogView& dialog) {
   }
   dialog.SetToolTip(kProbeUnitsList,
                     "Units of the probing program when the G-code states no G20 or G21");
+  dialog.SetToolTip(kSeekFeedField,
+                    "G38.2: the fast seek's feed before each slow touch, per minute. At most "
+                    "60 mm/min (2.3622 in/min): at the 10 mm/s^2 assumed it runs on 0.05 mm "
+                    "past the touch, what a probe that is the cutting bit bears");
+  dialog.SetToolTip(kSingleTouchCheck,
+                    "G38.2: one slow touch from the approach height at each point, without "
+                    "the fast seek");
+  dialog.SetToolTip(kProbeTimeField,
+                    "The probing program's machine time: its distances over its feeds, rapids "
+                    "at the rapid rate (RAPD in SETTINGS.SAV), acceleration left out");
 }
 
 bool IsNumericText(std::string_view text) {
@@ -100,6 +112,7 @@ void ShowJob(DialogView& dialog, const JobSettings& job) {
   dialog.SetCurSel(kControllerList, ListEntry(job.controller.get()));
   dialog.SetCurSel(kProbeUnitsList, ListEntry(job.probeUnits.get()));
   dialog.SetCheck(kModalCheck, job.reading.get() == Reading::kModal);
+  dialog.SetCheck(kSingleTouchCheck, job.singleTouch.get());
 }
 
 void ShowExtent(DialogView& dialog, const ProgramExtent& extent) {
@@ -139,6 +152,9 @@ void ReadJob(const DialogView& dialog, JobSettings& job) {
 void ShowGridInfo(DialogView& dialog, const JobSettings& job) {
   const GridInfo info = ComputeGridInfo(job);
   dialog.SetItemText(kTotalField, info.total);
+  dialog.SetItemText(kProbeTimeField, ProbesWithG38(job.controller.get())
+                                          ? ProbingTimeText(EstimateGridProbingSeconds(job, true))
+                                          : std::string("the controller's own"));
   dialog.SetItemText(kXSizeField, info.xSize);
   dialog.SetItemText(kYSizeField, info.ySize);
 }

@@ -16,7 +16,7 @@ struct NumberField {
   int id;
   double JobSettings::*value;
 };
-extern const std::array<NumberField, 10> kNumberFields;
+extern const std::array<NumberField, 11> kNumberFields;
 
 // The point, controller, units and split lists' entries, with their tooltips.
 void FillJobLists(DialogView& dialog);
@@ -34,7 +34,9 @@ bool IsNumericText(std::string_view text);
 // Controls to job, a typed number only when IsNumericText accepts it.
 void ReadJob(const DialogView& dialog, JobSettings& job);
 
-// The read-only figures beside the point lists: total points and grid spacing.
+// The read-only figures: total points and grid spacing beside the point lists, and the
+// G38.2 probing program's machine time (probing/ProbingTime.h; for the probe cycle the
+// controller's own moves, which are not known here).
 void ShowGridInfo(DialogView& dialog, const JobSettings& job);
 
 }  // namespace orvane::app

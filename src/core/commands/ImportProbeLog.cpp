@@ -45,6 +45,7 @@ CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
   }
   GrblLogOptions withRecord = options;
   withRecord.recordUnits = map->recordUnits;
+  withRecord.layout = map->recorded.layout;
   JobSettings importJob = map->job;
 
   std::string error;
@@ -75,6 +76,12 @@ CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
   }
   RecordGrblImport(record, {logPath, findings.run, findings.workOffset, findings.units,
                             findings.reportsInches, UtcTimestamp(now)});
+  // The first point probed again stays apart from scan.csv, with the touch it repeats.
+  if (findings.repeat) {
+    RecordRepeat(record, results->front(), *findings.repeat);
+  } else {
+    ForgetRepeat(record);
+  }
   std::error_code recordError;
   if (!WriteMapRecord(job.programDir, record, recordError)) {
     return fail(target + " was written, but its record could not be: " +

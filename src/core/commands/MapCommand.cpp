@@ -20,7 +20,9 @@
 #include "probing/MapRecord.h"
 #include "probing/ProbeController.h"
 #include "probing/ProbeProgramText.h"
+#include "probing/ProbingTime.h"
 #include "probing/RecordedMap.h"
+#include "probing/SeekTouch.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/UtcTime.h"
@@ -50,7 +52,18 @@ std::string CheckG38Settings(const JobSettings& job) {
     return reason;
   }
   if (!std::isfinite(ProbeLimitHeight(job))) return "The probe's lowest point is not a number.";
+  if (!(std::isfinite(job.rapidRate) && job.rapidRate > 0)) {
+    return "Rapid Rate must be above 0 (it is " + FormatFixed(job.rapidRate, kProbeDecimals) +
+           "): the machine time of the probing program is told from it.";
+  }
   return {};
+}
+
+std::string MachineTimeNote(const JobSettings& job, double seconds, LengthUnits units) {
+  return "machine time " + ProbingTimeText(seconds) +
+         " (distances over feeds, each touch at Z 0; rapids at the rapid rate, " +
+         FormatFixed(job.rapidRate, kProbeDecimals) + " " + std::string(UnitsName(units)) +
+         "/min; acceleration left out)";
 }
 
 std::optional<G38ProbeSetup> MakeG38Setup(const JobSettings& job, const std::string& programPath,
@@ -87,6 +100,7 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobSettings& job, const std::str
     return std::nullopt;
   }
   setup.logPath = JoinPath(job.programDir, kScanFileName);
+  setup.repeatPath = JoinPath(job.programDir, kRepeatResultsFileName);
   return setup;
 }
 
@@ -171,12 +185,19 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
     return MapFailure(problem);
   }
   std::string program;
+  std::optional<double> seconds;
   if (probesWithG38) {
     if (!setup) return MapFailure(setupProblem);
     setup->sizesSaid = sizes.said;
+    if (std::string reason = SeekTouchProblem(probing, setup->units, kAssumedZAcceleration,
+                                              kAssumedAccelerationFrom);
+        !reason.empty()) {
+      return MapFailure(reason);
+    }
+    seconds = EstimateGridProbingSeconds(probing, true);
     if (*controller == ProbeController::kLinuxCnc) {
-      if (std::string reason = LogPathProblem(setup->logPath); !reason.empty()) {
-        return MapFailure(reason);
+      for (const std::string& log : {setup->logPath, setup->repeatPath}) {
+        if (std::string reason = LogPathProblem(log); !reason.empty()) return MapFailure(reason);
       }
       program = FormatLinuxCncProbeProgram(probing, *setup);
     } else {
@@ -193,8 +214,10 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
   }
   if (!written) return MapFailure(DescribeFileError(*target, output.error()));
   // The map it will get, for Run to read it as it was made.
-  const MapRecord record = RecordOfMap(probing, {units, std::string(ControllerName(*controller)),
-                                                 sizes.said, *target, UtcTimestamp(now)});
+  const MapRecord record = RecordOfMap(
+      probing,
+      {units, std::string(ControllerName(*controller)), sizes.said, *target, UtcTimestamp(now),
+       *controller == ProbeController::kLinuxCnc ? setup->repeatPath : std::string()});
   std::error_code recordError;
   if (!WriteMapRecord(job.programDir, record, recordError)) {
     return MapFailure(*target + " was written, but not its record: " +
@@ -210,6 +233,11 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
   if (!sizes.asSet) {
     outcome.status += "; probing sizes: " + sizes.said;
     outcome.report = "probing sizes: " + sizes.said + "\n";
+  }
+  if (seconds) {
+    const std::string note = MachineTimeNote(probing, *seconds, *units);
+    outcome.status += "; " + note;
+    outcome.report += note + "\n";
   }
   outcome.written = "probing program written to " + *target;
   if (!job.sizesUnits.get() && units) outcome.sizesUnits = *units;

@@ -21,9 +21,14 @@ namespace orvane {
 bool CheckProbeArea(const JobSettings& job, const ProgramExtent& extent, CommandUi& ui,
                     std::string* refusal = nullptr);
 
-// The probing depth and feed a G38.2 program needs: finite and above 0. Empty when they
-// are; otherwise what is wrong.
+// The probing depth and feed a G38.2 program needs, and the rapid rate its machine time is
+// told from: finite and above 0. Empty when they are; otherwise what is wrong. (The seek
+// feed and latch are judged in the program's units: probing/SeekTouch.h.)
 std::string CheckG38Settings(const JobSettings& job);
+
+// "machine time about 39 min 02 s (distances over feeds, rapids at ...)", for the status
+// line and the report: `seconds` of the probing program for `job`, its sizes in `units`.
+std::string MachineTimeNote(const JobSettings& job, double seconds, LengthUnits units);
 
 // The units and log file of a G38.2 program: the program's own G20/G21 when it states
 // one, else the operator's choice. nullopt, with the reason, when neither can be trusted
@@ -40,7 +45,9 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobSettings& job, const std::str
 // write fails with its message and leaves any earlier output as it was; an empty path text stops
 // without a word. Creates the AutoRun folder when the program goes there.
 // The probing sizes are taken in the probing program's units (job/ProbingSizes.h); the
-// status line says how when they are not the job's own. With the program, Map writes the
+// status line says how when they are not the job's own. A G38.2 program is refused when its
+// seek feed or latch break the rule of probing/SeekTouch.h; the status line and the report
+// tell its machine time (probing/ProbingTime.h). With the program, Map writes the
 // map's record (scan.rec: the units, grid, offsets, calibration and sizes it will be
 // probed with, the program and `now`), which Run reads the map by.
 CommandOutcome MapCommand(

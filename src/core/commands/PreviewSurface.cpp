@@ -49,8 +49,7 @@ PreviewSurfaceLoad SurfaceAtBrowse(const JobSettings& job, const std::string& pa
     load.whyNot = ReasonOf(failure);
     return load;
   }
-  const std::string findings =
-      FindScanDoubts(map->job, *map->surface, map->probingProgram, map->units);
+  const std::string findings = FindScanDoubts(*map);
   if (!findings.empty()) {
     load.whyNot = findings;
     return load;

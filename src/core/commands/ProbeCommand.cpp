@@ -6,11 +6,16 @@
 
 #include "commands/MapCommand.h"
 #include "commands/ProbeFiles.h"
+#include "commands/RepeatCheck.h"
 #include "commands/StatusText.h"
 #include "commands/WorkZeroCheck.h"
 #include "gcode/ProgramUnits.h"
+#include "job/ProbingSizes.h"
+#include "machine/ProbeRunMapRecord.h"
 #include "probing/GrblProbeLog.h"
+#include "probing/MapRecord.h"
 #include "probing/ProbeController.h"
+#include "probing/SeekTouch.h"
 #include "text/FileSystem.h"
 #include "text/LineLog.h"
 #include "text/Number.h"
@@ -57,6 +62,11 @@ std::string OffsetText(const ProbeRunRecord& record) {
          FormatFixed(record.workOffset.z, kShownDecimals);
 }
 
+std::string Capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  return text;
+}
+
 }  // namespace
 
 std::optional<ProbePlan> PlanProbe(const JobSettings& job, const ProgramExtent& extent,
@@ -77,17 +87,27 @@ std::optional<ProbePlan> PlanProbe(const JobSettings& job, const ProgramExtent& 
     refused = Refused(reason);
     return std::nullopt;
   }
-  if (!CheckProbeArea(job, extent, ui, &problem) || !CheckWorkZero(job, extent, ui, &problem)) {
-    refused = Refused(problem);
-    return std::nullopt;
-  }
-  ProbePlan plan;
-  plan.run.job = job;
   std::optional<G38ProbeSetup> setup = MakeG38Setup(job, pathText, problem);
   if (!setup) {
     refused = Refused(problem);
     return std::nullopt;
   }
+  // The probing sizes in the program's units, as Map takes them; the seek and the latch
+  // are judged at the machine's own acceleration once grbl has reported it.
+  const ProbingSizes sizes = SizesIn(job, setup->units);
+  setup->sizesSaid = sizes.said;
+  const JobSettings probing = JobWithSizesIn(job, setup->units);
+  if (std::string reason = SeekTouchSizesProblem(probing); !reason.empty()) {
+    refused = Refused(reason);
+    return std::nullopt;
+  }
+  if (!CheckProbeArea(probing, extent, ui, &problem) ||
+      !CheckWorkZero(probing, extent, ui, &problem)) {
+    refused = Refused(problem);
+    return std::nullopt;
+  }
+  ProbePlan plan;
+  plan.run.job = probing;
   plan.run.setup = std::move(*setup);
   plan.run.steps = request.steps;
   plan.run.port = request.port;
@@ -96,12 +116,12 @@ std::optional<ProbePlan> PlanProbe(const JobSettings& job, const ProgramExtent& 
   plan.pointsPath = JoinPath(job.programDir, kProbePointsFileName);
   plan.logPath = JoinPath(job.programDir, kProbeLogFileName);
   if (request.resume) {
-    plan.run.measured = ReadStoppedRunPoints(plan.pointsPath, job, problem);
+    plan.run.measured = ReadStoppedRunPoints(plan.pointsPath, probing, problem);
     if (!plan.run.measured) {
       refused = Refused("Nothing to resume: " + problem);
       return std::nullopt;
     }
-  } else if (const auto earlier = ReadStoppedRunPoints(plan.pointsPath, job, problem);
+  } else if (const auto earlier = ReadStoppedRunPoints(plan.pointsPath, probing, problem);
              earlier && !earlier->empty()) {
     std::string note = "The ";
     AppendInteger(note, static_cast<std::int64_t>(earlier->size()));
@@ -156,16 +176,34 @@ ProbeOutcome CarryOutProbe(const ProbePlan& plan, const ProbingRun& runProbing,
     notes.push_back(kept);
   } else {
     const std::string target = JoinPath(job.programDir, kScanFileName);
+    const std::string recordPath = MapRecordPath(job.programDir);
+    // Both files complete before either replaces its earlier one: a record of another
+    // map must never stand beside these results.
     OutputFile output;
+    OutputFile recordOutput;
     bool written = false;
-    if (output.Open(target)) {
+    if (output.Open(target) && recordOutput.Open(recordPath)) {
       output.Write(FormatScanCsv(ran.points));
+      recordOutput.Write(FormatMapRecord(RecordOfProbeRun(plan.run.job, plan.run.setup, ran)));
       written = output.Commit();
     }
+    std::string recordProblem;
+    if (written && !recordOutput.Commit()) {
+      recordProblem = DescribeFileError(recordPath, recordOutput.error());
+      std::error_code ignored;
+      std::filesystem::remove(PathFromUtf8(recordPath), ignored);
+    }
     if (!written) {
-      outcome = Failed(messages::kProbingStopped, DescribeFileError(target, output.error()) +
-                                                      ": every point was measured and is kept in " +
-                                                      pointsPath + "; resume to write it.");
+      outcome = Failed(messages::kProbingStopped,
+                       DescribeFileError(output.error() ? target : recordPath,
+                                         output.error() ? output.error() : recordOutput.error()) +
+                           ": every point was measured and is kept in " + pointsPath +
+                           "; resume to write it.");
+    } else if (!recordProblem.empty()) {
+      outcome = Failed(messages::kProbingStopped,
+                       target + " was written, but not its record: " + recordProblem +
+                           ". Run reads it without one, in the program's units; make the folder "
+                           "writable and probe again for a map that knows how it was made.");
     } else {
       // Every point is in scan.csv: nothing is left to resume.
       std::error_code ignored;
@@ -176,6 +214,16 @@ ProbeOutcome CarryOutProbe(const ProbePlan& plan, const ProbingRun& runProbing,
       outcome.status += " probe results written to " + ShownPath(job.programDir, target) +
                         " (work offset " + OffsetText(ran.record) + ", " +
                         std::string(UnitsName(ran.record.units)) + ").";
+      if (ran.repeat && !ran.points.empty()) {
+        const std::string repeat =
+            RepeatText(ran.points.front().z, ran.repeat->z, ran.record.units);
+        notes.push_back(Capitalised(repeat) + ".");
+        if (!RepeatsWithinTolerance(ran.points.front().z, ran.repeat->z, ran.record.units)) {
+          outcome.warning = Capitalised(repeat) +
+                            ": the machine, the probe or the work drifted while the grid was "
+                            "probed. Run will ask before it uses this map.";
+        }
+      }
     }
   }
   for (const std::string& note : notes) outcome.report += note + "\n";

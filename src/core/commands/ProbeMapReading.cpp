@@ -72,9 +72,10 @@ std::optional<ProbeMap> ReadMapRecordFor(const JobSettings& job, const std::stri
       return std::nullopt;
     }
   }
+  // A map probed live has no probing program to be older than.
   if (!map.recorded.probingProgram.empty()) {
     map.probingProgram = map.recorded.probingProgram;
-  } else if (!pathText.empty() && !map.recorded.imported) {
+  } else if (!pathText.empty() && !map.recorded.imported && !map.recorded.probedLive) {
     map.probingProgram = BuildOutputPath(job, pathText, kMapSuffix).value_or(std::string());
   }
   return map;

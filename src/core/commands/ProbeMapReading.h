@@ -33,8 +33,8 @@ struct ProbeMap {
   // The job the map is read with: the probe offsets in the map's units (none, and no
   // calibration, for an imported map).
   JobSettings job;
-  // The probing program the results answer: the record's, else the one Map writes for the
-  // program.
+  // The probing program the results answer: the record's, else (but for a map probed
+  // live) the one Map writes for the program.
   std::string probingProgram;
   // The units the program to be run states (gcode/ProgramUnits.h); nullopt when it was
   // not read (no path given, or unreadable).

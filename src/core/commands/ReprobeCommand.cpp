@@ -21,6 +21,7 @@
 #include "probing/RecordedMap.h"
 #include "probing/Reprobe.h"
 #include "probing/ScanResults.h"
+#include "probing/SeekTouch.h"
 #include "surface/SuspectPoints.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
@@ -234,6 +235,11 @@ CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& path
   const ProbingSizes sizes = SizesIn(job, setup->units);
   setup->sizesSaid = sizes.said;
   const JobSettings probing = JobWithSizesIn(job, setup->units);
+  if (std::string reason =
+          SeekTouchProblem(probing, setup->units, kAssumedZAcceleration, kAssumedAccelerationFrom);
+      !reason.empty()) {
+    return fail(reason);
+  }
   const std::string shown = ShownPath(job.programDir, *target);
   CommandOutcome outcome;
   if (scan->check.suspects.empty()) {

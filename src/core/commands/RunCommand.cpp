@@ -8,6 +8,7 @@
 #include "commands/MapInUse.h"
 #include "commands/OutputPath.h"
 #include "commands/ProbeMapReading.h"
+#include "commands/RepeatCheck.h"
 #include "commands/ScanChecks.h"
 #include "commands/StatusText.h"
 #include "commands/SurfaceText.h"
@@ -173,10 +174,10 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
     outcome.status += "; surface " + inShort;
     outcome.report += "surface: " + inShort + "\n";
   }
-  // Which map was read and how: by its record, in its units, or without one; and where a
-  // new tool's Z zero moved it.
-  for (const std::string& note :
-       {map.recordNote, MapInUseNote(map), UnitsNote(map), std::string(zeroNote)}) {
+  // Which map was read and how: by its record, in its units, or without one; what the
+  // first point probed again at the end showed; and where a new tool's Z zero moved it.
+  for (const std::string& note : {map.recordNote, MapInUseNote(map), UnitsNote(map),
+                                  CheckRepeat(map).note, std::string(zeroNote)}) {
     if (note.empty()) continue;
     outcome.status += "; " + note;
     outcome.report += note + "\n";

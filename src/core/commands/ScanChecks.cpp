@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "commands/RepeatCheck.h"
 #include "gcode/ProgramUnits.h"
 #include "surface/CalibrationCheck.h"
 #include "surface/SuspectPoints.h"
@@ -108,13 +109,22 @@ std::string FindScanDoubts(const JobSettings& job, const ProbedSurface& surface,
   return findings;
 }
 
+std::string FindScanDoubts(const ProbeMap& map) {
+  std::string findings = FindScanDoubts(map.job, *map.surface, map.probingProgram, map.units);
+  if (const std::string repeat = CheckRepeat(map).finding; !repeat.empty()) {
+    if (!findings.empty()) findings += '\n';
+    findings += repeat;
+  }
+  return findings;
+}
+
 std::string ScanDoubtsQuestion(std::string_view findings) {
   return "scan.csv does not look like this job's surface:\n" + std::string(findings) +
          "\nRun with these probe results anyway?";
 }
 
 std::optional<CommandOutcome> CheckScanBeforeRun(const ProbeMap& map, CommandUi& ui) {
-  const std::string findings = FindScanDoubts(map.job, *map.surface, map.probingProgram, map.units);
+  const std::string findings = FindScanDoubts(map);
   if (findings.empty() || ui.AcceptScanDoubts(findings)) return std::nullopt;
   return Failed(messages::kCsvFileError,
                 findings + "\nand \"Run with these probe results anyway?\" was not answered Yes");

@@ -23,6 +23,10 @@ namespace orvane {
 std::string FindScanDoubts(const JobSettings& job, const ProbedSurface& surface,
                            std::string_view probingProgram, LengthUnits units);
 
+// The same of `map` as read for Run, with the repeat of its first point
+// (commands/RepeatCheck.h) beyond its tolerance or missing.
+std::string FindScanDoubts(const ProbeMap& map);
+
 // The question asked about `findings`: the findings, then whether to run with them.
 std::string ScanDoubtsQuestion(std::string_view findings);
 

@@ -26,14 +26,20 @@ inline constexpr bool IsGridPointCount(std::int64_t count) {
 // The probing sizes a new job starts with, in each unit: round numbers of that unit, about
 // the same lengths (2 mm and 0.1 in of clearance), so that a job in either unit probes
 // alike. From the approach height, the depth reaches the clearance again below the work's
-// zero, enough for a warped bed; the feed is a slow touch.
+// zero, enough for a warped bed; the feed is a slow touch. The seek feed and the latch
+// keep to the rule of probing/SeekTouch.h (the seek's overtravel within what a probe
+// that is the cutting bit bears, the slow touch starting well above where the seek
+// stopped); the rapid rate is a slow router's, for the estimate of the machine time.
 struct DefaultSizes {
   double clearance = 0.0;
   double depth = 0.0;
-  double feed = 0.0;  // per minute
+  double feed = 0.0;       // per minute
+  double seekFeed = 0.0;   // per minute: the fast seek before the slow touch
+  double latch = 0.0;      // how far the probe backs off from the seek for the slow touch
+  double rapidRate = 0.0;  // per minute: G0, as the machine time's estimate takes it
 };
-inline constexpr DefaultSizes kMillimetreDefaults{2.0, 4.0, 10.0};
-inline constexpr DefaultSizes kInchDefaults{0.1, 0.2, 0.4};
+inline constexpr DefaultSizes kMillimetreDefaults{2.0, 4.0, 10.0, 60.0, 0.2, 1000.0};
+inline constexpr DefaultSizes kInchDefaults{0.1, 0.2, 0.4, 2.0, 0.008, 40.0};
 inline constexpr const DefaultSizes& DefaultSizesFor(LengthUnits units) {
   return units == LengthUnits::kInches ? kInchDefaults : kMillimetreDefaults;
 }
@@ -62,10 +68,18 @@ struct JobSettings {
   // controller with a probing error.
   double probeDepth = kMillimetreDefaults.depth;
   double probeFeed = kMillimetreDefaults.feed;
-  // The units the probe offsets, the clearance, the depth and the feed are in: a job in
-  // other units converts them (job/ProbingSizes.h). nullopt when not known: a settings
-  // file from before they were kept holds them in the units of whatever job used them
-  // last.
+  // Each point is found fast, then slowly: a seek at seekFeed, a back-off of latchDistance
+  // from where it stopped, and the touch that is recorded at probeFeed. On: one touch at
+  // probeFeed from the approach height, for a controller or probe that needs it.
+  double seekFeed = kMillimetreDefaults.seekFeed;
+  double latchDistance = kMillimetreDefaults.latch;
+  SwitchSetting singleTouch{false};
+  // The rapid rate (per minute) the estimate of a probing program's machine time takes.
+  double rapidRate = kMillimetreDefaults.rapidRate;
+  // The units the probe offsets, the clearance, the depth, the feeds, the latch and the
+  // rapid rate are in: a job in other units converts them (job/ProbingSizes.h). nullopt
+  // when not known: a settings file from before they were kept holds them in the units of
+  // whatever job used them last.
   UnitsSetting sizesUnits{LengthUnits::kMillimetres};
   // Units of a probing program for a program that states neither G20 nor G21.
   UnitsSetting probeUnits{LengthUnits::kMillimetres};

@@ -13,8 +13,9 @@ std::string_view Name(LengthUnits units) { return units == LengthUnits::kInches 
 }  // namespace
 
 ProbingSizes SizesIn(const JobSettings& job, std::optional<LengthUnits> units) {
-  ProbingSizes sizes{job.xOffset, job.yOffset, job.probeClearance, job.probeDepth, job.probeFeed,
-                     "as set",    true};
+  ProbingSizes sizes{job.xOffset,   job.yOffset,  job.probeClearance, job.probeDepth,
+                     job.probeFeed, job.seekFeed, job.latchDistance,  job.rapidRate,
+                     "as set",      true};
   const std::optional<LengthUnits> from = job.sizesUnits.get();
   if (!units || from == units) return sizes;
 
@@ -30,10 +31,13 @@ ProbingSizes SizesIn(const JobSettings& job, std::optional<LengthUnits> units) {
     std::optional<double> sourceDefault;  // none: an offset, which has no default but 0
     double targetDefault;
   };
-  const std::array<Size, 4> all = {{
+  const std::array<Size, 7> all = {{
       {"clearance", &sizes.clearance, source.clearance, target.clearance},
       {"depth", &sizes.depth, source.depth, target.depth},
       {"feed", &sizes.feed, source.feed, target.feed},
+      {"seek feed", &sizes.seekFeed, source.seekFeed, target.seekFeed},
+      {"latch", &sizes.latch, source.latch, target.latch},
+      {"rapid rate", &sizes.rapidRate, source.rapidRate, target.rapidRate},
       {"probe offset", nullptr, std::nullopt, 0.0},
   }};
   std::string defaults;
@@ -82,6 +86,9 @@ JobSettings JobWithSizesIn(const JobSettings& job, std::optional<LengthUnits> un
   converted.probeClearance = sizes.clearance;
   converted.probeDepth = sizes.depth;
   converted.probeFeed = sizes.feed;
+  converted.seekFeed = sizes.seekFeed;
+  converted.latchDistance = sizes.latch;
+  converted.rapidRate = sizes.rapidRate;
   if (units) converted.sizesUnits = *units;
   return converted;
 }

@@ -1,5 +1,6 @@
 // The probing sizes (the probe offset, the clearance, and the G38.2 programs' probing
-// depth and feed) in the units of the probing program that uses them. The job keeps them
+// depth, feeds, latch and the rapid rate of their time's estimate) in the units of the
+// probing program that uses them. The job keeps them
 // in their own units (JobSettings::sizesUnits); a program in the other units converts
 // them exactly, but a size still at the default of its units takes the default of the
 // other (2 mm of clearance becomes 0.1 in, not 0.0787), and a size whose units are not
@@ -21,6 +22,9 @@ struct ProbingSizes {
   double clearance = 0.0;
   double depth = 0.0;
   double feed = 0.0;
+  double seekFeed = 0.0;
+  double latch = 0.0;
+  double rapidRate = 0.0;
   // How the sizes were found, for the operator and the probing program's first lines:
   // "as set", or which took the defaults and which were converted ("the inch defaults:
   // clearance, depth, feed; converted from mm: probe offset").

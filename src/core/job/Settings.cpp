@@ -1,11 +1,13 @@
 #include "job/Settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "job/PointCountLines.h"
 #include "text/FileSystem.h"
@@ -71,7 +73,7 @@ constexpr SettingKey PointKey(std::string_view prefix) {
 
 // In the order in which a line is compared and in which the file is written: the twelve
 // original lines, then the later ones.
-const std::array<SettingKey, 25> kKeys = {{
+const std::array<SettingKey, 29> kKeys = {{
     {"PDIR=", &JobSettings::lastDir},
     PointKey<&StoredPointCount::entry, &PointLines::x, &PointEntryOf<&JobSettings::xPoints>>(
         "XSEL="),
@@ -102,6 +104,24 @@ const std::array<SettingKey, 25> kKeys = {{
         "YPTS="),
     ChoiceKey<&JobSettings::sizesUnits>("SUNT="),
     ChoiceKey<&JobSettings::machineRetract>("RETR="),
+    {"SEEK=", nullptr, &JobSettings::seekFeed},
+    {"LTCH=", nullptr, &JobSettings::latchDistance},
+    ChoiceKey<&JobSettings::singleTouch>("TUCH="),
+    {"RAPD=", nullptr, &JobSettings::rapidRate},
+}};
+
+// Sizes added after SUNT: a file that holds its sizes in inches but was written before
+// one of these existed takes that size's inch default, not the millimetre one the job
+// starts with.
+struct LaterSize {
+  std::string_view prefix;
+  double JobSettings::*value;
+  double DefaultSizes::*fallback;
+};
+constexpr std::array<LaterSize, 3> kLaterSizes = {{
+    {"SEEK=", &JobSettings::seekFeed, &DefaultSizes::seekFeed},
+    {"LTCH=", &JobSettings::latchDistance, &DefaultSizes::latch},
+    {"RAPD=", &JobSettings::rapidRate, &DefaultSizes::rapidRate},
 }};
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -122,13 +142,16 @@ std::string_view WithoutLineEnd(std::string_view text) {
 
 constexpr std::string_view kVersionPrefix = "SVER=";
 
-// Applies one line; returns the layout version when the line is the version line.
-std::optional<std::int32_t> ApplyLine(JobSettings& job, PointLines& points, std::string_view line) {
+// Applies one line; returns the layout version when the line is the version line. The
+// key of a line applied is added to `seen`.
+std::optional<std::int32_t> ApplyLine(JobSettings& job, PointLines& points, std::string_view line,
+                                      std::vector<std::string_view>& seen) {
   if (StartsWithIgnoringCase(line, kVersionPrefix)) {
     return ParseInteger(line.substr(kVersionPrefix.size()));
   }
   for (const SettingKey& key : kKeys) {
     if (!StartsWithIgnoringCase(line, key.prefix)) continue;
+    seen.push_back(key.prefix);
     std::string_view value = line.substr(key.prefix.size());
     if (key.text != nullptr) {
       job.*key.text = std::string(WithoutLineEnd(value));
@@ -161,8 +184,17 @@ SettingsLoad LoadSettings(JobSettings& job) {
   std::int32_t version = 1;
   PointLines points;
   std::string line;
+  std::vector<std::string_view> seen;
   while (reader->ReadLine(line)) {
-    if (auto stated = ApplyLine(job, points, line)) version = *stated;
+    if (auto stated = ApplyLine(job, points, line, seen)) version = *stated;
+  }
+  if (const std::optional<LengthUnits> units = job.sizesUnits.get()) {
+    for (const LaterSize& size : kLaterSizes) {
+      if (std::find(seen.begin(), seen.end(), size.prefix) != seen.end()) continue;
+      if (job.*size.value == kMillimetreDefaults.*size.fallback) {
+        job.*size.value = DefaultSizesFor(*units).*size.fallback;
+      }
+    }
   }
   for (auto [stored, count, axis] :
        {std::tuple{&points.x, &job.xPoints, 'X'}, std::tuple{&points.y, &job.yPoints, 'Y'}}) {

@@ -2,7 +2,8 @@
 // the program directory: the twelve original lines, then the choices added since (the
 // probing program's controller, depth, feed and units; the split rule; the preview's
 // height map, its exaggeration and the path's colouring; the units of the probing sizes;
-// the machine retract of the G38.2 programs), the exact point counts
+// the machine retract of the G38.2 programs; their seek feed, latch and single touch; the
+// rapid rate of the machine-time estimate), the exact point counts
 // (job/PointCountLines.h) and the version of the file's layout.
 #pragma once
 

@@ -72,10 +72,19 @@ class Run {
     if (observer_ != nullptr) observer_->Said(text);
     result_.notes.push_back(std::move(text));
   }
-  // Streams `program`, whose probe moves measure the walk from `first` on.
+  // What a probe move of the program touches: the point of the walk, whether its result
+  // is the one recorded (the last touch at the point), whether it is the first point
+  // probed again at the end.
+  struct Touch {
+    std::int64_t index = 0;
+    bool recorded = true;
+    bool repeat = false;
+  };
+  // Streams `program`, whose probe moves measure the walk from `first` on, then its first
+  // point again.
   std::optional<StepFailure> Stream(const std::string& program, std::int64_t first);
   std::optional<StepFailure> TakeProbe(const Answer& answer, const std::string& line,
-                                       std::int64_t index, std::int64_t first);
+                                       const Touch& touch, std::int64_t first);
   void FillRecord();
 
   const ProbeRunRequest& request_;
@@ -123,13 +132,17 @@ ProbeRunResult Run::Fail(const StepFailure& failure) {
 }
 
 std::optional<StepFailure> Run::TakeProbe(const Answer& answer, const std::string& line,
-                                          std::int64_t index, std::int64_t first) {
+                                          const Touch& touch, std::int64_t first) {
+  const std::int64_t index = touch.index;
   const std::int64_t count = static_cast<std::int64_t>(walk_.size());
   const WalkPoint& walked = walk_[static_cast<std::size_t>(index)];
-  const std::string name = PointName(walked, index, count);
+  std::string name = PointName(walked, index, count);
+  if (touch.repeat) name = "the first point probed again" + name.substr(name.find(" ("));
+  // The seek's result is not kept, but a seek that failed stops the run as a touch would.
+  const std::string which = touch.recorded ? std::string() : ", at its fast seek";
   if (answer.kind == AnswerKind::kAlarm &&
       (answer.code == kAlarmProbeMissed || answer.code == kAlarmProbeTouching)) {
-    std::string reason = name + " failed: " + GrblAlarmText(answer.code) + ".";
+    std::string reason = name + " failed: " + GrblAlarmText(answer.code) + which + ".";
     if (answer.code == kAlarmProbeMissed) {
       reason += " The work there lies lower than the probe reaches (Probe Depth " +
                 Number(job_.probeDepth) +
@@ -147,9 +160,10 @@ std::optional<StepFailure> Run::TakeProbe(const Answer& answer, const std::strin
     return StepFailure{true, false, "grbl answered " + name + "'s probe move without a result."};
   }
   if (!probe->touched) {
-    return StepFailure{true, false,
-                       name + " did not touch the work (grbl's probe result ends :0)."};
+    return StepFailure{
+        true, false, name + " did not touch the work" + which + " (grbl's probe result ends :0)."};
   }
+  if (!touch.recorded) return std::nullopt;
   const Point3 machine = ReportedPoint(probe->values);
   const Point3& offset = frame_.workOffset;
   const Point3 work{(machine.x - offset.x) * frame_.toProgram,
@@ -159,6 +173,10 @@ std::optional<StepFailure> Run::TakeProbe(const Answer& answer, const std::strin
     return StepFailure{true, false,
                        Capitalised(name) + " was taken at X" + Number(work.x) + " Y" +
                            Number(work.y) + ", more than half a grid spacing away from it."};
+  }
+  if (touch.repeat) {
+    result_.repeat = work;
+    return std::nullopt;
   }
   const bool recheck = request_.measured && !request_.measured->empty() && index == first;
   if (recheck) {
@@ -191,7 +209,10 @@ std::optional<StepFailure> Run::TakeProbe(const Answer& answer, const std::strin
 }
 
 std::optional<StepFailure> Run::Stream(const std::string& program, std::int64_t first) {
-  std::int64_t next = first;  // the walk's step the next probe move measures
+  const int touches = TouchesPerPoint(job_);
+  // The points the program probes: the walk from `first` on, then the first again.
+  const std::int64_t points = static_cast<std::int64_t>(walk_.size()) - first;
+  std::int64_t probeMoves = 0;  // sent so far
   std::int64_t lineNumber = 0;
   std::string_view rest = program;
   while (!rest.empty()) {
@@ -201,7 +222,8 @@ std::optional<StepFailure> Run::Stream(const std::string& program, std::int64_t 
     ++lineNumber;
     if (line.empty()) continue;
     const bool probe = line.rfind("G38.2", 0) == 0;
-    if (probe && next >= static_cast<std::int64_t>(walk_.size())) {
+    const std::int64_t point = probeMoves / touches;  // of the program's, from 0
+    if (probe && point > points) {
       return StepFailure{true, false, "The probing program probes more points than the grid has."};
     }
     if (probe && !firstProbe_) {
@@ -210,8 +232,10 @@ std::optional<StepFailure> Run::Stream(const std::string& program, std::int64_t 
     }
     const Answer answer = session_.Send(line);
     if (probe) {
-      if (std::optional<StepFailure> failed = TakeProbe(answer, line, next, first)) return failed;
-      ++next;
+      const Touch touch{point < points ? first + point : 0, probeMoves % touches == touches - 1,
+                        point == points};
+      ++probeMoves;
+      if (std::optional<StepFailure> failed = TakeProbe(answer, line, touch, first)) return failed;
       continue;
     }
     if (answer.kind != AnswerKind::kOk) {
@@ -221,8 +245,10 @@ std::optional<StepFailure> Run::Stream(const std::string& program, std::int64_t 
       return FaultOf(answer, doing);
     }
   }
-  if (next != static_cast<std::int64_t>(walk_.size())) {
-    return StepFailure{true, false, "The probing program ended before the grid's last point."};
+  if (probeMoves != (points + 1) * touches) {
+    return StepFailure{true, false,
+                       "The probing program ended before the grid's last point and the first "
+                       "point probed again."};
   }
   return std::nullopt;
 }
@@ -246,6 +272,9 @@ ProbeRunResult Run::Go() {
     if (StepResult failed = StartConnection(session_)) return Fail(*failed);
   }
   result_.record.controller = session_.reported().banner;
+  if (StepResult failed = CheckSeekForMachine(session_, job_, request_.setup.units)) {
+    return Fail(*failed);
+  }
   bool moved = false;
   std::vector<std::string> said;
   const StepResult zeroed =

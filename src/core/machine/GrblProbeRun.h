@@ -1,7 +1,8 @@
 // The probing run with grbl, from the connection's start to the last point: the safe
-// start (MachineStart), the job's grbl G38.2 program streamed a line at a time, each
-// "[PRB:...:1]" turned into the point of the grid it answers (its machine position less
-// the work offset read before the run, in the program's units) and checked, and any
+// start (MachineStart), the job's grbl G38.2 program streamed a line at a time, the
+// recorded (last) "[PRB:...:1]" of each point turned into the point of the grid it answers
+// (its machine position less the work offset read before the run, in the program's units)
+// and checked, the first point's touch again at the end kept apart, and any
 // fault, cancel or surprise stopped safely (SafeStop) with what it measured kept. A run
 // that stopped resumes from the first point it had not measured, probing the last good
 // one again first: it must read what it read before, or the work zero moved.
@@ -30,7 +31,7 @@
 namespace orvane {
 
 struct ProbeRunRequest {
-  JobSettings job;
+  JobSettings job;      // its probing sizes in the program's units (job/ProbingSizes.h)
   G38ProbeSetup setup;  // the units the program is written in, and why
   ZeroSteps steps;      // what makes the work zero known in this connection
   // The points a stopped run measured, in the walk's order: the run resumes after them.
@@ -67,6 +68,9 @@ struct ProbeRunResult {
   ProbeRunEnd end = ProbeRunEnd::kRefused;
   // The points measured, in the walk's order: a resumed run's first ones included.
   std::vector<Point3> points;
+  // The first point probed again at the end of the program (kComplete), apart from the
+  // points: with points[0] it tells whether the probe repeated while the grid was probed.
+  std::optional<Point3> repeat;
   std::string reason;  // kRefused, kStopped: what stopped it, its point, grbl's words, the line
   std::string stop;    // kStopped: what the stop sent and what grbl then read
   std::optional<GrblState> stateAfterStop;  // kStopped: read back; nullopt when none answered

@@ -11,6 +11,7 @@
 #include "probing/GrblReports.h"
 #include "probing/GrblWorkOffset.h"
 #include "probing/ProbeProgramText.h"
+#include "probing/SeekTouch.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -20,6 +21,7 @@ namespace {
 constexpr std::string_view kReportInches = "13";
 constexpr std::string_view kHomingEnabled = "22";
 constexpr std::array<std::string_view, 3> kMaxTravel = {"130", "131", "132"};
+constexpr std::string_view kZAcceleration = "122";  // mm/s^2, whatever $13 says
 
 StepFailure Refused(std::string reason) { return {false, false, std::move(reason)}; }
 
@@ -332,6 +334,26 @@ StepResult MakeZeroKnown(GrblSession& session, const JobSettings& job, LengthUni
                    " zero set where the tool stands (" + line + ").");
   }
   if (steps.touchOff) return TouchOff(session, job, units, steps, said, moved);
+  return std::nullopt;
+}
+
+StepResult CheckSeekForMachine(const GrblSession& session, const JobSettings& job,
+                               LengthUnits units) {
+  // The seek's overtravel and the latch judged at this machine's Z acceleration, which a
+  // program file can only assume.
+  const GrblReported& reported = session.reported();
+  const auto acceleration = reported.settings.find(std::string(kZAcceleration));
+  const bool accelerationKnown = acceleration != reported.settings.end() &&
+                                 DecimalNumberLength(acceleration->second) > 0 &&
+                                 ParseDecimal(acceleration->second) > 0;
+  const double zAcceleration =
+      accelerationKnown ? ParseDecimal(acceleration->second) : kAssumedZAcceleration;
+  if (std::string reason =
+          SeekTouchProblem(job, units, zAcceleration,
+                           accelerationKnown ? "grbl's $122" : "assumed: grbl did not report $122");
+      !reason.empty()) {
+    return Refused("Nothing was probed: " + reason);
+  }
   return std::nullopt;
 }
 

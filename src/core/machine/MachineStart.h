@@ -51,6 +51,13 @@ StepResult StartConnection(GrblSession& session);
 StepResult MakeZeroKnown(GrblSession& session, const JobSettings& job, LengthUnits units,
                          const ZeroSteps& steps, std::vector<std::string>& said, bool& moved);
 
+// The job's fast seek and latch (probing/SeekTouch.h) judged at this machine's Z
+// acceleration ($122, which StartConnection read), where a program file can only assume
+// one: refused, before anything moves, when the seek would run on too far past the touch
+// or the latch leave the slow touch too little room.
+StepResult CheckSeekForMachine(const GrblSession& session, const JobSettings& job,
+                               LengthUnits units);
+
 // What the run measures with, read just before it.
 struct ProbingFrame {
   Point3 workOffset;           // the active work system's, G92's and the tool offset, as reported

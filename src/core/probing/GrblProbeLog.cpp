@@ -8,6 +8,7 @@
 
 #include "gcode/ProgramUnits.h"
 #include "geom/LengthUnits.h"
+#include "probing/G38ProbeProgram.h"
 #include "probing/GrblReports.h"
 #include "probing/GrblRunChoice.h"
 #include "probing/GrblWorkOffset.h"
@@ -21,6 +22,7 @@ namespace orvane {
 // The log's reports, its runs and its work offset are read by the parts in GrblReports,
 // GrblRunChoice and GrblWorkOffset.
 using grbl::ChooseRun;
+using grbl::ChosenRun;
 using grbl::GCodes;
 using grbl::GivenOffsetDisagreement;
 using grbl::LineText;
@@ -112,10 +114,23 @@ std::optional<ProgramUnitsFound> FindProgramUnits(const LogContent& content, con
   return ProgramUnitsFound{options.programUnits, "the probing program's as Map tells them"};
 }
 
-// The run's results in work coordinates and the probing program's units, into `results`
-// in order; the index of the first that lies away from its grid point (the last one put
-// into `results`), or the run's count when every one is on its point.
-std::size_t ResultsOnGrid(const Run& run, std::span<const WalkPoint> walk,
+// The recorded touches of a run of `layout`, in order: the last at each point, the first
+// point's again last of all when the program repeats it.
+std::vector<Report> RecordedTouches(const Run& run, const ProbeLayout& layout) {
+  const auto touches = static_cast<std::size_t>(std::max(layout.touches, 1));
+  std::vector<Report> recorded;
+  recorded.reserve(run.probes.size() / touches);
+  for (std::size_t k = touches - 1; k < run.probes.size(); k += touches) {
+    recorded.push_back(run.probes[k]);
+  }
+  return recorded;
+}
+
+// The touches in work coordinates and the probing program's units, into `results` in
+// order; the index of the first that lies away from its grid point (the last one put into
+// `results`), or the count when every one is on its point. `walk` is the points probed, in
+// order, the repeated one included.
+std::size_t ResultsOnGrid(const std::vector<Report>& probes, std::span<const WalkPoint> walk,
                           const GridSpacing& spacing, const Point3& offset, ProbeUnits units,
                           bool reportsInches, std::vector<Point3>& results) {
   const bool programInches = units == ProbeUnits::kInches;
@@ -123,9 +138,9 @@ std::size_t ResultsOnGrid(const Run& run, std::span<const WalkPoint> walk,
                        : programInches                ? 1.0 / kMillimetresPerInch
                                                       : kMillimetresPerInch;
   results.clear();
-  results.reserve(run.probes.size());
-  for (std::size_t k = 0; k < run.probes.size(); ++k) {
-    const Report& probe = run.probes[k];
+  results.reserve(probes.size());
+  for (std::size_t k = 0; k < probes.size(); ++k) {
+    const Report& probe = probes[k];
     const Point3 work{(probe.values[0] - offset.x) * scale, (probe.values[1] - offset.y) * scale,
                       (probe.values[2] - offset.z) * scale};
     results.push_back(work);
@@ -136,8 +151,15 @@ std::size_t ResultsOnGrid(const Run& run, std::span<const WalkPoint> walk,
       return k;
     }
   }
-  return run.probes.size();
+  return probes.size();
 }
+
+// The log read for `walk` by a program of one of `layouts`.
+std::optional<std::vector<Point3>> ReadLogFor(std::string_view log, const JobSettings& job,
+                                              std::span<const WalkPoint> walk,
+                                              std::span<const ProbeLayout> layouts,
+                                              const GrblLogOptions& options, std::string& error,
+                                              GrblLogFindings* findings);
 
 }  // namespace
 
@@ -150,13 +172,34 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
     walk.reserve(static_cast<std::size_t>(count));
     for (std::int64_t k = 0; k < count; ++k) walk.push_back(ProbeWalkPoint(job, k));
   }
-  return ReadGrblProbeLog(log, job, walk, options, error, findings);
+  // Without the record's word: the job's own program first, then the other touch, then a
+  // program written before the seek and the repeat (each gives another count).
+  const int touches = TouchesPerPoint(job);
+  const std::vector<ProbeLayout> layouts =
+      options.layout
+          ? std::vector<ProbeLayout>{*options.layout}
+          : std::vector<ProbeLayout>{{touches, true}, {3 - touches, true}, kSingleTouchNoRepeat};
+  return ReadLogFor(log, job, walk, layouts, options, error, findings);
 }
 
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
                                                     std::span<const WalkPoint> walk,
                                                     const GrblLogOptions& options,
                                                     std::string& error, GrblLogFindings* findings) {
+  const int touches = TouchesPerPoint(job);
+  const std::vector<ProbeLayout> layouts =
+      options.layout ? std::vector<ProbeLayout>{*options.layout}
+                     : std::vector<ProbeLayout>{{touches, false}, {3 - touches, false}};
+  return ReadLogFor(log, job, walk, layouts, options, error, findings);
+}
+
+namespace {
+
+std::optional<std::vector<Point3>> ReadLogFor(std::string_view log, const JobSettings& job,
+                                              std::span<const WalkPoint> walk,
+                                              std::span<const ProbeLayout> layouts,
+                                              const GrblLogOptions& options, std::string& error,
+                                              GrblLogFindings* findings) {
   std::vector<std::string> said;
   if (job.xPoints < 2 || job.yPoints < 2 || !(job.xStart < job.xEnd) || !(job.yStart < job.yEnd)) {
     error = "The probe area is not set: the results cannot be matched to grid points.";
@@ -164,14 +207,15 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
   }
   LogContent content;
   if (!ReadLog(log, content, error)) return std::nullopt;
-  const std::optional<std::size_t> chosen = ChooseRun(content, job, walk, error);
+  const std::optional<ChosenRun> chosen = ChooseRun(content, job, walk, layouts, error);
   if (!chosen) return std::nullopt;
-  const Run& run = content.runs[*chosen];
+  const Run& run = content.runs[chosen->index];
+  const ProbeLayout& layout = chosen->layout;
   if (content.runs.size() > 1) {
     std::string note = "The log holds ";
     AppendInteger(note, static_cast<std::int64_t>(content.runs.size()));
     note += " runs of the probing program; the results of run ";
-    AppendInteger(note, static_cast<std::int64_t>(*chosen + 1));
+    AppendInteger(note, static_cast<std::int64_t>(chosen->index + 1));
     note += ", the last complete one (" + LineText(run.probes.front().line) + " to " +
             LineText(run.probes.back().line) + "), were taken.";
     said.push_back(note);
@@ -205,12 +249,23 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
                  (content.reportInches.empty() ? " ($13 is not in the log: its default)."
                                                : " (" + content.reportInches.back().text + ")."));
 
+  if (!layout.repeatsFirst && layouts.front().repeatsFirst) {
+    said.push_back(
+        "The run does not probe its first point again at the end (a probing program of an "
+        "earlier Orvane, as its count of results tells): nothing shows that the probe "
+        "repeated.");
+  }
+
   const GridSpacing spacing = ProbeGridSpacing(job);
+  const std::vector<Report> touches = RecordedTouches(run, layout);
+  std::vector<WalkPoint> probed(walk.begin(), walk.end());
+  if (layout.repeatsFirst && !walk.empty()) probed.push_back(walk.front());
   std::vector<Point3> results;
-  const std::size_t off = ResultsOnGrid(run, walk, spacing, offset, units->units, inches, results);
-  if (off < run.probes.size()) {
-    const Report& probe = run.probes[off];
-    const WalkPoint& point = walk[off];
+  const std::size_t off =
+      ResultsOnGrid(touches, probed, spacing, offset, units->units, inches, results);
+  if (off < touches.size()) {
+    const Report& probe = touches[off];
+    const WalkPoint& point = probed[off];
     const Point3& work = results.back();
     error = "Probe ";
     AppendInteger(error, static_cast<std::int64_t>(off + 1));
@@ -226,8 +281,8 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
       for (const bool otherInches : {false, true}) {
         if (other == units->units && otherInches == inches) continue;
         std::vector<Point3> tried;
-        if (ResultsOnGrid(run, walk, spacing, offset, other, otherInches, tried) <
-            run.probes.size()) {
+        if (ResultsOnGrid(touches, probed, spacing, offset, other, otherInches, tried) <
+            touches.size()) {
           continue;
         }
         error += " Every result lies on its grid point read as a probing program in ";
@@ -247,9 +302,15 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
     findings->run = "log lines " + std::to_string(run.probes.front().line) + " to " +
                     std::to_string(run.probes.back().line);
     findings->workOffset = OffsetText(offset, inches) + (given ? ", as given" : ", from $#");
+    findings->layout = layout;
+    findings->repeat.reset();
+    if (layout.repeatsFirst) findings->repeat = results.back();
   }
+  if (layout.repeatsFirst) results.pop_back();
   return results;
 }
+
+}  // namespace
 
 std::string FormatScanCsv(const std::vector<Point3>& results) {
   std::string csv;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "job/JobSettings.h"
+#include "probing/G38ProbeProgram.h"
 #include "probing/ProbeController.h"
 #include "probing/ProbeWalk.h"
 
@@ -32,6 +33,9 @@ struct GrblLogOptions {
   std::function<std::optional<Point3>(std::string_view reason)> askWorkOffset;
   // The probing program's units as the map's record (scan.rec) gives them, if it does.
   std::optional<ProbeUnits> recordUnits = std::nullopt;
+  // How the probing program probes, as its record gives it; nullopt: told by the count of
+  // results of a run, which differs for each layout (the job's is taken first).
+  std::optional<ProbeLayout> layout = std::nullopt;
 };
 
 // What the reading of a log that was taken found, for the operator and the map's record.
@@ -42,12 +46,17 @@ struct GrblLogFindings {
   bool reportsInches = false;                   // grbl reported in inches ($13=1)
   std::string run;                              // "log lines A to B"
   std::string workOffset;                       // the offset taken, and where from
+  ProbeLayout layout;                           // how the run probed
+  // The first point probed again at the end, in work coordinates and the program's units
+  // like the results; nullopt when the program did not.
+  std::optional<Point3> repeat;
 };
 
 // The probe results of the log in the walk's order, as scan.csv holds them: each point
 // where the probing program commanded it (grid point minus probe offset) and the height
-// where the probe tripped. nullopt, with the reason in `error`, when the log cannot be
-// trusted: no complete run (a probe that did not touch, a result count other than the
+// where the probe tripped at its recorded (last) touch; the first point probed again goes
+// to the findings, never among the results. nullopt, with the reason in `error`, when the log
+// cannot be trusted: no complete run (a probe that did not touch, a result count other than the
 // grid's), no work offset, an offset that changed after it was reported, two different
 // report units, or a result away from its grid point. The probing program's units are
 // its record's, else those of the last G20 or G21 the sender echoed before the run's first

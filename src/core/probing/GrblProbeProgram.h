@@ -1,6 +1,8 @@
-// The probing program for grbl 1.1: only the G-code grbl has (G38.2, G53, G90, G94,
-// G20/G21, M2; no L or O words, no parameters). grbl answers each probe on the sender's
-// console with "[PRB:x,y,z:1]"; GrblProbeLog turns a saved console log into scan.csv.
+// The probing program for grbl 1.1: only the G-code grbl has (G38.2, G53, G90, G91, G94,
+// G20/G21, M2; no L or O words, no parameters). grbl answers each probe move on the
+// sender's console with "[PRB:x,y,z:1]", the seek's and the slow touch's at each point,
+// then those of the first point probed again; GrblProbeLog turns a saved console log into
+// scan.csv.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,8 @@ namespace orvane {
 std::string FormatGrblProbeProgram(const JobSettings& job, const G38ProbeSetup& setup);
 
 // The same program over the walk's steps from `first` (from 0) on, `points` being those
-// steps: a run that stopped, resumed. A line after the heading says so.
+// steps, then the grid's first point again: a run that stopped, resumed. A line after the
+// heading says so.
 std::string FormatGrblResumedProgram(const JobSettings& job, const G38ProbeSetup& setup,
                                      std::span<const WalkPoint> points, std::int64_t first);
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "probing/ProbeProgramText.h"
+#include "probing/ProbingTime.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
 
@@ -37,12 +38,17 @@ std::string LogPathProblem(const std::string& path) {
 }
 
 std::string FormatLinuxCncProbeProgram(const JobSettings& job, const G38ProbeSetup& setup) {
-  std::string program;
-  AppendG38Heading(program, "LinuxCNC", job, setup);
-  program += ModalStateLine(setup.units);
   // #5061..#5063: where the probe tripped, in the work coordinates and units in effect.
+  constexpr std::string_view kLogTrip = "(LOG,#5061,#5062,#5063)\n";
+  std::string program;
+  AppendG38Heading(program, "LinuxCNC", job, setup, {true, EstimateGridProbingSeconds(job, true)});
+  program += ModalStateLine(setup.units);
   AppendLogOpen(program, setup.logPath);
-  AppendG38Walk(program, job, "(LOG,#5061,#5062,#5063)\n");
+  AppendG38Walk(program, job, kLogTrip);
+  program += "(LOGCLOSE)\n";
+  // The first point again, into a log of its own: scan.csv holds the grid alone.
+  AppendLogOpen(program, setup.repeatPath);
+  AppendG38Point(program, job, ProbeWalkPoint(job, 0), kLogTrip);
   program += "(LOGCLOSE)\n";
   AppendG38Ending(program, job);
   return program;

@@ -1,6 +1,7 @@
 // The probing program for LinuxCNC: G38.2 at every point of the walk, the probed
 // position written by LinuxCNC itself into scan.csv with its log commands, one "X,Y,Z"
-// line per point in the walk's order, ready for Run.
+// line per point in the walk's order, ready for Run; then the first point again, logged
+// to scan-repeat.csv (G38ProbeSetup::repeatPath).
 #pragma once
 
 #include <cstddef>

@@ -55,6 +55,10 @@ void MapRecord::Set(std::string_view key, std::string_view value) {
   entries_.push_back({std::string(key), std::move(text)});
 }
 
+void MapRecord::Remove(std::string_view key) {
+  std::erase_if(entries_, [key](const Entry& entry) { return entry.key == key; });
+}
+
 void MapRecord::SetNumbers(std::string_view key, std::initializer_list<double> values) {
   std::string text;
   for (double value : values) {

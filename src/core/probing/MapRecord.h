@@ -52,6 +52,8 @@ class MapRecord {
   void Set(std::string_view key, std::string_view value);
   void SetNumbers(std::string_view key, std::initializer_list<double> values);
   void SetNumber(std::string_view key, double value) { SetNumbers(key, {value}); }
+  // Takes `key` out, when the record has it: a value that no longer holds.
+  void Remove(std::string_view key);
 
   const std::vector<Entry>& entries() const { return entries_; }
 

@@ -92,6 +92,34 @@ std::optional<RecordedMap> ReadRecordedMap(const MapRecord& record, std::string&
     map.probingProgram = std::string(*program);
   }
   map.imported = record.Get(keys::kMapFile).has_value();
+  const std::optional<std::string_view> controller = record.Get(keys::kController);
+  if (controller == "linuxcnc" || controller == "grbl") {
+    ProbeLayout layout = kSingleTouchNoRepeat;
+    if (const std::optional<std::string_view> touch = record.Get(keys::kTouch)) {
+      if (*touch != "seek-then-touch" && *touch != "single") {
+        error = BadValue(keys::kTouch, *touch, "seek-then-touch or single");
+        return std::nullopt;
+      }
+      layout.touches = *touch == "single" ? 1 : 2;
+    }
+    if (const std::optional<std::string_view> repeat = record.Get(keys::kRepeat)) {
+      if (*repeat != "first-point") {
+        error = BadValue(keys::kRepeat, *repeat, "first-point");
+        return std::nullopt;
+      }
+      layout.repeatsFirst = true;
+    }
+    map.layout = layout;
+  }
+  map.probedLive = record.Get(keys::kPort).has_value();
+  const auto first = numbers(keys::kFirstTouch, 3);
+  const auto again = numbers(keys::kRepeatTouch, 3);
+  if (!first || !again) return std::nullopt;
+  if (!first->empty()) map.firstTouch = Point3{(*first)[0], (*first)[1], (*first)[2]};
+  if (!again->empty()) map.repeatTouch = Point3{(*again)[0], (*again)[1], (*again)[2]};
+  if (const std::optional<std::string_view> results = record.Get(keys::kRepeatResults)) {
+    map.repeatResults = std::string(*results);
+  }
   return map;
 }
 
@@ -113,9 +141,18 @@ MapRecord RecordOfMap(const JobSettings& job, const MapMaking& making) {
     record.SetNumber(keys::kDepth, job.probeDepth);
     record.SetNumber(keys::kFeed, job.probeFeed);
     record.Set(keys::kRetract, job.machineRetract.get() ? "machine" : "work");
+    if (job.singleTouch.get()) {
+      record.Set(keys::kTouch, "single");
+    } else {
+      record.Set(keys::kTouch, "seek-then-touch");
+      record.SetNumber(keys::kSeekFeed, job.seekFeed);
+      record.SetNumber(keys::kLatch, job.latchDistance);
+    }
+    record.Set(keys::kRepeat, "first-point");
+    if (!making.repeatResults.empty()) record.Set(keys::kRepeatResults, making.repeatResults);
   }
   record.Set(keys::kSizes, making.sizesSaid);
-  record.Set(keys::kProbingProgram, making.probingProgram);
+  if (!making.probingProgram.empty()) record.Set(keys::kProbingProgram, making.probingProgram);
   record.Set(keys::kWritten, making.written);
   return record;
 }
@@ -150,6 +187,16 @@ void RecordReprobe(MapRecord& record, std::size_t replaced, std::string_view res
   record.Set(keys::kReprobed, time);
   record.Set(keys::kReprobedPoints, std::to_string(replaced));
   record.Set(keys::kReprobeResults, resultsPath);
+}
+
+void ForgetRepeat(MapRecord& record) {
+  record.Remove(keys::kFirstTouch);
+  record.Remove(keys::kRepeatTouch);
+}
+
+void RecordRepeat(MapRecord& record, const Point3& first, const Point3& again) {
+  record.SetNumbers(keys::kFirstTouch, {first.x, first.y, first.z});
+  record.SetNumbers(keys::kRepeatTouch, {again.x, again.y, again.z});
 }
 
 std::vector<std::string> JobDifferences(const RecordedMap& map, const JobSettings& job) {

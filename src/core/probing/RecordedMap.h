@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "geom/LengthUnits.h"
+#include "geom/Point3.h"
 #include "job/JobSettings.h"
+#include "probing/G38ProbeProgram.h"
 #include "probing/MapRecord.h"
 
 namespace orvane {
@@ -31,6 +33,15 @@ inline constexpr std::string_view kController = "controller";           // cycle
 inline constexpr std::string_view kRetract = "retract";                 // work | machine (G38.2)
 inline constexpr std::string_view kProbingProgram = "probing-program";  // its path
 inline constexpr std::string_view kWritten = "written";                 // when Map wrote it (UTC)
+// How a G38.2 program probes (a record without them: one touch, no repeat, as before).
+inline constexpr std::string_view kTouch = "touch";         // seek-then-touch | single
+inline constexpr std::string_view kSeekFeed = "seek-feed";  // in the map's units, per minute
+inline constexpr std::string_view kLatch = "latch";         // in the map's units
+inline constexpr std::string_view kRepeat = "repeat";       // first-point: probed again last
+inline constexpr std::string_view kRepeatResults = "repeat-results";  // LinuxCNC's log of it
+// The first point's touch and the touch of it again, "X,Y,Z" as scan.csv holds points.
+inline constexpr std::string_view kFirstTouch = "first-touch";
+inline constexpr std::string_view kRepeatTouch = "repeat-touch";
 // The grbl log import.
 inline constexpr std::string_view kGrblLog = "grbl-log";          // the log's path
 inline constexpr std::string_view kGrblRun = "grbl-run";          // the log lines of the run taken
@@ -45,6 +56,15 @@ inline constexpr std::string_view kMapFormat = "map-format";  // its format, as 
 inline constexpr std::string_view kUnitsFrom = "units-from";  // file | operator
 inline constexpr std::string_view kHeightsFrom = "heights-from";  // work-zero | first-probe
 inline constexpr std::string_view kFirstProbe = "first-probe";    // X,Y where it touched (Candle)
+// A live run with grbl (its port marks the map as probed live: no probing program file).
+inline constexpr std::string_view kPort = "port";                     // "/dev/ttyUSB0"
+inline constexpr std::string_view kBaud = "baud";                     // 115200
+inline constexpr std::string_view kGrblBanner = "grbl-banner";        // "Grbl 1.1h ['$' ..."
+inline constexpr std::string_view kWorkSystem = "work-system";        // G54 .. G59
+inline constexpr std::string_view kZeroBy = "zero-by";                // how the zero was known
+inline constexpr std::string_view kProbeStarted = "probe-started";    // the first probe (UTC)
+inline constexpr std::string_view kProbeFinished = "probe-finished";  // the last point (UTC)
+inline constexpr std::string_view kResumedAt = "resumed-at";          // the point resumed at
 // Probing suspect points again.
 inline constexpr std::string_view kReprobed = "reprobed";               // when (UTC)
 inline constexpr std::string_view kReprobedPoints = "reprobed-points";  // how many replaced
@@ -62,6 +82,15 @@ struct RecordedMap {
   // Imported from another tool's map file (map-file): read with no probe offset and no
   // calibration, whatever the job's, and answering no probing program.
   bool imported = false;
+  // How the program probed: nullopt for a record that does not name a G38.2 controller
+  // (the probe cycle's, or one made for results imported without a record).
+  std::optional<ProbeLayout> layout;
+  bool probedLive = false;  // by a live run: there is no probing program file
+  // The first point and the same point probed again at the end, when the record has them
+  // (the grbl import, the live run); LinuxCNC logs the second to `repeatResults`.
+  std::optional<Point3> firstTouch;
+  std::optional<Point3> repeatTouch;
+  std::string repeatResults;
 };
 
 // nullopt, with the key and what is wrong with its value in `error`, when a key that Run
@@ -73,8 +102,9 @@ struct MapMaking {
   std::optional<LengthUnits> units;  // nullopt: the program states none (the probe cycle)
   std::string controller;            // its command-line name
   std::string sizesSaid;             // ProbingSizes::said
-  std::string probingProgram;        // the path written
+  std::string probingProgram;        // the path written; empty for a live run
   std::string written;               // when (UtcTimestamp)
+  std::string repeatResults;         // LinuxCNC: where it logs the first point again
 };
 
 // The record of the map the probing program for `job` (its sizes in the map's units) will
@@ -111,6 +141,11 @@ MapRecord RecordOfImport(const JobSettings& job, LengthUnits units, const MapImp
 
 void RecordReprobe(MapRecord& record, std::size_t replaced, std::string_view resultsPath,
                    std::string_view time);
+
+// The first point's touch and its touch again at the end of the program; ForgetRepeat
+// takes them out, for results of a program that did not repeat its first point.
+void RecordRepeat(MapRecord& record, const Point3& first, const Point3& again);
+void ForgetRepeat(MapRecord& record);
 
 // How the job differs from the map it is to read, one difference a line with both values
 // ("the probe area: X 0.0000 to 40.0000, Y ... in scan.rec, X ... in the job"); empty when

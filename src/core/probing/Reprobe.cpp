@@ -7,6 +7,7 @@
 #include "probing/GrblProbeProgram.h"
 #include "probing/LinuxCncProbeProgram.h"
 #include "probing/ProbeProgramText.h"
+#include "probing/ProbingTime.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -64,7 +65,7 @@ std::string FormatReprobeProgram(const JobSettings& job, const G38ProbeSetup& se
     program += PointName(point.column, point.row);
   }
   program += " passed, to check Z zero)\n";
-  AppendG38Numbers(program, job, setup);
+  AppendG38Numbers(program, job, setup, {false, EstimateProbingSeconds(job, plan.points, false)});
   program += ModalStateLine(setup.units);
   if (linuxCnc) {
     AppendLogOpen(program, setup.logPath);
