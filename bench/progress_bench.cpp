@@ -45,7 +45,11 @@ constexpr int kPasses = 160;     // rows of the raster, as cli_run_bench's first
 
 class QuietUi : public orvane::CommandUi {
  public:
-  bool Ask(orvane::Question, std::string_view) override { return true; }
+  // Adopt the extent, run anyway; neither take the modal reading nor run with doubtful
+  // results.
+  bool Ask(orvane::Question question, std::string_view) override {
+    return question != orvane::Question::kModalReading && question != orvane::Question::kScanDoubts;
+  }
 };
 
 // The job of cli_run_bench: a tilted, warped surface measured on a 200 x 200 grid.

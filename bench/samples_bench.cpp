@@ -25,9 +25,11 @@ constexpr int kGridPoints = 200;
 
 class QuietUi : public orvane::CommandUi {
  public:
-  bool Ask(orvane::Question, std::string_view) override {
-    return true;
-  }  // adopt the extent, run anyway
+  // Adopt the extent, run anyway; neither take the modal reading nor run with doubtful
+  // results.
+  bool Ask(orvane::Question question, std::string_view) override {
+    return question != orvane::Question::kModalReading && question != orvane::Question::kScanDoubts;
+  }
 };
 
 struct Scratch {

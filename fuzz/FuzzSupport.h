@@ -80,7 +80,10 @@ inline Point3 OnTheGrid(int /*i*/, int /*j*/) { return {0.0, 0.0, 0.0}; }
 class ScriptedUi : public CommandUi {
  public:
   explicit ScriptedUi(bool yes) : yes_(yes) {}
-  bool Ask(Question, std::string_view) override { return yes_; }
+  // The confirmations only: the modal reading's offer and Run's doubts are declined.
+  bool Ask(Question question, std::string_view) override {
+    return yes_ && question != Question::kModalReading && question != Question::kScanDoubts;
+  }
 
  private:
   bool yes_;

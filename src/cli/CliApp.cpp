@@ -53,6 +53,8 @@ class CliUi : public CommandUi {
         progress_(streams.errors, streams.progressShowsAfter) {}
 
   bool Ask(Question question, std::string_view detail) override {
+    if (question == Question::kModalReading) return NoteModalReading(detail);
+    if (question == Question::kScanDoubts) return AcceptScanDoubts();
     const bool adopt = question == Question::kAdoptExtent;
     if (adopt ? options_.adopt : options_.yes) return true;
     // Taking the extent as the area is offered where the area is chosen: not after an
@@ -87,24 +89,26 @@ class CliUi : public CommandUi {
   }
   void EndWork() { progress_.Clear(); }
 
-  bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override {
-    // The question, answered by an option: "... Read it as modal G-code with --modal."
+ private:
+  // The modal reading's offer, answered by an option: "... Read it as modal G-code with
+  // --modal."
+  bool NoteModalReading(std::string_view detail) {
     progress_.Clear();
-    std::string note = ModalOfferText(moves, firstLine);
+    std::string note = QuestionShown(Question::kModalReading, detail);
     note.back() = ' ';
     Print(streams_.errors, "note: " + note + "with --modal.\n");
     return false;
   }
 
-  bool AcceptScanDoubts(std::string_view /*findings*/) override {
-    // Never asked, and not answered by --yes: the failure names the findings.
+  // Run's doubts about scan.csv: never asked, and not answered by --yes; the failure
+  // names the findings.
+  bool AcceptScanDoubts() {
     if (options_.acceptScan) return true;
     progress_.Clear();
     Print(streams_.errors, "note: --accept-scan runs with these probe results.\n");
     return false;
   }
 
- private:
   const CliOptions& options_;
   const CliStreams& streams_;
   TerminalProgress progress_;

@@ -21,10 +21,6 @@ class SlowUi : public testing::FakeUi {
     std::this_thread::sleep_for(pause);
     return FakeUi::Ask(question, detail);
   }
-  bool AcceptScanDoubts(std::string_view findings) override {
-    std::this_thread::sleep_for(pause);
-    return FakeUi::AcceptScanDoubts(findings);
-  }
   std::chrono::milliseconds pause = 60ms;
 };
 
@@ -39,7 +35,7 @@ TEST(TimedAnswersTest, PassesAnswersOnAndAddsUpTheTimeTheyTook) {
 
   EXPECT_TRUE(timed.Ask(Question::kRunAnyway, "the cuts reach X 0 to 41"));
   EXPECT_FALSE(timed.Ask(Question::kMapAnyway, ""));
-  EXPECT_FALSE(timed.AcceptScanDoubts("suspect points"));
+  EXPECT_FALSE(timed.Ask(Question::kScanDoubts, "suspect points"));
   EXPECT_TRUE(timed.Progress(ReadProgress{}));
 
   EXPECT_EQ(slow.questions, (std::vector<Question>{Question::kRunAnyway, Question::kMapAnyway}));

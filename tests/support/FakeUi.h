@@ -22,6 +22,15 @@ class FakeUi : public CommandUi {
     return outcome;
   }
   bool Ask(Question question, std::string_view detail) override {
+    // The modal reading's offer and Run's doubts are kept apart from the other questions.
+    if (question == Question::kModalReading) {
+      modalOffers.push_back(QuestionShown(question, detail));
+      return takeModalReading;
+    }
+    if (question == Question::kScanDoubts) {
+      scanDoubts.emplace_back(detail);
+      return acceptScan;
+    }
     questions.push_back(question);
     questionDetails.emplace_back(detail);
     auto answer = answers.find(question);
@@ -31,16 +40,6 @@ class FakeUi : public CommandUi {
     progressReports.push_back(progress);
     return cancelAtReport < 0 || static_cast<int>(progressReports.size()) < cancelAtReport;
   }
-  bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override {
-    modalOffers.push_back(ModalOfferText(moves, firstLine));
-    return takeModalReading;
-  }
-
-  bool AcceptScanDoubts(std::string_view findings) override {
-    scanDoubts.emplace_back(findings);
-    return acceptScan;
-  }
-
   std::string pathText;
   std::map<Question, bool> answers;  // unlisted questions are answered No
   int cancelAtReport = -1;           // Cancel pressed at this progress report (1 = first)

@@ -402,18 +402,7 @@ bool DialogLogic::Ask(Question question, std::string_view detail) {
     }
   }
   if (progressShown_) view_.HideProgress();
-  const std::string_view text = QuestionText(question);
-  return view_.AskYesNo(detail.empty() ? std::string(text) : WithReason(text, detail));
-}
-
-bool DialogLogic::AcceptScanDoubts(std::string_view findings) {
-  if (progressShown_) view_.HideProgress();
-  return view_.AskYesNo(ScanDoubtsQuestion(findings));
-}
-
-bool DialogLogic::OfferModalReading(std::uint64_t moves, std::int64_t firstLine) {
-  if (progressShown_) view_.HideProgress();
-  return view_.AskYesNo(ModalOfferText(moves, firstLine));
+  return view_.AskYesNo(QuestionShown(question, detail));
 }
 
 void DialogLogic::ExtentScanned(const ProgramExtent& extent) {

@@ -83,8 +83,6 @@ class DialogLogic : public CommandUi {
 
   // CommandUi.
   bool Ask(Question question, std::string_view detail) override;
-  bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override;
-  bool AcceptScanDoubts(std::string_view findings) override;
   void ExtentScanned(const ProgramExtent& extent) override;
   bool Progress(const ReadProgress& progress) override;
 

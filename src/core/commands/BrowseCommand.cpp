@@ -79,7 +79,8 @@ ProgramScan ScanProgramFile(const std::string& path, JobSettings& job, CommandUi
 
   if (job.reading.get() == Reading::kStrict) {
     const StrictReadingGap gap = FindStrictReadingGap(*input);
-    if (!input->Cancelled() && gap.moves > 0 && ui.OfferModalReading(gap.moves, gap.firstLine)) {
+    if (!input->Cancelled() && gap.moves > 0 &&
+        ui.Ask(Question::kModalReading, ModalGapText(gap.moves, gap.firstLine))) {
       job.reading = Reading::kModal;
     }
     if (!input->Rewind()) return cannotOpen({});

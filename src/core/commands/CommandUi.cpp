@@ -22,16 +22,33 @@ std::string_view QuestionText(Question question) {
     case Question::kWorkZero:
       return "The program starts cutting above the probe's approach height; the probing "
              "program assumes Z zero on the work's top. Map anyway?";
+    case Question::kModalReading:
+      return "Read it as modal G-code?";
+    case Question::kScanDoubts:
+      return "Run with these probe results anyway?";
   }
   return {};
 }
 
-std::string ModalOfferText(std::uint64_t moves, std::int64_t firstLine) {
+std::string QuestionShown(Question question, std::string_view detail) {
+  const std::string_view text = QuestionText(question);
+  switch (question) {
+    case Question::kModalReading:
+      return std::string(detail) + " " + std::string(text);
+    case Question::kScanDoubts:
+      return "scan.csv does not look like this job's surface:\n" + std::string(detail) + "\n" +
+             std::string(text);
+    default:
+      return detail.empty() ? std::string(text) : WithReason(text, detail);
+  }
+}
+
+std::string ModalGapText(std::uint64_t moves, std::int64_t firstLine) {
   std::string text = "This program has ";
   AppendInteger(text, static_cast<std::int64_t>(moves));
   text += " moves that the strict reading leaves uncompensated (first at line ";
   AppendInteger(text, firstLine);
-  text += "). Read it as modal G-code?";
+  text += ").";
   return text;
 }
 

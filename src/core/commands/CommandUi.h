@@ -37,13 +37,25 @@ enum class Question {
   kMapAnyway,    // a cut reaches beyond the probe area
   kRunAnyway,    // the same, before Run writes
   kWorkZero,     // Map: the program starts cutting above the probe's approach height
+  // Browse with the strict reading: the program has moves that reading leaves
+  // uncompensated (the detail: ModalGapText); take the modal reading? Yes scans again
+  // the modal way.
+  kModalReading,
+  // Run: scan.csv does not look like this job's surface (the detail: the findings, one a
+  // line); run with these results anyway?
+  kScanDoubts,
 };
 
 std::string_view QuestionText(Question question);
 
-// "This program has N moves that the strict reading leaves uncompensated (first at line
-// L). Read it as modal G-code?"
-std::string ModalOfferText(std::uint64_t moves, std::int64_t firstLine);
+// The question as the operator reads it, with `detail`, what it is about (empty: none):
+// below its text, but for the modal reading's offer, which the detail leads into, and
+// Run's doubts, whose findings follow "scan.csv does not look like this job's surface:".
+std::string QuestionShown(Question question, std::string_view detail);
+
+// The detail of the modal reading's offer: "This program has N moves that the strict
+// reading leaves uncompensated (first at line L)."
+std::string ModalGapText(std::uint64_t moves, std::int64_t firstLine);
 
 struct ProgramExtent;
 
@@ -59,15 +71,6 @@ class CommandUi {
   // How far a command has read its G-code program, now and then while it reads. False
   // stops the command, which then leaves every file as it was.
   virtual bool Progress(const ReadProgress& /*progress*/) { return true; }
-  // With the strict reading on, Browse found `moves` moves (the first on `firstLine`)
-  // that the strict reading leaves uncompensated: offers the modal reading. True when
-  // the operator takes it (the scan then runs again the modal way).
-  virtual bool OfferModalReading(std::uint64_t /*moves*/, std::int64_t /*firstLine*/) {
-    return false;
-  }
-  // Run found `findings` in scan.csv (ScanDoubtsQuestion asks about them): true when the
-  // operator runs with these results anyway. No answer declines.
-  virtual bool AcceptScanDoubts(std::string_view /*findings*/) { return false; }
   // Browse read the program's whole extent: told before the area question, so that the
   // operator sees the extent that question is about.
   virtual void ExtentScanned(const ProgramExtent& /*extent*/) {}

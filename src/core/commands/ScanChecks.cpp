@@ -118,14 +118,9 @@ std::string FindScanDoubts(const ProbeMap& map) {
   return findings;
 }
 
-std::string ScanDoubtsQuestion(std::string_view findings) {
-  return "scan.csv does not look like this job's surface:\n" + std::string(findings) +
-         "\nRun with these probe results anyway?";
-}
-
 std::optional<CommandOutcome> CheckScanBeforeRun(const ProbeMap& map, CommandUi& ui) {
   const std::string findings = FindScanDoubts(map);
-  if (findings.empty() || ui.AcceptScanDoubts(findings)) return std::nullopt;
+  if (findings.empty() || ui.Ask(Question::kScanDoubts, findings)) return std::nullopt;
   return Failed(messages::kCsvFileError,
                 findings + "\nand \"Run with these probe results anyway?\" was not answered Yes");
 }

@@ -27,14 +27,11 @@ std::string FindScanDoubts(const JobSettings& job, const ProbedSurface& surface,
 // (commands/RepeatCheck.h) beyond its tolerance or missing.
 std::string FindScanDoubts(const ProbeMap& map);
 
-// The question asked about `findings`: the findings, then whether to run with them.
-std::string ScanDoubtsQuestion(std::string_view findings);
-
 // The units the program at `pathText` states first; millimetres when it states none.
 LengthUnits FirstStatedUnits(const std::string& pathText);
 
 // The checks as Run makes them of `map`: nullopt when nothing was found or the operator
-// accepted the results through ui.AcceptScanDoubts; else the failed outcome that says why.
+// accepted the results (Question::kScanDoubts); else the failed outcome that says why.
 std::optional<CommandOutcome> CheckScanBeforeRun(const ProbeMap& map, CommandUi& ui);
 
 }  // namespace orvane

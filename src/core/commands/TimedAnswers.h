@@ -3,7 +3,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <string_view>
 
 #include "commands/CommandUi.h"
@@ -16,8 +15,6 @@ class TimedAnswers : public CommandUi {
 
   bool Ask(Question question, std::string_view detail) override;
   bool Progress(const ReadProgress& progress) override { return ui_.Progress(progress); }
-  bool OfferModalReading(std::uint64_t moves, std::int64_t firstLine) override;
-  bool AcceptScanDoubts(std::string_view findings) override;
 
   // The time spent waiting for answers so far.
   std::chrono::steady_clock::duration answering() const { return answering_; }
