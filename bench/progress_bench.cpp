@@ -140,7 +140,7 @@ double TimedRun(Job jobKind, const orvane::testing::TempDir& dir, const std::str
   } else {
     orvane::JobSettings scanned = orvane::MakeStartJob(dir.path());
     segments.BeginSegmentFile(dir.File("DRAWOG.TMP"));
-    orvane::ScanGCodeBounds(*input, scanned, ui, segments);
+    orvane::ScanGCodeBounds(*input, scanned.reading.get(), orvane::AreaOf(scanned), ui, segments);
     segments.FinishSegmentFile(0, 0, 0, 1, 1, 0);
   }
   return ThreadSeconds() - started;

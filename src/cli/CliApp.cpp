@@ -13,14 +13,16 @@
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
 #include "commands/ImportProbeLog.h"
+#include "commands/JobAssembly.h"
 #include "commands/MapCommand.h"
 #include "commands/MapExport.h"
 #include "commands/MapImport.h"
 #include "commands/ReprobeCommand.h"
 #include "commands/RunCommand.h"
 #include "commands/SurfaceCommand.h"
+#include "job/JobChanges.h"
+#include "job/JobInput.h"
 #include "job/JobSettings.h"
-#include "job/ProbingSizes.h"
 #include "job/Settings.h"
 #include "preview/SegmentFile.h"
 #include "probing/ProbeController.h"
@@ -143,13 +145,53 @@ std::string MakeAbsolute(const std::string& path) {
   return JoinPath(CurrentDirectory(), path);
 }
 
+// What the options give for the job.
+JobInput InputOf(const CliOptions& options) {
+  JobInput input;
+  if (options.area) {
+    input.xStart = options.area->xStart;
+    input.yStart = options.area->yStart;
+    input.xEnd = options.area->xEnd;
+    input.yEnd = options.area->yEnd;
+  }
+  if (options.points) {
+    input.xPoints = options.points->x;
+    input.yPoints = options.points->y;
+  }
+  if (options.offset) {
+    input.xOffset = options.offset->x;
+    input.yOffset = options.offset->y;
+  }
+  input.probeClearance = options.clearance;
+  input.probeCalibration = options.calibration;
+  input.autoRun = options.autoRun;
+  if (options.controller) input.controller = ControllerSetting(*options.controller);
+  // probe speaks to grbl: its program, and its calibration, are grbl's.
+  if (options.command == Command::kProbe && !options.controller) {
+    input.controller = ControllerSetting(ProbeController::kGrbl);
+  }
+  input.probeDepth = options.probeDepth;
+  input.probeFeed = options.probeFeed;
+  input.seekFeed = options.seekFeed;
+  input.latchDistance = options.latch;
+  input.singleTouch = options.singleTouch;
+  input.rapidRate = options.rapidRate;
+  // maps import takes --units for the map's own units, not the probing programs'.
+  if (options.probeUnits && options.command != Command::kMapsImport) {
+    input.probeUnits = UnitsSetting(*options.probeUnits);
+  }
+  input.machineRetract = options.machineRetract;
+  if (options.splitRule) input.splitRule = SplitRuleSetting(*options.splitRule);
+  if (options.modal) input.reading = *options.modal ? Reading::kModal : Reading::kStrict;
+  return input;
+}
+
 // The job values: start values, SETTINGS.SAV, then the options.
 JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   // Whole: the folder is named in the probing programs (LinuxCNC's log, which it would
   // open in its own folder if relative) and in the map's record.
-  std::string dir = options.dir ? MakeAbsolute(*options.dir) : CurrentDirectory();
-  JobSettings job = MakeStartJob(dir);
-  SettingsLoad load = LoadSettings(job);
+  LoadedJob loaded = LoadJob(options.dir ? MakeAbsolute(*options.dir) : CurrentDirectory());
+  SettingsLoad& load = loaded.load;
   // A choice given on the command line replaces what the file held anyway.
   if (options.modal) load.readingDefaulted = false;
   if (options.splitRule) load.splitDefaulted = false;
@@ -162,48 +204,13 @@ JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   if (!options.points && !load.pointCountsNote.empty()) {
     Print(streams.errors, "note: " + load.pointCountsNote + "\n");
   }
-  if (options.area) {
-    job.xStart = options.area->xStart;
-    job.yStart = options.area->yStart;
-    job.xEnd = options.area->xEnd;
-    job.yEnd = options.area->yEnd;
-  }
-  if (options.points) {
-    job.xPoints = options.points->x;
-    job.yPoints = options.points->y;
-  }
-  if (options.offset) {
-    job.xOffset = options.offset->x;
-    job.yOffset = options.offset->y;
-  }
-  if (options.clearance) job.probeClearance = *options.clearance;
-  if (options.calibration) job.probeCalibration = *options.calibration;
-  if (options.autoRun) job.autoRun = *options.autoRun;
-  if (options.controller) job.controller = *options.controller;
-  // probe speaks to grbl: its program, and its calibration, are grbl's.
-  if (options.command == Command::kProbe && !options.controller) {
-    job.controller = ProbeController::kGrbl;
-  }
-  if (options.probeDepth) job.probeDepth = *options.probeDepth;
-  if (options.probeFeed) job.probeFeed = *options.probeFeed;
-  if (options.seekFeed) job.seekFeed = *options.seekFeed;
-  if (options.latch) job.latchDistance = *options.latch;
-  if (options.singleTouch) job.singleTouch = *options.singleTouch;
-  if (options.rapidRate) job.rapidRate = *options.rapidRate;
-  // maps import takes --units for the map's own units, not the probing programs'.
-  if (options.probeUnits && options.command != Command::kMapsImport) {
-    job.probeUnits = *options.probeUnits;
-  }
-  if (options.machineRetract) job.machineRetract = *options.machineRetract;
-  if (options.splitRule) job.splitRule = *options.splitRule;
-  if (options.modal) job.reading = *options.modal ? Reading::kModal : Reading::kStrict;
+  JobSettings job = WithInput(loaded.job, InputOf(options));
   // The probe cycle's start calibration under a G38.2 controller drops every height by
   // one unit: it takes the value that fits, unless the operator gave one.
   if (!options.calibration) {
-    if (const auto fitting = CalibrationForController(job.controller.get(), job.probeCalibration)) {
-      job.probeCalibration = *fitting;
-      Print(streams.errors, "note: " + CalibrationSetNote(job.controller.get()) +
-                                " Give --calibration to use another value.\n");
+    if (const std::optional<CalibrationFit> fit = FitCalibration(job)) {
+      job = WithChanges(job, fit->changes);
+      Print(streams.errors, "note: " + fit->note + " Give --calibration to use another value.\n");
     }
   }
   return job;
@@ -257,9 +264,8 @@ bool ImportOrExportMap(const CliOptions& options, JobSettings& job, const std::s
                        const CliStreams& streams) {
   CommandOutcome outcome;
   if (options.command == Command::kMapsImport) {
-    MapImport import = ImportMapFile(job, path, {options.mapFormat, options.probeUnits, {}});
-    if (import.job) job = *import.job;
-    outcome = std::move(import.outcome);
+    outcome = ImportMapFile(job, path, {options.mapFormat, options.probeUnits, {}});
+    job = WithChanges(job, outcome.changes);
   } else {
     outcome = ExportMapCommand(job, *options.mapFormat, path);
   }
@@ -290,6 +296,7 @@ bool ShowSurface(const CliOptions& options, JobSettings& job, const std::string&
     ui.StartWork("Scanning " + Utf8FromPath(PathFromUtf8(path).filename()));
     scan = ScanProgramFile(path, job, ui, segments);
     ui.EndWork();
+    job = WithChanges(job, scan->outcome.changes);
     if (!ShowOutcome(scan->outcome, streams)) return false;
   }
   const std::string svg = options.svg ? MakeAbsolute(*options.svg) : std::string();
@@ -316,6 +323,7 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
   ui.StartWork("Scanning " + name);
   const ProgramScan scan = ScanProgramFile(path, job, ui, segments);
   ui.EndWork();
+  job = WithChanges(job, scan.outcome.changes);
   // A program the reading refuses is neither probed for nor compensated.
   if (!ShowOutcome(scan.outcome, streams)) return false;
   if (options.command == Command::kScan) {
@@ -325,7 +333,7 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
   if (options.command == Command::kMap) {
     const CommandOutcome outcome = MapCommand(job, scan.extent, path, ui);
     if (!ShowOutcome(outcome, streams)) return false;
-    if (outcome.sizesUnits) job = JobWithSizesIn(job, *outcome.sizesUnits);
+    job = WithChanges(job, outcome.changes);
     PrintNotes(outcome.report, streams);
     PrintWritten(outcome, streams);
     return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "job/JobChanges.h"
 #include "preview/SegmentFile.h"
 #include "support/FakeUi.h"
 #include "support/TempDir.h"
@@ -30,6 +31,7 @@ struct Scan {
   // True once the program was read to its end, a refused one too.
   bool Run() {
     result = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
+    job = WithChanges(job, result.outcome.changes);
     ui.Show(result.outcome);
     loaded = LoadSegmentFile(dir.File(kOriginalSegmentFile), drawing);
     return result.read;

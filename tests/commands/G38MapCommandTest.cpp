@@ -313,7 +313,7 @@ TEST_F(G38MapCommandTest, ProbingSizesInTheProgramsUnitsSaidInItsFirstLines) {
     EXPECT_EQ(outcome.status, std::string(c.status) + "; machine time " + time +
                                   " (distances over feeds, each touch at Z 0; rapids at the "
                                   "rapid rate, 40.0000 inch/min; acceleration left out)");
-    EXPECT_EQ(outcome.sizesUnits, std::nullopt);  // the job knew its sizes' units
+    EXPECT_EQ(outcome.changes.sizesUnits, std::nullopt);  // the job knew its sizes' units
     EXPECT_EQ(lines[1], "(units: inch, the program's own G20 on line 1)");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 9), c.heading);
     // The map it gets is recorded in inches.
@@ -331,7 +331,7 @@ TEST_F(G38MapCommandTest, ProbingSizesInTheProgramsUnitsSaidInItsFirstLines) {
   job.rapidRate = kMillimetreDefaults.rapidRate;
   const CommandOutcome unknown = ui.Show(MapCommand(job, extent, ui.pathText, ui));
   ASSERT_TRUE(unknown.succeeded);
-  EXPECT_EQ(unknown.sizesUnits, LengthUnits::kInches);
+  EXPECT_EQ(unknown.changes.sizesUnits, LengthUnits::kInches);
   EXPECT_NE(ReadFileBytes(Output()).find("(clearance 0.1500, "), std::string::npos);
 }
 

@@ -15,6 +15,7 @@
 #include "commands/BrowseCommand.h"
 #include "commands/MapCommand.h"
 #include "commands/RunCommand.h"
+#include "job/JobChanges.h"
 #include "probing/ProbeController.h"
 #include "support/FakeUi.h"
 #include "support/LidJob.h"
@@ -150,7 +151,9 @@ JobOutputs BrowseAndRun(const std::string& program, bool modal = false,
   FakeUi ui;
   ui.answers[Question::kAdoptExtent] = true;
   SegmentWriter segments;
-  EXPECT_TRUE(ScanProgramFile(dir.File("LID.TAP"), job, ui, segments).outcome.succeeded);
+  const ProgramScan scan = ScanProgramFile(dir.File("LID.TAP"), job, ui, segments);
+  EXPECT_TRUE(scan.outcome.succeeded);
+  static_cast<JobSettings&>(job) = WithChanges(job, scan.outcome.changes);
   ProbeSurface(job);
 
   auto input = TextLineReader::Open(dir.File("LID.TAP"));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/BrowseCommand.h"
+#include "job/JobChanges.h"
 #include "support/FakeUi.h"
 #include "support/TempDir.h"
 
@@ -35,6 +36,7 @@ struct Browse {
   }
   void Run() {
     const ProgramScan scan = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
+    job = WithChanges(job, scan.outcome.changes);
     ASSERT_TRUE(scan.read);
     extent = scan.extent;
     ASSERT_TRUE(LoadSegmentFile(dir.File(kOriginalSegmentFile), drawing));

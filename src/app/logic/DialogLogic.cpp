@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "commands/ImportProbeLog.h"
+#include "commands/JobAssembly.h"
 #include "commands/MapCommand.h"
 #include "commands/MapExport.h"
 #include "commands/MapImport.h"
@@ -14,10 +15,9 @@
 #include "commands/RunCommand.h"
 #include "commands/ScanChecks.h"
 #include "commands/ToolpathFiles.h"
-#include "job/ProbingSizes.h"
+#include "job/JobChanges.h"
 #include "job/Settings.h"
 #include "logic/JobControls.h"
-#include "probing/ProbeController.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
 
@@ -73,8 +73,9 @@ DialogLogic::DialogLogic(DialogView& view) : view_(view) {
 
 void DialogLogic::OnInitDialog(const std::string& programDir) {
   FillJobLists(view_);
-  job_ = MakeStartJob(programDir);
-  const SettingsLoad load = LoadSettings(job_);
+  LoadedJob loaded = LoadJob(programDir);
+  job_ = std::move(loaded.job);
+  const SettingsLoad& load = loaded.load;
   UpdateControls();
   ReadControls();
   startupComplete_ = true;
@@ -107,11 +108,11 @@ void DialogLogic::OnControllerChanged() {
 
 void DialogLogic::FitCalibrationToController() {
   if (calibrationTyped_) return;
-  const auto fitting = CalibrationForController(job_.controller.get(), job_.probeCalibration);
-  if (!fitting) return;
-  job_.probeCalibration = *fitting;
+  const std::optional<CalibrationFit> fit = FitCalibration(job_);
+  if (!fit) return;
+  job_ = WithChanges(job_, fit->changes);
   UpdateControls();
-  ReportStatus(CalibrationSetNote(job_.controller.get()));
+  ReportStatus(fit->note);
 }
 
 void DialogLogic::OnAutoRun() { job_.autoRun = view_.IsChecked(kAutoRunCheck); }
@@ -146,6 +147,7 @@ void DialogLogic::OpenProgram(const std::string& path) {
     ProgressShown progress(*this, "Scanning " + FileNameOf(path));
     scan = ScanProgramFile(path, job_, *this, segments_.writer());
   }
+  job_ = WithChanges(job_, scan.outcome.changes);
   // The extent, an adopted area or the modal reading taken on the way.
   if (scan.read) extent_ = scan.extent;
   if (scan.read || job_.reading.get() != reading) UpdateControls();
@@ -183,8 +185,8 @@ void DialogLogic::OnMap() {
   Busy busy(view_);
   ClearStatus();
   const CommandOutcome outcome = MapCommand(job_, extent_, PathText(), *this);
-  if (outcome.sizesUnits) {
-    job_ = JobWithSizesIn(job_, *outcome.sizesUnits);
+  if (!outcome.changes.empty()) {
+    job_ = WithChanges(job_, outcome.changes);
     UpdateControls();
   }
   ShowOutcome(outcome);
@@ -285,16 +287,16 @@ void DialogLogic::OnImportMap() {
   ClearStatus();
   MapImportOptions options;
   options.askUnits = [this](std::string_view why) { return AskMapUnits(why); };
-  const MapImport import = ImportMapFile(job_, *file, options);
-  if (import.job) {
+  const CommandOutcome outcome = ImportMapFile(job_, *file, options);
+  if (!outcome.changes.empty()) {
     // The map's grid is the job's now, kept as Map's job is.
-    job_ = *import.job;
+    job_ = WithChanges(job_, outcome.changes);
     UpdateControls();
   }
-  ShowResultsOutcome(import.outcome);
-  if (import.outcome.succeeded) {
+  ShowResultsOutcome(outcome);
+  if (outcome.succeeded) {
     view_.SetToolTip(kStatusLine,
-                     view_.GetItemText(kStatusLine, kMaxItemText) + "\n\n" + import.outcome.report);
+                     view_.GetItemText(kStatusLine, kMaxItemText) + "\n\n" + outcome.report);
   }
 }
 

@@ -28,17 +28,17 @@ constexpr std::array<std::string_view, 2> kSplitRuleNames = {"Fixed (0.015 piece
 }  // namespace
 
 const std::array<NumberField, 11> kNumberFields = {{
-    {kXStartField, &JobSettings::xStart},
-    {kYStartField, &JobSettings::yStart},
-    {kXEndField, &JobSettings::xEnd},
-    {kYEndField, &JobSettings::yEnd},
-    {kXOffsetField, &JobSettings::xOffset},
-    {kYOffsetField, &JobSettings::yOffset},
-    {kCalibrationField, &JobSettings::probeCalibration},
-    {kClearanceField, &JobSettings::probeClearance},
-    {kProbeDepthField, &JobSettings::probeDepth},
-    {kProbeFeedField, &JobSettings::probeFeed},
-    {kSeekFeedField, &JobSettings::seekFeed},
+    {kXStartField, &JobSettings::xStart, &JobInput::xStart},
+    {kYStartField, &JobSettings::yStart, &JobInput::yStart},
+    {kXEndField, &JobSettings::xEnd, &JobInput::xEnd},
+    {kYEndField, &JobSettings::yEnd, &JobInput::yEnd},
+    {kXOffsetField, &JobSettings::xOffset, &JobInput::xOffset},
+    {kYOffsetField, &JobSettings::yOffset, &JobInput::yOffset},
+    {kCalibrationField, &JobSettings::probeCalibration, &JobInput::probeCalibration},
+    {kClearanceField, &JobSettings::probeClearance, &JobInput::probeClearance},
+    {kProbeDepthField, &JobSettings::probeDepth, &JobInput::probeDepth},
+    {kProbeFeedField, &JobSettings::probeFeed, &JobInput::probeFeed},
+    {kSeekFeedField, &JobSettings::seekFeed, &JobInput::seekFeed},
 }};
 
 void FillJobLists(DialogView& dialog) {
@@ -125,28 +125,36 @@ void ShowExtent(DialogView& dialog, const ProgramExtent& extent) {
   for (const auto& [id, value] : fields) dialog.SetItemText(id, FormatFixed(value, kShownDecimals));
 }
 
-void ReadJob(const DialogView& dialog, JobSettings& job) {
+JobInput ReadInput(const DialogView& dialog) {
+  JobInput input;
   // A list without a selection (a count no entry has) reads as a new job's count.
-  auto readList = [&dialog](int id, std::int32_t& points) {
+  auto readList = [&dialog](int id) -> std::int32_t {
     const int entry = dialog.GetCurSel(id);
-    points = entry < 0 ? kStartGridPoints : std::max(dialog.GetItemData(id, entry), 0);
+    return entry < 0 ? kStartGridPoints : std::max(dialog.GetItemData(id, entry), 0);
   };
-  readList(kXPointsList, job.xPoints);
-  readList(kYPointsList, job.yPoints);
+  input.xPoints = readList(kXPointsList);
+  input.yPoints = readList(kYPointsList);
   if (const int controller = dialog.GetCurSel(kControllerList); controller >= 0) {
-    job.controller = ControllerSetting::FromStored(dialog.GetItemData(kControllerList, controller));
+    input.controller =
+        ControllerSetting::FromStored(dialog.GetItemData(kControllerList, controller));
   }
   if (const int units = dialog.GetCurSel(kProbeUnitsList); units >= 0) {
-    job.probeUnits = UnitsSetting::FromStored(dialog.GetItemData(kProbeUnitsList, units));
+    input.probeUnits = UnitsSetting::FromStored(dialog.GetItemData(kProbeUnitsList, units));
   }
-  job.splitRule = SplitRuleSetting::FromStored(
+  input.splitRule = SplitRuleSetting::FromStored(
       std::max(dialog.GetItemData(kSplitList, std::max(dialog.GetCurSel(kSplitList), 0)), 0));
 
   for (const NumberField& field : kNumberFields) {
     const std::string text = dialog.GetItemText(field.id, kMaxItemText);
-    // A rejected entry keeps the old value, which the next UpdateControls puts back.
-    if (IsNumericText(text)) job.*field.value = ParseDecimal(text);
+    // A rejected entry gives nothing: the job keeps its value, which the next
+    // UpdateControls puts back.
+    if (IsNumericText(text)) input.*field.typed = ParseDecimal(text);
   }
+  return input;
+}
+
+void ReadJob(const DialogView& dialog, JobSettings& job) {
+  job = WithInput(job, ReadInput(dialog));
 }
 
 void ShowGridInfo(DialogView& dialog, const JobSettings& job) {

@@ -3,18 +3,22 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "commands/BrowseCommand.h"
+#include "job/JobInput.h"
 #include "job/JobSettings.h"
 #include "logic/DialogView.h"
 
 namespace orvane::app {
 
-// An editable number field and the job value it shows, in the order ReadJob reads them.
+// An editable number field, the job value it shows and the input it gives when read, in
+// the order ReadJob reads them.
 struct NumberField {
   int id;
   double JobSettings::*value;
+  std::optional<double> JobInput::*typed;
 };
 extern const std::array<NumberField, 11> kNumberFields;
 
@@ -31,7 +35,10 @@ void ShowExtent(DialogView& dialog, const ProgramExtent& extent);
 // "." and "-", and a second "." reject it; everything else passes, the empty text too.
 bool IsNumericText(std::string_view text);
 
-// Controls to job, a typed number only when IsNumericText accepts it.
+// What the controls give for the job: a typed number only when IsNumericText accepts it.
+JobInput ReadInput(const DialogView& dialog);
+
+// Controls to job: the job with ReadInput's values.
 void ReadJob(const DialogView& dialog, JobSettings& job);
 
 // The read-only figures: total points and grid spacing beside the point lists, and the

@@ -26,18 +26,18 @@ void ResetUnsetBound(double& bound) {
 
 }  // namespace
 
-bool ProbeAreaDiffersFromExtent(const JobSettings& job, const ProgramExtent& extent) {
-  return std::abs(job.xStart - extent.min.x) > kAreaTolerance ||
-         std::abs(job.yStart - extent.min.y) > kAreaTolerance ||
-         std::abs(job.xEnd - extent.max.x) > kAreaTolerance ||
-         std::abs(job.yEnd - extent.max.y) > kAreaTolerance;
+bool ProbeAreaDiffersFromExtent(const ProbeArea& area, const ProgramExtent& extent) {
+  return std::abs(area.xStart - extent.min.x) > kAreaTolerance ||
+         std::abs(area.yStart - extent.min.y) > kAreaTolerance ||
+         std::abs(area.xEnd - extent.max.x) > kAreaTolerance ||
+         std::abs(area.yEnd - extent.max.y) > kAreaTolerance;
 }
 
-BoundsScan ScanGCodeBounds(TextLineReader& input, JobSettings& job, CommandUi& ui,
-                           SegmentWriter& segments) {
+BoundsScan ScanGCodeBounds(TextLineReader& input, Reading reading, const ProbeArea& area,
+                           CommandUi& ui, SegmentWriter& segments) {
   ToolpathExtent toolpath(segments);
   // The scan finds a line's motion word once its spaces are gone, as it always has.
-  ReadProgram(input, job.reading.get(), toolpath, MotionWordSpaces::kRemoved);
+  ReadProgram(input, reading, toolpath, MotionWordSpaces::kRemoved);
   BoundsScan scan;
   scan.refusal = toolpath.refusal();
   if (input.Cancelled()) return scan;  // no extent: the scan did not end
@@ -53,21 +53,22 @@ BoundsScan ScanGCodeBounds(TextLineReader& input, JobSettings& job, CommandUi& u
 
   ui.ExtentScanned(extent);
   // The extent of a refused program is no program's: it is not offered as the area.
-  if (!scan.refusal && ProbeAreaDiffersFromExtent(job, extent) &&
+  if (!scan.refusal && ProbeAreaDiffersFromExtent(area, extent) &&
       ui.Ask(Question::kAdoptExtent, {})) {
-    job.xStart = extent.min.x;
-    job.yStart = extent.min.y;
-    job.xEnd = extent.max.x;
-    job.yEnd = extent.max.y;
+    scan.adopted = ProbeArea{extent.min.x, extent.min.y, extent.max.x, extent.max.y};
   }
   return scan;
 }
 
-ProgramScan ScanProgramFile(const std::string& path, JobSettings& job, CommandUi& ui,
+ProgramScan ScanProgramFile(const std::string& path, const JobSettings& job, CommandUi& ui,
                             SegmentWriter& segments) {
   ProgramScan scan;
+  Reading reading = job.reading.get();
+  JobChanges& changes = scan.outcome.changes;
   auto cannotOpen = [&path, &scan](std::error_code error) {
+    const JobChanges taken = scan.outcome.changes;
     scan.outcome = Failed(messages::kCantOpenInputFile, DescribeFileError(path, error));
+    scan.outcome.changes = taken;
     return scan;
   };
   std::error_code error;
@@ -77,16 +78,18 @@ ProgramScan ScanProgramFile(const std::string& path, JobSettings& job, CommandUi
   UnitsWatcher units;
   input->SetLineWatcher([&units](std::string_view line) { units.See(line); });
 
-  if (job.reading.get() == Reading::kStrict) {
+  if (reading == Reading::kStrict) {
     const StrictReadingGap gap = FindStrictReadingGap(*input);
     if (!input->Cancelled() && gap.moves > 0 &&
         ui.Ask(Question::kModalReading, ModalGapText(gap.moves, gap.firstLine))) {
-      job.reading = Reading::kModal;
+      reading = Reading::kModal;
+      changes.reading = reading;
     }
     if (!input->Rewind()) return cannotOpen({});
   }
   segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
-  BoundsScan bounds = ScanGCodeBounds(*input, job, ui, segments);
+  BoundsScan bounds = ScanGCodeBounds(*input, reading, AreaOf(job), ui, segments);
+  changes.area = bounds.adopted;
   const std::string fileName = Utf8FromPath(PathFromUtf8(path).filename());
   if (input->Cancelled()) {
     segments.DiscardSegmentFile();

@@ -33,18 +33,19 @@ struct ProgramExtent {
 
 struct BoundsScan {
   ProgramExtent extent;
-  std::optional<Refusal> refusal;  // where the reading refused the program, if it did
+  std::optional<Refusal> refusal;    // where the reading refused the program, if it did
+  std::optional<ProbeArea> adopted;  // the extent, when the operator took it as the area
 };
 
-// Reads `input` to its end: the extent, feed moves and arcs as pieces into `segments`;
-// then asks whether to adopt the extent as the job's probe area when they differ (never
-// for a refused program, whose extent is no program's).
-BoundsScan ScanGCodeBounds(TextLineReader& input, JobSettings& job, CommandUi& ui,
-                           SegmentWriter& segments);
+// Reads `input` to its end the way `reading` says: the extent, feed moves and arcs as
+// pieces into `segments`; then asks whether to adopt the extent as the probe area when it
+// differs from `area` (never for a refused program, whose extent is no program's).
+BoundsScan ScanGCodeBounds(TextLineReader& input, Reading reading, const ProbeArea& area,
+                           CommandUi& ui, SegmentWriter& segments);
 
 // True when a corner of the probe area lies more than 0.001 from the G-code extent in X
 // or Y: Browse then offers the extent as the area.
-bool ProbeAreaDiffersFromExtent(const JobSettings& job, const ProgramExtent& extent);
+bool ProbeAreaDiffersFromExtent(const ProbeArea& area, const ProgramExtent& extent);
 
 // What Browse found. `read` once the program was read to its end: its extent and units
 // are then set and its toolpath is in DRAWOG.TMP, a refused program's too. The outcome
@@ -61,8 +62,10 @@ struct ProgramScan {
 // from a full scan and finishes it with the extent. The reading's progress goes to
 // ui.Progress. Nothing is written when the file cannot be opened (the failure says why)
 // or the operator cancelled the scan; a strict job whose program the modal reading would
-// take is offered that reading, which then stays in the job, as does an adopted area.
-ProgramScan ScanProgramFile(const std::string& path, JobSettings& job, CommandUi& ui,
+// take is offered that reading. The reading taken and an adopted area are the outcome's
+// changes, for the job to keep (the reading also when the scan then failed or was
+// cancelled).
+ProgramScan ScanProgramFile(const std::string& path, const JobSettings& job, CommandUi& ui,
                             SegmentWriter& segments);
 
 }  // namespace orvane

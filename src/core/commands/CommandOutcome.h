@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "geom/LengthUnits.h"
+#include "job/JobChanges.h"
 #include "surface/ProbedSurface.h"
 #include "text/Refusal.h"
 
@@ -33,10 +33,8 @@ struct CommandOutcome {
   // Run: what was compensated, copied and why, a finding a line; the other commands: what
   // the operator should know besides the status line, a line each.
   std::string report;
-  // Map: set when the job did not know the units of its probing sizes and the probing
-  // program has units: the sizes were used in them. The front end keeps the job's sizes so
-  // (JobWithSizesIn in job/ProbingSizes.h), and the next job converts them.
-  std::optional<LengthUnits> sizesUnits;
+  // What the command changed of the job (job/JobChanges.h): the front end keeps it.
+  JobChanges changes;
   // Run: the probe results it read from scan.csv and checked, once read (also when Run
   // then stopped), shifted to a new tool's Z zero when one was given; null when it read
   // none.

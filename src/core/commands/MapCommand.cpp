@@ -240,7 +240,7 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
     outcome.report += note + "\n";
   }
   outcome.written = "probing program written to " + *target;
-  if (!job.sizesUnits.get() && units) outcome.sizesUnits = *units;
+  if (!job.sizesUnits.get() && units) outcome.changes.sizesUnits = *units;
   return outcome;
 }
 

@@ -93,14 +93,10 @@ std::optional<LengthUnits> MapUnits(const GridMap& map, const MapImportOptions& 
 
 }  // namespace
 
-MapImport ImportMapFile(const JobSettings& job, const std::string& path,
-                        const MapImportOptions& options,
-                        std::chrono::system_clock::time_point now) {
-  MapImport import;
-  auto fail = [&import](const std::string& reason) {
-    import.outcome = Failed(messages::kMapImportFailed, reason);
-    return import;
-  };
+CommandOutcome ImportMapFile(const JobSettings& job, const std::string& path,
+                             const MapImportOptions& options,
+                             std::chrono::system_clock::time_point now) {
+  auto fail = [](const std::string& reason) { return Failed(messages::kMapImportFailed, reason); };
   std::error_code error;
   const std::optional<std::string> bytes = ReadWholeFile(path, error);
   if (!bytes) return fail(DescribeFileError(path, error));
@@ -123,9 +119,10 @@ MapImport ImportMapFile(const JobSettings& job, const std::string& path,
   const std::optional<LengthUnits> units = MapUnits(map, options, reason);
   if (!units) {
     if (reason.empty()) {
-      import.outcome.cancelled = true;
-      import.outcome.status = "Map import cancelled: nothing was changed.";
-      return import;
+      CommandOutcome cancelled;
+      cancelled.cancelled = true;
+      cancelled.status = "Map import cancelled: nothing was changed.";
+      return cancelled;
     }
     return fail(path + ": " + reason);
   }
@@ -173,8 +170,9 @@ MapImport ImportMapFile(const JobSettings& job, const std::string& path,
                 ". Import the map again once the folder can be written");
   }
 
-  import.job = taken;
-  CommandOutcome& outcome = import.outcome;
+  CommandOutcome outcome;
+  outcome.changes.area = AreaOf(taken);
+  outcome.changes.points = GridPoints{taken.xPoints, taken.yPoints};
   outcome.succeeded = true;
   outcome.writtenFile = scanPath;
   outcome.written = "height map imported into " + scanPath;
@@ -200,7 +198,7 @@ MapImport ImportMapFile(const JobSettings& job, const std::string& path,
     outcome.report += "the earlier " + std::string(kScanFileName) + " kept as " + keptScan +
                       (hadRecord ? ", its record as " + keptRecord : std::string()) + "\n";
   }
-  return import;
+  return outcome;
 }
 
 }  // namespace orvane

@@ -28,14 +28,6 @@ struct MapImportOptions {
   std::function<std::optional<LengthUnits>(std::string_view why)> askUnits;
 };
 
-struct MapImport {
-  CommandOutcome outcome;
-  // The job with the map's probe area and points, once the map was imported: the front
-  // end takes it, and saves it as Map's job is saved. Its probe offsets and calibration
-  // stay the job's: an imported map is read without them.
-  std::optional<JobSettings> job;
-};
-
 // Reads the map file at `path` and writes scan.csv into the program folder, in the walk of
 // the grid the map takes, with its record (scan.rec: the file, its format, its units as
 // the file states them or as given, the area and points, no probe offset and no
@@ -45,8 +37,11 @@ struct MapImport {
 // units are neither stated nor given (saying how to give them), or the units given are not
 // those the file states. The report says what was taken into the job, that the heights
 // are read as the surface, and for a Candle map that Z zero must be set where Candle's
-// first probe touched, its heights being relative to that point.
-MapImport ImportMapFile(
+// first probe touched, its heights being relative to that point. Once imported, the
+// map's probe area and points are the outcome's changes: the front end takes them into
+// its job, and saves them as Map's job is saved. The probe offsets and calibration stay
+// the job's: an imported map is read without them.
+CommandOutcome ImportMapFile(
     const JobSettings& job, const std::string& path, const MapImportOptions& options,
     std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 

@@ -11,6 +11,8 @@ JobSettings MakeStartJob(const std::string& programDir) {
   return job;
 }
 
+ProbeArea AreaOf(const JobSettings& job) { return {job.xStart, job.yStart, job.xEnd, job.yEnd}; }
+
 GridInfo ComputeGridInfo(const JobSettings& job) {
   GridInfo info;
   AppendInteger(info.total, std::int64_t{job.xPoints} * job.yPoints);

@@ -95,6 +95,21 @@ struct JobSettings {
   SwitchSetting pathByHeight{false};
 };
 
+// The probe area of a job: its first column and row, and its last.
+struct ProbeArea {
+  double xStart = 0.0;
+  double yStart = 0.0;
+  double xEnd = 0.0;
+  double yEnd = 0.0;
+};
+ProbeArea AreaOf(const JobSettings& job);
+
+// The probe points along X and along Y.
+struct GridPoints {
+  std::int32_t x = kStartGridPoints;
+  std::int32_t y = kStartGridPoints;
+};
+
 // The start values, with `programDir` and `lastDir` set to `programDir`.
 JobSettings MakeStartJob(const std::string& programDir);
 
