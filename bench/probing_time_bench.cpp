@@ -92,11 +92,12 @@ orvane::G38ProbeSetup MillimetreSetup() {
 std::string EarlierProgram(JobSettings job) {
   job.singleTouch = true;
   const orvane::G38ProbeSetup setup = MillimetreSetup();
+  const orvane::ProbeWalk walk(job);
   std::string program;
   orvane::AppendG38Heading(program, "grbl", job, setup,
-                           {false, orvane::EstimateGridProbingSeconds(job, false)});
+                           {false, orvane::EstimateGridProbingSeconds(job, walk, false)});
   program += orvane::ModalStateLine(setup.units);
-  orvane::AppendG38Walk(program, job, "");
+  orvane::AppendG38Points(program, job, walk.Walk(), "");
   orvane::AppendG38Ending(program, job);
   return program;
 }
@@ -190,7 +191,8 @@ void BM_ProbingTime(benchmark::State& state, const Job& job, const Machine& mach
   JobSettings single = settings;
   single.singleTouch = true;
   const std::string earlier = EarlierProgram(settings);
-  const std::string now = orvane::FormatGrblProbeProgram(settings, MillimetreSetup());
+  const std::string now =
+      orvane::FormatGrblProbeProgram(settings, orvane::ProbeWalk(settings), MillimetreSetup());
   double before = 0;
   double after = 0;
   for (auto _ : state) {
@@ -205,8 +207,10 @@ void BM_ProbingTime(benchmark::State& state, const Job& job, const Machine& mach
     before = *earlierSeconds;
     after = *nowSeconds;
   }
-  const double modelBefore = orvane::EstimateGridProbingSeconds(single, false);
-  const double modelAfter = orvane::EstimateGridProbingSeconds(settings, true);
+  const double modelBefore =
+      orvane::EstimateGridProbingSeconds(single, orvane::ProbeWalk(single), false);
+  const double modelAfter =
+      orvane::EstimateGridProbingSeconds(settings, orvane::ProbeWalk(settings), true);
   state.counters["grbl_before_s"] = before;
   state.counters["grbl_now_s"] = after;
   state.counters["grbl_new_over_before"] = after / before;

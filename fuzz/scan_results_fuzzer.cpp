@@ -47,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // as Run placed any such result before it checked positions.
     auto scan = TextLineReader::Open(scanPath);
     if (!scan) std::abort();
-    const GridSpacing spacing = ProbeGridSpacing(job);
+    const ProbeWalk walk(job);
     std::string line;
     for (std::int64_t k = 0; k < 16 && scan->ReadLine(line); ++k) {
       const std::optional<Point3> result = ParseProbeResultLine(line);
       if (result && std::isfinite(result->x) && std::isfinite(result->y) &&
           std::isfinite(result->z)) {
-        const WalkStep step = ProbeWalkStep(job, spacing, k);
+        const WalkStep step = walk.Step(k);
         probed.surface.grid.at(step.column, step.row) = *result;
       }
     }

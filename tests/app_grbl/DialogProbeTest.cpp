@@ -159,7 +159,7 @@ TEST_F(DialogProbeTest, ProbingFillsTheMapAndRunUsesTheNewResults) {
   EXPECT_NEAR(offset->z, TiltedBed(0, 0) - 0.5, 0.0045);
   for (std::size_t k = 0; k < scan.size(); ++k) {
     SCOPED_TRACE("point " + std::to_string(k + 1));
-    const WalkPoint walked = ProbeWalkPoint(dialog().job(), static_cast<std::int64_t>(k));
+    const WalkPoint walked = ProbeWalk(dialog().job()).Point(static_cast<std::int64_t>(k));
     const double expected = TiltedBed(walked.x + offset->x, walked.y + offset->y) - offset->z;
     EXPECT_LE(scan[k].z - expected, 0.00005);
     EXPECT_GE(scan[k].z - expected, -0.00405);

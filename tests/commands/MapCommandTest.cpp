@@ -91,7 +91,7 @@ TEST_F(MapCommandTest, WritesTheWorkedExample) {
 TEST_F(MapCommandTest, FullGridVisitsEveryPointOnceAndEndsAtTheFirstRow) {
   job.xPoints = 200;
   job.yPoints = 200;
-  std::string program = FormatProbeProgram(job);
+  std::string program = FormatProbeProgram(job, ProbeWalk(job));
   EXPECT_EQ(std::count(program.begin(), program.end(), '\n'), 80007);
   EXPECT_EQ(std::count(program.begin(), program.end(), 'A'), 40000);
   std::size_t firstProbe = program.find("L83");
@@ -119,7 +119,8 @@ TEST_F(MapCommandTest, GridsOfAnyCountAreWalkedColumnByColumn) {
     SCOPED_TRACE(std::to_string(c.xPoints) + " x " + std::to_string(c.yPoints));
     job.xPoints = c.xPoints;
     job.yPoints = c.yPoints;
-    const std::vector<std::string> lines = testing::SplitLines(FormatProbeProgram(job));
+    const std::vector<std::string> lines =
+        testing::SplitLines(FormatProbeProgram(job, ProbeWalk(job)));
     const std::size_t points = static_cast<std::size_t>(c.xPoints) * c.yPoints;
     ASSERT_EQ(lines.size(), 4 + 2 * points + 3);
     std::vector<testing::ProbedAt> probed;
@@ -219,7 +220,7 @@ TEST_F(MapCommandTest, AreaCheckComesBeforeTheOutputIsTouched) {
               c.asks ? std::vector<Question>{Question::kMapAnyway} : std::vector<Question>{});
     if (writes) {
       EXPECT_TRUE(answering.messages.empty());
-      EXPECT_EQ(ReadFileBytes(Output()), FormatProbeProgram(changed));
+      EXPECT_EQ(ReadFileBytes(Output()), FormatProbeProgram(changed, ProbeWalk(changed)));
       EXPECT_TRUE(ReadFileBytes(dir.File("scan.rec")).starts_with("orvane-map-record=1\narea="));
     } else {
       EXPECT_EQ(answering.MessageTexts(), std::vector<std::string>{"Map File Creation Failed."});
@@ -323,7 +324,8 @@ TEST_F(MapCommandTest, WritesIntoTheAutoRunFolder) {
     job.autoRun = true;
     EXPECT_TRUE(ui.Show(MapCommand(job, extent, ui.pathText, ui)).succeeded);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(ReadFileBytes(dir.File("AutoRun/lid_MAP.tap")), FormatProbeProgram(job));
+    EXPECT_EQ(ReadFileBytes(dir.File("AutoRun/lid_MAP.tap")),
+              FormatProbeProgram(job, ProbeWalk(job)));
   }
 }
 

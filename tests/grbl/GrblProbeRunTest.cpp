@@ -66,7 +66,7 @@ void ExpectScanIsTheSurface(const std::string& scanPath, const JobSettings& job,
   ASSERT_EQ(static_cast<std::int64_t>(scan.size()), count);
   for (std::int64_t k = 0; k < count; ++k) {
     SCOPED_TRACE("point " + std::to_string(k + 1));
-    const WalkPoint walked = ProbeWalkPoint(job, k);
+    const WalkPoint walked = ProbeWalk(job).Point(k);
     const Point3& point = scan[static_cast<std::size_t>(k)];
     EXPECT_NEAR(point.x, walked.x, 1e-9);
     EXPECT_NEAR(point.y, walked.y, 1e-9);

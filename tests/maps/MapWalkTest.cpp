@@ -65,7 +65,8 @@ TEST(MapWalkTest, ScanCsvOfAMapReadsBackAsTheMap) {
   EXPECT_EQ(job.probeCalibration, 0.0);
   testing::WriteFileBytes(dir.File("scan.csv"), FormatScanCsv(walked->results));
   ProbedSurface surface;
-  const std::optional<ScanResultsError> error = ReadProbeResults(job, surface);
+  const std::optional<ScanResultsError> error =
+      ReadProbeResults(dir.File("scan.csv"), ProbeWalk(job), job.probeCalibration, surface);
   ASSERT_FALSE(error.has_value()) << error->reason;
   const GridMap back = MapOfSurface(job, surface, LengthUnits::kInches);
   EXPECT_EQ(back.units, LengthUnits::kInches);

@@ -30,7 +30,7 @@ void ExpectScanIsTheBed(const std::string& path, const JobSettings& job, const P
   ASSERT_EQ(scan.size(), 16u);
   for (std::size_t k = 0; k < scan.size(); ++k) {
     SCOPED_TRACE("point " + std::to_string(k + 1));
-    const WalkPoint walked = ProbeWalkPoint(job, static_cast<std::int64_t>(k));
+    const WalkPoint walked = ProbeWalk(job).Point(static_cast<std::int64_t>(k));
     EXPECT_NEAR(scan[k].x, walked.x, 1e-9);
     EXPECT_NEAR(scan[k].y, walked.y, 1e-9);
     const double expected = TiltedBed(walked.x + offset.x, walked.y + offset.y) - offset.z;

@@ -146,7 +146,7 @@ TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    const auto results = ReadGrblProbeLog(c.log, job, c.options, error);
+    const auto results = ReadGrblProbeLog(c.log, job, ProbeWalk(job), c.options, error);
     ASSERT_TRUE(results) << error;
     ASSERT_EQ(results->size(), 16U);
     EXPECT_NEAR(results->front().x, c.firstX, 1e-9);
@@ -163,8 +163,9 @@ TEST_F(GrblProbeLogTest, OffsetAndUnitsFromTheLogOrTheOperator) {
   inches.xOffset = 1.5 / 25.4;
   inches.yOffset = -2 / 25.4;
   std::string error;
-  const auto results = ReadGrblProbeLog(Replaced(SampleLog(), "G21 G90 G94", "G20 G90 G94"), inches,
-                                        {ProbeUnits::kMillimetres, std::nullopt, {}}, error);
+  const auto results =
+      ReadGrblProbeLog(Replaced(SampleLog(), "G21 G90 G94", "G20 G90 G94"), inches,
+                       ProbeWalk(inches), {ProbeUnits::kMillimetres, std::nullopt, {}}, error);
   ASSERT_TRUE(results) << error;
   EXPECT_NEAR(results->front().x, 8.5 / 25.4, 1e-9);
   EXPECT_NEAR(results->front().z, 0.012 / 25.4, 1e-9);
@@ -213,7 +214,7 @@ TEST_F(GrblProbeLogTest, TakesTheLastCompleteRunWithTheOffsetInForceThen) {
     SCOPED_TRACE(c.name);
     std::string error;
     GrblLogFindings findings;
-    const auto results = ReadGrblProbeLog(c.log, job, {}, error, &findings);
+    const auto results = ReadGrblProbeLog(c.log, job, ProbeWalk(job), {}, error, &findings);
     const std::vector<std::string>& notes = findings.notes;
     ASSERT_TRUE(results) << error;
     ASSERT_EQ(results->size(), 16U);
@@ -253,7 +254,7 @@ TEST_F(GrblProbeLogTest, AnOffsetGivenMustBeTheOneTheRunsStatusReportsShow) {
         options.workOffset = c.given;
       }
       std::string error;
-      const auto results = ReadGrblProbeLog(log, job, options, error);
+      const auto results = ReadGrblProbeLog(log, job, ProbeWalk(job), options, error);
       if (std::string(c.refusal).empty()) {
         ASSERT_TRUE(results) << error;
         EXPECT_NEAR(results->front().z, 0.012, 1e-9);

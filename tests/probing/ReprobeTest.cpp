@@ -29,7 +29,7 @@ struct Job {
     job.xOffset = 1.5;
     job.yOffset = -2;
     for (std::int64_t k = 0; k < 16; ++k) {
-      const WalkPoint point = ProbeWalkPoint(job, k);
+      const WalkPoint point = ProbeWalk(job).Point(k);
       scan.push_back({point.x, point.y, point.column == 2 && point.row == 1 ? 0.9 : 0.1});
     }
     check.suspects.push_back({{2, 1, {30, 15, 0.9}}, 0.8});
@@ -39,7 +39,7 @@ struct Job {
 TEST(ReprobeTest, PlanHoldsTheSuspectsAndTheFirstAndLastPointThatPassed) {
   Job j;
   j.check.suspects.push_back({{0, 0, {10, 5, 0.9}}, 0.8});  // the walk's first point too
-  const ReprobePlan plan = PlanReprobe(j.job, j.check);
+  const ReprobePlan plan = PlanReprobe(ProbeWalk(j.job), j.check);
   // Walk: column 0 up (rows 0..3), column 1 down, column 2 up, column 3 down.
   std::vector<std::pair<int, int>> visited;
   for (const WalkPoint& p : plan.points) visited.emplace_back(p.column, p.row);
@@ -54,7 +54,7 @@ TEST(ReprobeTest, PlanHoldsTheSuspectsAndTheFirstAndLastPointThatPassed) {
 
 TEST(ReprobeTest, MergeReplacesTheSuspectsWhenTheChecksAgree) {
   Job j;
-  const ReprobePlan plan = PlanReprobe(j.job, j.check);
+  const ReprobePlan plan = PlanReprobe(ProbeWalk(j.job), j.check);
   auto probed = [&](double suspectZ, double checkShift) {
     std::vector<Point3> again;
     for (const WalkPoint& p : plan.points) {
@@ -65,7 +65,8 @@ TEST(ReprobeTest, MergeReplacesTheSuspectsWhenTheChecksAgree) {
     return again;
   };
   std::string error;
-  const auto merged = MergeReprobe(j.job, j.scan, probed(0.104, 0.01), j.check, 0.05, error);
+  const auto merged =
+      MergeReprobe(ProbeWalk(j.job), j.scan, probed(0.104, 0.01), j.check, 0.05, error);
   ASSERT_TRUE(merged) << error;
   ASSERT_EQ(merged->replaced.size(), 1U);
   EXPECT_EQ(merged->replaced[0].column, 2);
@@ -100,7 +101,7 @@ TEST(ReprobeTest, MergeReplacesTheSuspectsWhenTheChecksAgree) {
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.name);
     std::string why;
-    EXPECT_FALSE(MergeReprobe(j.job, j.scan, r.again, j.check, 0.05, why));
+    EXPECT_FALSE(MergeReprobe(ProbeWalk(j.job), j.scan, r.again, j.check, 0.05, why));
     EXPECT_EQ(why, r.error);
   }
 }

@@ -64,14 +64,16 @@ TEST(ProbingTimeTest, TheDistancesOverTheFeedsOfEachTouch) {
   job.rapidRate = 600;
   // Each touch: 2 down at F60, 0.2 up and 2 up at F600, 0.2 down at F10: 2 + 0.22 + 1.2 s;
   // 140 across at 10 a second.
-  EXPECT_NEAR(EstimateGridProbingSeconds(job, false), 4 * 3.42 + 140 / 10.0, 1e-9);
+  EXPECT_NEAR(EstimateGridProbingSeconds(job, ProbeWalk(job), false), 4 * 3.42 + 140 / 10.0, 1e-9);
   // The first point again, on the way back to the start: one more touch.
-  EXPECT_NEAR(EstimateGridProbingSeconds(job, true), 5 * 3.42 + 140 / 10.0, 1e-9);
+  EXPECT_NEAR(EstimateGridProbingSeconds(job, ProbeWalk(job), true), 5 * 3.42 + 140 / 10.0, 1e-9);
   job.singleTouch = true;
-  EXPECT_NEAR(EstimateGridProbingSeconds(job, false), 4 * (12 + 0.2) + 140 / 10.0, 1e-9);
+  EXPECT_NEAR(EstimateGridProbingSeconds(job, ProbeWalk(job), false), 4 * (12 + 0.2) + 140 / 10.0,
+              1e-9);
   // An approach below the depth reaches only the depth: 1 down at F10, 1 up at F600.
   job.probeDepth = 1;
-  EXPECT_NEAR(EstimateGridProbingSeconds(job, false), 4 * (6 + 0.1) + 140 / 10.0, 1e-9);
+  EXPECT_NEAR(EstimateGridProbingSeconds(job, ProbeWalk(job), false), 4 * (6 + 0.1) + 140 / 10.0,
+              1e-9);
 
   const struct {
     double seconds;

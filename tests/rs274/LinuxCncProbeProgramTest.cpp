@@ -124,7 +124,7 @@ TEST(LinuxCncProbeProgram, Rs274ProbesEveryPointInOrderAndLogsAScanRunTakes) {
     ASSERT_EQ(static_cast<std::int64_t>(probes.size()), 2 * (count + 1));
     std::vector<ProbedAt> probedAt;
     for (std::int64_t k = 0; k <= count; ++k) {
-      const WalkPoint point = ProbeWalkPoint(job, k < count ? k : 0);
+      const WalkPoint point = ProbeWalk(job).Point(k < count ? k : 0);
       for (const std::size_t touch : {std::size_t{0}, std::size_t{1}}) {
         const std::size_t n = 2 * static_cast<std::size_t>(k) + touch;
         const CanonCall& probe = probes[n];
@@ -252,7 +252,7 @@ TEST(LinuxCncProbeProgram, Rs274ReadsTheLongestLogCommandMapWritesAndNoLonger) {
     setup.logPath = "/" + std::string(kLinuxCncLineLimit - fixed - 1 + over, 'a');
     EXPECT_EQ(LogPathProblem(setup.logPath).empty(), over == 0);
     const std::string program = dir.File("probe.ngc");
-    WriteFileBytes(program, FormatLinuxCncProbeProgram(job, setup));
+    WriteFileBytes(program, FormatLinuxCncProbeProgram(job, ProbeWalk(job), setup));
     const Rs274Result result = RunRs274(program);
     EXPECT_EQ(result.finished, over == 0) << result.errors;
     if (over > 0) {

@@ -53,7 +53,7 @@ TEST(ReprobeProgram, Rs274ProbesThePlannedPointsInOrderAndTheirLogMergesBack) {
     job.probeFeed = 40;
     SuspectCheck check;
     for (const auto& [column, row] : c.suspects) check.suspects.push_back({{column, row, {}}, 0.8});
-    const ReprobePlan plan = PlanReprobe(job, check);
+    const ReprobePlan plan = PlanReprobe(ProbeWalk(job), check);
     std::vector<std::pair<int, int>> planned;
     for (const WalkPoint& point : plan.points) planned.emplace_back(point.column, point.row);
     ASSERT_EQ(planned, c.probed);
@@ -102,7 +102,7 @@ TEST(ReprobeProgram, Rs274ProbesThePlannedPointsInOrderAndTheirLogMergesBack) {
     std::vector<Point3> scan;
     const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
     for (std::int64_t k = 0; k < count; ++k) {
-      const WalkPoint point = ProbeWalkPoint(job, k);
+      const WalkPoint point = ProbeWalk(job).Point(k);
       scan.push_back({point.x, point.y, limit});
     }
     std::vector<Point3> again;
@@ -114,7 +114,7 @@ TEST(ReprobeProgram, Rs274ProbesThePlannedPointsInOrderAndTheirLogMergesBack) {
     }
     ASSERT_EQ(again.size(), plan.points.size());
     std::string error;
-    const auto merged = MergeReprobe(job, scan, again, check, 0.05, error);
+    const auto merged = MergeReprobe(ProbeWalk(job), scan, again, check, 0.05, error);
     ASSERT_TRUE(merged) << error;
     EXPECT_EQ(merged->replaced.size(), c.suspects.size());
   }

@@ -160,9 +160,10 @@ void ReadJob(const DialogView& dialog, JobSettings& job) {
 void ShowGridInfo(DialogView& dialog, const JobSettings& job) {
   const GridInfo info = ComputeGridInfo(job);
   dialog.SetItemText(kTotalField, info.total);
-  dialog.SetItemText(kProbeTimeField, ProbesWithG38(job.controller.get())
-                                          ? ProbingTimeText(EstimateGridProbingSeconds(job, true))
-                                          : std::string("the controller's own"));
+  dialog.SetItemText(kProbeTimeField,
+                     ProbesWithG38(job.controller.get())
+                         ? ProbingTimeText(EstimateGridProbingSeconds(job, ProbeWalk(job), true))
+                         : std::string("the controller's own"));
   dialog.SetItemText(kXSizeField, info.xSize);
   dialog.SetItemText(kYSizeField, info.ySize);
 }

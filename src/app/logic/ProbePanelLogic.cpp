@@ -396,7 +396,7 @@ void ProbePanelLogic::StartProbe(bool resume) {
   const std::vector<Point3> none;
   const std::vector<Point3>& measured = plan->run.measured ? *plan->run.measured : none;
   for (std::size_t k = 0; k < measured.size(); ++k) {
-    const WalkPoint walked = ProbeWalkPoint(job, static_cast<std::int64_t>(k));
+    const WalkPoint walked = plan->run.walk->Point(static_cast<std::int64_t>(k));
     view_.ShowProbePoint(walked.column, walked.row, measured[k].z);
   }
   view_.SetProbeProgressText(resume ? "Checking the work zero: the last point measured is "

@@ -51,7 +51,7 @@ CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
   std::string error;
   GrblLogFindings findings;
   std::optional<std::vector<Point3>> results =
-      ReadGrblProbeLog(log, importJob, withRecord, error, &findings);
+      ReadGrblProbeLog(log, importJob, *map->walk, withRecord, error, &findings);
   // Without a record the probe offsets were taken in the units Map tells for the program;
   // the probing program the log answers may say other units, which its offsets were in.
   if (results && !map->record) {
@@ -59,7 +59,8 @@ CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
     if (sizes.xOffset != importJob.xOffset || sizes.yOffset != importJob.yOffset) {
       importJob.xOffset = sizes.xOffset;
       importJob.yOffset = sizes.yOffset;
-      results = ReadGrblProbeLog(log, importJob, withRecord, error, &findings);
+      results =
+          ReadGrblProbeLog(log, importJob, ProbeWalk(importJob), withRecord, error, &findings);
     }
   }
   if (!results) return fail(error);

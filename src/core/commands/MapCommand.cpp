@@ -178,6 +178,7 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
   }
   const ProbingSizes sizes = SizesIn(job, units);
   const JobSettings probing = JobWithSizesIn(job, units);
+  const ProbeWalk walk(probing);
   // Checked before anything is created, so that a refusal leaves an earlier program of
   // the same name as it was.
   if (!CheckProbeArea(probing, extent, ui, &problem) ||
@@ -194,17 +195,17 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
         !reason.empty()) {
       return MapFailure(reason);
     }
-    seconds = EstimateGridProbingSeconds(probing, true);
+    seconds = EstimateGridProbingSeconds(probing, walk, true);
     if (*controller == ProbeController::kLinuxCnc) {
       for (const std::string& log : {setup->logPath, setup->repeatPath}) {
         if (std::string reason = LogPathProblem(log); !reason.empty()) return MapFailure(reason);
       }
-      program = FormatLinuxCncProbeProgram(probing, *setup);
+      program = FormatLinuxCncProbeProgram(probing, walk, *setup);
     } else {
-      program = FormatGrblProbeProgram(probing, *setup);
+      program = FormatGrblProbeProgram(probing, walk, *setup);
     }
   } else {
-    program = FormatProbeProgram(probing);
+    program = FormatProbeProgram(probing, walk);
   }
   OutputFile output;
   bool written = false;

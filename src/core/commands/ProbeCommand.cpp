@@ -108,6 +108,7 @@ std::optional<ProbePlan> PlanProbe(const JobSettings& job, const ProgramExtent& 
   }
   ProbePlan plan;
   plan.run.job = probing;
+  plan.run.walk = std::make_shared<const ProbeWalk>(probing);
   plan.run.setup = std::move(*setup);
   plan.run.steps = request.steps;
   plan.run.port = request.port;
@@ -116,12 +117,12 @@ std::optional<ProbePlan> PlanProbe(const JobSettings& job, const ProgramExtent& 
   plan.pointsPath = JoinPath(job.programDir, kProbePointsFileName);
   plan.logPath = JoinPath(job.programDir, kProbeLogFileName);
   if (request.resume) {
-    plan.run.measured = ReadStoppedRunPoints(plan.pointsPath, probing, problem);
+    plan.run.measured = ReadStoppedRunPoints(plan.pointsPath, *plan.run.walk, problem);
     if (!plan.run.measured) {
       refused = Refused("Nothing to resume: " + problem);
       return std::nullopt;
     }
-  } else if (const auto earlier = ReadStoppedRunPoints(plan.pointsPath, probing, problem);
+  } else if (const auto earlier = ReadStoppedRunPoints(plan.pointsPath, *plan.run.walk, problem);
              earlier && !earlier->empty()) {
     std::string note = "The ";
     AppendInteger(note, static_cast<std::int64_t>(earlier->size()));

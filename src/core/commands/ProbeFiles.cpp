@@ -27,16 +27,14 @@ std::string PointLine(const Point3& point) {
 }
 
 std::optional<std::vector<Point3>> ReadStoppedRunPoints(const std::string& path,
-                                                        const JobSettings& job,
-                                                        std::string& error) {
+                                                        const ProbeWalk& walk, std::string& error) {
   std::error_code openError;
   std::optional<TextLineReader> reader = TextLineReader::Open(path, &openError);
   if (!reader) {
     error = DescribeFileError(path, openError);
     return std::nullopt;
   }
-  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
-  const GridSpacing spacing = ProbeGridSpacing(job);
+  const auto count = static_cast<std::int64_t>(walk.Walk().size());
   std::vector<Point3> points;
   std::string line;
   // Only a line that its line end followed counts: the last one may have been cut off.
@@ -55,8 +53,8 @@ std::optional<std::vector<Point3>> ReadStoppedRunPoints(const std::string& path,
       AppendInteger(error, count);
       return std::nullopt;
     }
-    const WalkPoint walked = ProbeWalkPoint(job, k);
-    if (!WithinHalfSpacing(spacing, point->x, point->y, walked.x, walked.y)) {
+    const WalkPoint walked = walk.Point(k);
+    if (!walk.WithinHalfSpacing(point->x, point->y, walked.x, walked.y)) {
       error = where + ": X" + FormatFixed(point->x, kShownDecimals) + " Y" +
               FormatFixed(point->y, kShownDecimals) + " is not the grid point X" +
               FormatFixed(walked.x, kShownDecimals) + " Y" + FormatFixed(walked.y, kShownDecimals) +

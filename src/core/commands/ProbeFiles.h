@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "geom/Point3.h"
-#include "job/JobSettings.h"
 #include "machine/Transcript.h"
+#include "probing/ProbeWalk.h"
 #include "text/LineLog.h"
 
 namespace orvane {
@@ -35,7 +35,7 @@ class TranscriptFile : public Transcript {
 // without its line end, cut off as the run stopped, is left out. nullopt, with the
 // reason, when the file cannot be read or does not fit the job.
 std::optional<std::vector<Point3>> ReadStoppedRunPoints(const std::string& path,
-                                                        const JobSettings& job, std::string& error);
+                                                        const ProbeWalk& walk, std::string& error);
 
 // "X,Y,Z" as scan.csv holds a point.
 std::string PointLine(const Point3& point);

@@ -7,6 +7,7 @@
 #include "gcode/ProgramUnits.h"
 #include "job/ProbingSizes.h"
 #include "probing/ScanResults.h"
+#include "text/FileSystem.h"
 
 namespace orvane {
 
@@ -65,6 +66,7 @@ std::optional<ProbeMap> ReadMapRecordFor(const JobSettings& job, const std::stri
     map.job.xOffset = sizes.xOffset;
     map.job.yOffset = sizes.yOffset;
   }
+  map.walk = std::make_shared<const ProbeWalk>(map.job);
   if (map.record) {
     const std::vector<std::string> differences = JobDifferences(map.recorded, map.job);
     if (!differences.empty()) {
@@ -87,7 +89,9 @@ std::optional<ProbeMap> ReadProbeMap(const JobSettings& job, const std::string& 
   std::optional<ProbeMap> map = ReadMapRecordFor(job, pathText, failure, unitsWithoutRecord);
   if (!map) return std::nullopt;
   map->surface = std::make_shared<ProbedSurface>();
-  if (const std::optional<ScanResultsError> error = ReadProbeResults(map->job, *map->surface)) {
+  if (const std::optional<ScanResultsError> error =
+          ReadProbeResults(JoinPath(job.programDir, kScanFileName), *map->walk,
+                           map->job.probeCalibration, *map->surface)) {
     failure = Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
                      error->reason);
     return std::nullopt;

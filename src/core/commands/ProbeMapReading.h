@@ -16,6 +16,7 @@
 #include "geom/LengthUnits.h"
 #include "job/JobSettings.h"
 #include "probing/MapRecord.h"
+#include "probing/ProbeWalk.h"
 #include "probing/RecordedMap.h"
 #include "surface/ProbedSurface.h"
 
@@ -33,6 +34,8 @@ struct ProbeMap {
   // The job the map is read with: the probe offsets in the map's units (none, and no
   // calibration, for an imported map).
   JobSettings job;
+  // Its grid as the probing program walked it, worked out once from `job`.
+  std::shared_ptr<const ProbeWalk> walk;
   // The probing program the results answer: the record's, else (but for a map probed
   // live) the one Map writes for the program.
   std::string probingProgram;

@@ -139,22 +139,21 @@ std::optional<std::vector<Point3>> ReadLoggedResults(const std::string& path, st
 
 // The results of a grbl re-probe run: its console log, read for the plan's points.
 std::optional<std::vector<Point3>> ReadConsoleResults(
-    const std::string& path, const JobSettings& job, const ReprobePlan& plan,
+    const std::string& path, const JobSettings& job, const ProbeWalk& walk, const ReprobePlan& plan,
     const GrblLogOptions& options, GrblLogFindings& findings, std::string& reason) {
   const std::optional<std::string> log = ReadBytes(path, reason);
   if (!log) return std::nullopt;
-  return ReadGrblProbeLog(*log, job, plan.points, options, reason, &findings);
+  return ReadGrblProbeLog(*log, job, walk, plan.points, options, reason, &findings);
 }
 
 // Empty when `results` are one a point of `plan`, in its order; else why they are not
 // the results of the re-probe program written for this scan.csv.
-std::string CheckAgainstPlan(const JobSettings& job, const ReprobePlan& plan,
+std::string CheckAgainstPlan(const ProbeWalk& walk, const ReprobePlan& plan,
                              const std::vector<Point3>& results, ProbeUnits units) {
-  const GridSpacing spacing = ProbeGridSpacing(job);
   bool matches = results.size() == plan.points.size();
   for (std::size_t k = 0; matches && k < results.size(); ++k) {
     matches =
-        WithinHalfSpacing(spacing, results[k].x, results[k].y, plan.points[k].x, plan.points[k].y);
+        walk.WithinHalfSpacing(results[k].x, results[k].y, plan.points[k].x, plan.points[k].y);
   }
   if (matches) return {};
   std::string reason = "The file holds ";
@@ -249,7 +248,7 @@ CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& path
                      " has no suspect points: nothing to probe again; " + shown + " not written.";
     return outcome;
   }
-  const ReprobePlan plan = PlanReprobe(probing, scan->check);
+  const ReprobePlan plan = PlanReprobe(ProbeWalk(probing), scan->check);
   if (!MakeOutputFolder(job, &problem)) return fail(problem);
   OutputFile output;
   bool written = false;
@@ -286,20 +285,21 @@ CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsP
   GrblLogOptions withRecord = options;
   withRecord.recordUnits = probed->map.recordUnits;
   const JobSettings& mapJob = probed->map.job;
+  const ProbeWalk& walk = *probed->map.walk;
   if (probed->check.suspects.empty()) {
     return fail(std::string(kScanFileName) + " has no suspect points (in " +
                 std::string(UnitsName(units)) +
                 "): there is nothing to replace. Were these results imported already?");
   }
-  const ReprobePlan plan = PlanReprobe(mapJob, probed->check);
+  const ReprobePlan plan = PlanReprobe(walk, probed->check);
 
   GrblLogFindings findings;
   const std::optional<std::vector<Point3>> again =
       *controller == ProbeController::kLinuxCnc
           ? ReadLoggedResults(resultsPath, reason)
-          : ReadConsoleResults(resultsPath, mapJob, plan, withRecord, findings, reason);
+          : ReadConsoleResults(resultsPath, mapJob, walk, plan, withRecord, findings, reason);
   if (!again) return fail(reason);
-  if (std::string mismatch = CheckAgainstPlan(mapJob, plan, *again, units); !mismatch.empty()) {
+  if (std::string mismatch = CheckAgainstPlan(walk, plan, *again, units); !mismatch.empty()) {
     return fail(mismatch);
   }
 
@@ -314,7 +314,7 @@ CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsP
     scan.push_back(ParseProbeResultLine(scanText->pieces[index]).value_or(Point3{}));
   }
   const std::optional<ReprobeMerge> merge =
-      MergeReprobe(mapJob, scan, *again, probed->check, ReprobeNoise(units), reason);
+      MergeReprobe(walk, scan, *again, probed->check, ReprobeNoise(units), reason);
   if (!merge) return fail(reason);
 
   // The earlier file first: should scan.csv then fail, both hold what was measured.
@@ -352,9 +352,8 @@ CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsP
   // A point that stands off again is the surface itself (a screw head, an edge), or
   // another chip: Run will ask again, and the operator should know why before.
   ProbedSurface merged = *probed->map.surface;
-  const GridSpacing spacing = ProbeGridSpacing(mapJob);
   for (std::size_t k = 0; k < merge->results.size(); ++k) {
-    const WalkStep step = ProbeWalkStep(mapJob, spacing, static_cast<std::int64_t>(k));
+    const WalkStep step = walk.Step(static_cast<std::int64_t>(k));
     merged.grid.at(step.column, step.row).z = merge->results[k].z - mapJob.probeCalibration;
   }
   const SuspectCheck after =

@@ -37,14 +37,6 @@ std::string Capitalised(std::string text) {
   return text;
 }
 
-std::vector<WalkPoint> Walk(const JobSettings& job) {
-  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
-  std::vector<WalkPoint> walk;
-  walk.reserve(static_cast<std::size_t>(count));
-  for (std::int64_t k = 0; k < count; ++k) walk.push_back(ProbeWalkPoint(job, k));
-  return walk;
-}
-
 class Run {
  public:
   // With `start`, the run begins with the connection's start; without, `session` has
@@ -55,7 +47,7 @@ class Run {
         session_(session),
         transcript_(session.transcript()),
         observer_(observer),
-        walk_(Walk(request.job)),
+        walk_(*request.walk),
         start_(start),
         watcherBefore_(session.watcher()) {
     session_.SetWatcher(observer);
@@ -92,7 +84,7 @@ class Run {
   GrblSession& session_;
   Transcript* transcript_;
   ProbeRunObserver* observer_;
-  std::vector<WalkPoint> walk_;
+  const ProbeWalk& walk_;
   bool start_;
   SessionWatcher* watcherBefore_;
   ProbingFrame frame_;
@@ -134,8 +126,8 @@ ProbeRunResult Run::Fail(const StepFailure& failure) {
 std::optional<StepFailure> Run::TakeProbe(const Answer& answer, const std::string& line,
                                           const Touch& touch, std::int64_t first) {
   const std::int64_t index = touch.index;
-  const std::int64_t count = static_cast<std::int64_t>(walk_.size());
-  const WalkPoint& walked = walk_[static_cast<std::size_t>(index)];
+  const auto count = static_cast<std::int64_t>(walk_.Walk().size());
+  const WalkPoint walked = walk_.Point(index);
   std::string name = PointName(walked, index, count);
   if (touch.repeat) name = "the first point probed again" + name.substr(name.find(" ("));
   // The seek's result is not kept, but a seek that failed stops the run as a touch would.
@@ -169,7 +161,7 @@ std::optional<StepFailure> Run::TakeProbe(const Answer& answer, const std::strin
   const Point3 work{(machine.x - offset.x) * frame_.toProgram,
                     (machine.y - offset.y) * frame_.toProgram,
                     (machine.z - offset.z) * frame_.toProgram};
-  if (!WithinHalfSpacing(ProbeGridSpacing(job_), work.x, work.y, walked.x, walked.y)) {
+  if (!walk_.WithinHalfSpacing(work.x, work.y, walked.x, walked.y)) {
     return StepFailure{true, false,
                        Capitalised(name) + " was taken at X" + Number(work.x) + " Y" +
                            Number(work.y) + ", more than half a grid spacing away from it."};
@@ -211,7 +203,7 @@ std::optional<StepFailure> Run::TakeProbe(const Answer& answer, const std::strin
 std::optional<StepFailure> Run::Stream(const std::string& program, std::int64_t first) {
   const int touches = TouchesPerPoint(job_);
   // The points the program probes: the walk from `first` on, then the first again.
-  const std::int64_t points = static_cast<std::int64_t>(walk_.size()) - first;
+  const std::int64_t points = static_cast<std::int64_t>(walk_.Walk().size()) - first;
   std::int64_t probeMoves = 0;  // sent so far
   std::int64_t lineNumber = 0;
   std::string_view rest = program;
@@ -258,7 +250,7 @@ ProbeRunResult Run::Go() {
   const std::vector<Point3> none;
   const std::vector<Point3>& measured = request_.measured ? *request_.measured : none;
   result_.points = measured;
-  const std::int64_t count = static_cast<std::int64_t>(walk_.size());
+  const std::int64_t count = static_cast<std::int64_t>(walk_.Walk().size());
   if (static_cast<std::int64_t>(measured.size()) > count) {
     return Fail({false, false, "The stopped run measured more points than the grid has."});
   }
@@ -301,11 +293,9 @@ ProbeRunResult Run::Go() {
   std::string program;
   if (done > 0) {
     record.resumedAt = static_cast<int>(first + 1);
-    program = FormatGrblResumedProgram(
-        job_, request_.setup,
-        std::span<const WalkPoint>(walk_).subspan(static_cast<std::size_t>(first)), first);
+    program = FormatGrblResumedProgram(job_, walk_, request_.setup, first);
   } else {
-    program = FormatGrblProbeProgram(job_, request_.setup);
+    program = FormatGrblProbeProgram(job_, walk_, request_.setup);
   }
   if (std::optional<StepFailure> failed = Stream(program, first)) return Fail(*failed);
   record.finished = UtcTimestamp(std::chrono::system_clock::now());

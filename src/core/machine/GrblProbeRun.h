@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,9 +32,10 @@
 namespace orvane {
 
 struct ProbeRunRequest {
-  JobSettings job;      // its probing sizes in the program's units (job/ProbingSizes.h)
-  G38ProbeSetup setup;  // the units the program is written in, and why
-  ZeroSteps steps;      // what makes the work zero known in this connection
+  JobSettings job;  // its probing sizes in the program's units (job/ProbingSizes.h)
+  std::shared_ptr<const ProbeWalk> walk;  // the job's grid
+  G38ProbeSetup setup;                    // the units the program is written in, and why
+  ZeroSteps steps;                        // what makes the work zero known in this connection
   // The points a stopped run measured, in the walk's order: the run resumes after them.
   // nullopt for a whole run.
   std::optional<std::vector<Point3>> measured;

@@ -19,12 +19,13 @@ std::optional<WalkedMap> WalkMap(const GridMap& map, std::string& refusal) {
   walked.yStart = map.y.first;
   walked.yEnd = map.y.last;
   walked.yPoints = map.y.count;
-  const JobSettings job = WithWalkedGrid(JobSettings{}, walked);
-  const GridSpacing spacing = ProbeGridSpacing(job);
+  // Read with no probe offset: the heights are the surface already.
+  const ProbeWalk walk({walked.xStart, walked.yStart, walked.xEnd, walked.yEnd},
+                       {walked.xPoints, walked.yPoints}, {});
   const std::int64_t count = std::int64_t{walked.xPoints} * walked.yPoints;
   walked.results.reserve(static_cast<std::size_t>(count));
   for (std::int64_t k = 0; k < count; ++k) {
-    const WalkStep step = ProbeWalkStep(job, spacing, k);
+    const WalkStep step = walk.Step(k);
     walked.results.push_back({step.x, step.y, *map.at(step.column, step.row)});
   }
   return walked;

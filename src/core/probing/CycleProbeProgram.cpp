@@ -1,11 +1,8 @@
 #include "probing/CycleProbeProgram.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
 
 #include "probing/ProbeProgramText.h"
-#include "probing/ProbeWalk.h"
 #include "text/Number.h"
 
 namespace orvane {
@@ -17,40 +14,35 @@ constexpr std::size_t kPointPairChars = 64;
 
 }  // namespace
 
-std::string FormatProbeProgram(const JobSettings& job) {
-  const GridSpacing spacing = ProbeGridSpacing(job);
-
+std::string FormatProbeProgram(const JobSettings& job, const ProbeWalk& walk) {
+  const ProbeArea& area = walk.area();
   std::string program;
-  if (job.xPoints > 0 && job.yPoints > 0) {
-    program.reserve(static_cast<std::size_t>(job.xPoints) * static_cast<std::size_t>(job.yPoints) *
-                    kPointPairChars);
-  }
+  program.reserve(walk.Walk().size() * kPointPairChars);
   program += "G53Z0\n";
   program += "L21\n";
-  const SpindlePoint first = SpindlePointOver(job, job.xStart, job.yStart);
+  const SpindlePoint first = walk.SpindleOver(area.xStart, area.yStart);
   AppendRapidXY(program, first.x, first.y);
   program += "G0";
   AppendProbeNumber(program, 'Z', job.probeClearance + job.probeCalibration);
   program += '\n';
 
-  // scan.csv comes back in the order of this walk.
-  const std::int64_t points = std::int64_t{std::max(job.xPoints, 0)} * std::max(job.yPoints, 0);
-  for (std::int64_t k = 0; k < points; ++k) {
-    const WalkStep step = ProbeWalkStep(job, spacing, k);
-    // The probe stands over the grid point when the spindle is offset from it.
-    const auto [x, y] = SpindlePointOver(job, step.x, step.y);
-    AppendRapidXY(program, x, y);
+  // scan.csv comes back in the order of this walk. The probe stands over each grid point
+  // when the spindle is offset from it.
+  bool firstPoint = true;
+  for (const WalkPoint& point : walk.Walk()) {
+    AppendRapidXY(program, point.x, point.y);
     program += "L83";
-    AppendXY(program, x, y);
+    AppendXY(program, point.x, point.y);
     program += 'A';
-    AppendInteger(program, k == 0 ? 0 : 1);
+    AppendInteger(program, firstPoint ? 0 : 1);
     program += '\n';
+    firstPoint = false;
   }
 
   program += "G53Z0\n";
   program += "L20\n";
   // Back to the area's start as typed, without the probe offset.
-  AppendRapidXY(program, job.xStart, job.yStart);
+  AppendRapidXY(program, area.xStart, area.yStart);
   return program;
 }
 

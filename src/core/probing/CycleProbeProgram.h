@@ -5,11 +5,12 @@
 #include <string>
 
 #include "job/JobSettings.h"
+#include "probing/ProbeWalk.h"
 
 namespace orvane {
 
-// The program for the job's grid, in the walk's order (ProbeWalk), the probe offset taken
-// off every point; it ends back at the area's start as typed.
-std::string FormatProbeProgram(const JobSettings& job);
+// The program for the job's grid, `walk`, in the walk's order, the probe offset taken off
+// every point; it ends back at the area's start as typed.
+std::string FormatProbeProgram(const JobSettings& job, const ProbeWalk& walk);
 
 }  // namespace orvane

@@ -114,14 +114,6 @@ std::string ModalStateLine(ProbeUnits units) {
   return line;
 }
 
-void AppendG38Walk(std::string& out, const JobSettings& job, std::string_view afterProbe) {
-  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
-  std::vector<WalkPoint> points;
-  points.reserve(static_cast<std::size_t>(count));
-  for (std::int64_t k = 0; k < count; ++k) points.push_back(ProbeWalkPoint(job, k));
-  AppendG38Points(out, job, points, afterProbe);
-}
-
 void AppendG38Points(std::string& out, const JobSettings& job, std::span<const WalkPoint> points,
                      std::string_view afterProbe) {
   if (points.empty()) return;

@@ -77,12 +77,11 @@ void AppendG38Numbers(std::string& out, const JobSettings& job, const G38ProbeSe
 // minute, no cutter compensation (G38.2 refuses to run with it), the XY plane.
 std::string ModalStateLine(ProbeUnits units);
 
-// The moves from the first rise to the last retract, with `afterProbe` (a line, or empty)
-// written after every probe move. The program first rises to the approach height in work
-// coordinates (Z zero on the work's top, as Map checks), or to machine Z0 with the job's
-// machine retract, and only then moves across.
-void AppendG38Walk(std::string& out, const JobSettings& job, std::string_view afterProbe);
-// The same moves over `points` only, in their order (none: no moves).
+// The moves from the first rise to the last retract over `points`, in their order (none:
+// no moves), with `afterProbe` (a line, or empty) written after every probe move. The
+// program first rises to the approach height in work coordinates (Z zero on the work's
+// top, as Map checks), or to machine Z0 with the job's machine retract, and only then
+// moves across.
 void AppendG38Points(std::string& out, const JobSettings& job, std::span<const WalkPoint> points,
                      std::string_view afterProbe);
 // One point more, from the approach height where the last point's retract left the

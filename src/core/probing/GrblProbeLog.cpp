@@ -131,7 +131,7 @@ std::vector<Report> RecordedTouches(const Run& run, const ProbeLayout& layout) {
 // `results`), or the count when every one is on its point. `walk` is the points probed, in
 // order, the repeated one included.
 std::size_t ResultsOnGrid(const std::vector<Report>& probes, std::span<const WalkPoint> walk,
-                          const GridSpacing& spacing, const Point3& offset, ProbeUnits units,
+                          const ProbeWalk& grid, const Point3& offset, ProbeUnits units,
                           bool reportsInches, std::vector<Point3>& results) {
   const bool programInches = units == ProbeUnits::kInches;
   const double scale = reportsInches == programInches ? 1.0
@@ -147,15 +147,16 @@ std::size_t ResultsOnGrid(const std::vector<Report>& probes, std::span<const Wal
     // Within half a grid spacing, or it measured some other point: another job, another
     // work offset, or other units.
     const WalkPoint& point = walk[k];
-    if (!WithinHalfSpacing(spacing, work.x, work.y, point.x, point.y) || !std::isfinite(work.z)) {
+    if (!grid.WithinHalfSpacing(work.x, work.y, point.x, point.y) || !std::isfinite(work.z)) {
       return k;
     }
   }
   return probes.size();
 }
 
-// The log read for `walk` by a program of one of `layouts`.
+// The log read for `walk`, points of `grid`, by a program of one of `layouts`.
 std::optional<std::vector<Point3>> ReadLogFor(std::string_view log, const JobSettings& job,
+                                              const ProbeWalk& grid,
                                               std::span<const WalkPoint> walk,
                                               std::span<const ProbeLayout> layouts,
                                               const GrblLogOptions& options, std::string& error,
@@ -164,14 +165,11 @@ std::optional<std::vector<Point3>> ReadLogFor(std::string_view log, const JobSet
 }  // namespace
 
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
+                                                    const ProbeWalk& walk,
                                                     const GrblLogOptions& options,
                                                     std::string& error, GrblLogFindings* findings) {
-  std::vector<WalkPoint> walk;
-  if (job.xPoints >= 2 && job.yPoints >= 2) {
-    const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
-    walk.reserve(static_cast<std::size_t>(count));
-    for (std::int64_t k = 0; k < count; ++k) walk.push_back(ProbeWalkPoint(job, k));
-  }
+  std::span<const WalkPoint> points;
+  if (walk.points().x >= 2 && walk.points().y >= 2) points = walk.Walk();
   // Without the record's word: the job's own program first, then the other touch, then a
   // program written before the seek and the repeat (each gives another count).
   const int touches = TouchesPerPoint(job);
@@ -179,23 +177,25 @@ std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const 
       options.layout
           ? std::vector<ProbeLayout>{*options.layout}
           : std::vector<ProbeLayout>{{touches, true}, {3 - touches, true}, kSingleTouchNoRepeat};
-  return ReadLogFor(log, job, walk, layouts, options, error, findings);
+  return ReadLogFor(log, job, walk, points, layouts, options, error, findings);
 }
 
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
-                                                    std::span<const WalkPoint> walk,
+                                                    const ProbeWalk& walk,
+                                                    std::span<const WalkPoint> points,
                                                     const GrblLogOptions& options,
                                                     std::string& error, GrblLogFindings* findings) {
   const int touches = TouchesPerPoint(job);
   const std::vector<ProbeLayout> layouts =
       options.layout ? std::vector<ProbeLayout>{*options.layout}
                      : std::vector<ProbeLayout>{{touches, false}, {3 - touches, false}};
-  return ReadLogFor(log, job, walk, layouts, options, error, findings);
+  return ReadLogFor(log, job, walk, points, layouts, options, error, findings);
 }
 
 namespace {
 
 std::optional<std::vector<Point3>> ReadLogFor(std::string_view log, const JobSettings& job,
+                                              const ProbeWalk& grid,
                                               std::span<const WalkPoint> walk,
                                               std::span<const ProbeLayout> layouts,
                                               const GrblLogOptions& options, std::string& error,
@@ -256,13 +256,12 @@ std::optional<std::vector<Point3>> ReadLogFor(std::string_view log, const JobSet
         "repeated.");
   }
 
-  const GridSpacing spacing = ProbeGridSpacing(job);
   const std::vector<Report> touches = RecordedTouches(run, layout);
   std::vector<WalkPoint> probed(walk.begin(), walk.end());
   if (layout.repeatsFirst && !walk.empty()) probed.push_back(walk.front());
   std::vector<Point3> results;
   const std::size_t off =
-      ResultsOnGrid(touches, probed, spacing, offset, units->units, inches, results);
+      ResultsOnGrid(touches, probed, grid, offset, units->units, inches, results);
   if (off < touches.size()) {
     const Report& probe = touches[off];
     const WalkPoint& point = probed[off];
@@ -281,7 +280,7 @@ std::optional<std::vector<Point3>> ReadLogFor(std::string_view log, const JobSet
       for (const bool otherInches : {false, true}) {
         if (other == units->units && otherInches == inches) continue;
         std::vector<Point3> tried;
-        if (ResultsOnGrid(touches, probed, spacing, offset, other, otherInches, tried) <
+        if (ResultsOnGrid(touches, probed, grid, offset, other, otherInches, tried) <
             touches.size()) {
           continue;
         }

@@ -65,16 +65,18 @@ struct GrblLogFindings {
 // units are "$13"'s (millimetres without it). Both are checked by the grid: a result away
 // from its grid point refuses the log, saying which units would have put every result on
 // its point if others would. `findings`, when given, receives what the operator should
-// know of a log that was taken.
+// know of a log that was taken. `walk` is the job's grid.
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
+                                                    const ProbeWalk& walk,
                                                     const GrblLogOptions& options,
                                                     std::string& error,
                                                     GrblLogFindings* findings = nullptr);
 
-// The same for a program that probes only the points of `walk`, in its order (a
+// The same for a program that probes only `points` of the walk, in their order (a
 // program that probes some points again): a complete run has one result each.
 std::optional<std::vector<Point3>> ReadGrblProbeLog(std::string_view log, const JobSettings& job,
-                                                    std::span<const WalkPoint> walk,
+                                                    const ProbeWalk& walk,
+                                                    std::span<const WalkPoint> points,
                                                     const GrblLogOptions& options,
                                                     std::string& error,
                                                     GrblLogFindings* findings = nullptr);

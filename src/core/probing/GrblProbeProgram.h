@@ -18,12 +18,13 @@ namespace orvane {
 // Lines stay shorter than grbl's 80-character line buffer; the "(...)" comments, which
 // grbl 1.1 strips before it parses a line, say what the program is and which units it
 // uses.
-std::string FormatGrblProbeProgram(const JobSettings& job, const G38ProbeSetup& setup);
+// The program walks the job's grid, `walk`.
+std::string FormatGrblProbeProgram(const JobSettings& job, const ProbeWalk& walk,
+                                   const G38ProbeSetup& setup);
 
-// The same program over the walk's steps from `first` (from 0) on, `points` being those
-// steps, then the grid's first point again: a run that stopped, resumed. A line after the
-// heading says so.
-std::string FormatGrblResumedProgram(const JobSettings& job, const G38ProbeSetup& setup,
-                                     std::span<const WalkPoint> points, std::int64_t first);
+// The same program over the walk's steps from `first` (from 0) on, then the grid's first
+// point again: a run that stopped, resumed. A line after the heading says so.
+std::string FormatGrblResumedProgram(const JobSettings& job, const ProbeWalk& walk,
+                                     const G38ProbeSetup& setup, std::int64_t first);
 
 }  // namespace orvane

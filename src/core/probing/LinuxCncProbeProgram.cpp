@@ -37,18 +37,20 @@ std::string LogPathProblem(const std::string& path) {
   return reason;
 }
 
-std::string FormatLinuxCncProbeProgram(const JobSettings& job, const G38ProbeSetup& setup) {
+std::string FormatLinuxCncProbeProgram(const JobSettings& job, const ProbeWalk& walk,
+                                       const G38ProbeSetup& setup) {
   // #5061..#5063: where the probe tripped, in the work coordinates and units in effect.
   constexpr std::string_view kLogTrip = "(LOG,#5061,#5062,#5063)\n";
   std::string program;
-  AppendG38Heading(program, "LinuxCNC", job, setup, {true, EstimateGridProbingSeconds(job, true)});
+  AppendG38Heading(program, "LinuxCNC", job, setup,
+                   {true, EstimateGridProbingSeconds(job, walk, true)});
   program += ModalStateLine(setup.units);
   AppendLogOpen(program, setup.logPath);
-  AppendG38Walk(program, job, kLogTrip);
+  AppendG38Points(program, job, walk.Walk(), kLogTrip);
   program += "(LOGCLOSE)\n";
   // The first point again, into a log of its own: scan.csv holds the grid alone.
   AppendLogOpen(program, setup.repeatPath);
-  AppendG38Point(program, job, ProbeWalkPoint(job, 0), kLogTrip);
+  AppendG38Point(program, job, walk.Point(0), kLogTrip);
   program += "(LOGCLOSE)\n";
   AppendG38Ending(program, job);
   return program;

@@ -9,6 +9,7 @@
 
 #include "job/JobSettings.h"
 #include "probing/G38ProbeProgram.h"
+#include "probing/ProbeWalk.h"
 
 namespace orvane {
 
@@ -25,6 +26,8 @@ std::string LogPathProblem(const std::string& path);
 // "(LOGOPEN,PATH)": LinuxCNC opens PATH for the log lines that follow.
 void AppendLogOpen(std::string& program, const std::string& path);
 
-std::string FormatLinuxCncProbeProgram(const JobSettings& job, const G38ProbeSetup& setup);
+// The program walks the job's grid, `walk`.
+std::string FormatLinuxCncProbeProgram(const JobSettings& job, const ProbeWalk& walk,
+                                       const G38ProbeSetup& setup);
 
 }  // namespace orvane

@@ -71,14 +71,12 @@ double EstimateProbingSeconds(const JobSettings& job, std::span<const WalkPoint>
   return model.seconds();
 }
 
-double EstimateGridProbingSeconds(const JobSettings& job, bool repeatFirst) {
-  std::vector<WalkPoint> walk;
-  if (job.xPoints >= kMinGridPoints && job.yPoints >= kMinGridPoints) {
-    const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
-    walk.reserve(static_cast<std::size_t>(count));
-    for (std::int64_t k = 0; k < count; ++k) walk.push_back(ProbeWalkPoint(job, k));
+double EstimateGridProbingSeconds(const JobSettings& job, const ProbeWalk& walk, bool repeatFirst) {
+  const GridPoints& points = walk.points();
+  if (points.x < kMinGridPoints || points.y < kMinGridPoints) {
+    return EstimateProbingSeconds(job, {}, repeatFirst);
   }
-  return EstimateProbingSeconds(job, walk, repeatFirst);
+  return EstimateProbingSeconds(job, walk.Walk(), repeatFirst);
 }
 
 std::string ProbingTimeText(double seconds) {

@@ -18,8 +18,8 @@ namespace orvane {
 double EstimateProbingSeconds(const JobSettings& job, std::span<const WalkPoint> points,
                               bool repeatFirst);
 
-// The same for the whole grid.
-double EstimateGridProbingSeconds(const JobSettings& job, bool repeatFirst);
+// The same for the whole grid, `walk`; 0 for a grid of fewer than 2 points along an axis.
+double EstimateGridProbingSeconds(const JobSettings& job, const ProbeWalk& walk, bool repeatFirst);
 
 // "about 12 min 30 s", "about 45 s", "about 1 h 05 min".
 std::string ProbingTimeText(double seconds);

@@ -29,19 +29,19 @@ std::string PointName(int column, int row) {
 
 }  // namespace
 
-ReprobePlan PlanReprobe(const JobSettings& job, const SuspectCheck& check) {
+ReprobePlan PlanReprobe(const ProbeWalk& walk, const SuspectCheck& check) {
   ReprobePlan plan;
-  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
+  const auto count = static_cast<std::int64_t>(walk.Walk().size());
   std::int64_t firstPassed = -1;
   std::int64_t lastPassed = -1;
   for (std::int64_t k = 0; k < count; ++k) {
-    const WalkPoint point = ProbeWalkPoint(job, k);
+    const WalkPoint point = walk.Point(k);
     if (IsSuspect(check, point.column, point.row)) continue;
     if (firstPassed < 0) firstPassed = k;
     lastPassed = k;
   }
   for (std::int64_t k = 0; k < count; ++k) {
-    const WalkPoint point = ProbeWalkPoint(job, k);
+    const WalkPoint point = walk.Point(k);
     const bool isCheck = k == firstPassed || k == lastPassed;
     if (!isCheck && !IsSuspect(check, point.column, point.row)) continue;
     plan.points.push_back(point);
@@ -78,11 +78,10 @@ std::string FormatReprobeProgram(const JobSettings& job, const G38ProbeSetup& se
   return program;
 }
 
-std::optional<ReprobeMerge> MergeReprobe(const JobSettings& job, std::span<const Point3> scan,
+std::optional<ReprobeMerge> MergeReprobe(const ProbeWalk& walk, std::span<const Point3> scan,
                                          std::span<const Point3> again, const SuspectCheck& check,
                                          double tolerance, std::string& error) {
-  const GridSpacing spacing = ProbeGridSpacing(job);
-  const std::int64_t count = std::int64_t{job.xPoints} * job.yPoints;
+  const auto count = static_cast<std::int64_t>(walk.Walk().size());
   if (static_cast<std::int64_t>(scan.size()) != count) {
     error = "scan.csv does not hold one result a grid point.";
     return std::nullopt;
@@ -95,11 +94,8 @@ std::optional<ReprobeMerge> MergeReprobe(const JobSettings& job, std::span<const
     // The walk step probed here: its commanded point within half a spacing.
     std::int64_t step = -1;
     for (std::int64_t k = 0; k < count && step < 0; ++k) {
-      const WalkPoint point = ProbeWalkPoint(job, k);
-      if (std::abs(result.x - point.x) <= spacing.x / 2 &&
-          std::abs(result.y - point.y) <= spacing.y / 2) {
-        step = k;
-      }
+      const WalkPoint point = walk.Point(k);
+      if (walk.WithinHalfSpacing(result.x, result.y, point.x, point.y)) step = k;
     }
     std::string which = "Result ";
     AppendInteger(which, static_cast<std::int64_t>(n + 1));
@@ -112,7 +108,7 @@ std::optional<ReprobeMerge> MergeReprobe(const JobSettings& job, std::span<const
       error = which + " lies at no grid point of the job: probed for another grid or job.";
       return std::nullopt;
     }
-    const WalkStep at = ProbeWalkStep(job, spacing, step);
+    const WalkStep at = walk.Step(step);
     Point3& old = merge.results[static_cast<std::size_t>(step)];
     if (IsSuspect(check, at.column, at.row)) {
       old.z = result.z;

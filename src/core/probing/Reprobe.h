@@ -21,8 +21,8 @@ struct ReprobePlan {
   std::vector<WalkPoint> checks;  // the points among them that passed, at most two
 };
 
-// The suspects of `check`, and the first and the last point of the walk that passed.
-ReprobePlan PlanReprobe(const JobSettings& job, const SuspectCheck& check);
+// The suspects of `check`, and the first and the last point of the job's walk that passed.
+ReprobePlan PlanReprobe(const ProbeWalk& walk, const SuspectCheck& check);
 
 // The program that probes the plan's points, for LinuxCNC (its log commands writing to
 // `setup.logPath`) or grbl.
@@ -36,12 +36,13 @@ struct ReprobeMerge {
   double checkDifference = 0.0;
 };
 
-// Puts the results probed again into `scan` (scan.csv's lines, the walk's order). Each
-// new result is matched to the grid point it was probed at (within half a spacing); the
+// Puts the results probed again into `scan` (scan.csv's lines, the order of `walk`, the
+// job's). Each new result is matched to the grid point it was probed at (within half a
+// spacing); the
 // ones at points that passed the check must agree with their earlier results within
 // `tolerance`, and at least one must be there. nullopt, with the reason in `error`, when
 // a result matches no grid point, or the check points disagree or are missing.
-std::optional<ReprobeMerge> MergeReprobe(const JobSettings& job, std::span<const Point3> scan,
+std::optional<ReprobeMerge> MergeReprobe(const ProbeWalk& walk, std::span<const Point3> scan,
                                          std::span<const Point3> again, const SuspectCheck& check,
                                          double tolerance, std::string& error);
 

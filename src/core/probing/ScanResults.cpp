@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "probing/ProbeWalk.h"
 #include "text/FileSystem.h"
 #include "text/Number.h"
 #include "text/OutputFile.h"
@@ -31,8 +30,7 @@ void AppendPoint(std::string& text, double x, double y) {
 
 // Why the result of one line is not the measurement the probing program made at step
 // `k`; empty when it is. `point` has the offsets added and the calibration taken off.
-std::string CheckProbedPoint(const JobSettings& job, const GridSpacing& spacing, std::int64_t k,
-                             const Point3& point) {
+std::string CheckProbedPoint(const ProbeWalk& walk, std::int64_t k, const Point3& point) {
   const char* fields[] = {"field 1", "field 2", "field 3"};
   const double values[] = {point.x, point.y, point.z};
   for (int f = 0; f < 3; ++f) {
@@ -40,8 +38,8 @@ std::string CheckProbedPoint(const JobSettings& job, const GridSpacing& spacing,
   }
   // A result from another grid, another job or another order lies elsewhere: its height
   // would be put under the wrong part of the work.
-  const WalkStep step = ProbeWalkStep(job, spacing, k);
-  if (WithinHalfSpacing(spacing, point.x, point.y, step.x, step.y)) return {};
+  const WalkStep step = walk.Step(k);
+  if (walk.WithinHalfSpacing(point.x, point.y, step.x, step.y)) return {};
   std::string text = "the point ";
   AppendPoint(text, point.x, point.y);
   text += " (with the probe offset) lies more than half a grid spacing from ";
@@ -123,18 +121,19 @@ std::optional<Point3> ParseProbeResultLine(std::string_view line, std::string* p
 
 // Walked in the probing program's serpentine order. Every line is checked before the
 // grid is touched.
-std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedSurface& surface) {
-  const std::string path = JoinPath(job.programDir, kScanFileName);
+std::optional<ScanResultsError> ReadProbeResults(const std::string& path, const ProbeWalk& walk,
+                                                 double calibration, ProbedSurface& surface) {
   std::error_code error;
   const std::optional<std::string> bytes = ReadWholeFile(path, error);
   if (!bytes) return ScanResultsError{true, DescribeFileError(path, error)};
   auto csvError = [](std::string reason) { return ScanResultsError{false, std::move(reason)}; };
-  if (!FitsGrid(job.xPoints) || !FitsGrid(job.yPoints)) {
-    return csvError("the grid holds at most 200 x 200 points, not " + std::to_string(job.xPoints) +
-                    " x " + std::to_string(job.yPoints));
+  const GridPoints& grid = walk.points();
+  if (!FitsGrid(grid.x) || !FitsGrid(grid.y)) {
+    return csvError("the grid holds at most 200 x 200 points, not " + std::to_string(grid.x) +
+                    " x " + std::to_string(grid.y));
   }
-  const std::int64_t expected = std::int64_t{job.xPoints} * job.yPoints;
-  const GridSpacing spacing = ProbeGridSpacing(job);
+  const std::int64_t expected = std::int64_t{grid.x} * grid.y;
+  const ProbeOffset& offset = walk.offset();
   std::vector<Point3> points;
   points.reserve(static_cast<std::size_t>(expected));
   std::string firstProblem;      // "line N: why", for the first line that is not its result
@@ -150,9 +149,8 @@ std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedS
     if (IsBlank(line.content)) {
       problem = "blank, where the result X,Y,Z of a grid point belongs";
     } else if (const std::optional<Point3> result = ParseProbeResultLine(line.text, &problem)) {
-      const Point3 point{job.xOffset + result->x, job.yOffset + result->y,
-                         result->z - job.probeCalibration};
-      problem = CheckProbedPoint(job, spacing, k, point);
+      const Point3 point{offset.x + result->x, offset.y + result->y, result->z - calibration};
+      problem = CheckProbedPoint(walk, k, point);
       if (problem.empty()) {
         points.push_back(point);
         continue;
@@ -162,9 +160,8 @@ std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedS
   }
   std::string counted;
   if (count != expected) {
-    counted = path + ": " + std::to_string(count) + " result lines, but " +
-              std::to_string(job.xPoints) + " x " + std::to_string(job.yPoints) + " points need " +
-              std::to_string(expected);
+    counted = path + ": " + std::to_string(count) + " result lines, but " + std::to_string(grid.x) +
+              " x " + std::to_string(grid.y) + " points need " + std::to_string(expected);
   }
   if (!firstProblem.empty()) {
     return csvError(counted.empty() ? firstProblem : firstProblem + "; and " + counted);
@@ -176,10 +173,10 @@ std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedS
 
   surface.grid.Clear();
   for (std::int64_t k = 0; k < count; ++k) {
-    const WalkStep step = ProbeWalkStep(job, spacing, k);
+    const WalkStep step = walk.Step(k);
     surface.grid.at(step.column, step.row) = points[static_cast<std::size_t>(k)];
   }
-  MeasureHeightRange(surface, job.xPoints, job.yPoints);
+  MeasureHeightRange(surface, grid.x, grid.y);
   return std::nullopt;
 }
 

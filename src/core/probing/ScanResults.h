@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geom/Point3.h"
-#include "job/JobSettings.h"
+#include "probing/ProbeWalk.h"
 #include "surface/ProbedSurface.h"
 
 namespace orvane {
@@ -37,13 +37,14 @@ struct ScanResultsError {
   std::string reason;
 };
 
-// Reads scan.csv from the job's program folder into `surface` (its grid and height
-// range), the probe offsets added and the calibration taken off. Every result must be a
+// Reads scan.csv at `path` into `surface` (its grid and height range), the probe offsets
+// of `walk` (the job's grid) added and `calibration` taken off. Every result must be a
 // number and lie within half a grid spacing of the grid point the probing program visits
 // at its line, and there must be one a grid point; otherwise `surface` is left untouched
 // and the error says why: the first line that is not its result and what is wrong with it,
 // with the count when that is wrong too; else the count, with the first line beyond the
 // grid's points when there are too many.
-std::optional<ScanResultsError> ReadProbeResults(const JobSettings& job, ProbedSurface& surface);
+std::optional<ScanResultsError> ReadProbeResults(const std::string& path, const ProbeWalk& walk,
+                                                 double calibration, ProbedSurface& surface);
 
 }  // namespace orvane
