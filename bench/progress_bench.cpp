@@ -26,6 +26,7 @@
 #include "TerminalProgress.h"
 #include "commands/BrowseCommand.h"
 #include "commands/CommandUi.h"
+#include "commands/JobFiles.h"
 #include "commands/RunCommand.h"
 #include "job/JobSettings.h"
 #include "preview/SegmentFile.h"
@@ -134,7 +135,8 @@ double TimedRun(Job jobKind, const orvane::testing::TempDir& dir, const std::str
   if (jobKind == Job::kRun) {
     output.Open(dir.File("raster_RUN.nc"));
     segments.BeginSegmentFile(dir.File("DRAWNG.TMP"));
-    orvane::WriteCompensatedGCode(*input, output, job, heights, segments);
+    orvane::WriteCompensatedGCode(*input, output, job, heights, segments,
+                                  orvane::JobFiles(job).scan);
     segments.FinishSegmentFile(0, 0, 0, 100, 100, 0);
     output.Commit();
   } else {

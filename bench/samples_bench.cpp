@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commands/BrowseCommand.h"
+#include "commands/JobFiles.h"
 #include "commands/RunCommand.h"
 #include "surface/HeightMap.h"
 
@@ -94,8 +95,8 @@ void BM_Sample(benchmark::State& state, const fs::path& program, Way way) {
       return;
     }
     segments.BeginSegmentFile((scratch.dir / "DRAWNG.TMP").string());
-    const orvane::CompensationReport report =
-        orvane::WriteCompensatedGCode(*input, out, *job, heights, segments);
+    const orvane::CompensationReport report = orvane::WriteCompensatedGCode(
+        *input, out, *job, heights, segments, orvane::JobFiles(*job).scan);
     segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);
     if (report.refusal) {
       state.SkipWithError(

@@ -11,6 +11,7 @@
 #include "FuzzSupport.h"
 #include "SurfaceChecks.h"
 #include "commands/BrowseCommand.h"
+#include "commands/JobFiles.h"
 #include "commands/RunCommand.h"
 #include "gcode/GCodeLine.h"
 #include "geom/ArcDivision.h"
@@ -191,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   OutputFile output;
   if (!output.Open(kOutput)) std::abort();
   segments.BeginSegmentFile(fuzz::ScratchFile("DRAWNG.TMP"));
-  WriteCompensatedGCode(*input, output, job, heights, segments);
+  WriteCompensatedGCode(*input, output, job, heights, segments, JobFiles(job).scan);
   segments.FinishSegmentFile(0, 0, 0, 1, 1, 1);
   if (!surfaceRule) {
     output.Discard();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "commands/JobFiles.h"
 #include "commands/RunCommand.h"
 #include "surface/HeightMap.h"
 #include "text/Number.h"
@@ -169,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto input = TextLineReader::Open(kProgram);
     OutputFile output;
     if (!input || !output.Open(modal != 0 ? kModal : kStrict)) std::abort();
-    const CompensationReport report = WriteCompensatedGCode(*input, output, job, heights, segments);
+    const CompensationReport report =
+        WriteCompensatedGCode(*input, output, job, heights, segments, JobFiles(job).scan);
     if (report.refusal && modal == 0) {
       std::fprintf(stderr, "program:\n%s\nthe strict reading refused line %lld: %s\n",
                    program.c_str(), static_cast<long long>(report.refusal->line),

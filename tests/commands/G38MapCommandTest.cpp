@@ -232,7 +232,7 @@ TEST_F(G38MapCommandTest, TheProgramsRiseInWorkCoordinatesUnlessTheMachineIsHome
     const auto machineMoves = std::count(lines.begin(), lines.end(), "G53 G0 Z0");
     EXPECT_EQ(machineMoves, c.machine ? 2 : 0);
     // The record says how it rises.
-    const MapRecordFile record = ReadMapRecord(dir.path());
+    const MapRecordFile record = ReadMapRecord(dir.File(kMapRecordFileName));
     ASSERT_TRUE(record.record) << record.error;
     EXPECT_EQ(record.record->Get("retract"), c.machine ? "machine" : "work");
   }
@@ -317,7 +317,7 @@ TEST_F(G38MapCommandTest, ProbingSizesInTheProgramsUnitsSaidInItsFirstLines) {
     EXPECT_EQ(lines[1], "(units: inch, the program's own G20 on line 1)");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 9), c.heading);
     // The map it gets is recorded in inches.
-    const MapRecordFile record = ReadMapRecord(dir.path());
+    const MapRecordFile record = ReadMapRecord(dir.File(kMapRecordFileName));
     ASSERT_TRUE(record.record) << record.error;
     EXPECT_EQ(record.record->Get("units"), "inch");
     EXPECT_EQ(record.record->Get("clearance"), c.heading[0].substr(11, 6));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commands/BrowseCommand.h"
+#include "commands/JobFiles.h"
 #include "commands/MapCommand.h"
 #include "commands/RunCommand.h"
 #include "job/JobChanges.h"
@@ -162,7 +163,7 @@ JobOutputs BrowseAndRun(const std::string& program, bool modal = false,
   segments.BeginSegmentFile(dir.File(kModifiedSegmentFile));
   HeightMap heights(job, job.surface);
   const CompensationReport report =
-      WriteCompensatedGCode(*input, output, job, heights, segments, mapUnits);
+      WriteCompensatedGCode(*input, output, job, heights, segments, JobFiles(job).scan, mapUnits);
   segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);
   EXPECT_TRUE(output.Commit());
   EXPECT_EQ(ui.questions, std::vector<Question>{Question::kAdoptExtent});

@@ -37,7 +37,7 @@ TEST(OutputPathTest, NamesTheOutputAfterTheInputInTheProgramFolder) {
     job.autoRun = SwitchSetting::FromStored(c.autoRun);
     const std::optional<std::string> expected =
         c.expected != nullptr ? std::optional(NativePath(c.expected)) : std::nullopt;
-    EXPECT_EQ(BuildOutputPath(job, NativePath(c.pathText), c.suffix), expected);
+    EXPECT_EQ(BuildOutputPath(JobFiles(job), NativePath(c.pathText), c.suffix), expected);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "commands/JobFiles.h"
 #include "commands/RunCommand.h"
 #include "preview/SegmentFile.h"
 #include "support/ProbedJob.h"
@@ -56,7 +57,7 @@ inline WriterRun RunWriter(const std::string& program, const ProbedJob& job) {
   segments.BeginSegmentFile(dir.File(kModifiedSegmentFile));
   HeightMap heights(job, job.surface);
   WriterRun run;
-  run.result = WriteCompensatedGCode(*input, output, job, heights, segments);
+  run.result = WriteCompensatedGCode(*input, output, job, heights, segments, JobFiles(job).scan);
   segments.FinishSegmentFile(0, 0, 0, 0, 0, 0);
   output.Commit();
   run.output = ReadFileBytes(dir.File("PART_RUN.TAP"));

@@ -140,7 +140,7 @@ TEST_F(GrblSimulatorTest, WholeRunWritesTheSurfaceAndTheWorkOffset) {
   EXPECT_EQ(run.repeat->x, run.points.front().x);
 
   // The map's record: what the run gathered, which Run then reads the map by.
-  const MapRecordFile recordFile = ReadMapRecord(dir.path());
+  const MapRecordFile recordFile = ReadMapRecord(dir.File(kMapRecordFileName));
   ASSERT_TRUE(recordFile.record) << recordFile.error;
   const MapRecord& rec = *recordFile.record;
   EXPECT_EQ(rec.Get("units"), "mm");
@@ -180,7 +180,7 @@ TEST_F(GrblSimulatorTest, WholeRunWritesTheSurfaceAndTheWorkOffset) {
   GrblLogOptions importOptions;
   ASSERT_TRUE(ImportGrblLog(job, dir.File("probe-log.txt"), importOptions).succeeded);
   EXPECT_EQ(ReadFileBytes(dir.File("scan.csv")), written);
-  const MapRecordFile imported = ReadMapRecord(dir.path());
+  const MapRecordFile imported = ReadMapRecord(dir.File(kMapRecordFileName));
   ASSERT_TRUE(imported.record);
   EXPECT_EQ(imported.record->Get("repeat-touch"), PointLine(*run.repeat));
 }
@@ -239,7 +239,7 @@ TEST_F(GrblSimulatorTest, SeekThenTouchGivesTheMapOfASingleTouch) {
       EXPECT_EQ(streamed[k].x, maps.back()[k].x) << "point " << k + 1;
       EXPECT_NEAR(streamed[k].z, maps.back()[k].z, 0.00405) << "point " << k + 1;
     }
-    const MapRecordFile record = ReadMapRecord(dir.path());
+    const MapRecordFile record = ReadMapRecord(dir.File(kMapRecordFileName));
     ASSERT_TRUE(record.record);
     EXPECT_EQ(record.record->Get("touch"), single ? "single" : "seek-then-touch");
     EXPECT_EQ(record.record->Get("first-touch"), PointLine(streamed.front()));

@@ -306,7 +306,8 @@ TEST_F(GrblProbeLogTest, RealFirmwareLogsInEveryUnitsCombination) {
       std::filesystem::remove(dir.File("scan.rec"));
       if (withRecord) {
         std::error_code error;
-        ASSERT_TRUE(WriteMapRecord(dir.path(), RecordOfGrid(board, c.program), error));
+        ASSERT_TRUE(
+            WriteMapRecord(dir.File(kMapRecordFileName), RecordOfGrid(board, c.program), error));
       }
       GrblLogOptions options;
       options.programUnits = inch ? LengthUnits::kMillimetres : LengthUnits::kInches;
@@ -332,7 +333,7 @@ TEST_F(GrblProbeLogTest, RealFirmwareLogsInEveryUnitsCombination) {
         EXPECT_NEAR(p->z * unit, surface, 0.01) << lines[k];
       }
       // The record keeps what the import saw.
-      const MapRecordFile record = ReadMapRecord(dir.path());
+      const MapRecordFile record = ReadMapRecord(dir.File(kMapRecordFileName));
       ASSERT_TRUE(record.record) << record.error;
       EXPECT_EQ(record.record->Get("units"), inch ? "inch" : "mm");
       EXPECT_EQ(record.record->Get("grbl-log"), log);
@@ -342,8 +343,8 @@ TEST_F(GrblProbeLogTest, RealFirmwareLogsInEveryUnitsCombination) {
     // A record of the other units: the log answers another probing program.
     std::error_code error;
     ASSERT_TRUE(WriteMapRecord(
-        dir.path(), RecordOfGrid(board, inch ? LengthUnits::kMillimetres : LengthUnits::kInches),
-        error));
+        dir.File(kMapRecordFileName),
+        RecordOfGrid(board, inch ? LengthUnits::kMillimetres : LengthUnits::kInches), error));
     WriteFileBytes(dir.File("scan.csv"), "old\n");
     const CommandOutcome refused = ImportGrblLog(board, log, {});
     EXPECT_EQ(refused.failure,

@@ -77,21 +77,21 @@ TEST(MapRecordTest, RefusesWhatIsNoRecordOfThisVersion) {
 TEST(MapRecordTest, TheFileBesideScanCsv) {
   TempDir dir;
   // None: not an error, the map was made elsewhere.
-  MapRecordFile none = ReadMapRecord(dir.path());
+  MapRecordFile none = ReadMapRecord(dir.File(kMapRecordFileName));
   EXPECT_FALSE(none.found);
   EXPECT_TRUE(none.error.empty());
 
   MapRecord record;
   record.Set("units", "inch");
   std::error_code error;
-  ASSERT_TRUE(WriteMapRecord(dir.path(), record, error)) << error.message();
+  ASSERT_TRUE(WriteMapRecord(dir.File(kMapRecordFileName), record, error)) << error.message();
   EXPECT_EQ(ReadFileBytes(dir.File("scan.rec")), "orvane-map-record=1\nunits=inch\n");
-  MapRecordFile read = ReadMapRecord(dir.path());
+  MapRecordFile read = ReadMapRecord(dir.File(kMapRecordFileName));
   ASSERT_TRUE(read.record) << read.error;
   EXPECT_EQ(read.record->Get("units"), "inch");
 
   WriteFileBytes(dir.File("scan.rec"), "orvane-map-record=9\n");
-  MapRecordFile newer = ReadMapRecord(dir.path());
+  MapRecordFile newer = ReadMapRecord(dir.File(kMapRecordFileName));
   EXPECT_TRUE(newer.found);
   EXPECT_FALSE(newer.record);
   EXPECT_TRUE(newer.error.starts_with(dir.File("scan.rec") + ": version 9 was written by a later"))
@@ -99,10 +99,10 @@ TEST(MapRecordTest, TheFileBesideScanCsv) {
 
   std::filesystem::remove(dir.File("scan.rec"));
   std::filesystem::create_directory(dir.File("scan.rec"));
-  MapRecordFile folder = ReadMapRecord(dir.path());
+  MapRecordFile folder = ReadMapRecord(dir.File(kMapRecordFileName));
   EXPECT_TRUE(folder.found);
   EXPECT_EQ(folder.error, dir.File("scan.rec") + ": Is a directory");
-  EXPECT_FALSE(WriteMapRecord(dir.path(), record, error));
+  EXPECT_FALSE(WriteMapRecord(dir.File(kMapRecordFileName), record, error));
 }
 
 TEST(RecordedMapTest, KnownKeysReadAsTheirKindOrRefuse) {

@@ -354,15 +354,16 @@ void DialogLogic::OnViewMode(ViewMode mode) {
   // The probe points stand at the heights Run added the map's calibration to: the job's,
   // but none for a map imported from another tool.
   double calibration = job_.probeCalibration;
+  const JobFiles files(job_);
   if (mode == ViewMode::kMapData) {
     CommandOutcome unread;
-    if (const std::optional<ProbeMap> map = ReadMapRecordFor(job_, {}, unread)) {
+    if (const std::optional<ProbeMap> map = ReadMapRecordFor(job_, files, {}, unread)) {
       calibration = map->job.probeCalibration;
     }
   }
   SelectViewMode(previewState_, mode, calibration);
   // Repaints when the file loads; a missing file changes nothing.
-  if (segments_.LoadSegmentFile(JoinPath(job_.programDir, SegmentFileFor(mode)))) {
+  if (segments_.LoadSegmentFile(files.ToolpathFor(mode))) {
     view_.ShowingMode(mode);
   }
 }

@@ -560,8 +560,8 @@ void ProbePanelLogic::UpdatePanel() {
   for (const int id : kJogButtons) view_.SetEnabled(id, open);
   // A stopped run left the points it measured.
   std::error_code ignored;
-  const std::uintmax_t kept = std::filesystem::file_size(
-      PathFromUtf8(JoinPath(dialog_.job().programDir, kProbePointsFileName)), ignored);
+  const std::uintmax_t kept =
+      std::filesystem::file_size(PathFromUtf8(JobFiles(dialog_.job()).probePoints), ignored);
   view_.SetEnabled(kResumeButton, ready && !ignored && kept > 0);
   switch (link_) {
     case Link::kClosed:

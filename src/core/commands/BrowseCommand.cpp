@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commands/JobFiles.h"
 #include "commands/StatusText.h"
 #include "gcode/ProgramReading.h"
 #include "gcode/ProgramUnits.h"
@@ -87,7 +88,7 @@ ProgramScan ScanProgramFile(const std::string& path, const JobSettings& job, Com
     }
     if (!input->Rewind()) return cannotOpen({});
   }
-  segments.BeginSegmentFile(JoinPath(job.programDir, kOriginalSegmentFile));
+  segments.BeginSegmentFile(JobFiles(job).originalToolpath);
   BoundsScan bounds = ScanGCodeBounds(*input, reading, AreaOf(job), ui, segments);
   changes.area = bounds.adopted;
   const std::string fileName = Utf8FromPath(PathFromUtf8(path).filename());

@@ -35,7 +35,9 @@ CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
 
   // The map's record tells the probing program's units and must be of this job.
   CommandOutcome refused;
-  const std::optional<ProbeMap> map = ReadMapRecordFor(job, {}, refused, options.programUnits);
+  const JobFiles files(job);
+  const std::optional<ProbeMap> map =
+      ReadMapRecordFor(job, files, {}, refused, options.programUnits);
   if (!map) return fail(ReasonOf(refused));
   if (map->recorded.imported) {
     return fail(std::string(kMapRecordFileName) + " records a map imported from " +
@@ -64,7 +66,7 @@ CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
     }
   }
   if (!results) return fail(error);
-  const std::string target = JoinPath(job.programDir, kScanFileName);
+  const std::string& target = files.scan;
   OutputFile output;
   if (!output.Open(target)) return fail(target + ": cannot be created");
   output.Write(FormatScanCsv(*results));
@@ -84,9 +86,9 @@ CommandOutcome ImportGrblLog(const JobSettings& job, const std::string& logPath,
     ForgetRepeat(record);
   }
   std::error_code recordError;
-  if (!WriteMapRecord(job.programDir, record, recordError)) {
+  if (!WriteMapRecord(files.record, record, recordError)) {
     return fail(target + " was written, but its record could not be: " +
-                DescribeFileError(MapRecordPath(job.programDir), recordError));
+                DescribeFileError(files.record, recordError));
   }
 
   CommandOutcome outcome;

@@ -99,8 +99,6 @@ std::optional<G38ProbeSetup> MakeG38Setup(const JobSettings& job, const std::str
     reason += ") is neither 0 (mm) nor 1 (inch).";
     return std::nullopt;
   }
-  setup.logPath = JoinPath(job.programDir, kScanFileName);
-  setup.repeatPath = JoinPath(job.programDir, kRepeatResultsFileName);
   return setup;
 }
 
@@ -146,8 +144,9 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
                           const std::string& pathText, CommandUi& ui,
                           std::chrono::system_clock::time_point now) {
   if (pathText.empty()) return {};
+  const JobFiles files(job);
   std::string problem;
-  const std::optional<std::string> target = BuildOutputPath(job, pathText, kMapSuffix, &problem);
+  const std::optional<std::string> target = BuildOutputPath(files, pathText, kMapSuffix, &problem);
   if (!target) {
     return Failed(messages::kInputFileNameInvalid, problem);
   }
@@ -168,7 +167,11 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
   std::optional<LengthUnits> units;
   if (probesWithG38) {
     setup = MakeG38Setup(job, pathText, setupProblem);
-    if (setup) units = setup->units;
+    if (setup) {
+      units = setup->units;
+      setup->logPath = files.scan;
+      setup->repeatPath = files.repeatResults;
+    }
   } else {
     std::string readError;
     if (const std::optional<StatedUnits> stated = ReadStatedUnits(pathText, readError);
@@ -182,7 +185,7 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
   // Checked before anything is created, so that a refusal leaves an earlier program of
   // the same name as it was.
   if (!CheckProbeArea(probing, extent, ui, &problem) ||
-      !CheckWorkZero(probing, extent, ui, &problem) || !MakeOutputFolder(job, &problem)) {
+      !CheckWorkZero(probing, extent, ui, &problem) || !MakeOutputFolder(files, &problem)) {
     return MapFailure(problem);
   }
   std::string program;
@@ -220,9 +223,9 @@ CommandOutcome MapCommand(const JobSettings& job, const ProgramExtent& extent,
       {units, std::string(ControllerName(*controller)), sizes.said, *target, UtcTimestamp(now),
        *controller == ProbeController::kLinuxCnc ? setup->repeatPath : std::string()});
   std::error_code recordError;
-  if (!WriteMapRecord(job.programDir, record, recordError)) {
+  if (!WriteMapRecord(files.record, record, recordError)) {
     return MapFailure(*target + " was written, but not its record: " +
-                      DescribeFileError(MapRecordPath(job.programDir), recordError) +
+                      DescribeFileError(files.record, recordError) +
                       ". Run could not tell how the map was made: make the folder writable and "
                       "Map again.");
   }

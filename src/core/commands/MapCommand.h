@@ -30,9 +30,9 @@ std::string CheckG38Settings(const JobSettings& job);
 // line and the report: `seconds` of the probing program for `job`, its sizes in `units`.
 std::string MachineTimeNote(const JobSettings& job, double seconds, LengthUnits units);
 
-// The units and log file of a G38.2 program: the program's own G20/G21 when it states
-// one, else the operator's choice. nullopt, with the reason, when neither can be trusted
-// (the program unreadable or stating both).
+// The units of a G38.2 program: the program's own G20/G21 when it states one, else the
+// operator's choice. nullopt, with the reason, when neither can be trusted (the program
+// unreadable or stating both). The log files are the caller's to name.
 std::optional<G38ProbeSetup> MakeG38Setup(const JobSettings& job, const std::string& programPath,
                                           std::string& reason);
 

@@ -14,7 +14,7 @@ namespace orvane {
 
 CommandOutcome ExportMapCommand(const JobSettings& job, MapFormat format, const std::string& path) {
   CommandOutcome failure;
-  const std::optional<ProbeMap> map = ReadProbeMap(job, {}, failure);
+  const std::optional<ProbeMap> map = ReadProbeMap(job, JobFiles(job), {}, failure);
   if (!map) return failure;
   const GridMap grid = MapOfSurface(map->job, *map->surface, map->recordUnits);
   const MapFormatInfo& info = InfoOf(format);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "commands/CommandUi.h"
+#include "commands/JobFiles.h"
 #include "commands/ReprobeCommand.h"
 #include "gcode/ProgramUnits.h"
 #include "maps/MapFiles.h"
@@ -149,24 +150,25 @@ CommandOutcome ImportMapFile(const JobSettings& job, const std::string& path,
   const MapRecord record = RecordOfImport(taken, *units, seen);
 
   // The earlier map first, with its record: should what follows fail, both are kept.
-  const std::string scanPath = JoinPath(job.programDir, kScanFileName);
-  const std::string keptScan = JoinPath(job.programDir, kScanKeptFileName);
-  const std::string keptRecord = JoinPath(job.programDir, kRecordKeptFileName);
+  const JobFiles files(job);
+  const std::string& scanPath = files.scan;
+  const std::string& keptScan = files.scanKept;
+  const std::string& keptRecord = files.recordKept;
   bool hadScan = false;
   bool hadRecord = false;
   if (!KeepCopy(scanPath, keptScan, false, hadScan, reason) ||
-      (hadScan && !KeepCopy(MapRecordPath(job.programDir), keptRecord, true, hadRecord, reason))) {
+      (hadScan && !KeepCopy(files.record, keptRecord, true, hadRecord, reason))) {
     return fail(reason);
   }
   if (!WriteFile(scanPath, FormatScanCsv(walked->results), OutputFile::Mode::kText, reason)) {
     return fail(reason);
   }
-  if (!WriteMapRecord(job.programDir, record, error)) {
+  if (!WriteMapRecord(files.record, record, error)) {
     // The earlier record beside the new scan.csv would read it as the earlier map.
     std::error_code removed;
-    std::filesystem::remove(PathFromUtf8(MapRecordPath(job.programDir)), removed);
+    std::filesystem::remove(PathFromUtf8(files.record), removed);
     return fail(scanPath + " was written, but its record could not be: " +
-                DescribeFileError(MapRecordPath(job.programDir), error) +
+                DescribeFileError(files.record, error) +
                 ". Import the map again once the folder can be written");
   }
 

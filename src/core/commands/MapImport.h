@@ -17,9 +17,6 @@
 
 namespace orvane {
 
-// The earlier map's record, kept beside scan.csv.orig when an import replaces both.
-inline constexpr std::string_view kRecordKeptFileName = "scan.rec.orig";
-
 struct MapImportOptions {
   std::optional<MapFormat> format;   // as the operator names it; else told by the content
   std::optional<LengthUnits> units;  // the operator's, for a file that states none

@@ -54,8 +54,7 @@ std::string MapInUseNote(const ProbeMap& map) {
     return note;
   }
   std::string note = "probe map " + std::string(kScanFileName);
-  if (const std::string when = WrittenAt(JoinPath(map.job.programDir, kScanFileName));
-      !when.empty()) {
+  if (const std::string when = WrittenAt(map.files.scan); !when.empty()) {
     note += " of " + when;
   }
   if (!map.recorded.probingProgram.empty()) {
@@ -66,12 +65,11 @@ std::string MapInUseNote(const ProbeMap& map) {
 
 std::optional<std::string> MapKeptFor(const JobSettings& job, const std::string& pathText,
                                       const ProgramExtent& extent) {
+  const JobFiles files(job);
   std::error_code error;
-  if (!std::filesystem::exists(PathFromUtf8(JoinPath(job.programDir, kScanFileName)), error)) {
-    return std::nullopt;
-  }
+  if (!std::filesystem::exists(PathFromUtf8(files.scan), error)) return std::nullopt;
   CommandOutcome failure;
-  const std::optional<ProbeMap> map = ReadMapRecordFor(job, pathText, failure);
+  const std::optional<ProbeMap> map = ReadMapRecordFor(job, files, pathText, failure);
   if (!map || !map->record || !extent.cutsKnown) return std::nullopt;
   std::optional<LengthUnits> programUnits = map->recordUnits;
   if (const std::optional<StatedUnits>& stated = map->programUnits; stated && stated->first) {

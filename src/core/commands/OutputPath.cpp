@@ -7,7 +7,7 @@
 
 namespace orvane {
 
-std::optional<std::string> BuildOutputPath(const JobSettings& job, std::string_view pathText,
+std::optional<std::string> BuildOutputPath(const JobFiles& files, std::string_view pathText,
                                            std::string_view suffix, std::string* problem) {
   auto invalid = [&](std::string_view what) -> std::optional<std::string> {
     if (problem != nullptr) *problem = std::string(pathText) + ": " + std::string(what);
@@ -24,20 +24,17 @@ std::optional<std::string> BuildOutputPath(const JobSettings& job, std::string_v
   if (slash == std::string_view::npos) return invalid("no \"/\" before the last \".\"");
   const std::string_view name = stem.substr(slash + 1);  // may be empty
 
-  const std::string folder =
-      job.autoRun.get() ? JoinPath(job.programDir, kAutoRunDirName) : job.programDir;
   std::string fileName(name);
   fileName += suffix;
   fileName += extension;
-  return JoinPath(folder, fileName);
+  return JoinPath(files.outputFolder, fileName);
 }
 
-bool MakeOutputFolder(const JobSettings& job, std::string* problem) {
-  if (!job.autoRun.get()) return true;
-  const std::string folder = JoinPath(job.programDir, kAutoRunDirName);
-  const std::error_code error = MakeFolder(folder);
+bool MakeOutputFolder(const JobFiles& files, std::string* problem) {
+  if (!files.outputsInSubfolder) return true;
+  const std::error_code error = MakeFolder(files.outputFolder);
   if (!error) return true;
-  if (problem != nullptr) *problem = DescribeFileError(folder, error);
+  if (problem != nullptr) *problem = DescribeFileError(files.outputFolder, error);
   return false;
 }
 

@@ -33,18 +33,17 @@ std::unique_ptr<SurfacePreview> SurfaceAfterRun(const JobSettings& job,
                                                 const std::string& pathText) {
   // The heights' units: as Run read the map, by its record.
   CommandOutcome failure;
-  const std::optional<ProbeMap> record = ReadMapRecordFor(job, pathText, failure);
+  const std::optional<ProbeMap> record = ReadMapRecordFor(job, JobFiles(job), pathText, failure);
   return Preview(job, std::move(surface), record ? record->units : FirstStatedUnits(pathText));
 }
 
 PreviewSurfaceLoad SurfaceAtBrowse(const JobSettings& job, const std::string& pathText) {
   PreviewSurfaceLoad load;
+  const JobFiles files(job);
   std::error_code error;
-  if (!std::filesystem::exists(PathFromUtf8(JoinPath(job.programDir, kScanFileName)), error)) {
-    return load;
-  }
+  if (!std::filesystem::exists(PathFromUtf8(files.scan), error)) return load;
   CommandOutcome failure;
-  const std::optional<ProbeMap> map = ReadProbeMap(job, pathText, failure);
+  const std::optional<ProbeMap> map = ReadProbeMap(job, files, pathText, failure);
   if (!map) {
     load.whyNot = ReasonOf(failure);
     return load;

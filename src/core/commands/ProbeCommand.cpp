@@ -114,19 +114,20 @@ std::optional<ProbePlan> PlanProbe(const JobSettings& job, const ProgramExtent& 
   plan.run.port = request.port;
   plan.run.baud = request.baud;
   plan.resume = request.resume;
-  plan.pointsPath = JoinPath(job.programDir, kProbePointsFileName);
-  plan.logPath = JoinPath(job.programDir, kProbeLogFileName);
+  plan.files = JobFiles(job);
   if (request.resume) {
-    plan.run.measured = ReadStoppedRunPoints(plan.pointsPath, *plan.run.walk, problem);
+    plan.run.measured = ReadStoppedRunPoints(plan.files.probePoints, *plan.run.walk, problem);
     if (!plan.run.measured) {
       refused = Refused("Nothing to resume: " + problem);
       return std::nullopt;
     }
-  } else if (const auto earlier = ReadStoppedRunPoints(plan.pointsPath, *plan.run.walk, problem);
+  } else if (const auto earlier =
+                 ReadStoppedRunPoints(plan.files.probePoints, *plan.run.walk, problem);
              earlier && !earlier->empty()) {
     std::string note = "The ";
     AppendInteger(note, static_cast<std::int64_t>(earlier->size()));
-    note += " points of a stopped run in " + plan.pointsPath + " were dropped: this is a new run.";
+    note += " points of a stopped run in " + plan.files.probePoints +
+            " were dropped: this is a new run.";
     plan.notes.push_back(note);
   }
   return plan;
@@ -136,8 +137,8 @@ ProbeOutcome CarryOutProbe(const ProbePlan& plan, const ProbingRun& runProbing,
                            ProbeRunObserver* observer) {
   ProbeOutcome result;
   const JobSettings& job = plan.run.job;
-  const std::string& pointsPath = plan.pointsPath;
-  const std::string& logPath = plan.logPath;
+  const std::string& pointsPath = plan.files.probePoints;
+  const std::string& logPath = plan.files.probeLog;
   std::vector<std::string> notes = plan.notes;
   LineLog transcriptLog;
   LineLog pointsLog;
@@ -176,8 +177,8 @@ ProbeOutcome CarryOutProbe(const ProbePlan& plan, const ProbingRun& runProbing,
     kept += " points measured, kept in " + pointsPath + "; scan.csv was not touched.";
     notes.push_back(kept);
   } else {
-    const std::string target = JoinPath(job.programDir, kScanFileName);
-    const std::string recordPath = MapRecordPath(job.programDir);
+    const std::string& target = plan.files.scan;
+    const std::string& recordPath = plan.files.record;
     // Both files complete before either replaces its earlier one: a record of another
     // map must never stand beside these results.
     OutputFile output;

@@ -16,6 +16,7 @@
 #include "commands/BrowseCommand.h"
 #include "commands/CommandOutcome.h"
 #include "commands/CommandUi.h"
+#include "commands/JobFiles.h"
 #include "job/JobSettings.h"
 #include "link/ByteLink.h"
 #include "link/SerialPort.h"
@@ -24,9 +25,6 @@
 #include "machine/MachineStart.h"
 
 namespace orvane {
-
-inline constexpr std::string_view kProbeLogFileName = "probe-log.txt";
-inline constexpr std::string_view kProbePointsFileName = "probe-points.csv";
 
 struct ProbeRequest {
   ZeroSteps steps;
@@ -47,8 +45,7 @@ struct ProbeOutcome {
 struct ProbePlan {
   ProbeRunRequest run;  // the job with it
   bool resume = false;
-  std::string pointsPath;          // probe-points.csv
-  std::string logPath;             // probe-log.txt
+  JobFiles files;                  // probe-points.csv, probe-log.txt, scan.csv and its record
   std::vector<std::string> notes;  // findings before the run (a stopped run's points dropped)
 };
 

@@ -7,15 +7,15 @@
 #include "gcode/ProgramUnits.h"
 #include "job/ProbingSizes.h"
 #include "probing/ScanResults.h"
-#include "text/FileSystem.h"
 
 namespace orvane {
 
-std::optional<ProbeMap> ReadMapRecordFor(const JobSettings& job, const std::string& pathText,
-                                         CommandOutcome& failure,
+std::optional<ProbeMap> ReadMapRecordFor(const JobSettings& job, const JobFiles& files,
+                                         const std::string& pathText, CommandOutcome& failure,
                                          std::optional<LengthUnits> unitsWithoutRecord) {
   ProbeMap map;
-  MapRecordFile file = ReadMapRecord(job.programDir);
+  map.files = files;
+  MapRecordFile file = ReadMapRecord(files.record);
   if (!file.error.empty()) {
     failure = Failed(messages::kCsvFileError,
                      file.error + ". Map again, which writes a new record, or remove " +
@@ -78,20 +78,19 @@ std::optional<ProbeMap> ReadMapRecordFor(const JobSettings& job, const std::stri
   if (!map.recorded.probingProgram.empty()) {
     map.probingProgram = map.recorded.probingProgram;
   } else if (!pathText.empty() && !map.recorded.imported && !map.recorded.probedLive) {
-    map.probingProgram = BuildOutputPath(job, pathText, kMapSuffix).value_or(std::string());
+    map.probingProgram = BuildOutputPath(files, pathText, kMapSuffix).value_or(std::string());
   }
   return map;
 }
 
-std::optional<ProbeMap> ReadProbeMap(const JobSettings& job, const std::string& pathText,
-                                     CommandOutcome& failure,
+std::optional<ProbeMap> ReadProbeMap(const JobSettings& job, const JobFiles& files,
+                                     const std::string& pathText, CommandOutcome& failure,
                                      std::optional<LengthUnits> unitsWithoutRecord) {
-  std::optional<ProbeMap> map = ReadMapRecordFor(job, pathText, failure, unitsWithoutRecord);
+  std::optional<ProbeMap> map = ReadMapRecordFor(job, files, pathText, failure, unitsWithoutRecord);
   if (!map) return std::nullopt;
   map->surface = std::make_shared<ProbedSurface>();
   if (const std::optional<ScanResultsError> error =
-          ReadProbeResults(JoinPath(job.programDir, kScanFileName), *map->walk,
-                           map->job.probeCalibration, *map->surface)) {
+          ReadProbeResults(files.scan, *map->walk, map->job.probeCalibration, *map->surface)) {
     failure = Failed(error->unreadable ? messages::kCantOpenScanCsv : messages::kCsvFileError,
                      error->reason);
     return std::nullopt;

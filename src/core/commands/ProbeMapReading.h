@@ -12,6 +12,7 @@
 #include <string>
 
 #include "commands/CommandOutcome.h"
+#include "commands/JobFiles.h"
 #include "gcode/ProgramUnits.h"
 #include "geom/LengthUnits.h"
 #include "job/JobSettings.h"
@@ -36,6 +37,7 @@ struct ProbeMap {
   JobSettings job;
   // Its grid as the probing program walked it, worked out once from `job`.
   std::shared_ptr<const ProbeWalk> walk;
+  JobFiles files;  // the files of the job's folder: scan.csv and its record among them
   // The probing program the results answer: the record's, else (but for a map probed
   // live) the one Map writes for the program.
   std::string probingProgram;
@@ -46,20 +48,21 @@ struct ProbeMap {
   std::string recordNote;
 };
 
-// The record beside scan.csv and what follows from it for `job` and the program
-// `pathText` names (empty: none), without the surface; nullopt, with the failed outcome in
-// `failure` ("CSV File Error." and why), when the record is there but damaged, of a later
-// version, or of another job. Without the record's units the map is taken to be in
-// `unitsWithoutRecord`, or when not given in those the program states first.
+// The record beside scan.csv and what follows from it for `job`, whose folder holds
+// `files`, and the program `pathText` names (empty: none), without the surface; nullopt,
+// with the failed outcome in `failure` ("CSV File Error." and why), when the record is
+// there but damaged, of a later version, or of another job. Without the record's units the
+// map is taken to be in `unitsWithoutRecord`, or when not given in those the program
+// states first.
 std::optional<ProbeMap> ReadMapRecordFor(
-    const JobSettings& job, const std::string& pathText, CommandOutcome& failure,
-    std::optional<LengthUnits> unitsWithoutRecord = std::nullopt);
+    const JobSettings& job, const JobFiles& files, const std::string& pathText,
+    CommandOutcome& failure, std::optional<LengthUnits> unitsWithoutRecord = std::nullopt);
 
 // scan.csv read for `job` and the program `pathText` names; nullopt, with the failed
 // outcome in `failure`, when scan.csv cannot be read for it (ReadProbeResults) or its
 // record refuses the job (ReadMapRecordFor).
-std::optional<ProbeMap> ReadProbeMap(const JobSettings& job, const std::string& pathText,
-                                     CommandOutcome& failure,
+std::optional<ProbeMap> ReadProbeMap(const JobSettings& job, const JobFiles& files,
+                                     const std::string& pathText, CommandOutcome& failure,
                                      std::optional<LengthUnits> unitsWithoutRecord = std::nullopt);
 
 // "probe map in mm, program in inch: converted", for the report; empty without the map's

@@ -80,8 +80,7 @@ RepeatCheck CheckRepeat(const ProbeMap& map) {
   } else if (!recorded.repeatResults.empty()) {
     // The grid's first point as LinuxCNC logged it: the calibration put back.
     if (map.surface) first = map.surface->grid.at(0, 0).z + map.job.probeCalibration;
-    again =
-        LoggedRepeat(recorded.repeatResults, JoinPath(map.job.programDir, kScanFileName), missing);
+    again = LoggedRepeat(recorded.repeatResults, map.files.scan, missing);
   } else if (recorded.layout && recorded.layout->repeatsFirst) {
     missing = "the record holds no second touch of it";
   }

@@ -45,10 +45,11 @@ struct ProbedScan {
   SuspectCheck check;
 };
 
-std::optional<ProbedScan> ReadSuspects(const JobSettings& job, const std::string& pathText,
+std::optional<ProbedScan> ReadSuspects(const JobSettings& job, const JobFiles& files,
+                                       const std::string& pathText,
                                        std::optional<ProbeUnits> unitsWithoutRecord,
                                        CommandOutcome& failure) {
-  std::optional<ProbeMap> map = ReadProbeMap(job, pathText, failure, unitsWithoutRecord);
+  std::optional<ProbeMap> map = ReadProbeMap(job, files, pathText, failure, unitsWithoutRecord);
   if (!map) return std::nullopt;
   if (map->recorded.imported) {
     // Its points were probed by another tool, with its own probe and zero.
@@ -209,22 +210,23 @@ CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& path
   auto fail = [](std::string_view reason) {
     return Failed(messages::kMapFileCreationFailed, reason);
   };
+  const JobFiles files(job);
   std::string problem;
   const std::optional<std::string> target =
-      BuildOutputPath(job, pathText, kReprobeSuffix, &problem);
+      BuildOutputPath(files, pathText, kReprobeSuffix, &problem);
   if (!target) return Failed(messages::kInputFileNameInvalid, problem);
   const std::optional<ProbeController> controller = G38Controller(job, problem);
   if (!controller) return fail(problem);
   if (std::string reason = CheckG38Settings(job); !reason.empty()) return fail(reason);
   std::optional<G38ProbeSetup> setup = MakeG38Setup(job, pathText, problem);
   if (!setup) return fail(problem);
-  setup->logPath = JoinPath(job.programDir, kReprobeResultsFileName);
+  setup->logPath = files.reprobeResults;
   if (*controller == ProbeController::kLinuxCnc) {
     if (std::string reason = LogPathProblem(setup->logPath); !reason.empty()) return fail(reason);
   }
 
   CommandOutcome failure;
-  const std::optional<ProbedScan> scan = ReadSuspects(job, pathText, setup->units, failure);
+  const std::optional<ProbedScan> scan = ReadSuspects(job, files, pathText, setup->units, failure);
   if (!scan) return failure;
   // The points are probed again in the map's units, whatever the program's.
   if (scan->map.recordUnits && *scan->map.recordUnits != setup->units) {
@@ -249,7 +251,7 @@ CommandOutcome ReprobeMapCommand(const JobSettings& job, const std::string& path
     return outcome;
   }
   const ReprobePlan plan = PlanReprobe(ProbeWalk(probing), scan->check);
-  if (!MakeOutputFolder(job, &problem)) return fail(problem);
+  if (!MakeOutputFolder(files, &problem)) return fail(problem);
   OutputFile output;
   bool written = false;
   if (output.Open(*target)) {
@@ -278,7 +280,9 @@ CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsP
   const std::optional<ProbeController> controller = G38Controller(job, reason);
   if (!controller) return fail(reason);
   CommandOutcome failure;
-  const std::optional<ProbedScan> probed = ReadSuspects(job, {}, options.programUnits, failure);
+  const JobFiles files(job);
+  const std::optional<ProbedScan> probed =
+      ReadSuspects(job, files, {}, options.programUnits, failure);
   if (!probed) return failure;
   // The re-probe program was written in the map's units, as its record gives them.
   const ProbeUnits units = probed->map.recordUnits.value_or(options.programUnits);
@@ -303,7 +307,7 @@ CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsP
     return fail(mismatch);
   }
 
-  const std::string scanPath = JoinPath(job.programDir, kScanFileName);
+  const std::string& scanPath = files.scan;
   const std::optional<std::string> original = ReadBytes(scanPath, reason);
   if (!original) return Failed(messages::kCantOpenScanCsv, reason);
   const std::optional<TextPieces> scanText = ReadPieces(scanPath, reason);
@@ -318,7 +322,7 @@ CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsP
   if (!merge) return fail(reason);
 
   // The earlier file first: should scan.csv then fail, both hold what was measured.
-  const std::string keptPath = JoinPath(job.programDir, kScanKeptFileName);
+  const std::string& keptPath = files.scanKept;
   if (!WriteBytes(keptPath, *original, reason) ||
       !WriteBytes(scanPath, MergedScanText(*scanText, scan, merge->results), reason)) {
     return Failed(messages::kFileCreationFailed, reason);
@@ -327,10 +331,10 @@ CommandOutcome ImportReprobe(const JobSettings& job, const std::string& resultsP
   MapRecord record = probed->map.record ? *probed->map.record : RecordOfGrid(mapJob, units);
   RecordReprobe(record, merge->replaced.size(), resultsPath, UtcTimestamp(now));
   std::error_code recordError;
-  if (!WriteMapRecord(job.programDir, record, recordError)) {
-    return Failed(messages::kFileCreationFailed,
-                  scanPath + " was written, but its record could not be: " +
-                      DescribeFileError(MapRecordPath(job.programDir), recordError));
+  if (!WriteMapRecord(files.record, record, recordError)) {
+    return Failed(messages::kFileCreationFailed, scanPath +
+                                                     " was written, but its record could not be: " +
+                                                     DescribeFileError(files.record, recordError));
   }
 
   CommandOutcome outcome;

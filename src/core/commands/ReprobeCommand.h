@@ -15,10 +15,6 @@
 namespace orvane {
 
 inline constexpr std::string_view kReprobeSuffix = "_REPROBE";
-// Where LinuxCNC logs the re-probe results, beside scan.csv and never over it.
-inline constexpr std::string_view kReprobeResultsFileName = "scan-reprobe.csv";
-// scan.csv as it was before an import replaced points in it.
-inline constexpr std::string_view kScanKeptFileName = "scan.csv.orig";
 
 // The smallest difference worth a question in `units`: Run's floor for suspect points,
 // and how far a point that passed may move between two probings of it.

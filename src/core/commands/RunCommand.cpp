@@ -34,11 +34,12 @@ void FinishWithProbeBounds(SegmentWriter& segments, const JobSettings& job,
                              static_cast<float>(job.yEnd), static_cast<float>(surface.zMax));
 }
 
-// The probe points for the preview, column by column with rows rising, each a vertical
-// piece up to the height the probe reported.
-void WriteProbePoints(const JobSettings& job, const ProbedSurface& surface,
-                      SegmentWriter& segments) {
-  segments.BeginSegmentFile(JoinPath(job.programDir, kProbeSegmentFile));
+// The probe points of `map` for the preview, column by column with rows rising, each a
+// vertical piece up to the height the probe reported.
+void WriteProbePoints(const ProbeMap& map, SegmentWriter& segments) {
+  const JobSettings& job = map.job;
+  const ProbedSurface& surface = *map.surface;
+  segments.BeginSegmentFile(map.files.probeToolpath);
   for (int xi = 0; xi < job.xPoints; ++xi) {
     for (int yi = 0; yi < job.yPoints; ++yi) {
       const Point3& p = surface.grid.at(xi, yi);
@@ -105,15 +106,27 @@ CommandOutcome CancelRun(OutputFile& output, HeldSegmentFiles& held) {
   return outcome;
 }
 
-// Run's last steps: the program read the job's way and written compensated. Either
-// reading may refuse: the whole program is read once before a byte is written, so that a
-// refused program leaves every earlier output as it was.
-CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, TimedAnswers& ui,
-                        SegmentWriter& segments, TextLineReader& input, OutputFile& output,
-                        HeldSegmentFiles& held, const std::string& target,
-                        std::chrono::steady_clock::time_point started, std::string_view zeroNote) {
+// What every step of Run goes by besides the map: the program and its scan, the
+// operator, the preview's files and when Run started.
+struct RunWork {
+  const ProgramExtent& scanned;
+  const std::string& pathText;
+  TimedAnswers& ui;
+  SegmentWriter& segments;
+  HeldSegmentFiles& held;  // DRAWMD.TMP and DRAWNG.TMP as they were, for a cancel
+  std::chrono::steady_clock::time_point started;
+};
+
+// Run's last steps: the program read the job's way and written compensated to `target`
+// over `map`. Either reading may refuse: the whole program is read once before a byte is
+// written, so that a refused program leaves every earlier output as it was.
+CommandOutcome WriteRun(const ProbeMap& map, const RunWork& work, TextLineReader& input,
+                        OutputFile& output, const std::string& target, std::string_view zeroNote) {
   const JobSettings& job = map.job;
   const ProbedSurface& surface = *map.surface;
+  TimedAnswers& ui = work.ui;
+  SegmentWriter& segments = work.segments;
+  HeldSegmentFiles& held = work.held;
   input.SetProgressCallback([&ui](const ReadProgress& progress) { return ui.Progress(progress); });
   const Reading reading = job.reading.get();
   RunCheck check(ConvertsUnits(map));
@@ -126,13 +139,13 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
     outcome.refusal = check.refusal();
     return outcome;
   }
-  const ProgramExtent extent = check.ExtentInMapUnits(scanned);
+  const ProgramExtent extent = check.ExtentInMapUnits(work.scanned);
   if (!input.Rewind()) {
     output.Discard();
     return Failed(messages::kFileCreationFailed, "the program could not be read again");
   }
 
-  segments.BeginSegmentFile(JoinPath(job.programDir, kModifiedSegmentFile));
+  segments.BeginSegmentFile(map.files.modifiedToolpath);
   // A declined question keeps the earlier "_RUN" program, as does a failed write.
   if (CutsBeyondProbeArea(job, extent)) {
     const std::string beyond = DescribeCutsBeyondArea(job, extent);
@@ -145,7 +158,7 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
   }
   const HeightMap heights(job, surface);
   const CompensationReport report =
-      WriteCompensatedGCode(input, output, job, heights, segments, map.recordUnits);
+      WriteCompensatedGCode(input, output, job, heights, segments, map.files.scan, map.recordUnits);
   if (input.Cancelled()) return CancelRun(output, held);
   FinishWithProbeBounds(segments, job, surface);
   if (report.refusal) {
@@ -157,7 +170,7 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
   }
   // The time the operator took to answer is not the command's.
   const std::chrono::duration<double> seconds =
-      std::chrono::steady_clock::now() - started - ui.answering();
+      std::chrono::steady_clock::now() - work.started - ui.answering();
   CommandOutcome outcome;
   outcome.succeeded = true;
   // A program with moves that do not follow the surface must not look like a success.
@@ -187,19 +200,15 @@ CommandOutcome WriteRun(const ProbeMap& map, const ProgramExtent& scanned, Timed
 
 // Run once scan.csv was read into the map's surface; with `shift`, over the surface shifted
 // to a new tool's Z zero, once the map as read passed its checks.
-CommandOutcome RunOverSurface(const ProbeMap& read, const ProgramExtent& extent,
-                              const std::string& pathText, TimedAnswers& ui,
-                              SegmentWriter& segments, HeldSegmentFiles& held,
-                              std::chrono::steady_clock::time_point started,
-                              const ZeroShift* shift) {
-  if (std::optional<CommandOutcome> declined = CheckScanBeforeRun(read, ui)) {
+CommandOutcome RunOverSurface(const ProbeMap& read, const ZeroShift* shift, const RunWork& work) {
+  if (std::optional<CommandOutcome> declined = CheckScanBeforeRun(read, work.ui)) {
     return *std::move(declined);
   }
   ProbeMap map = read;
   if (shift != nullptr) map.surface = shift->surface;
-  const JobSettings& job = map.job;
-  WriteProbePoints(job, *map.surface, segments);
+  WriteProbePoints(map, work.segments);
 
+  const std::string& pathText = work.pathText;
   if (pathText.empty()) return Failed(messages::kInputFileNameInvalid, "the path is empty");
   std::error_code error;
   std::optional<TextLineReader> input = TextLineReader::Open(pathText, &error);
@@ -207,15 +216,16 @@ CommandOutcome RunOverSurface(const ProbeMap& read, const ProgramExtent& extent,
     return Failed(messages::kCantOpenInputFile, DescribeFileError(pathText, error));
   }
   std::string problem;
-  const std::optional<std::string> target = BuildOutputPath(job, pathText, kRunSuffix, &problem);
+  const std::optional<std::string> target =
+      BuildOutputPath(map.files, pathText, kRunSuffix, &problem);
   if (!target) return Failed(messages::kInputFileNameInvalid, problem);
-  if (!MakeOutputFolder(job, &problem)) return Failed(messages::kCantOpenOutputFile, problem);
+  if (!MakeOutputFolder(map.files, &problem)) return Failed(messages::kCantOpenOutputFile, problem);
   OutputFile output;
   if (!output.Open(*target)) {
     return Failed(messages::kCantOpenOutputFile, DescribeFileError(*target, output.error()));
   }
 
-  return WriteRun(map, extent, ui, segments, *input, output, held, *target, started,
+  return WriteRun(map, work, *input, output, *target,
                   shift != nullptr ? std::string_view(shift->note) : std::string_view());
 }
 
@@ -229,7 +239,7 @@ CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
   // A cancelled Run leaves DRAWMD.TMP and DRAWNG.TMP as they were.
   HeldSegmentFiles held(segments);
   CommandOutcome failure;
-  const std::optional<ProbeMap> map = ReadProbeMap(job, pathText, failure);
+  const std::optional<ProbeMap> map = ReadProbeMap(job, JobFiles(job), pathText, failure);
   if (!map) return failure;
   std::optional<ZeroShift> shift;
   if (zeroAt) {
@@ -241,22 +251,21 @@ CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
       return refused;
     }
   }
-  CommandOutcome outcome = RunOverSurface(*map, extent, pathText, ui, segments, held, started,
-                                          shift ? &*shift : nullptr);
+  CommandOutcome outcome = RunOverSurface(*map, shift ? &*shift : nullptr,
+                                          {extent, pathText, ui, segments, held, started});
   outcome.surface = shift ? shift->surface : map->surface;
   return outcome;
 }
 
 CompensationReport WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
                                          const JobSettings& job, const HeightMap& heights,
-                                         SegmentWriter& segments,
+                                         SegmentWriter& segments, std::string_view scanFile,
                                          std::optional<LengthUnits> mapUnits) {
   const Reading reading = job.reading.get();
   // Only the modal reading's output is marked: the strict one's is as it always was.
-  const std::string surfaceFile = JoinPath(job.programDir, kScanFileName);
   Compensator compensator(
       output, job, heights, segments,
-      reading == Reading::kModal ? std::optional<std::string_view>(surfaceFile) : std::nullopt);
+      reading == Reading::kModal ? std::optional<std::string_view>(scanFile) : std::nullopt);
   ReadProgram(input, reading, compensator, MotionWordSpaces::kKept, mapUnits);
   if (!input.Cancelled()) compensator.Finish();
   return compensator.report();

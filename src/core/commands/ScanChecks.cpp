@@ -76,9 +76,8 @@ std::string SuspectFinding(const JobSettings& job, const ProbeGrid& grid, Length
 
 // scan.csv older than the probing program it answers: the results were taken before that
 // program existed, so for another one.
-std::string AgeFinding(const JobSettings& job, std::string_view probing) {
+std::string AgeFinding(const std::string& scan, std::string_view probing) {
   if (probing.empty()) return {};
-  const std::string scan = JoinPath(job.programDir, kScanFileName);
   std::error_code error;
   const auto probingTime = std::filesystem::last_write_time(PathOf(std::string(probing)), error);
   if (error) return {};  // no probing program here: nothing to compare with
@@ -96,24 +95,15 @@ LengthUnits FirstStatedUnits(const std::string& pathText) {
   return stated && stated->first ? stated->first->units : LengthUnits::kMillimetres;
 }
 
-std::string FindScanDoubts(const JobSettings& job, const ProbedSurface& surface,
-                           std::string_view probingProgram, LengthUnits units) {
+std::string FindScanDoubts(const ProbeMap& map) {
+  const ProbeGrid& grid = map.surface->grid;
   std::string findings;
   for (const std::string& finding :
-       {CalibrationFinding(job, surface.grid), SuspectFinding(job, surface.grid, units),
-        AgeFinding(job, probingProgram)}) {
+       {CalibrationFinding(map.job, grid), SuspectFinding(map.job, grid, map.units),
+        AgeFinding(map.files.scan, map.probingProgram), CheckRepeat(map).finding}) {
     if (finding.empty()) continue;
     if (!findings.empty()) findings += '\n';
     findings += finding;
-  }
-  return findings;
-}
-
-std::string FindScanDoubts(const ProbeMap& map) {
-  std::string findings = FindScanDoubts(map.job, *map.surface, map.probingProgram, map.units);
-  if (const std::string repeat = CheckRepeat(map).finding; !repeat.empty()) {
-    if (!findings.empty()) findings += '\n';
-    findings += repeat;
   }
   return findings;
 }

@@ -17,14 +17,10 @@
 
 namespace orvane {
 
-// What the checks found of `surface`, just read from scan.csv for the job, whose heights
-// are in `units`, against `probingProgram`, the program the results answer (none: empty):
-// one finding a line, empty when none.
-std::string FindScanDoubts(const JobSettings& job, const ProbedSurface& surface,
-                           std::string_view probingProgram, LengthUnits units);
-
-// The same of `map` as read for Run, with the repeat of its first point
-// (commands/RepeatCheck.h) beyond its tolerance or missing.
+// What the checks found of `map` as read for Run (its surface, in the map's units, against
+// the probing program the results answer, and the repeat of its first point,
+// commands/RepeatCheck.h, beyond its tolerance or missing): one finding a line, empty
+// when none.
 std::string FindScanDoubts(const ProbeMap& map);
 
 // The units the program at `pathText` states first; millimetres when it states none.

@@ -61,7 +61,7 @@ std::optional<CommandOutcome> WritePicture(const JobSettings& job, const ProbedS
 CommandOutcome SurfaceCommand(const JobSettings& job, const ProgramScan* program,
                               const std::string& svgPath) {
   CommandOutcome failure;
-  const std::optional<ProbeMap> map = ReadProbeMap(job, {}, failure);
+  const std::optional<ProbeMap> map = ReadProbeMap(job, JobFiles(job), {}, failure);
   if (!map) return failure;
   const ProbedSurface& surface = *map->surface;
   const std::optional<SurfaceFigures> figures =

@@ -28,11 +28,12 @@ std::optional<fs::file_time_type> ModifiedAt(const std::string& path) {
 
 bool ModifiedToolpathBelongsTo(const JobSettings& job, const std::string& programPath) {
   if (programPath.empty()) return false;
-  const std::optional<std::string> runOutput = BuildOutputPath(job, programPath, kRunSuffix);
+  const JobFiles files(job);
+  const std::optional<std::string> runOutput = BuildOutputPath(files, programPath, kRunSuffix);
   if (!runOutput) return false;
   const auto program = ModifiedAt(programPath);
   const auto output = ModifiedAt(*runOutput);
-  const auto toolpath = ModifiedAt(JoinPath(job.programDir, kModifiedSegmentFile));
+  const auto toolpath = ModifiedAt(files.modifiedToolpath);
   if (!program || !output || !toolpath) return false;
   const std::chrono::duration<double> apart = *output - *toolpath;
   return *program <= *output && std::abs(apart.count()) <= kSameRunSeconds;

@@ -136,13 +136,8 @@ std::optional<MapRecord> ParseMapRecord(std::string_view text, std::string& erro
   return record;
 }
 
-std::string MapRecordPath(std::string_view programDir) {
-  return JoinPath(programDir, kMapRecordFileName);
-}
-
-MapRecordFile ReadMapRecord(std::string_view programDir) {
+MapRecordFile ReadMapRecord(const std::string& path) {
   MapRecordFile file;
-  const std::string path = MapRecordPath(programDir);
   std::error_code error;
   const std::optional<std::string> text = ReadWholeFile(path, error);
   if (!text) {
@@ -159,8 +154,7 @@ MapRecordFile ReadMapRecord(std::string_view programDir) {
   return file;
 }
 
-bool WriteMapRecord(std::string_view programDir, const MapRecord& record, std::error_code& error) {
-  const std::string path = MapRecordPath(programDir);
+bool WriteMapRecord(const std::string& path, const MapRecord& record, std::error_code& error) {
   OutputFile output;
   if (output.Open(path)) {
     output.Write(FormatMapRecord(record));

@@ -69,18 +69,16 @@ std::string FormatMapRecord(const MapRecord& record);
 // newer version, a line without "=", a key given twice).
 std::optional<MapRecord> ParseMapRecord(std::string_view text, std::string& error);
 
-std::string MapRecordPath(std::string_view programDir);
-
-// The record in the program folder, as read.
+// The record at `path` (the program folder's scan.rec), as read.
 struct MapRecordFile {
   bool found = false;               // scan.rec is there
   std::optional<MapRecord> record;  // read, when found and readable
   std::string error;                // found but not read: the path and why
 };
-MapRecordFile ReadMapRecord(std::string_view programDir);
+MapRecordFile ReadMapRecord(const std::string& path);
 
-// Writes `record` as scan.rec in the program folder, replacing the earlier file only once
-// the new one is complete. False, with the system's reason in `error`, when it cannot.
-bool WriteMapRecord(std::string_view programDir, const MapRecord& record, std::error_code& error);
+// Writes `record` at `path`, replacing the earlier file only once the new one is
+// complete. False, with the system's reason in `error`, when it cannot.
+bool WriteMapRecord(const std::string& path, const MapRecord& record, std::error_code& error);
 
 }  // namespace orvane
