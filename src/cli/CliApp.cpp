@@ -204,12 +204,13 @@ JobSettings MakeJob(const CliOptions& options, const CliStreams& streams) {
   if (!options.points && !load.pointCountsNote.empty()) {
     Print(streams.errors, "note: " + load.pointCountsNote + "\n");
   }
-  JobSettings job = WithInput(loaded.job, InputOf(options));
+  JobSettings job = std::move(loaded.job);
+  TakeInput(job, InputOf(options));
   // The probe cycle's start calibration under a G38.2 controller drops every height by
   // one unit: it takes the value that fits, unless the operator gave one.
   if (!options.calibration) {
     if (const std::optional<CalibrationFit> fit = FitCalibration(job)) {
-      job = WithChanges(job, fit->changes);
+      TakeChanges(job, fit->changes);
       Print(streams.errors, "note: " + fit->note + " Give --calibration to use another value.\n");
     }
   }
@@ -265,7 +266,7 @@ bool ImportOrExportMap(const CliOptions& options, JobSettings& job, const std::s
   CommandOutcome outcome;
   if (options.command == Command::kMapsImport) {
     outcome = ImportMapFile(job, path, {options.mapFormat, options.probeUnits, {}});
-    job = WithChanges(job, outcome.changes);
+    TakeChanges(job, outcome.changes);
   } else {
     outcome = ExportMapCommand(job, *options.mapFormat, path);
   }
@@ -296,7 +297,7 @@ bool ShowSurface(const CliOptions& options, JobSettings& job, const std::string&
     ui.StartWork("Scanning " + Utf8FromPath(PathFromUtf8(path).filename()));
     scan = ScanProgramFile(path, job, ui, segments);
     ui.EndWork();
-    job = WithChanges(job, scan->outcome.changes);
+    TakeChanges(job, scan->outcome.changes);
     if (!ShowOutcome(scan->outcome, streams)) return false;
   }
   const std::string svg = options.svg ? MakeAbsolute(*options.svg) : std::string();
@@ -323,7 +324,7 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
   ui.StartWork("Scanning " + name);
   const ProgramScan scan = ScanProgramFile(path, job, ui, segments);
   ui.EndWork();
-  job = WithChanges(job, scan.outcome.changes);
+  TakeChanges(job, scan.outcome.changes);
   // A program the reading refuses is neither probed for nor compensated.
   if (!ShowOutcome(scan.outcome, streams)) return false;
   if (options.command == Command::kScan) {
@@ -333,7 +334,7 @@ bool RunCommandLine(const CliOptions& options, JobSettings& job, const std::stri
   if (options.command == Command::kMap) {
     const CommandOutcome outcome = MapCommand(job, scan.extent, path, ui);
     if (!ShowOutcome(outcome, streams)) return false;
-    job = WithChanges(job, outcome.changes);
+    TakeChanges(job, outcome.changes);
     PrintNotes(outcome.report, streams);
     PrintWritten(outcome, streams);
     return true;

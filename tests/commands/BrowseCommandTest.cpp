@@ -31,7 +31,7 @@ struct Scan {
   // True once the program was read to its end, a refused one too.
   bool Run() {
     result = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
-    job = WithChanges(job, result.outcome.changes);
+    TakeChanges(job, result.outcome.changes);
     ui.Show(result.outcome);
     loaded = LoadSegmentFile(dir.File(kOriginalSegmentFile), drawing);
     return result.read;

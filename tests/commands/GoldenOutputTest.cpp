@@ -154,7 +154,7 @@ JobOutputs BrowseAndRun(const std::string& program, bool modal = false,
   SegmentWriter segments;
   const ProgramScan scan = ScanProgramFile(dir.File("LID.TAP"), job, ui, segments);
   EXPECT_TRUE(scan.outcome.succeeded);
-  static_cast<JobSettings&>(job) = WithChanges(job, scan.outcome.changes);
+  TakeChanges(job, scan.outcome.changes);
   ProbeSurface(job);
 
   auto input = TextLineReader::Open(dir.File("LID.TAP"));

@@ -61,7 +61,8 @@ TEST(JobAssemblyTest, FitsTheProbeCyclesStartCalibrationToAG38Controller) {
     EXPECT_EQ(fit->changes.calibration, c.fitted);
     EXPECT_TRUE(fit->changes.area == std::nullopt && !fit->changes.sizesUnits);
     EXPECT_EQ(fit->note.rfind("Probe Calibration set to 0 for ", 0), 0u) << fit->note;
-    EXPECT_EQ(WithChanges(job, fit->changes).probeCalibration, *c.fitted);
+    TakeChanges(job, fit->changes);
+    EXPECT_EQ(job.probeCalibration, *c.fitted);
   }
 }
 

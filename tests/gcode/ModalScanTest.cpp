@@ -36,7 +36,7 @@ struct Browse {
   }
   void Run() {
     const ProgramScan scan = ScanProgramFile(dir.File("PART.TAP"), job, ui, segments);
-    job = WithChanges(job, scan.outcome.changes);
+    TakeChanges(job, scan.outcome.changes);
     ASSERT_TRUE(scan.read);
     extent = scan.extent;
     ASSERT_TRUE(LoadSegmentFile(dir.File(kOriginalSegmentFile), drawing));

@@ -17,7 +17,9 @@ namespace {
 // no entry names, CTRL=7, stays 7).
 TEST(JobInputTest, EveryValueGivenReplacesTheJobsAndNoneLeavesIt) {
   const JobSettings start = MakeStartJob("/jobs/lid");
-  EXPECT_EQ(FormatSettings(WithInput(start, {})), FormatSettings(start));
+  JobSettings untouched = start;
+  TakeInput(untouched, {});
+  EXPECT_EQ(FormatSettings(untouched), FormatSettings(start));
 
   JobInput input;
   JobSettings expected = start;
@@ -71,7 +73,8 @@ TEST(JobInputTest, EveryValueGivenReplacesTheJobsAndNoneLeavesIt) {
   expected.splitRule = SplitRule::kFixed;
   expected.reading = Reading::kStrict;
 
-  const JobSettings taken = WithInput(start, input);
+  JobSettings taken = start;
+  TakeInput(taken, input);
   EXPECT_EQ(FormatSettings(taken), FormatSettings(expected));
   EXPECT_EQ(taken.controller.stored(), 7);
   EXPECT_EQ(taken.programDir, start.programDir);
@@ -133,7 +136,9 @@ TEST(JobChangesTest, EachChangeTakesItsValuesOnly) {
     JobSettings expected = start;
     c.expected(expected);
     EXPECT_EQ(changes.empty(), std::string(c.name) == "nothing");
-    EXPECT_EQ(FormatSettings(WithChanges(start, changes)), FormatSettings(expected));
+    JobSettings changed = start;
+    TakeChanges(changed, changes);
+    EXPECT_EQ(FormatSettings(changed), FormatSettings(expected));
   }
 }
 

@@ -110,7 +110,7 @@ void DialogLogic::FitCalibrationToController() {
   if (calibrationTyped_) return;
   const std::optional<CalibrationFit> fit = FitCalibration(job_);
   if (!fit) return;
-  job_ = WithChanges(job_, fit->changes);
+  TakeChanges(job_, fit->changes);
   UpdateControls();
   ReportStatus(fit->note);
 }
@@ -147,7 +147,7 @@ void DialogLogic::OpenProgram(const std::string& path) {
     ProgressShown progress(*this, "Scanning " + FileNameOf(path));
     scan = ScanProgramFile(path, job_, *this, segments_.writer());
   }
-  job_ = WithChanges(job_, scan.outcome.changes);
+  TakeChanges(job_, scan.outcome.changes);
   // The extent, an adopted area or the modal reading taken on the way.
   if (scan.read) extent_ = scan.extent;
   if (scan.read || job_.reading.get() != reading) UpdateControls();
@@ -186,7 +186,7 @@ void DialogLogic::OnMap() {
   ClearStatus();
   const CommandOutcome outcome = MapCommand(job_, extent_, PathText(), *this);
   if (!outcome.changes.empty()) {
-    job_ = WithChanges(job_, outcome.changes);
+    TakeChanges(job_, outcome.changes);
     UpdateControls();
   }
   ShowOutcome(outcome);
@@ -290,7 +290,7 @@ void DialogLogic::OnImportMap() {
   const CommandOutcome outcome = ImportMapFile(job_, *file, options);
   if (!outcome.changes.empty()) {
     // The map's grid is the job's now, kept as Map's job is.
-    job_ = WithChanges(job_, outcome.changes);
+    TakeChanges(job_, outcome.changes);
     UpdateControls();
   }
   ShowResultsOutcome(outcome);

@@ -153,9 +153,7 @@ JobInput ReadInput(const DialogView& dialog) {
   return input;
 }
 
-void ReadJob(const DialogView& dialog, JobSettings& job) {
-  job = WithInput(job, ReadInput(dialog));
-}
+void ReadJob(const DialogView& dialog, JobSettings& job) { TakeInput(job, ReadInput(dialog)); }
 
 void ShowGridInfo(DialogView& dialog, const JobSettings& job) {
   const GridInfo info = ComputeGridInfo(job);

@@ -14,11 +14,11 @@
 namespace orvane {
 
 // Files an import or a live run keeps beside scan.csv.
-inline constexpr std::string_view kScanKeptFileName = "scan.csv.orig";  // the earlier scan.csv
+inline constexpr std::string_view kScanKeptFileName = "scan.csv.orig";    // the earlier scan.csv
 inline constexpr std::string_view kRecordKeptFileName = "scan.rec.orig";  // and its record
 // Where LinuxCNC logs the suspect points probed again.
 inline constexpr std::string_view kReprobeResultsFileName = "scan-reprobe.csv";
-inline constexpr std::string_view kProbeLogFileName = "probe-log.txt";        // a live run's console
+inline constexpr std::string_view kProbeLogFileName = "probe-log.txt";  // a live run's console
 inline constexpr std::string_view kProbePointsFileName = "probe-points.csv";  // and its points
 
 struct JobFiles {
@@ -29,20 +29,20 @@ struct JobFiles {
   // The toolpath file `mode` shows.
   const std::string& ToolpathFor(ViewMode mode) const;
 
-  std::string folder;         // the program folder
-  std::string outputFolder;   // where Map and Run write: AutoRun/ with the switch on, else folder
+  std::string folder;        // the program folder
+  std::string outputFolder;  // where Map and Run write: AutoRun/ with the switch on, else folder
   bool outputsInSubfolder = false;  // outputFolder is AutoRun/, made when missing
-  std::string scan;           // scan.csv, the probe results
-  std::string record;         // scan.rec, how the map was made
-  std::string scanKept;       // scan.csv.orig
-  std::string recordKept;     // scan.rec.orig
-  std::string repeatResults;  // scan-repeat.csv: LinuxCNC's log of the first point again
-  std::string reprobeResults;     // scan-reprobe.csv
-  std::string probeLog;           // probe-log.txt
-  std::string probePoints;        // probe-points.csv
-  std::string originalToolpath;   // DRAWOG.TMP, Browse's
-  std::string probeToolpath;      // DRAWMD.TMP, the probe points Run read
-  std::string modifiedToolpath;   // DRAWNG.TMP, Run's
+  std::string scan;                 // scan.csv, the probe results
+  std::string record;               // scan.rec, how the map was made
+  std::string scanKept;             // scan.csv.orig
+  std::string recordKept;           // scan.rec.orig
+  std::string repeatResults;        // scan-repeat.csv: LinuxCNC's log of the first point again
+  std::string reprobeResults;       // scan-reprobe.csv
+  std::string probeLog;             // probe-log.txt
+  std::string probePoints;          // probe-points.csv
+  std::string originalToolpath;     // DRAWOG.TMP, Browse's
+  std::string probeToolpath;        // DRAWMD.TMP, the probe points Run read
+  std::string modifiedToolpath;     // DRAWNG.TMP, Run's
 };
 
 }  // namespace orvane

@@ -4,21 +4,20 @@
 
 namespace orvane {
 
-JobSettings WithChanges(const JobSettings& job, const JobChanges& changes) {
-  JobSettings changed = changes.sizesUnits ? JobWithSizesIn(job, *changes.sizesUnits) : job;
+void TakeChanges(JobSettings& job, const JobChanges& changes) {
+  if (changes.sizesUnits) job = JobWithSizesIn(job, *changes.sizesUnits);
   if (changes.area) {
-    changed.xStart = changes.area->xStart;
-    changed.yStart = changes.area->yStart;
-    changed.xEnd = changes.area->xEnd;
-    changed.yEnd = changes.area->yEnd;
+    job.xStart = changes.area->xStart;
+    job.yStart = changes.area->yStart;
+    job.xEnd = changes.area->xEnd;
+    job.yEnd = changes.area->yEnd;
   }
   if (changes.points) {
-    changed.xPoints = changes.points->x;
-    changed.yPoints = changes.points->y;
+    job.xPoints = changes.points->x;
+    job.yPoints = changes.points->y;
   }
-  if (changes.reading) changed.reading = *changes.reading;
-  if (changes.calibration) changed.probeCalibration = *changes.calibration;
-  return changed;
+  if (changes.reading) job.reading = *changes.reading;
+  if (changes.calibration) job.probeCalibration = *changes.calibration;
 }
 
 }  // namespace orvane

@@ -27,7 +27,7 @@ struct JobChanges {
   bool empty() const { return !area && !points && !reading && !calibration && !sizesUnits; }
 };
 
-// `job` with `changes` made.
-JobSettings WithChanges(const JobSettings& job, const JobChanges& changes);
+// Makes `changes` in `job`: the front end's own job, which keeps them.
+void TakeChanges(JobSettings& job, const JobChanges& changes);
 
 }  // namespace orvane

@@ -10,31 +10,29 @@ void Take(const std::optional<T>& given, Field& field) {
 
 }  // namespace
 
-JobSettings WithInput(const JobSettings& job, const JobInput& input) {
-  JobSettings taken = job;
-  Take(input.xStart, taken.xStart);
-  Take(input.yStart, taken.yStart);
-  Take(input.xEnd, taken.xEnd);
-  Take(input.yEnd, taken.yEnd);
-  Take(input.xPoints, taken.xPoints);
-  Take(input.yPoints, taken.yPoints);
-  Take(input.xOffset, taken.xOffset);
-  Take(input.yOffset, taken.yOffset);
-  Take(input.probeCalibration, taken.probeCalibration);
-  Take(input.probeClearance, taken.probeClearance);
-  Take(input.probeDepth, taken.probeDepth);
-  Take(input.probeFeed, taken.probeFeed);
-  Take(input.seekFeed, taken.seekFeed);
-  Take(input.latchDistance, taken.latchDistance);
-  Take(input.rapidRate, taken.rapidRate);
-  Take(input.autoRun, taken.autoRun);
-  Take(input.singleTouch, taken.singleTouch);
-  Take(input.machineRetract, taken.machineRetract);
-  Take(input.controller, taken.controller);
-  Take(input.probeUnits, taken.probeUnits);
-  Take(input.splitRule, taken.splitRule);
-  Take(input.reading, taken.reading);
-  return taken;
+void TakeInput(JobSettings& job, const JobInput& input) {
+  Take(input.xStart, job.xStart);
+  Take(input.yStart, job.yStart);
+  Take(input.xEnd, job.xEnd);
+  Take(input.yEnd, job.yEnd);
+  Take(input.xPoints, job.xPoints);
+  Take(input.yPoints, job.yPoints);
+  Take(input.xOffset, job.xOffset);
+  Take(input.yOffset, job.yOffset);
+  Take(input.probeCalibration, job.probeCalibration);
+  Take(input.probeClearance, job.probeClearance);
+  Take(input.probeDepth, job.probeDepth);
+  Take(input.probeFeed, job.probeFeed);
+  Take(input.seekFeed, job.seekFeed);
+  Take(input.latchDistance, job.latchDistance);
+  Take(input.rapidRate, job.rapidRate);
+  Take(input.autoRun, job.autoRun);
+  Take(input.singleTouch, job.singleTouch);
+  Take(input.machineRetract, job.machineRetract);
+  Take(input.controller, job.controller);
+  Take(input.probeUnits, job.probeUnits);
+  Take(input.splitRule, job.splitRule);
+  Take(input.reading, job.reading);
 }
 
 }  // namespace orvane

@@ -37,7 +37,7 @@ struct JobInput {
   std::optional<Reading> reading;
 };
 
-// `job` with every value `input` gives.
-JobSettings WithInput(const JobSettings& job, const JobInput& input);
+// Takes every value `input` gives into `job`.
+void TakeInput(JobSettings& job, const JobInput& input);
 
 }  // namespace orvane
