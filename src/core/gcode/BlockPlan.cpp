@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "gcode/MachineReach.h"
 #include "gcode/MapUnitsSink.h"
 #include "gcode/ModalMoves.h"
 #include "words/GCodeGroups.h"
@@ -115,9 +116,6 @@ std::optional<Refusal> SetUnits(CodeTenths code, const GroupCodes& codes, BlockP
     const double factor = ToMapUnits(next.units, asked);
     for (std::optional<double>* axis : {&next.position.x, &next.position.y, &next.position.z}) {
       if (*axis) **axis *= factor;
-      if (*axis && !std::isfinite(**axis)) {
-        return Refused(kNotFollowed, "a coordinate too large in the new units");
-      }
     }
     plan.notes |= kNoteUnitsChange;
   }
@@ -201,6 +199,19 @@ std::optional<Refusal> SetModes(const Block& block, const GroupCodes& codes, std
       next.ended = true;
       next.endLine = line;
       next.endCode = block.mCodes[k];
+    }
+  }
+  return std::nullopt;
+}
+
+// A coordinate no machine reaches, in the units in force for the block.
+std::optional<Refusal> CheckReach(const Block& block, std::optional<LengthUnits> units) {
+  for (const Word& word : block.words) {
+    const bool coordinate = word.letter == 'X' || word.letter == 'Y' || word.letter == 'Z' ||
+                            word.letter == 'I' || word.letter == 'J' || word.letter == 'K' ||
+                            word.letter == 'R';
+    if (coordinate && !WithinReach(word.value, units)) {
+      return BeyondReach(block.TextOf(word), units);
     }
   }
   return std::nullopt;
@@ -318,21 +329,20 @@ std::optional<Refusal> PlanMove(const Block& block, BlockPlan& plan) {
   return std::nullopt;
 }
 
-// True when the move the plan emits stays finite in the probe map's units.
-bool FitsInMapUnits(const BlockPlan& plan) {
-  const double toMap = plan.next.toMap;
-  switch (plan.action) {
-    case BlockAction::kRapid:
-    case BlockAction::kFeed:
-      return FitsInMapUnits(plan.linear, toMap);
-    case BlockAction::kArc:
-      return FitsInMapUnits(plan.arc, toMap);
-    case BlockAction::kCycle:
-      return FitsInMapUnits(plan.cycle, toMap);
-    case BlockAction::kCopy:
-      break;
+// Where the block leaves the tool, when no machine reaches it: steps under G91 and
+// drilling-cycle repeats add up beyond what any word may say. Every move starts and ends
+// at such a place, so every number the writer is told stays within a few times the
+// bound, in any units.
+std::optional<Refusal> CheckPlaceReached(const ModalState& next) {
+  constexpr char kLetters[3] = {'X', 'Y', 'Z'};
+  const std::optional<double>* axes[3] = {&next.position.x, &next.position.y, &next.position.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::optional<double>& value = *axes[axis];
+    if (value && !WithinReach(*value, next.units)) {
+      return ReachesBeyond(kLetters[axis], *value, next.units);
+    }
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -355,6 +365,7 @@ std::optional<Refusal> PlanBlock(const Block& block, std::int64_t line, const Re
   if (auto refusal = GroupTheCodes(block, codes)) return refusal;
   if (auto refusal = CheckMCodes(block, codes, plan)) return refusal;
   if (auto refusal = SetModes(block, codes, line, now, plan)) return refusal;
+  if (auto refusal = CheckReach(block, next.units)) return refusal;
 
   const std::optional<CodeTenths> nonModal = CodeOfGroup(codes, GCodeGroup::kNonModal);
   const bool movesThrough =
@@ -381,12 +392,7 @@ std::optional<Refusal> PlanBlock(const Block& block, std::int64_t line, const Re
     plan.next.noFeedRateNoted = true;
   }
   if (auto refusal = PlanMove(block, plan)) return refusal;
-  if (!FitsInMapUnits(plan)) {
-    return Refused(kNotFollowed,
-                   "a coordinate too large once converted to the units of the program's first "
-                   "moves");
-  }
-  return std::nullopt;
+  return CheckPlaceReached(next);
 }
 
 }  // namespace orvane

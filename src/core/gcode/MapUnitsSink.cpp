@@ -1,6 +1,5 @@
 #include "gcode/MapUnitsSink.h"
 
-#include <cmath>
 #include <initializer_list>
 
 namespace orvane {
@@ -12,17 +11,6 @@ AxisPoint Scaled(const AxisPoint& point, double toMap) {
     if (*axis) **axis *= toMap;
   }
   return scaled;
-}
-
-bool AllFinite(std::initializer_list<double> values) {
-  for (double value : values) {
-    if (!std::isfinite(value)) return false;
-  }
-  return true;
-}
-
-bool AllFinite(const AxisPoint& point) {
-  return AllFinite({point.x.value_or(0.0), point.y.value_or(0.0), point.z.value_or(0.0)});
 }
 
 }  // namespace
@@ -55,27 +43,6 @@ DrillingCycle InMapUnits(const DrillingCycle& cycle, double toMap) {
   }
   if (scaled.peck) *scaled.peck *= toMap;
   return scaled;
-}
-
-// In the map's own units (nearly always) every move is what the reading made of it.
-bool FitsInMapUnits(const LinearMove& move, double toMap) {
-  if (toMap == 1.0) return true;
-  const LinearMove scaled = InMapUnits(move, toMap);
-  return AllFinite(scaled.from) && AllFinite(scaled.to);
-}
-
-bool FitsInMapUnits(const ArcMove& arc, double toMap) {
-  if (toMap == 1.0) return true;
-  const ArcMove s = InMapUnits(arc, toMap);
-  return AllFinite({s.from[0], s.from[1], s.from[2], s.to[0], s.to[1], s.to[2], s.centerOffsetFirst,
-                    s.centerOffsetSecond});
-}
-
-bool FitsInMapUnits(const DrillingCycle& cycle, double toMap) {
-  if (toMap == 1.0) return true;
-  const DrillingCycle s = InMapUnits(cycle, toMap);
-  return AllFinite(s.from) && AllFinite({s.x, s.y, s.stepX, s.stepY, s.firstTravel, s.retractPlane,
-                                         s.bottom, s.clear, s.peck.value_or(0.0)});
 }
 
 SourceLine MapUnitsSink::Scaled(const SourceLine& line) const {

@@ -28,12 +28,6 @@ LinearMove InMapUnits(const LinearMove& move, double toMap);
 ArcMove InMapUnits(const ArcMove& arc, double toMap);
 DrillingCycle InMapUnits(const DrillingCycle& cycle, double toMap);
 
-// True when every coordinate of the move stays a finite number in the map's units: the
-// reading refuses a move that does not before it reaches this stage.
-bool FitsInMapUnits(const LinearMove& move, double toMap);
-bool FitsInMapUnits(const ArcMove& arc, double toMap);
-bool FitsInMapUnits(const DrillingCycle& cycle, double toMap);
-
 class MapUnitsSink : public MoveSink {
  public:
   explicit MapUnitsSink(MoveSink& target) : target_(target) {}

@@ -33,9 +33,6 @@ std::optional<Refusal> Target(const Block& block, const ModalState& next, AxisPo
     } else {
       value = block.Get(letter);
     }
-    if (!std::isfinite(*value)) {
-      return Refused(kNotFollowed, std::string("coordinate ") + letter + " is too large");
-    }
   }
   return std::nullopt;
 }

@@ -43,10 +43,6 @@ class StrictReader {
   // Each false when the move is refused.
   bool ReadLinear(const SourceLine& source, const GCodeLine& line);
   bool ReadArc(SourceLine& source, const GCodeLine& line);
-  // Whether a coordinate of the move grows too large for a number in the map's units;
-  // when it does, the program is refused at the line.
-  template <typename Move>
-  bool FitsOnceConverted(const Move& move, std::int64_t lineNumber);
   // The line goes out as written; the axes it names are unknown from here on.
   void Copy(SourceLine& source, bool x, bool y, bool z);
   void TakeKnown(const GCodeLine& line);
