@@ -76,7 +76,7 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
        "1 COPY grbl\n2 G0 1 1 1\n3 COPY grbl\n4 G0 ? ? 5\n5 COPY grbl\n6 COPY grbl\n"},
       {"a zero arc word of another plane is ignored", "G0 X0 Y0 Z0\nG2 X10 Y0 I5 K0\n",
        "1 G0 0 0 0\n2 G2 10 0 0 C 5 0 other-plane-word\n"},
-      {"an end within the program's rounding of its start makes a full circle",
+      {"an end a rounding error from its start makes a full circle",
        "G21 G0 X0.1 Y10 Z0\nG91 G1 X0.2\nG90 G3 X0.3 I5 J0\nG18 G2 Z0 X0.3 K1 P2\n",
        "1 G0 0.1 10 0 [G21]\n2 G1 0.3 10 0 inc\n3 G3 0.3 10 0 C 5.3 10\n"
        "4 G2 0.3 10 0 C 1 0.3 ZX P2 [G18]\n"},
@@ -104,6 +104,42 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Read(c.program), c.events) << c.program;
+  }
+}
+
+// Whether an arc ending near its start is a full circle: its end is then set to its start
+// exactly, for the chords to close.
+TEST(ModalReader, AnArcIsAFullCircleWhereItsEndIsAMillionthOfARadianAhead) {
+  struct ArcEnds : RecordingSink {
+    void Arc(const SourceLine& line, const ArcMove& arc) override {
+      closed.push_back(arc.to[0] == arc.from[0] && arc.to[1] == arc.from[1]);
+      RecordingSink::Arc(line, arc);
+    }
+    std::vector<bool> closed;
+  };
+  struct ArcCase {
+    const char* name;
+    const char* arc;  // from X0.1 Y10 Z0
+    bool full;
+  };
+  const ArcCase cases[] = {
+      {"back to the start exactly", "G3 X0.1 Y10 I5 J0", true},
+      {"its start's ray, a little farther out: no angle at all", "G2 X0.1003 Y10 I5 J0", true},
+      // Eight millionths of a radian: within the rounding of a program of four decimals,
+      // which once made a full circle of it; LinuxCNC and grbl cut the short arc.
+      {"0.00004 ahead along the circle", "G2 X0.1 Y10.00004 I5 J0", false},
+      {"0.00004 behind: nearly a full circle", "G3 X0.1 Y10.00004 I5 J0", false},
+      // At a radius of 1000, 0.0008 is eight tenths of a millionth of a radian.
+      {"0.0008 ahead about a far centre", "G2 X0.1 Y10.0008 I1000 J0", true},
+      {"0.0012 ahead about the far centre", "G2 X0.1 Y10.0012 I1000 J0", false},
+  };
+  for (const ArcCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArcEnds sink;
+    ModalReader reader(sink);
+    ASSERT_TRUE(reader.ReadLine("G21 G0 X0.1 Y10 Z0 F100\n"));
+    ASSERT_TRUE(reader.ReadLine(std::string(c.arc) + "\n")) << sink.text;
+    EXPECT_EQ(sink.closed, std::vector<bool>{c.full});
   }
 }
 

@@ -8,6 +8,7 @@ namespace orvane::testing {
 namespace {
 
 constexpr double kArcPieceError = 0.00002;  // sagitta of the pieces an arc is cut into
+constexpr double kFullCircleAngle = 1e-6;   // radians
 
 double Distance(const PathPoint& a, const PathPoint& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
@@ -91,7 +92,10 @@ std::vector<PathPiece> CanonicalPath(const std::vector<CanonCall>& calls) {
     const double end = std::atan2(b1 - cb, a1 - ca);
     const double full = 2.0 * std::numbers::pi;
     double sweep = rotation > 0 ? end - start : start - end;
-    if (sweep <= 1e-12) sweep += full;
+    if (sweep < 0.0) sweep += full;
+    // LinuxCNC's motion cuts an arc whose end lies less than a millionth of a radian ahead
+    // of its start as a full circle.
+    if (sweep < kFullCircleAngle) sweep += full;
     sweep += full * (std::abs(rotation) - 1);
     const double direction = rotation > 0 ? 1.0 : -1.0;
     const double r1 = std::hypot(a1 - ca, b1 - cb);
