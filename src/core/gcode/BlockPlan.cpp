@@ -29,6 +29,19 @@ bool GivesArcWords(const Block& block) {
   return block.Has('I') || block.Has('J') || block.Has('K') || block.Has('R');
 }
 
+// True when a moving block gives a length other than 0, one that means another thing in
+// inches than in millimetres: a coordinate, a centre, a radius, a peck, or the feed rate
+// of a move at feed (`feed`).
+bool GivesALength(const Block& block, bool feed) {
+  for (const Word& word : block.words) {
+    const bool length = word.letter == 'X' || word.letter == 'Y' || word.letter == 'Z' ||
+                        word.letter == 'I' || word.letter == 'J' || word.letter == 'K' ||
+                        word.letter == 'R' || word.letter == 'Q' || (feed && word.letter == 'F');
+    if (length && word.value != 0.0) return true;
+  }
+  return false;
+}
+
 // The axes a copied line names are unknown after it; a return to home without axis
 // words moves them all.
 void ForgetNamedAxes(const Block& block, AxisPoint& position, bool noneMeansAll) {
@@ -98,13 +111,13 @@ std::optional<Refusal> SetUnits(CodeTenths code, const GroupCodes& codes, BlockP
   ModalState& next = plan.next.modal;
   const LengthUnits asked =
       code == gcode::kInches ? LengthUnits::kInches : LengthUnits::kMillimetres;
-  if (next.hasMoved && asked != next.units) {
-    if (!next.units) {
-      return Refused(kNotFollowed,
-                     "units stated after the first move: the moves before it are in the "
-                     "controller's own units, which the probe map cannot know (state G20 or "
-                     "G21 before the first move)");
-    }
+  if (!next.units && next.lengthBeforeUnits) {
+    return Refused(kNotFollowed,
+                   "units stated after the first move: the moves before it are in the "
+                   "controller's own units, which the probe map cannot know (state G20 or "
+                   "G21 before the first move)");
+  }
+  if (next.units && next.hasMoved && asked != *next.units) {
     const bool cycleEnds =
         CodeOfGroup(codes, GCodeGroup::kCancelCycle) || CodeOfGroup(codes, GCodeGroup::kMotion);
     if (next.motion == MotionMode::kCycle && !cycleEnds) {
@@ -168,9 +181,11 @@ std::optional<Refusal> SetModes(const Block& block, const GroupCodes& codes, std
   if (auto units = CodeOfGroup(codes, GCodeGroup::kUnits)) {
     if (auto refusal = SetUnits(*units, codes, plan)) return refusal;
   }
-  // Until the first move the probe map takes the program's units, unless they were given;
-  // after it, each move is told in the map's units.
-  if (!now.modal.hasMoved && !now.mapUnitsGiven) plan.next.mapUnits = next.units;
+  // Until the units are settled (by the first move, or the first move with a length
+  // where the program states them later) the probe map takes the program's units, unless
+  // they were given; after, each move is told in the map's units.
+  const bool unitsSettled = now.modal.hasMoved && (now.modal.units || now.modal.lengthBeforeUnits);
+  if (!unitsSettled && !now.mapUnitsGiven) plan.next.mapUnits = next.units;
   plan.next.toMap = ToMapUnits(next.units, plan.next.mapUnits);
   if (auto offset = CodeOfGroup(codes, GCodeGroup::kWorkOffset)) {
     if (next.hasMoved && *offset != next.workOffset) {
@@ -392,6 +407,9 @@ std::optional<Refusal> PlanBlock(const Block& block, std::int64_t line, const Re
     plan.next.noFeedRateNoted = true;
   }
   if (auto refusal = PlanMove(block, plan)) return refusal;
+  if (!next.units && GivesALength(block, next.motion != MotionMode::kRapid)) {
+    next.lengthBeforeUnits = true;
+  }
   return CheckPlaceReached(next);
 }
 

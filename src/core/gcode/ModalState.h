@@ -68,8 +68,12 @@ struct ModalState {
   std::optional<double> cycleInitialLevel;
 
   AxisPoint position;     // programmed position, absolute, the program's units
-  bool hasMoved = false;  // a move was made: units and work offset are settled
-  bool ended = false;     // M2, M30 or the closing "%" was read: the controller reads no further
+  bool hasMoved = false;  // a move was made: the work offset is settled
+  // A move before the program stated its units gave a length other than 0: the units are
+  // settled (the controller's own, which the reading cannot know). Moves to 0 or by 0
+  // mean the same in either unit.
+  bool lengthBeforeUnits = false;
+  bool ended = false;  // M2, M30 or the closing "%" was read: the controller reads no further
   // Where the program ended: the line, and its M2 or M30; nullopt for a closing "%".
   std::int64_t endLine = 0;
   std::optional<CodeTenths> endCode;
