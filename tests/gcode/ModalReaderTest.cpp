@@ -64,6 +64,22 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
        "1 G0 1 1 1\n2 COPY home\n3 G0 ? ? 3\n"},
       {"G28 with an axis word homes that axis alone", "G0 X1 Y1 Z1\nG28 Z5\nG1 Z-1\n",
        "1 G0 1 1 1\n2 COPY home\n3 G1 1 1 -1\n"},
+      {"after a return home of Z, moves across are copied until one names Z",
+       "G0 X1 Y1 Z1\nG28 G91 Z0\nG90 G1 X2\nG0 Y3\nG1 Z-1\nG28 X0\nG53 G0 Z0\nG1 Y4\n"
+       "G0 Z5\nG0 X1 Y1\nG30\nG1 X2 Y2\n",
+       "1 G0 1 1 1\n2 COPY inc home\n3 COPY at-home-height\n4 COPY at-home-height\n"
+       "5 G1 2 3 -1\n6 COPY home\n7 COPY machine\n8 COPY at-home-height\n9 G0 ? 4 5\n"
+       "10 G0 1 1 5\n11 COPY home\n12 COPY at-home-height\n"},
+      {"G53 moving Z with X leaves Z unknown, not at a height a return left",
+       "G0 X1 Y1 Z1\nG53 G0 X0 Z0\nG0 Y2\nG1 Y3\n",
+       "1 G0 1 1 1\n2 COPY machine\n3 G0 ? 2 ?\n"
+       "REFUSED 4: feed move from a position that is not known yet (give X, Y and Z with G0 "
+       "first)\n"},
+      {"a copied line naming Z after a return home leaves Z unknown",
+       "G0 X1 Y1 Z1\nG28 Z1\nG10 L1 P1 Z2\nG1 X2\n",
+       "1 G0 1 1 1\n2 COPY home\n3 COPY\n"
+       "REFUSED 4: feed move from a position that is not known yet (give X, Y and Z with G0 "
+       "first)\n"},
       {"a copied G10 tool-table line leaves the axes it names unknown",
        "G0 X1 Y1 Z1\nG10 L1 P1 Z2\nG0 X2\n", "1 G0 1 1 1\n2 COPY\n3 G0 2 1 ?\n"},
       {"G4, G28.1 and G30.1 leave the axis words to the motion mode; M0 acts after",

@@ -156,6 +156,9 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
   std::size_t matched = i;  // the input piece that holds `reached`
   bool zGiven = false;      // the input has moved in Z: rs274's Z 0 is no longer assumed
   bool xyGiven = false;     // likewise in X or Y
+  // The output's last rapid kept the input's Z (a copied G28, G30 or G53): the moves
+  // across at that height that follow go out as written too.
+  bool atCopiedHeight = copiedRapids;  // as the program starts, at rs274's Z 0
   for (const PathPiece& piece : output) {
     if (IsZeroLength(piece)) continue;
     ++result.outputMoves;
@@ -199,6 +202,7 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
       }
       zGiven = zGiven || input[k].from.z != 0.0 || input[k].to.z != 0.0;
       xyGiven = xyGiven || input[k].to.x != 0.0 || input[k].to.y != 0.0;
+      atCopiedHeight = copiedRapids && std::abs(piece.to.z - input[k].to.z) < kSamePoint;
       reached = input[k].to;
       i = k + 1;
       matched = nextReal(i);
@@ -206,6 +210,16 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
     }
     zGiven = true;
     PathPoint bare{piece.to.x, piece.to.y, piece.to.z - height(piece.to.x, piece.to.y)};
+    // A move across at the height a copied return home left goes out as written, the
+    // input's own Z.
+    atCopiedHeight = atCopiedHeight && std::abs(piece.from.z - piece.to.z) < kSamePoint;
+    const std::size_t ahead = nextReal(i);
+    if (atCopiedHeight && ahead < input.size() &&
+        DistanceToPiece(piece.to, input[ahead]) <= tolerance) {
+      bare = piece.to;
+    } else {
+      atCopiedHeight = false;
+    }
     // A feed from where rs274 assumes the tool before the program gave X and Y (0, 0) has
     // no known surface under it: it may clear the highest probed point instead, as a
     // rapid does.

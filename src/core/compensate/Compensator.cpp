@@ -92,6 +92,9 @@ std::string CompensationReport::Summary() const {
   AppendKind(out, unitsChanges,
              "changes of units: heights looked up in the probe map's units, each move written "
              "in the units in force at its line");
+  AppendKind(out, atHomeHeight,
+             "moves across at the height a return home (G28, G30, G53 Z) left Z, copied as "
+             "written, above the work");
   return out;
 }
 
@@ -124,6 +127,8 @@ std::string CompensationReport::Warning() const {
   if (sentUncompensated.count > copied.count) {
     AppendWarning(out, machineCoordinates, "G53 moves copied unchanged, in machine coordinates");
     AppendWarning(out, home, "G28/G30 moves copied unchanged, to a stored position");
+    AppendWarning(out, atHomeHeight,
+                  "moves copied unchanged at the height a return home left Z, above the work");
   }
   if (!out.empty()) out.pop_back();
   return out;
@@ -135,7 +140,8 @@ void Compensator::Note(const SourceLine& line) {
   if (line.notes & kNoteToolChange) report_.toolChange.Add(line.number);
   if (line.notes & kNoteToolLength) report_.toolLength.Add(line.number);
   if (line.notes & kNoteCopiedMove) report_.copied.Add(line.number);
-  if (line.notes & (kNoteCopiedMove | kNoteMachineCoordinates | kNoteHome)) {
+  if (line.notes & kNoteAtHomeHeight) report_.atHomeHeight.Add(line.number);
+  if (line.notes & (kNoteCopiedMove | kNoteMachineCoordinates | kNoteHome | kNoteAtHomeHeight)) {
     report_.sentUncompensated.Add(line.number);
   }
   if (line.notes & kNoteOtherPlaneWord) report_.otherPlaneWords.Add(line.number);

@@ -39,7 +39,8 @@ struct CompensationReport {
   // its cuts written without Z).
   Kind copied;
   // Every line that sent the machine somewhere without following the surface: the
-  // copied moves above and the G53, G28 and G30 lines, each line counted once.
+  // copied moves above, the G53, G28 and G30 lines and the moves at the height they left
+  // Z, each line counted once.
   Kind sentUncompensated;
   // What the modal reading takes as the controllers run it.
   Kind otherPlaneWords;            // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
@@ -49,6 +50,7 @@ struct CompensationReport {
   Kind zeroRadiusArcs;             // arcs of radius 0 back to their start
   Kind nestedComments;             // comments holding parentheses
   Kind unitsChanges;               // G20/G21 after the first move
+  Kind atHomeHeight;               // moves across at the height a return home left Z
   std::optional<Refusal> refusal;  // where and why the reading refused the program
 
   // The summary, one kind a line: "12 moves compensated", "2 G53 moves copied unchanged

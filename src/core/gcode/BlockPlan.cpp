@@ -243,8 +243,10 @@ std::optional<Refusal> PlanNonModal(const Block& block, CodeTenths nonModal,
         return Refused(kControllerStops, "G53 needs G0 or G1");
       }
       plan.notes |= kNoteMachineCoordinates;
-      // Machine coordinates are not the work's: the axes moved are unknown after it.
+      // Machine coordinates are not the work's: the axes moved are unknown after it. Z
+      // moved alone goes where the program keeps it clear of everything.
       ForgetNamedAxes(block, next.position, false);
+      if (block.Has('Z')) next.zAtHome = !block.Has('X') && !block.Has('Y');
       break;
     }
     case gcode::kReturnHome:
@@ -252,6 +254,7 @@ std::optional<Refusal> PlanNonModal(const Block& block, CodeTenths nonModal,
       // Only the axes named go by the intermediate point to home; without any, all go.
       plan.notes |= kNoteHome;
       ForgetNamedAxes(block, next.position, true);
+      if (block.Has('Z') || !HasAxisWord(block)) next.zAtHome = true;
       break;
     case gcode::kSetOffsets: {
       const double l = block.Has('L') ? block.Get('L') : -1.0;
@@ -266,6 +269,7 @@ std::optional<Refusal> PlanNonModal(const Block& block, CodeTenths nonModal,
       // The tool table's values move nothing, but a copied line never leaves a position it
       // names behind.
       ForgetNamedAxes(block, next.position, false);
+      if (block.Has('Z')) next.zAtHome = false;
       break;
     }
     default:

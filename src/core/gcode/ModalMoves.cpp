@@ -44,6 +44,16 @@ std::optional<Refusal> PlanStraight(const Block& block, bool rapid, BlockPlan& p
   LinearMove& move = plan.linear;
   move.from = next.position;
   if (auto refusal = Target(block, next, move.to)) return refusal;
+  if (next.zAtHome && !block.Has('Z')) {
+    // Across at the height a return home left Z, above the work: it goes out as written,
+    // and from there X and Y are known.
+    next.position = move.to;
+    next.hasMoved = true;
+    plan.notes |= kNoteAtHomeHeight;
+    plan.action = BlockAction::kCopy;
+    return std::nullopt;
+  }
+  next.zAtHome = false;
   const bool alongZ = !block.Has('X') && !block.Has('Y') && move.to.z;
   const bool placeKnown = move.from.x && move.from.y;
   if (!rapid && !move.from.AllKnown() && !(alongZ && placeKnown)) {

@@ -67,7 +67,10 @@ struct ModalState {
   // from it. It holds from cycle to cycle until a motion mode that is no cycle.
   std::optional<double> cycleInitialLevel;
 
-  AxisPoint position;     // programmed position, absolute, the program's units
+  AxisPoint position;  // programmed position, absolute, the program's units
+  // Z is not known but stands where G28 or G30 (or G53 with Z alone) put it: at home, above
+  // the work on every machine that homes Z upwards.
+  bool zAtHome = false;
   bool hasMoved = false;  // a move was made: the work offset is settled
   // A move before the program stated its units gave a length other than 0: the units are
   // settled (the controller's own, which the reading cannot know). Moves to 0 or by 0

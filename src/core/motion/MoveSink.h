@@ -45,6 +45,9 @@ enum LineNote : std::uint32_t {
   kNoteZeroRadiusArc = 1U << 9,   // an arc of radius 0 back to its start: it moves nowhere
   kNoteNestedComment = 1U << 10,  // a comment holding parentheses, read as one comment
   kNoteUnitsChange = 1U << 11,    // G20/G21 after the first move: later moves convert
+  // A move across at the height a return home left Z (G28, G30, G53 Z): copied as written,
+  // above the work.
+  kNoteAtHomeHeight = 1U << 12,
 };
 
 // What every event carries about its source line.
