@@ -75,6 +75,20 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
        "1 G0 1 1 1\n2 COPY machine\n3 G0 ? 2 ?\n"
        "REFUSED 4: feed move from a position that is not known yet (give X, Y and Z with G0 "
        "first)\n"},
+      {"offsets the program sets: the moves told where the program started",
+       "G0 X10 Y10 Z5\nG92 X0 Y0\nG0 X1\nG52 Y3\nG0 Y1\nG92.2\nG0 X2\nG92.3\nG0 Y0\n"
+       "G92.1\nG0 X3\n",
+       "1 G0 10 10 5\n2 COPY offset\n3 G0 11 10 5\n4 COPY offset\n5 G0 11 4 5\n"
+       "6 COPY offset\n7 G0 2 4 5\n8 COPY offset\n9 G0 2 3 5\n10 COPY offset\n"
+       "11 G0 3 3 5\n"},
+      {"G10 L20 on the active work system; G52 where the tool is not known",
+       "G55 G52 X5\nG0 X0 Y0 Z5\nG10 L20 P2 X1\nG0 X0\nG10 L20 P0 Y2 Z0\nG1 Z-1\n",
+       "1 COPY offset\n2 G0 5 0 5\n3 COPY offset\n4 G0 4 0 5\n5 COPY offset\n"
+       "6 G1 4 0 4\n"},
+      {"an offset with G91 in force is no step; a change of units takes it along",
+       "G21 G0 X25.4 Y0 Z0\nG91 G92 X0\nG0 X25.4\nG90 G20\nG0 X2\n",
+       "1 G0 25.4 0 0 [G21]\n2 COPY inc offset\n3 G0 50.8 0 0 inc\n4 COPY\n"
+       "5 G0 76.2 0 0\n"},
       {"a copied line naming Z after a return home leaves Z unknown",
        "G0 X1 Y1 Z1\nG28 Z1\nG10 L1 P1 Z2\nG1 X2\n",
        "1 G0 1 1 1\n2 COPY home\n3 COPY\n"

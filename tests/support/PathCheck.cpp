@@ -1,6 +1,7 @@
 #include "support/PathCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -45,7 +46,34 @@ std::vector<PathPiece> CanonicalPath(const std::vector<CanonCall>& calls) {
   PathPoint at;
   int plane = 17;
   int move = 0;
+  // The offsets the program sets (G92, G52, G10 L20 as SET_G92_OFFSET and SET_G5X_OFFSET),
+  // in millimetres, and those in force as it starts: rs274 prints each point in the
+  // coordinates in force, the path is taken in those the program started in.
+  double millimetresPerUnit = 1.0;
+  std::array<double, 3> axisOffset{}, workOffset{}, axisOffsetAtStart{}, workOffsetAtStart{};
+  bool axisOffsetSeen = false, workOffsetSeen = false;
+  auto shift = [&](int axis) {
+    const auto k = static_cast<std::size_t>(axis);
+    return (axisOffset[k] - axisOffsetAtStart[k] + workOffset[k] - workOffsetAtStart[k]) /
+           millimetresPerUnit;
+  };
   for (const CanonCall& call : calls) {
+    if (call.name == "USE_LENGTH_UNITS") {
+      millimetresPerUnit = call.argumentText.find("INCHES") != std::string::npos ? 25.4 : 1.0;
+      continue;
+    }
+    // SET_G92_OFFSET(x, y, z, ...), SET_G5X_OFFSET(system, x, y, z, ...)
+    const bool axis = call.name == "SET_G92_OFFSET";
+    if (axis || call.name == "SET_G5X_OFFSET") {
+      const std::size_t first = axis ? 0 : 1;
+      if (call.numbers.size() < first + 3) continue;
+      std::array<double, 3>& offset = axis ? axisOffset : workOffset;
+      for (std::size_t k = 0; k < 3; ++k) offset[k] = call.numbers[first + k] * millimetresPerUnit;
+      bool& seen = axis ? axisOffsetSeen : workOffsetSeen;
+      if (!seen) (axis ? axisOffsetAtStart : workOffsetAtStart) = offset;
+      seen = true;
+      continue;
+    }
     if (call.name == "SELECT_PLANE") {
       if (call.argumentText.find("XZ") != std::string::npos) {
         plane = 18;
@@ -59,7 +87,8 @@ std::vector<PathPiece> CanonicalPath(const std::vector<CanonCall>& calls) {
     const bool traverse = call.name == "STRAIGHT_TRAVERSE";
     if (traverse || call.name == "STRAIGHT_FEED") {
       if (call.numbers.size() < 3) continue;
-      const PathPoint to{call.numbers[0], call.numbers[1], call.numbers[2]};
+      const PathPoint to{call.numbers[0] + shift(0), call.numbers[1] + shift(1),
+                         call.numbers[2] + shift(2)};
       pieces.push_back({traverse, at, to, move++, call.programLine, 0.0});
       at = to;
       continue;
@@ -83,10 +112,12 @@ std::vector<PathPiece> CanonicalPath(const std::vector<CanonCall>& calls) {
     };
     double a0, b0, c0;
     toPlane(at, a0, b0, c0);
-    const double a1 = call.numbers[0], b1 = call.numbers[1];
-    const double ca = call.numbers[2], cb = call.numbers[3];
+    double shiftA, shiftB, shiftC;
+    toPlane(PathPoint{shift(0), shift(1), shift(2)}, shiftA, shiftB, shiftC);
+    const double a1 = call.numbers[0] + shiftA, b1 = call.numbers[1] + shiftB;
+    const double ca = call.numbers[2] + shiftA, cb = call.numbers[3] + shiftB;
     const int rotation = static_cast<int>(call.numbers[4]);
-    const double c1 = call.numbers[5];
+    const double c1 = call.numbers[5] + shiftC;
     const double r = std::hypot(a0 - ca, b0 - cb);
     const double start = std::atan2(b0 - cb, a0 - ca);
     const double end = std::atan2(b1 - cb, a1 - ca);

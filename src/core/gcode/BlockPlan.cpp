@@ -6,8 +6,9 @@
 #include <string>
 
 #include "gcode/MachineReach.h"
-#include "gcode/MapUnitsSink.h"
+#include "gcode/MapCoordinatesSink.h"
 #include "gcode/ModalMoves.h"
+#include "gcode/OffsetReading.h"
 #include "words/GCodeGroups.h"
 
 namespace orvane {
@@ -57,11 +58,6 @@ std::optional<Refusal> RefuseG(CodeTenths code) {
   const std::optional<GCodeGroup> group = GroupOfG(code);
   if (code == gcode::kInverseTime) {
     return Refused(kNotFollowed, "inverse time feed (G93) is not supported");
-  }
-  if (group == GCodeGroup::kShift) {
-    return Refused(kNotFollowed, CodeText('G', code) +
-                                     " shifts the coordinates: the probe map would no longer "
-                                     "line up with the work");
   }
   if (IsOtherCannedCycle(code)) {
     return Refused(kNotFollowed, "canned cycle " + CodeText('G', code) + " is not supported");
@@ -129,6 +125,13 @@ std::optional<Refusal> SetUnits(CodeTenths code, const GroupCodes& codes, BlockP
     const double factor = ToMapUnits(next.units, asked);
     for (std::optional<double>* axis : {&next.position.x, &next.position.y, &next.position.z}) {
       if (*axis) **axis *= factor;
+    }
+    // The offsets too are lengths the controller holds, not numbers.
+    for (AxisLengths* lengths : {&next.shift, &next.workShift}) {
+      for (double& length : *lengths) length *= factor;
+    }
+    if (next.storedShift) {
+      for (double& length : *next.storedShift) length *= factor;
     }
     plan.notes |= kNoteUnitsChange;
   }
@@ -226,7 +229,7 @@ std::optional<Refusal> CheckReach(const Block& block, std::optional<LengthUnits>
                             word.letter == 'I' || word.letter == 'J' || word.letter == 'K' ||
                             word.letter == 'R';
     if (coordinate && !WithinReach(word.value, units)) {
-      return BeyondReach(block.TextOf(word), units);
+      return BeyondReach("coordinate " + std::string(block.TextOf(word)), units);
     }
   }
   return std::nullopt;
@@ -258,10 +261,17 @@ std::optional<Refusal> PlanNonModal(const Block& block, CodeTenths nonModal,
       break;
     case gcode::kSetOffsets: {
       const double l = block.Has('L') ? block.Get('L') : -1.0;
-      if (l == 2.0 || l == 20.0) {
+      if (l == 2.0) {
         return Refused(kNotFollowed,
-                       "G10 L2/L20 sets a work offset: the probe map would no longer line up "
-                       "with the work");
+                       "G10 L2 sets a work offset: the probe map would no longer line up with "
+                       "the work");
+      }
+      if (l == 20.0) {
+        if (auto refusal = ReadWorkOffsetSet(block, next)) return refusal;
+        plan.notes |= kNoteOffset;
+        if (block.Has('Z')) plan.notes |= kNoteZWhereToolStands;
+        if (!next.units && GivesALength(block, false)) next.lengthBeforeUnits = true;
+        break;
       }
       if (l != 0.0 && l != 1.0 && l != 10.0 && l != 11.0) {
         return Refused(kControllerStops, "G10 without L0, L1, L10, L11 (tool table), L2 or L20");
@@ -358,7 +368,7 @@ std::optional<Refusal> CheckPlaceReached(const ModalState& next) {
   for (int axis = 0; axis < 3; ++axis) {
     const std::optional<double>& value = *axes[axis];
     if (value && !WithinReach(*value, next.units)) {
-      return ReachesBeyond(kLetters[axis], *value, next.units);
+      return BeyondReach(Reaching(kLetters[axis], *value), next.units);
     }
   }
   return std::nullopt;
@@ -387,10 +397,34 @@ std::optional<Refusal> PlanBlock(const Block& block, std::int64_t line, const Re
   if (auto refusal = CheckReach(block, next.units)) return refusal;
 
   const std::optional<CodeTenths> nonModal = CodeOfGroup(codes, GCodeGroup::kNonModal);
+  if (const std::optional<CodeTenths> shift = CodeOfGroup(codes, GCodeGroup::kShift)) {
+    if (nonModal) {
+      // Both are of one group to a controller, the codes that use the axis words for
+      // themselves.
+      return Refused(kControllerStops, "two G codes of one modal group in one block (" +
+                                           CodeText('G', *nonModal) + ", " + CodeText('G', *shift) +
+                                           ")");
+    }
+    const bool takesAxisWords = *shift == gcode::kShift || *shift == gcode::kLocalOffset;
+    if (takesAxisWords && CodeOfGroup(codes, GCodeGroup::kMotion) && HasAxisWord(block)) {
+      return Refused(kControllerStops,
+                     "a motion code and " + CodeText('G', *shift) + " share the axis words");
+    }
+    if (auto refusal = ReadShift(block, *shift, next)) return refusal;
+    plan.notes |= kNoteOffset;
+    if (*shift == gcode::kShift && block.Has('Z')) plan.notes |= kNoteZWhereToolStands;
+    if (takesAxisWords) {
+      if (!next.units && GivesALength(block, false)) next.lengthBeforeUnits = true;
+      return CheckPlaceReached(next);
+    }
+  }
   const bool movesThrough =
       nonModal && (*nonModal == gcode::kDwell || *nonModal == gcode::kSetHome ||
                    *nonModal == gcode::kSetSecondHome);
-  if (nonModal && !movesThrough) return PlanNonModal(block, *nonModal, codes, plan);
+  if (nonModal && !movesThrough) {
+    if (auto refusal = PlanNonModal(block, *nonModal, codes, plan)) return refusal;
+    return CheckPlaceReached(next);
+  }
   if (auto refusal = CheckMotionWords(block, codes, plan)) return refusal;
   // An arc with a centre or radius but no axis word is a full circle back to where it
   // starts ("G2 I5").

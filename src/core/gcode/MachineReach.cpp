@@ -27,15 +27,15 @@ double FarthestReach(std::optional<LengthUnits> units) {
   return units == LengthUnits::kInches ? kFarthestInches : kFarthestMillimetres;
 }
 
-Refusal BeyondReach(std::string_view word, std::optional<LengthUnits> units) {
-  return Refused(RefusalKind::kNotFollowed, "coordinate " + std::string(word) + Bound(units));
+Refusal BeyondReach(std::string_view what, std::optional<LengthUnits> units) {
+  return Refused(RefusalKind::kNotFollowed, std::string(what) + Bound(units));
 }
 
-Refusal ReachesBeyond(char axis, double value, std::optional<LengthUnits> units) {
+std::string Reaching(char axis, double value) {
   std::string text(1, axis);
   text += " reaches ";
   AppendFixed(text, value, kShownDecimals);
-  return Refused(RefusalKind::kNotFollowed, text + Bound(units));
+  return text;
 }
 
 }  // namespace orvane

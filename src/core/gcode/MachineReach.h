@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "geom/LengthUnits.h"
@@ -20,10 +21,11 @@ inline bool WithinReach(double value, std::optional<LengthUnits> units) {
   return value >= -FarthestReach(units) && value <= FarthestReach(units);
 }
 
-// "coordinate X999999 beyond any machine's reach (more than 100000 mm)", `word` as written.
-Refusal BeyondReach(std::string_view word, std::optional<LengthUnits> units);
+// `what` (a word as written: "coordinate X999999"; a place reached: "X reaches 123456.0000")
+// refused as "... beyond any machine's reach (more than 100000 mm)".
+Refusal BeyondReach(std::string_view what, std::optional<LengthUnits> units);
 
-// The same for a place a move reaches by steps or offsets: "X reaches 123456.0000, ...".
-Refusal ReachesBeyond(char axis, double value, std::optional<LengthUnits> units);
+// "X reaches 123456.0000": a place a move reaches by steps or offsets.
+std::string Reaching(char axis, double value);
 
 }  // namespace orvane

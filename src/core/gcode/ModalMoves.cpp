@@ -58,15 +58,17 @@ std::optional<Refusal> PlanStraight(const Block& block, bool rapid, BlockPlan& p
   const bool placeKnown = move.from.x && move.from.y;
   if (!rapid && !move.from.AllKnown() && !(alongZ && placeKnown)) {
     // (A plunge or retract at a known X, Y needs no start height: it is vertical there.)
-    // From a place not known, only a move that stays above the work's top (Z 0, as the
-    // probing program assumes) is safe: it clears the highest probed point, as a rapid
-    // does. Along Z alone the tool rises or sinks where it stands; across, it must start
-    // at a known height too.
-    if (alongZ && *move.to.z < 0.0) {
+    // From a place not known, only a move that stays above the work's top (Z 0 where the
+    // program started, as the probing program assumes) is safe: it clears the highest
+    // probed point, as a rapid does. Along Z alone the tool rises or sinks where it
+    // stands; across, it must start at a known height too.
+    const double toStartZ = ShiftToStart(next)[2];
+    auto above = [toStartZ](const std::optional<double>& z) { return *z + toStartZ >= 0.0; };
+    if (alongZ && !above(move.to.z)) {
       return Refused(kPlaceUnknown, std::string(kCutWherePlaceUnknown));
     }
     const bool staysAbove =
-        alongZ || (move.from.z && *move.from.z >= 0.0 && move.to.z && *move.to.z >= 0.0);
+        alongZ || (move.from.z && above(move.from.z) && move.to.z && above(move.to.z));
     if (!staysAbove) return Refused(kPlaceUnknown, std::string(kFeedFromPlaceUnknown));
     plan.notes |= kNoteClearingFeed;
   }

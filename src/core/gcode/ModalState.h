@@ -2,6 +2,7 @@
 // group, and where the tool stands. A default-constructed state is the power-on state.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -41,6 +42,9 @@ inline CodeTenths PlaneCode(ArcPlane plane) {
   return gcode::kPlaneXY;
 }
 
+// A length along each of X, Y and Z.
+using AxisLengths = std::array<double, 3>;
+
 struct ModalState {
   MotionMode motion = MotionMode::kRapid;  // group 1; G0 until a program says otherwise
   CodeTenths cycle = 0;                    // G81, G82, ... in tenths while motion is kCycle
@@ -67,6 +71,19 @@ struct ModalState {
   // from it. It holds from cycle to cycle until a motion mode that is no cycle.
   std::optional<double> cycleInitialLevel;
 
+  // Offsets the program sets relative to where it is, in the units in force. A point's
+  // coordinates in those in force when the program started are its own plus `shift` plus
+  // `workShift` (ShiftToStart).
+  // The axis offset of G92 and G52 (one register on LinuxCNC), as this program set it; 0
+  // until it does, the reading taking none in force before it.
+  AxisLengths shift{};
+  bool ownShift = false;  // the program has set one with G92 or G52: G92.1 undoes its own
+  // What G92.3 restores: the offset G92, G52 or G92.1 last stored; nullopt while the
+  // stored one is from before the program.
+  std::optional<AxisLengths> storedShift;
+  // How far G10 L20 has moved the active work system's offset since the program started.
+  AxisLengths workShift{};
+
   AxisPoint position;  // programmed position, absolute, the program's units
   // Z is not known but stands where G28 or G30 (or G53 with Z alone) put it: at home, above
   // the work on every machine that homes Z upwards.
@@ -81,5 +98,11 @@ struct ModalState {
   std::int64_t endLine = 0;
   std::optional<CodeTenths> endCode;
 };
+
+// What a point's coordinates gain to be those in force when the program started.
+inline AxisLengths ShiftToStart(const ModalState& state) {
+  return {state.shift[0] + state.workShift[0], state.shift[1] + state.workShift[1],
+          state.shift[2] + state.workShift[2]};
+}
 
 }  // namespace orvane

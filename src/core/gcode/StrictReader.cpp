@@ -41,7 +41,9 @@ std::optional<Refusal> CheckNumbers(const Block& words, std::optional<LengthUnit
     }
     const bool coordinate = word.letter == 'X' || word.letter == 'Y' || word.letter == 'Z' ||
                             word.letter == 'I' || word.letter == 'J';
-    if (coordinate && !WithinReach(word.value, units)) return BeyondReach(written, units);
+    if (coordinate && !WithinReach(word.value, units)) {
+      return BeyondReach("coordinate " + std::string(written), units);
+    }
   }
   return std::nullopt;
 }
@@ -109,8 +111,10 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
       return false;
     }
   }
-  units_.SetToMap(ToMapUnits(assumptions_.SettledUnits(), mapUnits_));
-  SourceLine source{lineNumber, text_};
+  map_.SetFrame({ToMapUnits(assumptions_.SettledUnits(), mapUnits_), {}});
+  SourceLine source;
+  source.number = lineNumber;
+  source.text = text_;
   source.words = &words_;
   // The machine goes to a stored position, whatever else the line says.
   const bool home = GoesToStoredPosition(words_);
