@@ -244,9 +244,12 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
     // A move across at the height a copied return home left goes out as written, the
     // input's own Z.
     atCopiedHeight = atCopiedHeight && std::abs(piece.from.z - piece.to.z) < kSamePoint;
+    bool onInput = false;
     const std::size_t ahead = nextReal(i);
-    if (atCopiedHeight && ahead < input.size() &&
-        DistanceToPiece(piece.to, input[ahead]) <= tolerance) {
+    for (std::size_t k : {ahead, ahead < input.size() ? nextReal(ahead + 1) : ahead}) {
+      onInput = onInput || (k < input.size() && DistanceToPiece(piece.to, input[k]) <= tolerance);
+    }
+    if (atCopiedHeight && onInput) {
       bare = piece.to;
     } else {
       atCopiedHeight = false;
