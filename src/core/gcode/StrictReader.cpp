@@ -28,8 +28,10 @@ bool Moves(const Block& block, MotionKind kind) {
   return arc && (block.Has('I') || block.Has('J'));
 }
 
-// Why a motion line's numbers cannot be taken as the controllers read them: a number with
-// an exponent ("X1E2" is X1 and a word E2 to them), or a coordinate no machine reaches.
+// Why a line's numbers cannot be taken as the controllers read them: a number with an
+// exponent ("X1E2" is X1 and a word E2 to them, on which they stop), or a coordinate no
+// machine reaches. Lines that go out as written are held to it too: the machine would run
+// them otherwise than they say.
 std::optional<Refusal> CheckNumbers(const Block& words, std::optional<LengthUnits> units) {
   for (const Word& word : words.words) {
     if (word.kind != WordValue::kNumber) continue;
@@ -40,7 +42,8 @@ std::optional<Refusal> CheckNumbers(const Block& words, std::optional<LengthUnit
                          "): LinuxCNC and grbl read E as a word of its own");
     }
     const bool coordinate = word.letter == 'X' || word.letter == 'Y' || word.letter == 'Z' ||
-                            word.letter == 'I' || word.letter == 'J';
+                            word.letter == 'I' || word.letter == 'J' || word.letter == 'K' ||
+                            word.letter == 'R';
     if (coordinate && !WithinReach(word.value, units)) {
       return BeyondReach("coordinate " + std::string(written), units);
     }
@@ -105,11 +108,9 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     Refuse(*std::move(misread), lineNumber);
     return false;
   }
-  if (line.kind != MotionKind::kOther) {
-    if (auto refusal = CheckNumbers(words_, assumptions_.UnitsInForce())) {
-      Refuse(*std::move(refusal), lineNumber);
-      return false;
-    }
+  if (auto refusal = CheckNumbers(codes_, assumptions_.UnitsInForce())) {
+    Refuse(*std::move(refusal), lineNumber);
+    return false;
   }
   map_.SetFrame({ToMapUnits(assumptions_.SettledUnits(), mapUnits_), {}});
   SourceLine source;
