@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "gcode/MachineReach.h"
@@ -30,9 +29,9 @@ bool GivesArcWords(const Block& block) {
   return block.Has('I') || block.Has('J') || block.Has('K') || block.Has('R');
 }
 
-// True when a moving block gives a length other than 0, one that means another thing in
-// inches than in millimetres: a coordinate, a centre, a radius, a peck, or the feed rate
-// of a move at feed (`feed`).
+// True when a block gives a length other than 0, one that means another thing in inches
+// than in millimetres: a coordinate, a centre, a radius, a peck, or the feed rate of a
+// move at feed (`feed`).
 bool GivesALength(const Block& block, bool feed) {
   for (const Word& word : block.words) {
     const bool length = word.letter == 'X' || word.letter == 'Y' || word.letter == 'Z' ||
