@@ -22,6 +22,10 @@ constexpr double kQuarterTurn = kTurnRadians / 4.0;
 // (0.1 + 0.2 is not 0.3). An end farther ahead makes the short arc its direction gives,
 // one behind the start the nearly full one, as both controllers cut them.
 constexpr double kFullCircleAngle = 1e-6;  // radians
+// An end this close to its start is its start, ahead or behind: the last digits of G91
+// steps or a change of units, far below anything a controller resolves, where which side
+// of the start the end falls on is rounding alone.
+constexpr double kSamePlace = 1e-9;
 // How far an R arc's end may lie from its start, at most, and still be its start rounded
 // as the program writes numbers: in millimetres, and in inches (also when the units are
 // not stated, as it keeps below both).
@@ -157,7 +161,8 @@ std::optional<Refusal> FindArcCentre(const Block& block, DistanceMode arcCenter,
       notes |= kNoteZeroRadiusArc;
       return std::nullopt;
     }
-    fullCircle = AngleAhead(x0 - centerFirst, y0 - centerSecond, x1 - centerFirst,
+    fullCircle = endGap <= kSamePlace ||
+                 AngleAhead(x0 - centerFirst, y0 - centerSecond, x1 - centerFirst,
                             y1 - centerSecond, arc.clockwise) <= kFullCircleAngle;
   }
   if (fullCircle) {
