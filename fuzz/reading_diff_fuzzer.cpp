@@ -3,8 +3,10 @@
 // J and F words, and lines that move nothing (among them codes in the state the strict
 // reading assumes, G91 undone before the next move, straight moves under G18); the modal
 // output, after its marker line, must equal the strict output byte for byte. The strict
-// reading refuses nothing in the subset. Left out: arcs whose end lies within rounding of
-// their start without being it, where the readings part ways by design.
+// reading refuses nothing in the subset. Left out: arcs whose end lies within a millionth
+// of a radian of their start about the centre without being it, where the readings part
+// ways by design (the modal one cuts a full circle ahead of the start, as LinuxCNC does,
+// and the nearly full one behind it, where the strict one makes a single piece).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,12 +23,10 @@ namespace {
 
 using namespace orvane;
 
-// An arc end this close to its start, and not on it, is a full circle to the modal
-// reading (up to half a unit of the last decimal written, never more than 0.0005 mm) or
-// refused by it as ambiguous (closer than the chord error, 0.0005), and an arc between
-// the two points to the strict reading. A little more than 0.0005, so that an end written
-// 0.0005 away is left out however the subtraction rounds.
-constexpr double kNearStart = 0.0005 + 1e-9;
+// An arc end this close to its start about its centre, either way round, is left out.
+// A little more than the modal reading's millionth of a radian, so that an end on the
+// bound is left out however the angle rounds.
+constexpr double kNearStartAngle = 1.1e-6;  // radians
 
 testing::ProbedJob MakeJob() {
   testing::ProbedJob job = fuzz::MakeAreaJob(-10, -5, 30, 25, 8, 8);
@@ -126,8 +126,11 @@ std::string MakeProgram(ByteSource& bytes) {
       endY = Written(y + j + radius * std::sin(angle), decimals);
     }
     const unsigned helix = bytes.Next();
-    const double gap = std::hypot(endX - x, endY - y);
-    if (gap > 0.0 && gap <= kNearStart) continue;
+    const double startAngle = std::atan2(-j, -i);
+    const double endAngle = std::atan2(endY - (y + j), endX - (x + i));
+    const double apart = std::abs(std::remainder(endAngle - startAngle, 6.283185307179586));
+    const bool onStart = endX == x && endY == y;
+    if (!onStart && apart <= kNearStartAngle) continue;
     if (planeXZ) {
       program += "G17\n";
       planeXZ = false;

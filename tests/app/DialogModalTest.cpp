@@ -57,7 +57,7 @@ TEST_F(DialogModalTest, BrowseOffersTheModalReadingAndTicksTheBoxOnYes) {
 
 TEST_F(DialogModalTest, TheBoxSetsTheReadingAndARefusalNamesItsLine) {
   services_.fileToChoose = File("shift.nc");
-  WriteFileBytes(*services_.fileToChoose, "G0 X0 Y0 Z5\nG92 X0\n");
+  WriteFileBytes(*services_.fileToChoose, "G0 X0 Y0 Z5\nG10 L2 P1 X0\n");
   COrvaneDlg& dialog = StartDialog();
   EXPECT_TRUE(Ticked());  // the modal reading is the default
   EXPECT_EQ(dialog.job().reading.get(), Reading::kModal);
@@ -65,7 +65,7 @@ TEST_F(DialogModalTest, TheBoxSetsTheReadingAndARefusalNamesItsLine) {
   Click(kBrowseButton);
 
   EXPECT_EQ(services_.messages,
-            std::vector<std::string>{"LINE 2: G92 shifts the coordinates: the probe map would "
+            std::vector<std::string>{"LINE 2: G10 L2 sets a work offset: the probe map would "
                                      "no longer line up with the work"});
   Click(kModalCheck);
   EXPECT_EQ(dialog.job().reading.get(), Reading::kStrict);

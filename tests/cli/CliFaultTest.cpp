@@ -234,20 +234,44 @@ TEST_F(CliFaultTest, EmptyOrBinaryResultsAreACsvError) {
   }
 }
 
+// A number a controller does not read as one, or one no machine reaches, refuses the line
+// that holds it: neither a move to "inf" nor the axis dropped. "nan" and "inf" are no
+// numbers at all to the value rule: the letter alone reads 0.
 TEST_F(CliFaultTest, ExtremeCoordinatesOnEveryAxis) {
-  for (const char* value : {"1e308", "-1e308", "nan", "inf", "999999", "1e74", "1e999"}) {
-    SCOPED_TRACE(value);
-    std::string v = value;
+  struct Case {
+    const char* value;
+    const char* refusal;  // at line 3; nullptr when the program is compensated
+  };
+  const Case cases[] = {
+      {"1e308", "number with an exponent (X1E308)"},
+      {"-1e308", "number with an exponent (X-1E308)"},
+      {"nan", nullptr},
+      {"inf", nullptr},
+      {"999999", "coordinate X999999 beyond any machine's reach"},
+      {"1e74", "number with an exponent (X1E74)"},
+      {"1e999", "number with an exponent (X1E999)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string v = c.value;
     WriteFileBytes(File("part.nc"), "G0 X0 Y0 Z5\nG1 Z-1\nG1 X" + v + "\nG1 Y" + v + "\nG1 Z" + v +
                                         "\nG2 X" + v + " Y" + v + " I" + v + " J" + v +
                                         "\nG1 X1 Y1 Z1\nG0 Z5\n");
+    std::filesystem::remove(File("AutoRun/part_RUN.nc"));
     ProcessResult run = Run({"--yes", "--area", kArea, "run", "part.nc"});
+    ProcessResult scan = Run({"scan", "part.nc"});
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_NE(run.err.find(std::string("LINE 3: ") + c.refusal), std::string::npos) << run.err;
+      EXPECT_FALSE(FileExists(File("AutoRun/part_RUN.nc")));
+      EXPECT_EQ(scan.exitStatus, 1);
+      continue;
+    }
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     std::string output = ReadFileBytes(File("AutoRun/part_RUN.nc"));
     EXPECT_EQ(output.find("inf"), std::string::npos) << output;
     EXPECT_EQ(output.find("nan"), std::string::npos) << output;
     EXPECT_NE(output.find("G1 X1.000000 Y1.000000 Z1.250000\n"), std::string::npos) << output;
-    ProcessResult scan = Run({"scan", "part.nc"});
     EXPECT_EQ(scan.exitStatus, 0);
     EXPECT_EQ(scan.out.find("inf"), std::string::npos) << scan.out;
   }

@@ -64,13 +64,13 @@ TEST_F(CliModalTest, WritesAG91SectionAbsoluteAndReportsWhatItCopied) {
 
 TEST_F(CliModalTest, RefusalNamesTheLineWritesNothingAndKeepsTheEarlierOutput) {
   WriteFileBytes(dir_.File("AutoRun/part_RUN.nc"), "earlier output\n");
-  const std::string program = "G21\nG0 X0 Y0 Z5\nG92 X0 Y0\nG1 Z-1 F100\n";
+  const std::string program = "G21\nG0 X0 Y0 Z5\nG10 L2 P1 X0 Y0\nG1 Z-1 F100\n";
   for (const char* command : {"scan", "map", "run"}) {
     SCOPED_TRACE(command);
     const ProcessResult r = Run(program, {"--modal", "--area", "0,0,20,10", "--yes", command});
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.err,
-              "orvane-cli: LINE 3: G92 shifts the coordinates: the probe map would no longer "
+              "orvane-cli: LINE 3: G10 L2 sets a work offset: the probe map would no longer "
               "line up with the work\n");
     EXPECT_EQ(Output(), "earlier output\n");
     EXPECT_FALSE(testing::FileExists(dir_.File("AutoRun/part_MAP.nc")));
@@ -79,7 +79,8 @@ TEST_F(CliModalTest, RefusalNamesTheLineWritesNothingAndKeepsTheEarlierOutput) {
   const ProcessResult strict = Run(program, {"--no-modal", "--area", "0,0,20,10", "--yes", "run"});
   EXPECT_EQ(strict.exitStatus, 1);
   EXPECT_EQ(strict.err,
-            "orvane-cli: LINE 4: G1 under G92 (set at line 3): the strict reading reads every move "
+            "orvane-cli: LINE 4: G1 under G10 L2 (set at line 3): the strict reading reads every "
+            "move "
             "in the coordinates the surface was probed in; neither reading compensates a program "
             "that shifts them\n");
   EXPECT_EQ(Output(), "earlier output\n");

@@ -224,11 +224,16 @@ TEST(BoundsScanTest, HelicalArcStepsZEvenly) {
   EXPECT_EQ(scan.result.extent.max.z, 0);
 }
 
-TEST(BoundsScanTest, CoordinateAtTheMarkersMagnitudeEndsAtZero) {
-  Scan scan("G0 X1000000 Y-1000000 Z1\nG0 X5 Y2 Z2\nG0 X-3 Y7\n");
+// A coordinate no machine reaches is refused at Browse, naming its word. It was once taken
+// as a bound of the marker's magnitude, which the scan then set back to 0.
+TEST(BoundsScanTest, CoordinateNoMachineReachesIsRefused) {
+  Scan scan("G0 X5 Y2 Z2\nG0 X1000000 Y-1000000 Z1\nG0 X-3 Y7\n");
   ASSERT_TRUE(scan.Run());
-  // X's maximum and Y's minimum were set beyond the marker; the other bounds stand.
-  ExpectExtent(scan.result.extent, {-3, 0, 1}, {0, 7, 2});
+  EXPECT_FALSE(scan.result.outcome.succeeded);
+  EXPECT_EQ(scan.ui.messages,
+            std::vector<std::string>{"LINE 2: coordinate X1000000 beyond any machine's reach "
+                                     "(more than 100000, in millimetres or inches)"});
+  EXPECT_TRUE(scan.ui.questions.empty());
 }
 
 TEST(BoundsScanTest, AdoptQuestion) {

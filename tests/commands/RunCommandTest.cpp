@@ -509,30 +509,35 @@ TEST_F(RunCommandTest, WritesTheCompensatedProgram) {
       << ui.statuses[0];
 }
 
-// The modal reading copies G53 and G28 lines as written: they move the machine without
-// following the surface, which the operator is warned of as of any copied move; the report
-// lists every finding, whichever reading was used.
+// The modal reading copies G53 and G28 lines as written, and the moves across at the height
+// they left Z: they move the machine without following the surface, which the operator is
+// warned of as of any copied move; the report lists every finding, whichever reading was
+// used.
 TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
   WriteScan(ResultLines(16));
   WriteFileBytes(Input(),
                  "G21 G90\nG53 G0 Z0\nG0 X10 Y5 Z2\nG1 Z-1 F100\nG1 X40 Y35\nG0 Z2\n"
-                 "G28 G91 Z0\nG90\nM30\n");
+                 "G28 G91 Z0\nG90\nG0 X20 Y20\nM30\n");
   job.reading = Reading::kModal;
 
   const CommandOutcome outcome = RunJob();
 
   ASSERT_TRUE(outcome.succeeded) << (ui.messages.empty() ? "" : ui.messages.front());
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{
-                             "1 G53 moves copied unchanged, in machine coordinates (first at "
-                             "line 2)\n1 G28/G30 moves copied unchanged, to a stored position "
-                             "(first at line 7)"});
+  EXPECT_EQ(ui.warnings,
+            std::vector<std::string>{
+                "1 G53 moves copied unchanged, in machine coordinates (first at line 2)\n"
+                "1 G28/G30 moves copied unchanged, to a stored position (first at line 7)\n"
+                "1 moves copied unchanged at the height a return home left Z, above the work "
+                "(first at line 9)"});
   EXPECT_EQ(outcome.report,
             "4 moves compensated\n1 G53 moves copied unchanged (line 2)\n"
             "1 G28/G30 moves copied unchanged (line 7)\n"
+            "1 moves across at the height a return home (G28, G30, G53 Z) left Z, copied as "
+            "written, above the work (line 9)\n"
             "surface: tilt X -40.0000, Y 0.0000 per 100, warp 1.5000\n" +
                 std::string(kNoRecord) + "\n");
   ASSERT_EQ(ui.statuses.size(), 1u);
-  EXPECT_NE(ui.statuses[0].find(" s, 2 moves copied without compensation"), std::string::npos)
+  EXPECT_NE(ui.statuses[0].find(" s, 3 moves copied without compensation"), std::string::npos)
       << ui.statuses[0];
 
   // Every move followed the surface: nothing to warn of, the report still said.

@@ -131,8 +131,8 @@ TEST(CompensatedWriterTest, WordsAreCarriedOver) {
       {"feed rate", "G1 X10 Y5 Z0 F300\n", "G1 X10.000000 Y5.000000 Z0.200000 F300\n"},
       {"feed rate before any coordinate", "G1 F300\n", "G1 F300\n"},
       {"words in input order, as written", "G00 Z2 S10000M03\n", "G0 Z2.200000 S10000 M03\n"},
-      {"other G words and a letter alone", "G1 G90 X1E-2 Y0 Z0 F1E2 M8 T2 H\n",
-       "G1 X0.010000 Y0.000000 Z0.200000 G90 F1E2 M8 T2 H\n"},
+      {"other G words and a letter alone", "G1 G90 X.01 Y0 Z0 F100. M8 T2 H\n",
+       "G1 X0.010000 Y0.000000 Z0.200000 G90 F100. M8 T2 H\n"},
       {"comments dropped", "G01 X0.01 Y0 Z0 (SLOW F5) F200. ; S9\n",
        "G1 X0.010000 Y0.000000 Z0.200000 F200.\n"},
       {"first piece only", "G1 X0 Y0 Z0\nG1 X0.03 F100\n",
@@ -287,7 +287,6 @@ TEST(CompensatedWriterTest, CountsMovesCopiedWithoutCompensation) {
       {"G28 X0", true},
       {"G2 X1 Y0", true},            // an arc without centre
       {"G1 Z#2", true},              // a parameter
-      {"G1 X1E999", true},           // too large for a double
       {"M3", false},                 // not a move
       {"(X1)", false},               // only a comment
       {"G28", false},                // no axis word: the stored position is the machine's
@@ -372,37 +371,15 @@ TEST(CompensatedWriterTest, CommentsAreNotReadAsCoordinates) {
 }
 
 TEST(CompensatedWriterTest, LongOutputLineIsNeverCut) {
-  // Three numbers of 81 digits do not fit in 255 characters.
-  WriterRun run = RunWriter("G0 X-1e80 Y-1e80 Z-1e80 F300\n", MakeSurfaceJob(Flat));
-  const std::string number = FormatFixed(-1e80, 6);
-  EXPECT_EQ(run.output, "G0 X" + number + " Y" + number + " Z" + number + " F300\n");
+  // The numbers written with six decimals and the words carried after them do not fit in
+  // 255 characters, although the line read did.
+  std::string words;
+  for (int k = 0; k < 10; ++k) words += " S12345678901234567890";
+  const std::string program = "G0 X-99999 Y-99999 Z-99999" + words + "\n";
+  ASSERT_LE(program.size(), 255u);
+  WriterRun run = RunWriter(program, MakeSurfaceJob(Flat));
+  EXPECT_EQ(run.output, "G0 X-99999.000000 Y-99999.000000 Z-99998.800000" + words + "\n");
   EXPECT_GT(run.output.size(), 255u);
-}
-
-TEST(CompensatedWriterTest, HugeFeedMoveIsOnePiece) {
-  // The piece count would be infinite; the move is written whole.
-  WriterRun run = RunWriter("G1 X0 Y0 Z0\nG1 X1e300\n", MakeSurfaceJob(Flat));
-  EXPECT_EQ(Lines(run.output).size(), 2u);
-}
-
-TEST(CompensatedWriterTest, MoveWithANumberTooLargeForADoubleIsCopiedAsWritten) {
-  // "1E999" reads as infinity, which would be written as "inf". The line goes out as
-  // written and counts as uncompensated; its axes are unknown afterwards, so the next
-  // line leaves X out instead of repeating the infinity (and, from a place not known,
-  // clears the highest probed point).
-  WriterRun run = RunWriter(
-      "G1 X1 Y1 Z-1\n"
-      "G1 X1E999 Y2 F300\n"
-      "G1 Y3 Z1\n"
-      "G2 X1 Y1 I-1E999 J0\n",
-      MakeSurfaceJob(Flat));
-  const std::vector<std::string> lines = Lines(run.output);
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[1], "G1X1E999Y2F300");
-  EXPECT_EQ(lines[2], "G1 Y3.000000 Z1.200000");
-  EXPECT_EQ(lines[3], "G2X1Y1I-1E999J0");
-  EXPECT_EQ(run.output.find("inf"), std::string::npos);
-  EXPECT_EQ(run.result.copied.count, 2u);
 }
 
 TEST(CompensatedWriterTest, LastLineIsHandledOnce) {

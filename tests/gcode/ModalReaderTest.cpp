@@ -64,6 +64,36 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
        "1 G0 1 1 1\n2 COPY home\n3 G0 ? ? 3\n"},
       {"G28 with an axis word homes that axis alone", "G0 X1 Y1 Z1\nG28 Z5\nG1 Z-1\n",
        "1 G0 1 1 1\n2 COPY home\n3 G1 1 1 -1\n"},
+      {"after a return home of Z, moves across are copied until one names Z",
+       "G0 X1 Y1 Z1\nG28 G91 Z0\nG90 G1 X2\nG0 Y3\nG1 Z-1\nG28 X0\nG53 G0 Z0\nG1 Y4\n"
+       "G0 Z5\nG0 X1 Y1\nG30\nG1 X2 Y2\n",
+       "1 G0 1 1 1\n2 COPY inc home\n3 COPY at-home-height\n4 COPY at-home-height\n"
+       "5 G1 2 3 -1\n6 COPY home\n7 COPY machine\n8 COPY at-home-height\n9 G0 ? 4 5\n"
+       "10 G0 1 1 5\n11 COPY home\n12 COPY at-home-height\n"},
+      {"G53 moving Z with X leaves Z unknown, not at a height a return left",
+       "G0 X1 Y1 Z1\nG53 G0 X0 Z0\nG0 Y2\nG1 Y3\n",
+       "1 G0 1 1 1\n2 COPY machine\n3 G0 ? 2 ?\n"
+       "REFUSED 4: feed move from a position that is not known yet (give X, Y and Z with G0 "
+       "first)\n"},
+      {"offsets the program sets: the moves told where the program started",
+       "G0 X10 Y10 Z5\nG92 X0 Y0\nG0 X1\nG52 Y3\nG0 Y1\nG92.2\nG0 X2\nG92.3\nG0 Y0\n"
+       "G92.1\nG0 X3\n",
+       "1 G0 10 10 5\n2 COPY offset\n3 G0 11 10 5\n4 COPY offset\n5 G0 11 4 5\n"
+       "6 COPY offset\n7 G0 2 4 5\n8 COPY offset\n9 G0 2 3 5\n10 COPY offset\n"
+       "11 G0 3 3 5\n"},
+      {"G10 L20 on the active work system; G52 where the tool is not known",
+       "G55 G52 X5\nG0 X0 Y0 Z5\nG10 L20 P2 X1\nG0 X0\nG10 L20 P0 Y2 Z0\nG1 Z-1\n",
+       "1 COPY offset\n2 G0 5 0 5\n3 COPY offset\n4 G0 4 0 5\n5 COPY offset\n"
+       "6 G1 4 0 4\n"},
+      {"an offset with G91 in force is no step; a change of units takes it along",
+       "G21 G0 X25.4 Y0 Z0\nG91 G92 X0\nG0 X25.4\nG90 G20\nG0 X2\n",
+       "1 G0 25.4 0 0 [G21]\n2 COPY inc offset\n3 G0 50.8 0 0 inc\n4 COPY\n"
+       "5 G0 76.2 0 0\n"},
+      {"a copied line naming Z after a return home leaves Z unknown",
+       "G0 X1 Y1 Z1\nG28 Z1\nG10 L1 P1 Z2\nG1 X2\n",
+       "1 G0 1 1 1\n2 COPY home\n3 COPY\n"
+       "REFUSED 4: feed move from a position that is not known yet (give X, Y and Z with G0 "
+       "first)\n"},
       {"a copied G10 tool-table line leaves the axes it names unknown",
        "G0 X1 Y1 Z1\nG10 L1 P1 Z2\nG0 X2\n", "1 G0 1 1 1\n2 COPY\n3 G0 2 1 ?\n"},
       {"G4, G28.1 and G30.1 leave the axis words to the motion mode; M0 acts after",
@@ -76,7 +106,7 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
        "1 COPY grbl\n2 G0 1 1 1\n3 COPY grbl\n4 G0 ? ? 5\n5 COPY grbl\n6 COPY grbl\n"},
       {"a zero arc word of another plane is ignored", "G0 X0 Y0 Z0\nG2 X10 Y0 I5 K0\n",
        "1 G0 0 0 0\n2 G2 10 0 0 C 5 0 other-plane-word\n"},
-      {"an end within the program's rounding of its start makes a full circle",
+      {"an end a rounding error from its start makes a full circle",
        "G21 G0 X0.1 Y10 Z0\nG91 G1 X0.2\nG90 G3 X0.3 I5 J0\nG18 G2 Z0 X0.3 K1 P2\n",
        "1 G0 0.1 10 0 [G21]\n2 G1 0.3 10 0 inc\n3 G3 0.3 10 0 C 5.3 10\n"
        "4 G2 0.3 10 0 C 1 0.3 ZX P2 [G18]\n"},
@@ -104,6 +134,42 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Read(c.program), c.events) << c.program;
+  }
+}
+
+// Whether an arc ending near its start is a full circle: its end is then set to its start
+// exactly, for the chords to close.
+TEST(ModalReader, AnArcIsAFullCircleWhereItsEndIsAMillionthOfARadianAhead) {
+  struct ArcEnds : RecordingSink {
+    void Arc(const SourceLine& line, const ArcMove& arc) override {
+      closed.push_back(arc.to[0] == arc.from[0] && arc.to[1] == arc.from[1]);
+      RecordingSink::Arc(line, arc);
+    }
+    std::vector<bool> closed;
+  };
+  struct ArcCase {
+    const char* name;
+    const char* arc;  // from X0.1 Y10 Z0
+    bool full;
+  };
+  const ArcCase cases[] = {
+      {"back to the start exactly", "G3 X0.1 Y10 I5 J0", true},
+      {"its start's ray, a little farther out: no angle at all", "G2 X0.1003 Y10 I5 J0", true},
+      // Eight millionths of a radian: within the rounding of a program of four decimals,
+      // which once made a full circle of it; LinuxCNC and grbl cut the short arc.
+      {"0.00004 ahead along the circle", "G2 X0.1 Y10.00004 I5 J0", false},
+      {"0.00004 behind: nearly a full circle", "G3 X0.1 Y10.00004 I5 J0", false},
+      // At a radius of 1000, 0.0008 is eight tenths of a millionth of a radian.
+      {"0.0008 ahead about a far centre", "G2 X0.1 Y10.0008 I1000 J0", true},
+      {"0.0012 ahead about the far centre", "G2 X0.1 Y10.0012 I1000 J0", false},
+  };
+  for (const ArcCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArcEnds sink;
+    ModalReader reader(sink);
+    ASSERT_TRUE(reader.ReadLine("G21 G0 X0.1 Y10 Z0 F100\n"));
+    ASSERT_TRUE(reader.ReadLine(std::string(c.arc) + "\n")) << sink.text;
+    EXPECT_EQ(sink.closed, std::vector<bool>{c.full});
   }
 }
 

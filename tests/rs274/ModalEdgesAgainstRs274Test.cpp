@@ -32,7 +32,8 @@ struct EdgeCase {
 TEST(ModalEdgesAgainstRs274, EachProgramHasItsOutcome) {
   ORVANE_REQUIRE_RS274();
   const EdgeCase cases[] = {
-      // An arc's end within the program's rounding of its start: a full circle.
+      // An arc's end a rounding error from its start (G91 steps): a full circle. Arcs
+      // ending a little farther from their start are in data/programs/good.
       {"G3 back to a start that G91 steps left at 0.30000000000000004",
        "G21 G90 G17 G94\nG0 Z5\nG0 X0.1 Y10\nG1 Z-1 F100\nG91 G1 X0.2\nG90 G3 X0.3 I5 J0\n"
        "G0 Z5\nM2\n",
@@ -73,13 +74,6 @@ TEST(ModalEdgesAgainstRs274, EachProgramHasItsOutcome) {
        "G20 G90 G17\nG0 Z0.2\nG0 X0.1 Y1\nG1 Z-0.01 F10\nG91 G1 X0.2\nG90 G2 X0.3 I0.5 J0\n"
        "G0 Z0.2\nM2\n",
        nullptr,
-       nullptr,
-       {}},
-      {"an end beyond the rounding but within the chord tolerance",
-       "G21 G90 G17 G94\nG0 Z5\nG0 X0.1000 Y10\nG1 Z-1 F100\nG3 X0.1003 I5 J0\nG0 Z5\nM2\n",
-       "LINE 5: arc ending 0.0003 from its start: beyond the program's rounding (0.00005) but "
-       "within the chord tolerance (0.0005), it may be meant as a full circle or as a short arc; "
-       "give its end as its start for a full circle",
        nullptr,
        {}},
 

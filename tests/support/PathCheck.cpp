@@ -1,6 +1,7 @@
 #include "support/PathCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +9,7 @@ namespace orvane::testing {
 namespace {
 
 constexpr double kArcPieceError = 0.00002;  // sagitta of the pieces an arc is cut into
+constexpr double kFullCircleAngle = 1e-6;   // radians
 
 double Distance(const PathPoint& a, const PathPoint& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
@@ -44,7 +46,34 @@ std::vector<PathPiece> CanonicalPath(const std::vector<CanonCall>& calls) {
   PathPoint at;
   int plane = 17;
   int move = 0;
+  // The offsets the program sets (G92, G52, G10 L20 as SET_G92_OFFSET and SET_G5X_OFFSET),
+  // in millimetres, and those in force as it starts: rs274 prints each point in the
+  // coordinates in force, the path is taken in those the program started in.
+  double millimetresPerUnit = 1.0;
+  std::array<double, 3> axisOffset{}, workOffset{}, axisOffsetAtStart{}, workOffsetAtStart{};
+  bool axisOffsetSeen = false, workOffsetSeen = false;
+  auto shift = [&](int axis) {
+    const auto k = static_cast<std::size_t>(axis);
+    return (axisOffset[k] - axisOffsetAtStart[k] + workOffset[k] - workOffsetAtStart[k]) /
+           millimetresPerUnit;
+  };
   for (const CanonCall& call : calls) {
+    if (call.name == "USE_LENGTH_UNITS") {
+      millimetresPerUnit = call.argumentText.find("INCHES") != std::string::npos ? 25.4 : 1.0;
+      continue;
+    }
+    // SET_G92_OFFSET(x, y, z, ...), SET_G5X_OFFSET(system, x, y, z, ...)
+    const bool axis = call.name == "SET_G92_OFFSET";
+    if (axis || call.name == "SET_G5X_OFFSET") {
+      const std::size_t first = axis ? 0 : 1;
+      if (call.numbers.size() < first + 3) continue;
+      std::array<double, 3>& offset = axis ? axisOffset : workOffset;
+      for (std::size_t k = 0; k < 3; ++k) offset[k] = call.numbers[first + k] * millimetresPerUnit;
+      bool& seen = axis ? axisOffsetSeen : workOffsetSeen;
+      if (!seen) (axis ? axisOffsetAtStart : workOffsetAtStart) = offset;
+      seen = true;
+      continue;
+    }
     if (call.name == "SELECT_PLANE") {
       if (call.argumentText.find("XZ") != std::string::npos) {
         plane = 18;
@@ -58,7 +87,8 @@ std::vector<PathPiece> CanonicalPath(const std::vector<CanonCall>& calls) {
     const bool traverse = call.name == "STRAIGHT_TRAVERSE";
     if (traverse || call.name == "STRAIGHT_FEED") {
       if (call.numbers.size() < 3) continue;
-      const PathPoint to{call.numbers[0], call.numbers[1], call.numbers[2]};
+      const PathPoint to{call.numbers[0] + shift(0), call.numbers[1] + shift(1),
+                         call.numbers[2] + shift(2)};
       pieces.push_back({traverse, at, to, move++, call.programLine, 0.0});
       at = to;
       continue;
@@ -82,16 +112,21 @@ std::vector<PathPiece> CanonicalPath(const std::vector<CanonCall>& calls) {
     };
     double a0, b0, c0;
     toPlane(at, a0, b0, c0);
-    const double a1 = call.numbers[0], b1 = call.numbers[1];
-    const double ca = call.numbers[2], cb = call.numbers[3];
+    double shiftA, shiftB, shiftC;
+    toPlane(PathPoint{shift(0), shift(1), shift(2)}, shiftA, shiftB, shiftC);
+    const double a1 = call.numbers[0] + shiftA, b1 = call.numbers[1] + shiftB;
+    const double ca = call.numbers[2] + shiftA, cb = call.numbers[3] + shiftB;
     const int rotation = static_cast<int>(call.numbers[4]);
-    const double c1 = call.numbers[5];
+    const double c1 = call.numbers[5] + shiftC;
     const double r = std::hypot(a0 - ca, b0 - cb);
     const double start = std::atan2(b0 - cb, a0 - ca);
     const double end = std::atan2(b1 - cb, a1 - ca);
     const double full = 2.0 * std::numbers::pi;
     double sweep = rotation > 0 ? end - start : start - end;
-    if (sweep <= 1e-12) sweep += full;
+    if (sweep < 0.0) sweep += full;
+    // LinuxCNC's motion cuts an arc whose end lies less than a millionth of a radian ahead
+    // of its start as a full circle.
+    if (sweep < kFullCircleAngle) sweep += full;
     sweep += full * (std::abs(rotation) - 1);
     const double direction = rotation > 0 ? 1.0 : -1.0;
     const double r1 = std::hypot(a1 - ca, b1 - cb);
@@ -152,6 +187,9 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
   std::size_t matched = i;  // the input piece that holds `reached`
   bool zGiven = false;      // the input has moved in Z: rs274's Z 0 is no longer assumed
   bool xyGiven = false;     // likewise in X or Y
+  // The output's last rapid kept the input's Z (a copied G28, G30 or G53): the moves
+  // across at that height that follow go out as written too.
+  bool atCopiedHeight = copiedRapids;  // as the program starts, at rs274's Z 0
   for (const PathPiece& piece : output) {
     if (IsZeroLength(piece)) continue;
     ++result.outputMoves;
@@ -195,6 +233,7 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
       }
       zGiven = zGiven || input[k].from.z != 0.0 || input[k].to.z != 0.0;
       xyGiven = xyGiven || input[k].to.x != 0.0 || input[k].to.y != 0.0;
+      atCopiedHeight = copiedRapids && std::abs(piece.to.z - input[k].to.z) < kSamePoint;
       reached = input[k].to;
       i = k + 1;
       matched = nextReal(i);
@@ -202,6 +241,19 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
     }
     zGiven = true;
     PathPoint bare{piece.to.x, piece.to.y, piece.to.z - height(piece.to.x, piece.to.y)};
+    // A move across at the height a copied return home left goes out as written, the
+    // input's own Z.
+    atCopiedHeight = atCopiedHeight && std::abs(piece.from.z - piece.to.z) < kSamePoint;
+    bool onInput = false;
+    const std::size_t ahead = nextReal(i);
+    for (std::size_t k : {ahead, ahead < input.size() ? nextReal(ahead + 1) : ahead}) {
+      onInput = onInput || (k < input.size() && DistanceToPiece(piece.to, input[k]) <= tolerance);
+    }
+    if (atCopiedHeight && onInput) {
+      bare = piece.to;
+    } else {
+      atCopiedHeight = false;
+    }
     // A feed from where rs274 assumes the tool before the program gave X and Y (0, 0) has
     // no known surface under it: it may clear the highest probed point instead, as a
     // rapid does.

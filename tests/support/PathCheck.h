@@ -30,7 +30,9 @@ struct PathPiece {
 };
 
 // The pieces of every STRAIGHT_TRAVERSE, STRAIGHT_FEED and ARC_FEED, from (0, 0, 0),
-// following SELECT_PLANE.
+// following SELECT_PLANE, in the coordinates in force as the program starts: the offsets
+// it sets itself (SET_G92_OFFSET, SET_G5X_OFFSET) are taken off again, as the probe map
+// stays where it was probed.
 std::vector<PathPiece> CanonicalPath(const std::vector<CanonCall>& calls);
 
 // The calls with the lengths of every move in millimetres: rs274 prints them in the units

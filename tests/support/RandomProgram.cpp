@@ -27,6 +27,9 @@ constexpr double kHighestSafeZ = 10.0;
 constexpr double kShallowestCut = 0.1;
 constexpr double kDeepestCut = 3.0;
 
+// Programs holding a number with an exponent, which every reading must refuse.
+constexpr double kExponentRate = 0.03;
+
 constexpr char kAxisLetter[] = {'X', 'Y', 'Z'};
 constexpr char kOffsetLetter[] = {'I', 'J', 'K'};
 
@@ -61,6 +64,7 @@ class ProgramWriter {
     const int sections = 2 + Below(9);
     for (int k = 0; k < sections; ++k) Section();
     Footer();
+    if (Chance(kExponentRate)) WriteAnExponent();
     return out_;
   }
 
@@ -232,8 +236,12 @@ class ProgramWriter {
     Emit(words);
   }
 
-  double RandomX() { return left_ + Uniform(0.0, width_); }
-  double RandomY() { return bottom_ + Uniform(0.0, height_); }
+  // A place over the work, in the program's coordinates: those it started in less the
+  // offsets it set since.
+  double RandomX() { return left_ + Uniform(0.0, width_) - ShiftX(); }
+  double RandomY() { return bottom_ + Uniform(0.0, height_) - ShiftY(); }
+  double ShiftX() const { return g92X_ + workX_; }
+  double ShiftY() const { return g92Y_ + workY_; }
   double CutDepth() { return -Mm(Uniform(kShallowestCut, kDeepestCut)); }
 
   void Header() {
@@ -300,6 +308,8 @@ class ProgramWriter {
         Choice{0.7, &ProgramWriter::ToolChange},
         Choice{1.5, &ProgramWriter::Miscellaneous},
         Choice{0.15, &ProgramWriter::DwellWithAxisWords},
+        Choice{1.2, &ProgramWriter::Offsets},
+        Choice{1, &ProgramWriter::ArcsNearTheirStart},
     };
     double total = 0.0;
     for (const Choice& choice : kSections) total += choice.weight;
@@ -668,12 +678,15 @@ class ProgramWriter {
     Linear(true, std::nullopt, std::nullopt, safeZ_);
   }
 
-  // G53, G28 and G30 moves, after which a program states where it goes next.
+  // G53, G28 and G30 moves, after which a program states where it goes next: to the safe
+  // height first, or across at the height the return left Z (a rapid or a feed), then down.
   void MachineMoves() {
     if (z_ < safeZ_) Linear(true, std::nullopt, std::nullopt, safeZ_);
     const int kind = Below(5);
-    // With rs274's parameters all zero, machine and work coordinates are one, and the
-    // G28 and G30 positions are the origin.
+    // With rs274's parameters all zero, machine coordinates are those the program started
+    // in and the G28 and G30 positions their origin: in the program's, less its offsets.
+    const double homeX = -ShiftX();
+    const double homeY = -ShiftY();
     if (kind == 0) {
       Emit(Chance(0.5) ? std::vector<std::string>{"G53", "G0", "Z0"}
                        : std::vector<std::string>{"G0", "G53", "Z0"});
@@ -681,7 +694,9 @@ class ProgramWriter {
       z_ = 0.0;
     } else if (kind == 1) {
       Emit({"G28"});
-      x_ = y_ = z_ = 0.0;
+      x_ = homeX;
+      y_ = homeY;
+      z_ = 0.0;
     } else if (kind == 2) {
       std::vector<std::string> words{Chance(0.5) ? "G28" : "G30"};
       Word(words, 'Z', safeZ_ + Mm(1.0));
@@ -693,10 +708,170 @@ class ProgramWriter {
       z_ = 0.0;
     } else {
       Emit({"G30"});
-      x_ = y_ = z_ = 0.0;
+      x_ = homeX;
+      y_ = homeY;
+      z_ = 0.0;
     }
-    Linear(true, std::nullopt, std::nullopt, safeZ_);
+    const int after = Below(3);
+    if (after == 0) {
+      Linear(true, std::nullopt, std::nullopt, safeZ_);
+      Linear(true, RandomX(), RandomY(), std::nullopt);
+      return;
+    }
+    Linear(after == 1, RandomX(), RandomY(), std::nullopt);
+    if (Chance(0.3)) Linear(after == 1, RandomX(), std::nullopt, std::nullopt);
+    Linear(Chance(0.5), std::nullopt, std::nullopt, safeZ_);
+  }
+
+  // Offsets the program sets where the tool stands (G92, G52, G10 L20), work under them,
+  // and most often the offset taken off again (G92.1, G52 X0 Y0, G10 L20 back), or put
+  // aside and back (G92.2, G92.3).
+  void Offsets() {
+    if (z_ < safeZ_) Linear(true, std::nullopt, std::nullopt, safeZ_);
+    const int kind = Below(4);
+    if (kind == 3 && g92X_ == 0.0 && g92Y_ == 0.0) {
+      ZeroZWhereTheToolStands();
+      return;
+    }
+    // Where the tool's point goes: 0, as a program zeroing there writes, or anywhere.
+    auto newCoordinate = [this](double now) {
+      return Chance(0.5) ? 0.0 : now + Mm(Uniform(-30.0, 30.0));
+    };
+    std::vector<std::string> words;
+    if (kind == 0) {
+      words.push_back("G92");
+      const double x = Word(words, 'X', newCoordinate(x_));
+      const double y = Word(words, 'Y', newCoordinate(y_));
+      g92X_ += x_ - x;
+      g92Y_ += y_ - y;
+      x_ = x;
+      y_ = y;
+      g92Own_ = true;
+      storedX_ = g92X_;
+      storedY_ = g92Y_;
+    } else if (kind == 1) {
+      words.push_back("G52");
+      const double x = Word(words, 'X', Mm(Uniform(-30.0, 30.0)));
+      const double y = Word(words, 'Y', Mm(Uniform(-30.0, 30.0)));
+      x_ += g92X_ - x;
+      y_ += g92Y_ - y;
+      g92X_ = x;
+      g92Y_ = y;
+      g92Own_ = true;
+      storedX_ = g92X_;
+      storedY_ = g92Y_;
+    } else {
+      words = {"G10", "L20", Chance(0.5) ? "P0" : "P1"};
+      const double x = Word(words, 'X', newCoordinate(x_));
+      const double y = Word(words, 'Y', newCoordinate(y_));
+      workX_ += x_ - x;
+      workY_ += y_ - y;
+      x_ = x;
+      y_ = y;
+    }
+    Emit(words);
+    WorkUnderTheOffset();
+    const int end = Below(10);
+    if (kind == 2) {
+      if (end < 6) {
+        // Back to the work system's offset as the program started.
+        std::vector<std::string> back{"G10", "L20", "P0"};
+        const double x = Word(back, 'X', x_ + workX_);
+        const double y = Word(back, 'Y', y_ + workY_);
+        workX_ += x_ - x;
+        workY_ += y_ - y;
+        x_ = x;
+        y_ = y;
+        Emit(back);
+      }
+    } else if (end < 4) {
+      Emit({"G92.1"});
+      x_ += g92X_;
+      y_ += g92Y_;
+      g92X_ = g92Y_ = storedX_ = storedY_ = 0.0;
+    } else if (end < 6 && kind == 1) {
+      Emit({"G52", "X0", "Y0"});
+      x_ += g92X_;
+      y_ += g92Y_;
+      g92X_ = g92Y_ = storedX_ = storedY_ = 0.0;
+    } else if (end < 8 && g92Own_) {
+      Emit({"G92.2"});
+      x_ += g92X_;
+      y_ += g92Y_;
+      g92X_ = g92Y_ = 0.0;
+      WorkUnderTheOffset();
+      Emit({"G92.3"});
+      x_ -= storedX_;
+      y_ -= storedY_;
+      g92X_ = storedX_;
+      g92Y_ = storedY_;
+    }
+  }
+
+  void WorkUnderTheOffset() {
+    const int kind = Below(3);
+    if (kind == 0) {
+      Cuts();
+    } else if (kind == 1) {
+      ArcsByCentre();
+    } else {
+      Drilling();
+    }
+  }
+
+  // "G92 Z0" at the safe height, cuts as deep under it as they were, then G92.1.
+  void ZeroZWhereTheToolStands() {
+    const double top = z_;
+    Emit({"G92", "Z0"});
+    g92Own_ = true;
     Linear(true, RandomX(), RandomY(), std::nullopt);
+    Linear(false, std::nullopt, std::nullopt, CutDepth() - top);
+    const int moves = 1 + Below(4);
+    for (int k = 0; k < moves; ++k) Linear(false, RandomX(), RandomY(), std::nullopt);
+    Linear(true, std::nullopt, std::nullopt, 0.0);
+    Emit({"G92.1"});
+    z_ += top;
+    storedX_ = storedY_ = 0.0;
+  }
+
+  // Arcs whose end lies a few units of the last decimal from their start, ahead of it (a
+  // short arc) or behind it (nearly a full circle), as CAM posts write them.
+  void ArcsNearTheirStart() {
+    if (z_ >= 0.0) Plunge();
+    const int arcs = 1 + Below(3);
+    for (int k = 0; k < arcs; ++k) {
+      const double radius = ArcRadius();
+      const double gap = std::pow(10.0, -decimals_) * (1 + Below(5));
+      const double sweep = Chance(0.5) ? gap / radius : kTwoPi - gap / radius;
+      ArcByCentre(radius, sweep, false, MaybeHelix(0.2), 1);
+      if (Chance(0.3)) Linear(false, RandomX(), RandomY(), std::nullopt);
+    }
+  }
+
+  // One number on a line after the header written with an exponent, which LinuxCNC and grbl
+  // both stop on (E is a word of its own to them): "X12.5" as "X12.5E0".
+  void WriteAnExponent() {
+    std::vector<std::size_t> numbers;  // where each X word's number ends, after the header
+    std::size_t lineStart = out_.find('\n') + 1;
+    while (lineStart < out_.size()) {
+      const std::size_t lineEnd = out_.find('\n', lineStart);
+      const std::string_view line(out_.data() + lineStart, lineEnd - lineStart);
+      const std::size_t words = line.find_first_of("(;");
+      for (std::size_t k = 0; k < line.size() && k < words; ++k) {
+        if (line[k] != 'X' && line[k] != 'x') continue;
+        std::size_t end = k + 1;
+        while (end < line.size() && (std::isdigit(static_cast<unsigned char>(line[end])) ||
+                                     line[end] == '.' || line[end] == '-')) {
+          ++end;
+        }
+        if (end > k + 1) numbers.push_back(lineStart + end);
+      }
+      lineStart = lineEnd + 1;
+    }
+    if (numbers.empty()) return;
+    const std::size_t at =
+        numbers[static_cast<std::size_t>(Below(static_cast<int>(numbers.size())))];
+    out_.insert(at, letterCase_ == LetterCase::kLower ? "e0" : "E0");
   }
 
   void ToolChange() {
@@ -787,6 +962,13 @@ class ProgramWriter {
 
   // What rs274 holds.
   double x_ = 0.0, y_ = 0.0, z_ = 0.0;
+  // The offsets set since the program started: the G92 offset (which G52 sets too), what
+  // G92.3 restores, and the work system's move by G10 L20. Z is shifted only while
+  // ZeroZWhereTheToolStands works.
+  double g92X_ = 0.0, g92Y_ = 0.0;
+  double storedX_ = 0.0, storedY_ = 0.0;
+  double workX_ = 0.0, workY_ = 0.0;
+  bool g92Own_ = false;  // a G92 or G52 was written: G92.1 and G92.2 have one to take off
   bool incremental_ = false;
   bool absoluteCentres_ = false;
   int plane_ = 17;
@@ -799,5 +981,21 @@ class ProgramWriter {
 }  // namespace
 
 std::string RandomProgram(std::uint64_t seed) { return ProgramWriter(seed).Write(); }
+
+bool HoldsAnExponent(std::string_view program) {
+  bool comment = false;
+  for (std::size_t k = 1; k + 1 < program.size(); ++k) {
+    const char c = program[k];
+    if (c == '(' || c == ';') comment = true;
+    if (c == ')' || c == '\n') comment = false;
+    const bool digitBefore =
+        std::isdigit(static_cast<unsigned char>(program[k - 1])) != 0 || program[k - 1] == '.';
+    if (!comment && (c == 'E' || c == 'e') && digitBefore &&
+        (std::isdigit(static_cast<unsigned char>(program[k + 1])) || program[k + 1] == '-')) {
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace orvane::testing

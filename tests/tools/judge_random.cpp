@@ -1,8 +1,9 @@
 // Judges random programs against LinuxCNC's rs274: each seed's program (see
 // support/RandomProgram.h) that rs274 runs to its end is compensated with the modal
 // reading and the surface split over a non-flat surface, and the output's path checked
-// against the input's. Programs rs274 stops on are counted apart as not valid, never
-// judged.
+// against the input's. A program the generator wrote a number with an exponent into must
+// be refused by both, the reading for that reason. Other programs rs274 stops on are
+// counted apart as not valid, never judged.
 //   judge_random [--first SEED] [--count N | --for SECONDS] [--keep DIR] [--known FILE]
 //                [--rs274-seconds N] [--quiet]
 //   judge_random --print SEED      writes the program of SEED to stdout
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
   const std::string program = work.File("program.ngc");
   const std::string output = work.File("output.ngc");
 
-  std::uint64_t generated = 0, notValid = 0, accepted = 0, refused = 0;
+  std::uint64_t generated = 0, notValid = 0, accepted = 0, refused = 0, exponents = 0;
   std::map<std::string, int> refusals;
   std::map<std::string, std::uint64_t> firstRefusedSeed;
   std::vector<Failure> failures;
@@ -170,6 +171,20 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   auto elapsed = [&start] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  // Keeps a failing program and its output, and says so.
+  auto Keep = [&](Failure& failure, const std::string& text) {
+    std::filesystem::create_directories(options.keepDir);
+    failure.kept = (std::filesystem::absolute(options.keepDir) /
+                    ("seed-" + std::to_string(failure.seed) + ".ngc"))
+                       .string();
+    orvane::testing::WriteFileBytes(failure.kept, text);
+    orvane::testing::WriteFileBytes(failure.kept.substr(0, failure.kept.size() - 4) + ".out.ngc",
+                                    orvane::testing::ReadFileBytes(output));
+    if (auto it = known.find(failure.seed); it != known.end()) failure.known = it->second;
+    std::printf("seed %llu: %s: %s; kept as %s\n", static_cast<unsigned long long>(failure.seed),
+                failure.known.empty() ? "FAILED" : "failed (known)", failure.detail.c_str(),
+                failure.kept.c_str());
   };
   std::uint64_t seed = options.first;
   for (;; ++seed) {
@@ -181,6 +196,35 @@ int main(int argc, char** argv) {
     const std::string text = RandomProgram(seed);
     orvane::testing::WriteFileBytes(program, text);
     const auto input = RunRs274(program, options.rs274Seconds);
+    if (orvane::testing::HoldsAnExponent(text)) {
+      // rs274 stops on it, and so must the reading, for that reason.
+      ++exponents;
+      const ModalVerdict verdict =
+          JudgeProgram(program, options.rs274Seconds,
+                       {orvane::Reading::kModal, orvane::SplitRule::kSurface, {}, output});
+      const bool refusedForIt =
+          !input.finished && verdict.refused &&
+          verdict.refusal.find("number with an exponent") != std::string::npos;
+      if (refusedForIt) {
+        ++refused;
+        const std::string kind = ReasonKind(verdict.refusal);
+        if (refusals[kind]++ == 0) firstRefusedSeed[kind] = seed;
+        if (!options.quiet) {
+          std::printf("seed %llu: refused: %s\n", static_cast<unsigned long long>(seed),
+                      verdict.refusal.c_str());
+        }
+        std::fflush(stdout);
+        continue;
+      }
+      Failure failure;
+      failure.seed = seed;
+      failure.detail = input.finished ? "rs274 runs a program with an exponent"
+                                      : "an exponent the reading did not refuse for it: " +
+                                            (verdict.refused ? verdict.refusal : verdict.detail);
+      Keep(failure, text);
+      failures.push_back(failure);
+      continue;
+    }
     if (!input.finished) {
       ++notValid;
       std::printf("seed %llu: not valid: rs274 says %s\n", static_cast<unsigned long long>(seed),
@@ -213,17 +257,7 @@ int main(int argc, char** argv) {
       failure.detail = verdict.outputRuns
                            ? verdict.detail
                            : "rs274 stops on the output: " + FirstLine(verdict.detail);
-      std::filesystem::create_directories(options.keepDir);
-      failure.kept =
-          (std::filesystem::absolute(options.keepDir) / ("seed-" + std::to_string(seed) + ".ngc"))
-              .string();
-      orvane::testing::WriteFileBytes(failure.kept, text);
-      orvane::testing::WriteFileBytes(failure.kept.substr(0, failure.kept.size() - 4) + ".out.ngc",
-                                      orvane::testing::ReadFileBytes(output));
-      if (auto it = known.find(seed); it != known.end()) failure.known = it->second;
-      std::printf("seed %llu: %s: %s; kept as %s\n", static_cast<unsigned long long>(seed),
-                  failure.known.empty() ? "FAILED" : "failed (known)", failure.detail.c_str(),
-                  failure.kept.c_str());
+      Keep(failure, text);
       failures.push_back(failure);
     }
     std::fflush(stdout);
@@ -240,7 +274,10 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(notValid));
   std::printf("accepted   %llu (compensated, following rs274's path)\n",
               static_cast<unsigned long long>(accepted));
-  std::printf("refused    %llu\n", static_cast<unsigned long long>(refused));
+  std::printf(
+      "refused    %llu (%llu of them holding a number with an exponent, which rs274 "
+      "stops on too)\n",
+      static_cast<unsigned long long>(refused), static_cast<unsigned long long>(exponents));
   std::vector<std::pair<int, std::string>> byCount;
   for (const auto& [kind, count] : refusals) byCount.emplace_back(count, kind);
   std::sort(byCount.rbegin(), byCount.rend());

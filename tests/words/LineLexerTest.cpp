@@ -106,7 +106,9 @@ TEST(LineLexer, ValuesByMode) {
       {"G1 X -2", LexMode::kLenientCompact, 'X', WordValue::kNumber, -2},
       {"G1 X-#1", LexMode::kLenientCompact, 'X', WordValue::kComputed, kNaN},
       {"G1 X(c)5", LexMode::kLenientCompact, 'X', WordValue::kMissing, 0},  // not across a comment
-      {"g1 x 1.5e1", LexMode::kController, 'X', WordValue::kNumber, 15},
+      {"g1 x 1 . 5", LexMode::kController, 'X', WordValue::kNumber, 1.5},
+      // The lenient value rule reads an exponent; the strict reading refuses the line.
+      {"G1 X1.5E1", LexMode::kLenient, 'X', WordValue::kNumber, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -119,6 +121,30 @@ TEST(LineLexer, ValuesByMode) {
     } else {
       EXPECT_EQ(block.Get(c.letter), c.value);
     }
+  }
+}
+
+// A controller reads no exponent: "Z-1E1" is Z-1 and a word E1, on which LinuxCNC and
+// grbl both stop. Once read as the number -10, it was a runnable 10 mm plunge.
+TEST(LineLexer, ControllerNumbersHaveNoExponent) {
+  struct Case {
+    const char* raw;
+    const char* shown;  // the number as the refusal names it
+  };
+  const Case cases[] = {
+      {"G1 Z-1E1 F100", "Z-1E1"},
+      {"g0 x5e-1", "X5E-1"},
+      {"G0 X1E", "X1E"},
+      {"G0 X 2 E 3", "X2E3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    Block block;
+    const std::optional<Refusal> refusal = LexLine(c.raw, LexMode::kController, block);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->kind, RefusalKind::kControllerStops);
+    EXPECT_EQ(refusal->text, std::string("number with an exponent (") + c.shown +
+                                 "): LinuxCNC and grbl read E as a word of its own");
   }
 }
 

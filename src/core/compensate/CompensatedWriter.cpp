@@ -51,9 +51,15 @@ void CompensatedMoveWriter::MoveTo(const Point3& from) {
 
 void CompensatedMoveWriter::SetCompensatedZ(double z) { position_.compensatedZ = z; }
 
-void CompensatedMoveWriter::SetOutputScale(double scale) {
-  outputScale_ = scale;
+std::optional<double> CompensatedMoveWriter::HeightAdded() const {
+  if (!IsKnown(position_.z) || !IsKnown(position_.compensatedZ)) return std::nullopt;
+  return position_.compensatedZ - position_.z;
+}
+
+void CompensatedMoveWriter::SetOutputFrame(const OutputFrame& frame) {
+  frame_ = frame;
   // The surface split leaves out points that would be written at the place of another.
+  const double scale = frame.scale;
   if (scale > 0 && std::isfinite(scale)) splitter_.SetWrittenResolution(kLastDigit / scale);
 }
 
@@ -65,10 +71,10 @@ void CompensatedMoveWriter::WriteChord(const Point3& to, std::string_view words)
   WriteLinearMove(false, to, true, words);
 }
 
-void CompensatedMoveWriter::AppendCoordinate(char letter, double value) {
+void CompensatedMoveWriter::AppendCoordinate(int axis, double value) {
   out_ += ' ';
-  out_ += letter;
-  AppendFixed(out_, value * outputScale_, kDecimals);
+  out_ += static_cast<char>('X' + axis);
+  AppendFixed(out_, frame_.Written(axis, value), kDecimals);
 }
 
 // Writes a straight move as one or more output lines, cut into equal feed pieces unless
@@ -112,15 +118,15 @@ void CompensatedMoveWriter::WriteLinearMove(bool rapid, const Point3& to, bool n
     }
 
     out_.assign(rapid ? "G0" : "G1");
-    if (IsKnown(x)) AppendCoordinate('X', x);
-    if (IsKnown(y)) AppendCoordinate('Y', y);
+    if (IsKnown(x)) AppendCoordinate(0, x);
+    if (IsKnown(y)) AppendCoordinate(1, y);
     double writtenZ = kUnset;
     if (IsKnown(z)) {
       const double offset = rapid                ? rapidOffset_
                             : surface != nullptr ? surface[k - 1].height
                                                  : heights_.InterpolateHeight(x, y);
       writtenZ = z + offset;
-      AppendCoordinate('Z', writtenZ);
+      AppendCoordinate(2, writtenZ);
       lastWrittenZ = writtenZ;
     }
     // The words of the input line go on its first output line only.

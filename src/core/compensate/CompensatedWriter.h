@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "compensate/SurfaceSplit.h"
 #include "geom/Point3.h"
 #include "job/JobSettings.h"
+#include "motion/MoveSink.h"
 #include "preview/SegmentFile.h"
 #include "surface/HeightMap.h"
 #include "text/OutputFile.h"
@@ -31,6 +33,9 @@ class CompensatedMoveWriter {
   void MoveTo(const Point3& from);
   // The compensated Z at which the tool stands after a move written elsewhere.
   void SetCompensatedZ(double z);
+  // How far above its programmed Z the tool stands, by the Z last written (in the probe
+  // map's units); nullopt while either is unknown.
+  std::optional<double> HeightAdded() const;
   // A rapid (one piece, Z raised by the highest probed height) or a feed move (cut into
   // pieces, each Z raised by the surface under its end); `words` (each with a leading
   // space) go on the first line written. A move with an axis unknown at either end is
@@ -38,9 +43,9 @@ class CompensatedMoveWriter {
   void WriteStraight(bool rapid, const Point3& to, std::string_view words);
   // One chord of an arc: a single feed piece (cut only by the surface rule).
   void WriteChord(const Point3& to, std::string_view words);
-  // Coordinates are given in the probe map's units and written multiplied by `scale`, to
-  // be in the units in force at the line (1 unless the program changed units).
-  void SetOutputScale(double scale);
+  // Coordinates are given in the probe map's units and coordinates, and written by
+  // `frame` in those in force at the line.
+  void SetOutputFrame(const OutputFrame& frame);
 
  private:
   // The programmed X, Y, Z where the tool stands, and the Z last written (programmed Z
@@ -53,7 +58,7 @@ class CompensatedMoveWriter {
   };
 
   void WriteLinearMove(bool rapid, const Point3& to, bool noSplit, std::string_view words);
-  void AppendCoordinate(char letter, double value);
+  void AppendCoordinate(int axis, double value);
 
   OutputFile& output_;
   const double rapidOffset_;  // rapid moves clear the highest probed point
@@ -63,7 +68,7 @@ class CompensatedMoveWriter {
   SurfaceSplitter splitter_;
   ToolPosition position_;
   std::string out_;  // the output line being built
-  double outputScale_ = 1.0;
+  OutputFrame frame_;
 };
 
 }  // namespace orvane

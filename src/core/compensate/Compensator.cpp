@@ -16,10 +16,11 @@ double Known(const std::optional<double>& value) { return value ? *value : kUnse
 
 Point3 ToPoint(const AxisPoint& p) { return {Known(p.x), Known(p.y), Known(p.z)}; }
 
-void AppendWord(std::string& out, char letter, double value) {
+// " X1.000000": the coordinate along `axis` (0 X, 1 Y, 2 Z) as `frame` writes it.
+void AppendCoordinate(std::string& out, const OutputFrame& frame, int axis, double value) {
   out += ' ';
-  out += letter;
-  AppendFixed(out, value, kDecimals);
+  out += static_cast<char>('X' + axis);
+  AppendFixed(out, frame.Written(axis, value), kDecimals);
 }
 
 // Up to kDecimals digits after the point, without the zeros that end them: a dwell's P
@@ -94,6 +95,17 @@ std::string CompensationReport::Summary() const {
   AppendKind(out, unitsChanges,
              "changes of units: heights looked up in the probe map's units, each move written "
              "in the units in force at its line");
+  AppendKind(out, atHomeHeight,
+             "moves across at the height a return home (G28, G30, G53 Z) left Z, copied as "
+             "written, above the work");
+  AppendKind(out, offsets,
+             "offsets the program sets (G92, G52, G10 L20) followed: heights looked up in the "
+             "coordinates it started in");
+  if (offsetAtEnd != 0) {
+    out += "an offset the program set is still in force at its end (line ";
+    AppendInteger(out, offsetAtEnd);
+    out += "): the controller keeps it for what it runs next\n";
+  }
   return out;
 }
 
@@ -126,6 +138,8 @@ std::string CompensationReport::Warning() const {
   if (sentUncompensated.count > copied.count) {
     AppendWarning(out, machineCoordinates, "G53 moves copied unchanged, in machine coordinates");
     AppendWarning(out, home, "G28/G30 moves copied unchanged, to a stored position");
+    AppendWarning(out, atHomeHeight,
+                  "moves copied unchanged at the height a return home left Z, above the work");
   }
   if (!out.empty()) out.pop_back();
   return out;
@@ -137,7 +151,13 @@ void Compensator::Note(const SourceLine& line) {
   if (line.notes & kNoteToolChange) report_.toolChange.Add(line.number);
   if (line.notes & kNoteToolLength) report_.toolLength.Add(line.number);
   if (line.notes & kNoteCopiedMove) report_.copied.Add(line.number);
-  if (line.notes & (kNoteCopiedMove | kNoteMachineCoordinates | kNoteHome)) {
+  if (line.notes & kNoteAtHomeHeight) report_.atHomeHeight.Add(line.number);
+  if (line.notes & kNoteOffset) {
+    report_.offsets.Add(line.number);
+    const bool inForce = line.output.shift != std::array<double, 3>{};
+    report_.offsetAtEnd = inForce ? line.number : 0;
+  }
+  if (line.notes & (kNoteCopiedMove | kNoteMachineCoordinates | kNoteHome | kNoteAtHomeHeight)) {
     report_.sentUncompensated.Add(line.number);
   }
   if (line.notes & kNoteOtherPlaneWord) report_.otherPlaneWords.Add(line.number);
@@ -163,8 +183,8 @@ void Compensator::CheckInsideArea(const SourceLine& line, double x, double y) {
 
 void Compensator::BeginCompensated(const SourceLine& line) {
   WriteMarker(line);
-  outputScale_ = line.outputScale;
-  writer_.SetOutputScale(line.outputScale);
+  frame_ = line.output;
+  writer_.SetOutputFrame(line.output);
   Note(line);
   // A cut written without its depth (the strict reading's, after a copied Z) is counted
   // with the copied moves.
@@ -233,9 +253,9 @@ void Compensator::ClearingFeed(const SourceLine& line, const LinearMove& move) {
   const WordsOut& words = WordsFor(line, ShapeOfStraight(line));
   const double z = *move.to.z + heights_.surface().zMax;
   text_.assign("G1");
-  if (move.to.x) AppendWord(text_, 'X', *move.to.x * outputScale_);
-  if (move.to.y) AppendWord(text_, 'Y', *move.to.y * outputScale_);
-  AppendWord(text_, 'Z', z * outputScale_);
+  if (move.to.x) AppendCoordinate(text_, frame_, 0, *move.to.x);
+  if (move.to.y) AppendCoordinate(text_, frame_, 1, *move.to.y);
+  AppendCoordinate(text_, frame_, 2, z);
   text_.append(words.carried);
   text_ += '\n';
   output_.Write(text_);
@@ -278,9 +298,9 @@ void Compensator::Cycle(const SourceLine& line, const DrillingCycle& cycle) {
         // would add air to cut through at every peck.
         const double z = to.z + heights_.InterpolateHeight(to.x, to.y);
         text_.assign("G0");
-        AppendWord(text_, 'X', to.x * outputScale_);
-        AppendWord(text_, 'Y', to.y * outputScale_);
-        AppendWord(text_, 'Z', z * outputScale_);
+        AppendCoordinate(text_, frame_, 0, to.x);
+        AppendCoordinate(text_, frame_, 1, to.y);
+        AppendCoordinate(text_, frame_, 2, z);
         text_.append(words);
         text_ += '\n';
         output_.Write(text_);
@@ -310,7 +330,39 @@ void Compensator::Copy(const SourceLine& line) {
   outputIncremental_ = line.incrementalAfter;
 }
 
-void Compensator::PassThrough(const SourceLine& line) { Copy(line); }
+void Compensator::PassThrough(const SourceLine& line) {
+  if ((line.notes & kNoteZWhereToolStands) != 0 && line.words != nullptr) {
+    OffsetWhereToolStands(line);
+    return;
+  }
+  Copy(line);
+}
+
+// "G92 Z0" makes the point where the tool stands Z0. The program's tool stands at its own
+// Z, the compensated one higher by the height written with its last move: given as
+// written, the offset would take that height in, and every depth after it would lose it.
+void Compensator::OffsetWhereToolStands(const SourceLine& line) {
+  // The modal reading follows such a line only where Z is known, which a move written
+  // with its Z made so.
+  const double added = writer_.HeightAdded().value_or(0.0) * line.output.scale;
+  const Block& block = *line.words;
+  std::string text;
+  for (const Word& word : block.words) {
+    text += ' ';
+    if (word.letter == 'Z') {
+      text += 'Z';
+      AppendFixed(text, word.value + added, kDecimals);
+    } else {
+      text.append(block.TextOf(word));
+    }
+  }
+  text += block.comments;
+  if (!line.text.empty() && line.text.back() == '\n') text += '\n';
+  SourceLine rewritten = line;
+  text_ = text.substr(1);
+  rewritten.text = text_;
+  Copy(rewritten);
+}
 
 // Written as it stands; the next move tells the writer where the tool is.
 void Compensator::CopiedMove(const SourceLine& line, const LinearMove&) { Copy(line); }

@@ -39,16 +39,22 @@ struct CompensationReport {
   // its cuts written without Z).
   Kind copied;
   // Every line that sent the machine somewhere without following the surface: the
-  // copied moves above and the G53, G28 and G30 lines, each line counted once.
+  // copied moves above, the G53, G28 and G30 lines and the moves at the height they left
+  // Z, each line counted once.
   Kind sentUncompensated;
   // What the modal reading takes as the controllers run it.
-  Kind otherPlaneWords;            // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
-  Kind grblCommands;               // $H, $X ... copied
-  Kind noFeedRate;                 // the first feed move with no feed rate in force
-  Kind clearingFeeds;              // feeds above the work's top from a place not known yet
-  Kind zeroRadiusArcs;             // arcs of radius 0 back to their start
-  Kind nestedComments;             // comments holding parentheses
-  Kind unitsChanges;               // G20/G21 after the first move
+  Kind otherPlaneWords;  // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
+  Kind grblCommands;     // $H, $X ... copied
+  Kind noFeedRate;       // the first feed move with no feed rate in force
+  Kind clearingFeeds;    // feeds above the work's top from a place not known yet
+  Kind zeroRadiusArcs;   // arcs of radius 0 back to their start
+  Kind nestedComments;   // comments holding parentheses
+  Kind unitsChanges;     // G20/G21 after the first move
+  Kind atHomeHeight;     // moves across at the height a return home left Z
+  Kind offsets;          // G92, G52, G10 L20, G92.1, G92.2, G92.3 followed
+  // The last offset line, when an offset the program set is still in force at its end; 0
+  // when none is.
+  std::int64_t offsetAtEnd = 0;
   std::optional<Refusal> refusal;  // where and why the reading refused the program
 
   // The summary, one kind a line: "12 moves compensated", "2 G53 moves copied unchanged
@@ -86,6 +92,9 @@ class Compensator : public MoveSink {
   bool WriteMarker(const SourceLine& line);
   // A line as it stands.
   void Copy(const SourceLine& line);
+  // An offset line whose Z names where the tool stands: its words with that Z raised by
+  // the height the compensation put the tool at, its comments after them.
+  void OffsetWhereToolStands(const SourceLine& line);
   void Straight(const SourceLine& line, const LinearMove& move, bool rapid);
   // A feed above the work's top from a place not known yet.
   void ClearingFeed(const SourceLine& line, const LinearMove& move);
@@ -105,7 +114,7 @@ class Compensator : public MoveSink {
   CompensatedMoveWriter writer_;
   bool outputIncremental_ = false;  // the distance mode the output leaves the controller in
   bool outsideArea_ = false;        // the current move reached outside the probe area
-  double outputScale_ = 1.0;        // the current line's numbers into its units in force
+  OutputFrame frame_;               // the current line's numbers into its units and coordinates
   std::string text_;
   WordsOut words_;      // of the current move's line
   std::string marker_;  // the first line, until written; empty without one

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "geom/ArcDivision.h"
 #include "geom/Turn.h"
 #include "text/Number.h"
 
@@ -17,12 +16,19 @@ namespace {
 constexpr double kRadiusAllowance = 0.005;
 constexpr double kRadiusRelativeAllowance = 0.001;
 constexpr double kQuarterTurn = kTurnRadians / 4.0;
-// An arc ending closer than the chord error the arcs are divided with to its start, but
-// beyond the program's rounding, could be meant either as a full circle or as a short arc.
-constexpr double kChordTolerance = kChordError;
-// How far an arc's end may lie from its start, at most, and still be its start rounded as
-// the program writes numbers: in millimetres, and in inches (also when the units are not
-// stated, as it keeps below both).
+// An arc whose end lies at most this far ahead of its start, seen from its centre in the
+// arc's direction, is a full circle: LinuxCNC's motion takes it so (grbl's own bound is
+// half of it). So are the ends G91 steps leave a rounding error away from the start
+// (0.1 + 0.2 is not 0.3). An end farther ahead makes the short arc its direction gives,
+// one behind the start the nearly full one, as both controllers cut them.
+constexpr double kFullCircleAngle = 1e-6;  // radians
+// An end this close to its start is its start, ahead or behind: the last digits of G91
+// steps or a change of units, far below anything a controller resolves, where which side
+// of the start the end falls on is rounding alone.
+constexpr double kSamePlace = 1e-9;
+// How far an R arc's end may lie from its start, at most, and still be its start rounded
+// as the program writes numbers: in millimetres, and in inches (also when the units are
+// not stated, as it keeps below both).
 constexpr double kMostRoundingMillimetre = 0.0005;
 constexpr double kMostRoundingInch = 0.00002;
 // Full turns one arc block may ask for (P).
@@ -31,12 +37,12 @@ constexpr double kMostTurns = 1000.0;
 // The letter of the centre offset along each axis (X, Y, Z).
 constexpr char kOffsetLetter[] = {'I', 'J', 'K'};
 
-// A small distance with the digits that tell it apart: "0.0003", "0.00002".
-std::string DistanceText(double value) {
-  std::string text = FormatFixed(value, 6);
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
+// The angle from the start to the end about the centre in the arc's direction, from 0 up
+// to a full turn.
+double AngleAhead(double startX, double startY, double endX, double endY, bool clockwise) {
+  double angle = std::atan2(startX * endY - startY * endX, startX * endX + startY * endY);
+  if (clockwise) angle = -angle;
+  return angle < 0.0 ? angle + kTurnRadians : angle;
 }
 
 // The centre from R: it lies on the chord's perpendicular bisector; R's sign picks the
@@ -100,11 +106,11 @@ std::optional<Refusal> FindArcCentre(const Block& block, DistanceMode arcCenter,
     // grbl ignores a zero offset along the third axis, which some posts write on every arc.
     notes |= kNoteOtherPlaneWord;
   }
-  // An end that is the start as the program rounds its numbers makes a full circle
-  // (after G91 steps, 0.1 + 0.2 is not 0.3); one a little farther off, but closer than
-  // the chord tolerance, could be meant either way.
+  // An end that is the start as the program rounds its numbers: no R arc can be drawn
+  // through it, and no arc of radius 0 moves.
   const double endGap = std::hypot(x1 - x0, y1 - y0);
   const bool endIsStart = endGap <= allowance;
+  bool fullCircle = false;
   const bool hasOffset = block.Has(firstOffset) || block.Has(secondOffset);
   if (block.Has('R')) {
     if (hasOffset) {
@@ -118,15 +124,6 @@ std::optional<Refusal> FindArcCentre(const Block& block, DistanceMode arcCenter,
     if (!hasOffset) {
       return Refused(RefusalKind::kControllerStops,
                      "arc without a centre (I, J, K) or a radius (R)");
-    }
-    if (!endIsStart && endGap < kChordTolerance) {
-      return Refused(RefusalKind::kNotFollowed,
-                     "arc ending " + DistanceText(endGap) +
-                         " from its start: beyond the program's rounding (" +
-                         DistanceText(allowance) + ") but within the chord tolerance (" +
-                         DistanceText(kChordTolerance) +
-                         "), it may be meant as a full circle or as a short arc; give its end "
-                         "as its start for a full circle");
     }
     const double i = block.Has(firstOffset) ? block.Get(firstOffset) : 0.0;
     const double j = block.Has(secondOffset) ? block.Get(secondOffset) : 0.0;
@@ -164,8 +161,11 @@ std::optional<Refusal> FindArcCentre(const Block& block, DistanceMode arcCenter,
       notes |= kNoteZeroRadiusArc;
       return std::nullopt;
     }
+    fullCircle = endGap <= kSamePlace ||
+                 AngleAhead(x0 - centerFirst, y0 - centerSecond, x1 - centerFirst,
+                            y1 - centerSecond, arc.clockwise) <= kFullCircleAngle;
   }
-  if (endIsStart) {
+  if (fullCircle) {
     // A full circle: back to the start exactly, the rounding left out.
     arc.to[axes.first] = x0;
     arc.to[axes.second] = y0;

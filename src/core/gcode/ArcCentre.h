@@ -1,7 +1,8 @@
 // The centre of an arc block as a controller works it out: from its radius (R) or its
 // centre words (I, J, K), with the checks a controller stops on (an end off its circle,
-// a radius too small) and those the reading adds where the program could be meant two
-// ways (an end within the chord tolerance of its start).
+// a radius too small), whether it is a full circle as the controller takes it, and the
+// check the reading adds where its centre hangs on digits the program does not write (an
+// R arc back to its start).
 #pragma once
 
 #include <cstdint>
@@ -14,13 +15,15 @@
 
 namespace orvane {
 
-// How far an arc's end may lie from its start and still be its start as the program
+// How far an R arc's end may lie from its start and still be its start as the program
 // rounds its numbers: half a unit of the last decimal it writes (`decimals`, the most so
-// far), within a bound for the units.
+// far), within a bound for the units. Also how close to its start an arc's centre lies
+// when the arc is one of radius 0.
 double RoundingAllowance(int decimals, std::optional<LengthUnits> units);
 
 // Fills `arc`'s centre offsets and turns from `block`, `arc.from`, `arc.to`, its plane
-// and direction given, or says why the arc cannot be followed. A full circle's end is set
+// and direction given, or says why the arc cannot be followed. A full circle (an end at
+// most a millionth of a radian ahead of the start, as LinuxCNC takes it) has its end set
 // to its start exactly. `arcCenter` is the distance mode of I, J and K (G90.1, G91.1);
 // `allowance` the program's rounding. Adds to `notes` kNoteOtherPlaneWord for a zero
 // centre word along the linear axis, which is ignored, and kNoteZeroRadiusArc for an arc

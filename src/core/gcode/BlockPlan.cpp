@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 
-#include "gcode/MapUnitsSink.h"
+#include "gcode/MachineReach.h"
+#include "gcode/MapCoordinatesSink.h"
 #include "gcode/ModalMoves.h"
+#include "gcode/OffsetReading.h"
 #include "words/GCodeGroups.h"
 
 namespace orvane {
@@ -28,6 +29,19 @@ bool GivesArcWords(const Block& block) {
   return block.Has('I') || block.Has('J') || block.Has('K') || block.Has('R');
 }
 
+// True when a block gives a length other than 0, one that means another thing in inches
+// than in millimetres: a coordinate, a centre, a radius, a peck, or the feed rate of a
+// move at feed (`feed`).
+bool GivesALength(const Block& block, bool feed) {
+  for (const Word& word : block.words) {
+    const bool length = word.letter == 'X' || word.letter == 'Y' || word.letter == 'Z' ||
+                        word.letter == 'I' || word.letter == 'J' || word.letter == 'K' ||
+                        word.letter == 'R' || word.letter == 'Q' || (feed && word.letter == 'F');
+    if (length && word.value != 0.0) return true;
+  }
+  return false;
+}
+
 // The axes a copied line names are unknown after it; a return to home without axis
 // words moves them all.
 void ForgetNamedAxes(const Block& block, AxisPoint& position, bool noneMeansAll) {
@@ -43,11 +57,6 @@ std::optional<Refusal> RefuseG(CodeTenths code) {
   const std::optional<GCodeGroup> group = GroupOfG(code);
   if (code == gcode::kInverseTime) {
     return Refused(kNotFollowed, "inverse time feed (G93) is not supported");
-  }
-  if (group == GCodeGroup::kShift) {
-    return Refused(kNotFollowed, CodeText('G', code) +
-                                     " shifts the coordinates: the probe map would no longer "
-                                     "line up with the work");
   }
   if (IsOtherCannedCycle(code)) {
     return Refused(kNotFollowed, "canned cycle " + CodeText('G', code) + " is not supported");
@@ -97,13 +106,13 @@ std::optional<Refusal> SetUnits(CodeTenths code, const GroupCodes& codes, BlockP
   ModalState& next = plan.next.modal;
   const LengthUnits asked =
       code == gcode::kInches ? LengthUnits::kInches : LengthUnits::kMillimetres;
-  if (next.hasMoved && asked != next.units) {
-    if (!next.units) {
-      return Refused(kNotFollowed,
-                     "units stated after the first move: the moves before it are in the "
-                     "controller's own units, which the probe map cannot know (state G20 or "
-                     "G21 before the first move)");
-    }
+  if (!next.units && next.lengthBeforeUnits) {
+    return Refused(kNotFollowed,
+                   "units stated after the first move: the moves before it are in the "
+                   "controller's own units, which the probe map cannot know (state G20 or "
+                   "G21 before the first move)");
+  }
+  if (next.units && next.hasMoved && asked != *next.units) {
     const bool cycleEnds =
         CodeOfGroup(codes, GCodeGroup::kCancelCycle) || CodeOfGroup(codes, GCodeGroup::kMotion);
     if (next.motion == MotionMode::kCycle && !cycleEnds) {
@@ -115,9 +124,13 @@ std::optional<Refusal> SetUnits(CodeTenths code, const GroupCodes& codes, BlockP
     const double factor = ToMapUnits(next.units, asked);
     for (std::optional<double>* axis : {&next.position.x, &next.position.y, &next.position.z}) {
       if (*axis) **axis *= factor;
-      if (*axis && !std::isfinite(**axis)) {
-        return Refused(kNotFollowed, "a coordinate too large in the new units");
-      }
+    }
+    // The offsets too are lengths the controller holds, not numbers.
+    for (AxisLengths* lengths : {&next.shift, &next.workShift}) {
+      for (double& length : *lengths) length *= factor;
+    }
+    if (next.storedShift) {
+      for (double& length : *next.storedShift) length *= factor;
     }
     plan.notes |= kNoteUnitsChange;
   }
@@ -170,9 +183,11 @@ std::optional<Refusal> SetModes(const Block& block, const GroupCodes& codes, std
   if (auto units = CodeOfGroup(codes, GCodeGroup::kUnits)) {
     if (auto refusal = SetUnits(*units, codes, plan)) return refusal;
   }
-  // Until the first move the probe map takes the program's units, unless they were given;
-  // after it, each move is told in the map's units.
-  if (!now.modal.hasMoved && !now.mapUnitsGiven) plan.next.mapUnits = next.units;
+  // Until the units are settled (by the first move, or the first move with a length
+  // where the program states them later) the probe map takes the program's units, unless
+  // they were given; after, each move is told in the map's units.
+  const bool unitsSettled = now.modal.hasMoved && (now.modal.units || now.modal.lengthBeforeUnits);
+  if (!unitsSettled && !now.mapUnitsGiven) plan.next.mapUnits = next.units;
   plan.next.toMap = ToMapUnits(next.units, plan.next.mapUnits);
   if (auto offset = CodeOfGroup(codes, GCodeGroup::kWorkOffset)) {
     if (next.hasMoved && *offset != next.workOffset) {
@@ -206,6 +221,19 @@ std::optional<Refusal> SetModes(const Block& block, const GroupCodes& codes, std
   return std::nullopt;
 }
 
+// A coordinate no machine reaches, in the units in force for the block.
+std::optional<Refusal> CheckReach(const Block& block, std::optional<LengthUnits> units) {
+  for (const Word& word : block.words) {
+    const bool coordinate = word.letter == 'X' || word.letter == 'Y' || word.letter == 'Z' ||
+                            word.letter == 'I' || word.letter == 'J' || word.letter == 'K' ||
+                            word.letter == 'R';
+    if (coordinate && !WithinReach(word.value, units)) {
+      return BeyondReach("coordinate " + std::string(block.TextOf(word)), units);
+    }
+  }
+  return std::nullopt;
+}
+
 // A non-modal code that takes the axis words for itself: the line is copied, and what it
 // does to where the tool stands is followed.
 std::optional<Refusal> PlanNonModal(const Block& block, CodeTenths nonModal,
@@ -217,8 +245,10 @@ std::optional<Refusal> PlanNonModal(const Block& block, CodeTenths nonModal,
         return Refused(kControllerStops, "G53 needs G0 or G1");
       }
       plan.notes |= kNoteMachineCoordinates;
-      // Machine coordinates are not the work's: the axes moved are unknown after it.
+      // Machine coordinates are not the work's: the axes moved are unknown after it. Z
+      // moved alone goes where the program keeps it clear of everything.
       ForgetNamedAxes(block, next.position, false);
+      if (block.Has('Z')) next.zAtHome = !block.Has('X') && !block.Has('Y');
       break;
     }
     case gcode::kReturnHome:
@@ -226,13 +256,21 @@ std::optional<Refusal> PlanNonModal(const Block& block, CodeTenths nonModal,
       // Only the axes named go by the intermediate point to home; without any, all go.
       plan.notes |= kNoteHome;
       ForgetNamedAxes(block, next.position, true);
+      if (block.Has('Z') || !HasAxisWord(block)) next.zAtHome = true;
       break;
     case gcode::kSetOffsets: {
       const double l = block.Has('L') ? block.Get('L') : -1.0;
-      if (l == 2.0 || l == 20.0) {
+      if (l == 2.0) {
         return Refused(kNotFollowed,
-                       "G10 L2/L20 sets a work offset: the probe map would no longer line up "
-                       "with the work");
+                       "G10 L2 sets a work offset: the probe map would no longer line up with "
+                       "the work");
+      }
+      if (l == 20.0) {
+        if (auto refusal = ReadWorkOffsetSet(block, next)) return refusal;
+        plan.notes |= kNoteOffset;
+        if (block.Has('Z')) plan.notes |= kNoteZWhereToolStands;
+        if (!next.units && GivesALength(block, false)) next.lengthBeforeUnits = true;
+        break;
       }
       if (l != 0.0 && l != 1.0 && l != 10.0 && l != 11.0) {
         return Refused(kControllerStops, "G10 without L0, L1, L10, L11 (tool table), L2 or L20");
@@ -240,6 +278,7 @@ std::optional<Refusal> PlanNonModal(const Block& block, CodeTenths nonModal,
       // The tool table's values move nothing, but a copied line never leaves a position it
       // names behind.
       ForgetNamedAxes(block, next.position, false);
+      if (block.Has('Z')) next.zAtHome = false;
       break;
     }
     default:
@@ -318,21 +357,20 @@ std::optional<Refusal> PlanMove(const Block& block, BlockPlan& plan) {
   return std::nullopt;
 }
 
-// True when the move the plan emits stays finite in the probe map's units.
-bool FitsInMapUnits(const BlockPlan& plan) {
-  const double toMap = plan.next.toMap;
-  switch (plan.action) {
-    case BlockAction::kRapid:
-    case BlockAction::kFeed:
-      return FitsInMapUnits(plan.linear, toMap);
-    case BlockAction::kArc:
-      return FitsInMapUnits(plan.arc, toMap);
-    case BlockAction::kCycle:
-      return FitsInMapUnits(plan.cycle, toMap);
-    case BlockAction::kCopy:
-      break;
+// Where the block leaves the tool, when no machine reaches it: steps under G91 and
+// drilling-cycle repeats add up beyond what any word may say. Every move starts and ends
+// at such a place, so every number the writer is told stays within a few times the
+// bound, in any units.
+std::optional<Refusal> CheckPlaceReached(const ModalState& next) {
+  constexpr char kLetters[3] = {'X', 'Y', 'Z'};
+  const std::optional<double>* axes[3] = {&next.position.x, &next.position.y, &next.position.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::optional<double>& value = *axes[axis];
+    if (value && !WithinReach(*value, next.units)) {
+      return BeyondReach(Reaching(kLetters[axis], *value), next.units);
+    }
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -355,12 +393,37 @@ std::optional<Refusal> PlanBlock(const Block& block, std::int64_t line, const Re
   if (auto refusal = GroupTheCodes(block, codes)) return refusal;
   if (auto refusal = CheckMCodes(block, codes, plan)) return refusal;
   if (auto refusal = SetModes(block, codes, line, now, plan)) return refusal;
+  if (auto refusal = CheckReach(block, next.units)) return refusal;
 
   const std::optional<CodeTenths> nonModal = CodeOfGroup(codes, GCodeGroup::kNonModal);
+  if (const std::optional<CodeTenths> shift = CodeOfGroup(codes, GCodeGroup::kShift)) {
+    if (nonModal) {
+      // Both are of one group to a controller, the codes that use the axis words for
+      // themselves.
+      return Refused(kControllerStops, "two G codes of one modal group in one block (" +
+                                           CodeText('G', *nonModal) + ", " + CodeText('G', *shift) +
+                                           ")");
+    }
+    const bool takesAxisWords = *shift == gcode::kShift || *shift == gcode::kLocalOffset;
+    if (takesAxisWords && CodeOfGroup(codes, GCodeGroup::kMotion) && HasAxisWord(block)) {
+      return Refused(kControllerStops,
+                     "a motion code and " + CodeText('G', *shift) + " share the axis words");
+    }
+    if (auto refusal = ReadShift(block, *shift, next)) return refusal;
+    plan.notes |= kNoteOffset;
+    if (*shift == gcode::kShift && block.Has('Z')) plan.notes |= kNoteZWhereToolStands;
+    if (takesAxisWords) {
+      if (!next.units && GivesALength(block, false)) next.lengthBeforeUnits = true;
+      return CheckPlaceReached(next);
+    }
+  }
   const bool movesThrough =
       nonModal && (*nonModal == gcode::kDwell || *nonModal == gcode::kSetHome ||
                    *nonModal == gcode::kSetSecondHome);
-  if (nonModal && !movesThrough) return PlanNonModal(block, *nonModal, codes, plan);
+  if (nonModal && !movesThrough) {
+    if (auto refusal = PlanNonModal(block, *nonModal, codes, plan)) return refusal;
+    return CheckPlaceReached(next);
+  }
   if (auto refusal = CheckMotionWords(block, codes, plan)) return refusal;
   // An arc with a centre or radius but no axis word is a full circle back to where it
   // starts ("G2 I5").
@@ -381,12 +444,10 @@ std::optional<Refusal> PlanBlock(const Block& block, std::int64_t line, const Re
     plan.next.noFeedRateNoted = true;
   }
   if (auto refusal = PlanMove(block, plan)) return refusal;
-  if (!FitsInMapUnits(plan)) {
-    return Refused(kNotFollowed,
-                   "a coordinate too large once converted to the units of the program's first "
-                   "moves");
+  if (!next.units && GivesALength(block, next.motion != MotionMode::kRapid)) {
+    next.lengthBeforeUnits = true;
   }
-  return std::nullopt;
+  return CheckPlaceReached(next);
 }
 
 }  // namespace orvane

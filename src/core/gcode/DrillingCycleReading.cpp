@@ -117,9 +117,6 @@ std::optional<Refusal> ReadDrillingCycle(const Block& block, ModalState& next,
   LastHole(cycle, lastX, lastY);
   const Refusal tooLarge =
       Refused(kNotFollowed, "drilling cycle " + name + " reaches a coordinate too large");
-  for (double value : {r, bottom, cycle.firstTravel, lastX, lastY}) {
-    if (!std::isfinite(value)) return tooLarge;
-  }
   if (pecks) {
     cycle.peck = next.cyclePeck;
     if ((r - bottom) / *cycle.peck > kMostPecks) {

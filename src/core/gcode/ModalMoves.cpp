@@ -33,9 +33,6 @@ std::optional<Refusal> Target(const Block& block, const ModalState& next, AxisPo
     } else {
       value = block.Get(letter);
     }
-    if (!std::isfinite(*value)) {
-      return Refused(kNotFollowed, std::string("coordinate ") + letter + " is too large");
-    }
   }
   return std::nullopt;
 }
@@ -47,19 +44,31 @@ std::optional<Refusal> PlanStraight(const Block& block, bool rapid, BlockPlan& p
   LinearMove& move = plan.linear;
   move.from = next.position;
   if (auto refusal = Target(block, next, move.to)) return refusal;
+  if (next.zAtHome && !block.Has('Z')) {
+    // Across at the height a return home left Z, above the work: it goes out as written,
+    // and from there X and Y are known.
+    next.position = move.to;
+    next.hasMoved = true;
+    plan.notes |= kNoteAtHomeHeight;
+    plan.action = BlockAction::kCopy;
+    return std::nullopt;
+  }
+  next.zAtHome = false;
   const bool alongZ = !block.Has('X') && !block.Has('Y') && move.to.z;
   const bool placeKnown = move.from.x && move.from.y;
   if (!rapid && !move.from.AllKnown() && !(alongZ && placeKnown)) {
     // (A plunge or retract at a known X, Y needs no start height: it is vertical there.)
-    // From a place not known, only a move that stays above the work's top (Z 0, as the
-    // probing program assumes) is safe: it clears the highest probed point, as a rapid
-    // does. Along Z alone the tool rises or sinks where it stands; across, it must start
-    // at a known height too.
-    if (alongZ && *move.to.z < 0.0) {
+    // From a place not known, only a move that stays above the work's top (Z 0 where the
+    // program started, as the probing program assumes) is safe: it clears the highest
+    // probed point, as a rapid does. Along Z alone the tool rises or sinks where it
+    // stands; across, it must start at a known height too.
+    const double toStartZ = ShiftToStart(next)[2];
+    auto above = [toStartZ](const std::optional<double>& z) { return *z + toStartZ >= 0.0; };
+    if (alongZ && !above(move.to.z)) {
       return Refused(kPlaceUnknown, std::string(kCutWherePlaceUnknown));
     }
     const bool staysAbove =
-        alongZ || (move.from.z && *move.from.z >= 0.0 && move.to.z && *move.to.z >= 0.0);
+        alongZ || (move.from.z && above(move.from.z) && move.to.z && above(move.to.z));
     if (!staysAbove) return Refused(kPlaceUnknown, std::string(kFeedFromPlaceUnknown));
     plan.notes |= kNoteClearingFeed;
   }

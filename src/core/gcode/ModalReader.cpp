@@ -21,7 +21,7 @@ bool GivesArcWords(const Block& block) {
 
 ModalReader::ModalReader(MoveSink& sink, const ModalState& start,
                          std::optional<LengthUnits> mapUnits)
-    : units_(sink), sink_(units_) {
+    : map_(sink), sink_(map_) {
   state_.modal = start;
   state_.mapUnits = mapUnits;
   state_.mapUnitsGiven = mapUnits.has_value();
@@ -100,7 +100,7 @@ std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& source) {
   if (auto refusal = PlanBlock(block_, source.number, state_, plan)) return refusal;
   // Commit, once; then tell what the block does.
   state_ = plan.next;
-  units_.SetToMap(state_.toMap);
+  map_.SetFrame({state_.toMap, ShiftToStart(state_.modal)});
   Emit(source, plan);
   return std::nullopt;
 }

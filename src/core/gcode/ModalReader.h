@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "gcode/BlockPlan.h"
-#include "gcode/MapUnitsSink.h"
+#include "gcode/MapCoordinatesSink.h"
 #include "gcode/ModalState.h"
 #include "motion/MoveSink.h"
 #include "text/Refusal.h"
@@ -44,7 +44,7 @@ class ModalReader {
   // Why the line after the program's end must not be sent, if it must not.
   std::optional<Refusal> MoveAfterEnd(std::string_view raw);
 
-  MapUnitsSink units_;  // the moves in the units of the program's first ones
+  MapCoordinatesSink map_;  // the moves in the probe map's units and coordinates
   MoveSink& sink_;
   ReadingState state_;
   Block block_;

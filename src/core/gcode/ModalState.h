@@ -2,6 +2,7 @@
 // group, and where the tool stands. A default-constructed state is the power-on state.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -41,6 +42,9 @@ inline CodeTenths PlaneCode(ArcPlane plane) {
   return gcode::kPlaneXY;
 }
 
+// A length along each of X, Y and Z.
+using AxisLengths = std::array<double, 3>;
+
 struct ModalState {
   MotionMode motion = MotionMode::kRapid;  // group 1; G0 until a program says otherwise
   CodeTenths cycle = 0;                    // G81, G82, ... in tenths while motion is kCycle
@@ -67,12 +71,38 @@ struct ModalState {
   // from it. It holds from cycle to cycle until a motion mode that is no cycle.
   std::optional<double> cycleInitialLevel;
 
-  AxisPoint position;     // programmed position, absolute, the program's units
-  bool hasMoved = false;  // a move was made: units and work offset are settled
-  bool ended = false;     // M2, M30 or the closing "%" was read: the controller reads no further
+  // Offsets the program sets relative to where it is, in the units in force. A point's
+  // coordinates in those in force when the program started are its own plus `shift` plus
+  // `workShift` (ShiftToStart).
+  // The axis offset of G92 and G52 (one register on LinuxCNC), as this program set it; 0
+  // until it does, the reading taking none in force before it.
+  AxisLengths shift{};
+  bool ownShift = false;  // the program has set one with G92 or G52: G92.1 undoes its own
+  // What G92.3 restores: the offset G92, G52 or G92.1 last stored; nullopt while the
+  // stored one is from before the program.
+  std::optional<AxisLengths> storedShift;
+  // How far G10 L20 has moved the active work system's offset since the program started.
+  AxisLengths workShift{};
+
+  AxisPoint position;  // programmed position, absolute, the program's units
+  // Z is not known but stands where G28 or G30 (or G53 with Z alone) put it: at home, above
+  // the work on every machine that homes Z upwards.
+  bool zAtHome = false;
+  bool hasMoved = false;  // a move was made: the work offset is settled
+  // A move before the program stated its units gave a length other than 0: the units are
+  // settled (the controller's own, which the reading cannot know). Moves to 0 or by 0
+  // mean the same in either unit.
+  bool lengthBeforeUnits = false;
+  bool ended = false;  // M2, M30 or the closing "%" was read: the controller reads no further
   // Where the program ended: the line, and its M2 or M30; nullopt for a closing "%".
   std::int64_t endLine = 0;
   std::optional<CodeTenths> endCode;
 };
+
+// What a point's coordinates gain to be those in force when the program started.
+inline AxisLengths ShiftToStart(const ModalState& state) {
+  return {state.shift[0] + state.workShift[0], state.shift[1] + state.workShift[1],
+          state.shift[2] + state.workShift[2]};
+}
 
 }  // namespace orvane

@@ -125,6 +125,11 @@ std::optional<LengthUnits> StrictAssumptions::SettledUnits() const {
   return settledUnits_.code == gcode::kInches ? LengthUnits::kInches : LengthUnits::kMillimetres;
 }
 
+std::optional<LengthUnits> StrictAssumptions::UnitsInForce() const {
+  if (units_.code == kUnstated) return std::nullopt;
+  return units_.code == gcode::kInches ? LengthUnits::kInches : LengthUnits::kMillimetres;
+}
+
 std::optional<Refusal> StrictAssumptions::CheckMove(MotionKind kind, std::int64_t lineNumber) {
   if (!settled_) {
     settled_ = true;

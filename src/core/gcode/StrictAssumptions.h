@@ -35,6 +35,8 @@ class StrictAssumptions {
   // The units the first move settled (every move is read in them); nullopt before it, or
   // when the program had stated none by then.
   std::optional<LengthUnits> SettledUnits() const;
+  // The units the last line seen leaves in force; nullopt while the program states none.
+  std::optional<LengthUnits> UnitsInForce() const;
 
  private:
   // A modal code in force and the line that set it; line 0 when it is the state the

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gcode/CopiedLine.h"
+#include "gcode/MachineReach.h"
 #include "gcode/PlaceNotKnown.h"
 #include "text/Number.h"
 #include "words/LineLexer.h"
@@ -11,7 +12,7 @@
 namespace orvane {
 namespace {
 
-// A value not given is finite here: only one given as too large or computed is not.
+// A value not given is finite here: only a computed one ("Z#2") is not.
 bool IsFinite(const std::optional<double>& value) { return !value || std::isfinite(*value); }
 
 bool HasOnlyFiniteValues(const GCodeLine& line) {
@@ -25,6 +26,29 @@ bool Moves(const Block& block, MotionKind kind) {
   if (AxesNamed(block).Any()) return true;
   const bool arc = kind == MotionKind::kArcCW || kind == MotionKind::kArcCCW;
   return arc && (block.Has('I') || block.Has('J'));
+}
+
+// Why a line's numbers cannot be taken as the controllers read them: a number with an
+// exponent ("X1E2" is X1 and a word E2 to them, on which they stop), or a coordinate no
+// machine reaches. Lines that go out as written are held to it too: the machine would run
+// them otherwise than they say.
+std::optional<Refusal> CheckNumbers(const Block& words, std::optional<LengthUnits> units) {
+  for (const Word& word : words.words) {
+    if (word.kind != WordValue::kNumber) continue;
+    const std::string_view written = words.TextOf(word);
+    if (written.find('E', 1) != std::string_view::npos) {
+      return Refused(RefusalKind::kControllerStops,
+                     "number with an exponent (" + std::string(written) +
+                         "): LinuxCNC and grbl read E as a word of its own");
+    }
+    const bool coordinate = word.letter == 'X' || word.letter == 'Y' || word.letter == 'Z' ||
+                            word.letter == 'I' || word.letter == 'J' || word.letter == 'K' ||
+                            word.letter == 'R';
+    if (coordinate && !WithinReach(word.value, units)) {
+      return BeyondReach("coordinate " + std::string(written), units);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -84,8 +108,14 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     Refuse(*std::move(misread), lineNumber);
     return false;
   }
-  units_.SetToMap(ToMapUnits(assumptions_.SettledUnits(), mapUnits_));
-  SourceLine source{lineNumber, text_};
+  if (auto refusal = CheckNumbers(codes_, assumptions_.UnitsInForce())) {
+    Refuse(*std::move(refusal), lineNumber);
+    return false;
+  }
+  map_.SetFrame({ToMapUnits(assumptions_.SettledUnits(), mapUnits_), {}});
+  SourceLine source;
+  source.number = lineNumber;
+  source.text = text_;
   source.words = &words_;
   // The machine goes to a stored position, whatever else the line says.
   const bool home = GoesToStoredPosition(words_);
@@ -95,9 +125,8 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
     const AxisSet named = AxesNamed(words_);
     Copy(source, named.x, named.y, named.z);
   } else if (!HasOnlyFiniteValues(line)) {
-    // A coordinate too large for a double ("X1E999") would be written as "inf", which no
-    // controller reads as meant, and a parameter ("Z#2") is a value only the controller
-    // knows: the line goes out as written, and no later line repeats or guesses it.
+    // A parameter ("Z#2") is a value only the controller knows: the line goes out as
+    // written, and no later line repeats or guesses it.
     Copy(source, line.x.has_value(), line.y.has_value(), line.z.has_value());
   } else {
     // A cut along X or Y whose depth is unknown goes out without Z, at whatever depth a
@@ -132,20 +161,10 @@ bool StrictReader::ReadLine(std::string_view raw, std::int64_t lineNumber) {
   return true;
 }
 
-template <typename Move>
-bool StrictReader::FitsOnceConverted(const Move& move, std::int64_t lineNumber) {
-  if (FitsInMapUnits(move, units_.toMap())) return true;
-  Refuse(Refused(RefusalKind::kNotFollowed,
-                 "a coordinate too large once converted to the probe map's units"),
-         lineNumber);
-  return false;
-}
-
 bool StrictReader::ReadLinear(const SourceLine& source, const GCodeLine& line) {
   LinearMove move;
   move.from = position_;
   move.to = {line.x, line.y, line.z};
-  if (!FitsOnceConverted(move, source.number)) return false;
   if (line.kind == MotionKind::kRapid) {
     sink_.Rapid(source, move);
   } else {
@@ -166,7 +185,6 @@ bool StrictReader::ReadArc(SourceLine& source, const GCodeLine& line) {
     LinearMove move;
     move.from = from;
     move.to = {line.x, line.y, line.z};
-    if (!FitsOnceConverted(move, source.number)) return false;
     sink_.CopiedMove(source, move);
     TakeKnown(line);
     return true;
@@ -181,7 +199,6 @@ bool StrictReader::ReadArc(SourceLine& source, const GCodeLine& line) {
   arc.centerOffsetFirst = line.i.value_or(0.0);
   arc.centerOffsetSecond = line.j.value_or(0.0);
   arc.clockwise = line.kind == MotionKind::kArcCW;
-  if (!FitsOnceConverted(arc, source.number)) return false;
   sink_.Arc(source, arc);
   TakeKnown(line);
   return true;

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "gcode/GCodeLine.h"
-#include "gcode/MapUnitsSink.h"
+#include "gcode/MapCoordinatesSink.h"
 #include "gcode/StrictAssumptions.h"
 #include "motion/MoveSink.h"
 #include "text/TextLineReader.h"
@@ -31,7 +31,7 @@ class StrictReader {
   // units of the program's first move, are told in them. Else the map is in those units.
   explicit StrictReader(MoveSink& sink, MotionWordSpaces spaces = MotionWordSpaces::kKept,
                         std::optional<LengthUnits> mapUnits = std::nullopt)
-      : units_(sink), sink_(units_), spaces_(spaces), mapUnits_(mapUnits) {}
+      : map_(sink), sink_(map_), spaces_(spaces), mapUnits_(mapUnits) {}
 
   // Reads one line of the program, `lineNumber` its text line from 1. False once the
   // program is refused (the sink was told; nothing follows).
@@ -43,10 +43,6 @@ class StrictReader {
   // Each false when the move is refused.
   bool ReadLinear(const SourceLine& source, const GCodeLine& line);
   bool ReadArc(SourceLine& source, const GCodeLine& line);
-  // Whether a coordinate of the move grows too large for a number in the map's units;
-  // when it does, the program is refused at the line.
-  template <typename Move>
-  bool FitsOnceConverted(const Move& move, std::int64_t lineNumber);
   // The line goes out as written; the axes it names are unknown from here on.
   void Copy(SourceLine& source, bool x, bool y, bool z);
   void TakeKnown(const GCodeLine& line);
@@ -55,7 +51,7 @@ class StrictReader {
   // Tells the sink, and reads no further.
   void Refuse(Refusal refusal, std::int64_t lineNumber);
 
-  MapUnitsSink units_;  // the moves in the probe map's units
+  MapCoordinatesSink map_;  // the moves in the probe map's units
   MoveSink& sink_;
   const MotionWordSpaces spaces_;
   const std::optional<LengthUnits> mapUnits_;

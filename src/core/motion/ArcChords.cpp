@@ -50,12 +50,17 @@ void ForEachArcChord(const ArcMove& arc, const std::function<void(const Point3&)
     from = round;
   }
   const ArcDivision last = DivideArc(from, end, i, j, arc.clockwise);
-  // An arc whose ends differ but whose angles are equal in single precision is not a
-  // full turn: it is one piece to its end.
-  const bool fullTurnByRounding = !closed && last.startAngle == last.endAngle + kTurnSingle;
-  const bool fullTurnByRoundingCCW = !closed && last.endAngle == last.startAngle + kTurnSingle;
-  if (!fullTurnByRounding && !fullTurnByRoundingCCW) {
+  // Ends that differ at angles equal in single precision (or a turn apart) make either a
+  // tiny arc, one piece to its end, or one just short of a full turn, whose end lies
+  // behind its start: the angle swept tells which.
+  const bool anglesCoincide = !closed && (last.startAngle == last.endAngle ||
+                                          last.startAngle == last.endAngle + kTurnSingle ||
+                                          last.endAngle == last.startAngle + kTurnSingle);
+  if (!anglesCoincide) {
     for (std::int64_t k = 1; k < last.pieces; ++k) emit(ArcChordPoint(last, k));
+  } else if (lastSweep > kTurnRadians / 2.0) {
+    const ArcDivision circle = DivideArc(from, {from.x, from.y, end.z}, i, j, arc.clockwise);
+    for (std::int64_t k = 1; k < circle.pieces; ++k) emit(ArcChordPoint(circle, k));
   }
   emit(end);
 }

@@ -5,6 +5,7 @@
 // tests consume it, and none of them knows how the program was read.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +46,30 @@ enum LineNote : std::uint32_t {
   kNoteZeroRadiusArc = 1U << 9,   // an arc of radius 0 back to its start: it moves nowhere
   kNoteNestedComment = 1U << 10,  // a comment holding parentheses, read as one comment
   kNoteUnitsChange = 1U << 11,    // G20/G21 after the first move: later moves convert
+  // A move across at the height a return home left Z (G28, G30, G53 Z): copied as written,
+  // above the work.
+  kNoteAtHomeHeight = 1U << 12,
+  // An offset the program sets relative to where it is (G92, G52, G10 L20) or undoes
+  // (G92.1, G92.2, G92.3), followed: copied, the moves after it looked up in the
+  // coordinates the program started in.
+  kNoteOffset = 1U << 13,
+  // An offset line whose Z names where the tool stands (G92, G10 L20): written with the Z
+  // the compensation raised the tool by added, so that it sets the program's offset.
+  kNoteZWhereToolStands = 1U << 14,
+};
+
+// Moves are told in the probe map's units and in the coordinates in force when the
+// program started. A number written for a line is the one told multiplied by `scale`, into
+// the units in force at the line (1 unless the program changed its units part-way), less
+// `shift` along its axis, the offsets the program has set since it started (G92, G52,
+// G10 L20), into the coordinates in force there.
+struct OutputFrame {
+  double scale = 1.0;
+  std::array<double, 3> shift{};  // X, Y, Z, in the line's units
+
+  double Written(int axis, double value) const {
+    return value * scale - shift[static_cast<std::size_t>(axis)];
+  }
 };
 
 // What every event carries about its source line.
@@ -58,10 +83,8 @@ struct SourceLine {
   // done: compensated moves are written absolute, so the writer switches back after
   // them.
   bool incrementalAfter = false;
-  // Moves are told in the probe map's units; the numbers written for this line are
-  // multiplied by this to be in the units in force there (1 unless the program changed
-  // its units part-way).
-  double outputScale = 1.0;
+  // How the numbers written for this line are made from the moves told (OutputFrame).
+  OutputFrame output;
   // The line's words as the reading read them, for the writer to choose those that go
   // out with a move (compensate/WordsOut.h); null for a line read as no words.
   const Block* words = nullptr;

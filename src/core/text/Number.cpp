@@ -60,7 +60,7 @@ bool IsLargeMagnitude(std::string_view number) {
 
 }  // namespace
 
-std::size_t DecimalNumberLength(std::string_view text) {
+std::size_t PlainDecimalLength(std::string_view text) {
   std::size_t pos = 0;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
   std::size_t digits = 0;
@@ -75,7 +75,12 @@ std::size_t DecimalNumberLength(std::string_view text) {
       ++digits;
     }
   }
-  if (digits == 0) return 0;
+  return digits == 0 ? 0 : pos;
+}
+
+std::size_t DecimalNumberLength(std::string_view text) {
+  std::size_t pos = PlainDecimalLength(text);
+  if (pos == 0) return 0;
   if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
     std::size_t exponentPos = pos + 1;
     if (exponentPos < text.size() && (text[exponentPos] == '+' || text[exponentPos] == '-')) {

@@ -27,6 +27,10 @@ double ParseDecimal(std::string_view text, std::size_t* consumed = nullptr);
 // exponent. 0 when no number starts there.
 std::size_t DecimalNumberLength(std::string_view text);
 
+// The same without an exponent, as G-code controllers read a number: "1E2" is the number 1
+// and, after it, a word E.
+std::size_t PlainDecimalLength(std::string_view text);
+
 // A text that is one decimal number and nothing else; nullopt otherwise.
 std::optional<double> ParseWholeNumber(std::string_view text);
 

@@ -268,9 +268,17 @@ std::optional<Refusal> ReadControllerWords(std::string_view text, Block& block) 
           rest[0] == '#' ? ComputedKind::kParameter : ComputedKind::kExpression;
       return Computed(text, pos + 1, kind, letter, block);
     }
-    const std::size_t length = DecimalNumberLength(rest);
+    const std::size_t length = PlainDecimalLength(rest);
     if (length == 0) {
       return Refused(kControllerStops, std::string("word ") + letter + " has no number");
+    }
+    if (length < rest.size() && rest[length] == 'E') {
+      // "Z-1E1" is Z-1 and a word E1 to LinuxCNC and grbl alike, each of which stops on the
+      // E: never the number 10.
+      const std::size_t written = 1 + length + 1 + PlainDecimalLength(rest.substr(length + 1));
+      return Refused(kControllerStops, "number with an exponent (" +
+                                           std::string(text.substr(pos, written)) +
+                                           "): LinuxCNC and grbl read E as a word of its own");
     }
     Word word;
     word.letter = letter;
