@@ -32,6 +32,11 @@ TEST(WordsOut, KeepsWhatTheWriterDoesNotSayAgain) {
        " Q2 L3", ""},
       {"stops go after the move, in order", "G0 X1 M5 M0 M30", kController, MoveShape::kStraight,
        " M5", " M0 M30"},
+      {"comments last, a ; one in parentheses", "G1 X1 (a) F100 ; b", kController,
+       MoveShape::kStraight, " F100 (a) ( b)", ""},
+      // "( a) b)" is read by grbl and LinuxCNC as the comment "( a)" and the words "b)".
+      {"a ; comment holding a parenthesis goes on as written, last", "G1 Z-0.1 F100 ; a) b",
+       kController, MoveShape::kStraight, " F100 ; a) b", ""},
       {"leniently read: all but the motion word and X Y Z I J, no comment",
        "G2X1Y0I1J0K0R5F100(ARC)M30", LexMode::kLenient, MoveShape::kArc, " K0 R5 F100 M30", ""},
   };

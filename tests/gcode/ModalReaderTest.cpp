@@ -8,6 +8,7 @@
 
 #include "gcode/ModalReader.h"
 #include "support/RecordingSink.h"
+#include "support/TempDir.h"
 
 namespace orvane {
 namespace {
@@ -117,13 +118,32 @@ TEST(ModalReader, ReportsTheFirstCutWithoutAFeedRate) {
             "1 COPY\n2 G0 0 0 5\n3 G1 0 0 -1\n");
 }
 
-TEST(ModalReader, RefusesALineThatTheReaderCut) {
-  RecordingSink sink;
-  ModalReader reader(sink);
-  EXPECT_TRUE(reader.ReadLine("G0 X0 Y0 Z0\n"));
-  EXPECT_FALSE(reader.ReadLine(std::string(255, 'X'), /*cut=*/true));
-  EXPECT_FALSE(reader.ReadLine("G0 X1\n"));  // nothing after a refusal
-  EXPECT_EQ(sink.text, "1 G0 0 0 0\nREFUSED 2: line longer than 255 characters\n");
+TEST(ModalReader, RefusesALineThatTheFileReaderCutUntilTheProgramsEnd) {
+  const std::string longComment = "(" + std::string(300, 'x') + ")\n";
+  struct FileCase {
+    const char* name;
+    std::string program;
+    const char* events;
+  };
+  const FileCase cases[] = {
+      {"before the end, refused at its first piece", "G0 X0 Y0 Z0\n" + longComment + "G0 X1\n",
+       "1 G0 0 0 0\nREFUSED 2: line longer than 255 characters\n"},
+      {"in a loop's body, at the piece the run reaches",
+       "#1=0\no1 while [#1 LT 2]\n#1=[#1+1]\n" + longComment + "o1 endwhile\n",
+       "1 COPY\n2 COPY\n3 COPY\nREFUSED 4: line longer than 255 characters\n"},
+      {"after the end, its pieces go on unread", "G0 X0 Y0 Z0\nM2\n" + longComment,
+       "1 G0 0 0 0\n2 COPY\n3 COPY\n4 COPY\n"},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    testing::WriteFileBytes(dir.File("long.nc"), c.program);
+    std::optional<TextLineReader> input = TextLineReader::Open(dir.File("long.nc"));
+    ASSERT_TRUE(input);
+    RecordingSink sink;
+    ReadModalProgram(*input, sink);
+    EXPECT_EQ(sink.text, c.events);
+  }
 }
 
 }  // namespace

@@ -144,13 +144,8 @@ class RecordingSink : public MoveSink {
 inline std::string ReadModalEvents(std::string_view program, const ModalState& start) {
   RecordingSink sink;
   ModalReader reader(sink, start);
-  std::size_t begin = 0;
-  while (begin < program.size()) {
-    std::size_t end = program.find('\n', begin);
-    end = end == std::string_view::npos ? program.size() : end + 1;
-    if (!reader.ReadLine(program.substr(begin, end - begin))) break;
-    begin = end;
-  }
+  TextProgramLines lines(program);
+  ReadModalProgram(lines, reader);
   return sink.text;
 }
 

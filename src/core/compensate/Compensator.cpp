@@ -92,11 +92,15 @@ std::string CompensationReport::Summary() const {
   AppendKind(out, unitsChanges,
              "changes of units: heights looked up in the probe map's units, each move written "
              "in the units in force at its line");
+  AppendKind(out, ranLanguage,
+             "lines of LinuxCNC's language written as they ran (values worked out, assignments "
+             "and O-words as comments)");
   return out;
 }
 
 Compensator::Compensator(OutputFile& output, const JobSettings& job, const HeightMap& heights,
-                         SegmentWriter& segments, std::optional<std::string_view> surfaceFile)
+                         SegmentWriter& segments, std::optional<std::string_view> surfaceFile,
+                         bool ranLanguage)
     : output_(output), job_(job), heights_(heights), writer_(output, job, heights, segments) {
   if (!surfaceFile) return;
   marker_.assign(kModalOutputMarker);
@@ -105,6 +109,7 @@ Compensator::Compensator(OutputFile& output, const JobSettings& job, const Heigh
     marker_ += c == '(' || c == ')' || c == '\n' || c == '\r' ? '_' : c;
   }
   marker_ += ")\n";
+  if (ranLanguage) marker_.append(kRanLanguageNote);
 }
 
 bool Compensator::WriteMarker(const SourceLine& line) {
@@ -145,6 +150,7 @@ void Compensator::Note(const SourceLine& line) {
   if (line.notes & kNoteZeroRadiusArc) report_.zeroRadiusArcs.Add(line.number);
   if (line.notes & kNoteNestedComment) report_.nestedComments.Add(line.number);
   if (line.notes & kNoteUnitsChange) report_.unitsChanges.Add(line.number);
+  if (line.notes & kNoteRanLanguage) report_.ranLanguage.Add(line.number);
 }
 
 void Compensator::CheckInsideArea(const SourceLine& line, double x, double y) {

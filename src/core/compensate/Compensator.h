@@ -49,6 +49,7 @@ struct CompensationReport {
   Kind zeroRadiusArcs;             // arcs of radius 0 back to their start
   Kind nestedComments;             // comments holding parentheses
   Kind unitsChanges;               // G20/G21 after the first move
+  Kind ranLanguage;                // lines of LinuxCNC's language, written as they ran
   std::optional<Refusal> refusal;  // where and why the reading refused the program
 
   // The summary, one kind a line: "12 moves compensated", "2 G53 moves copied unchanged
@@ -63,9 +64,12 @@ struct CompensationReport {
 class Compensator : public MoveSink {
  public:
   // With `surfaceFile`, the program written starts with the marker comment naming it
-  // (after a leading "%").
+  // (after a leading "%"); with `ranLanguage` too (the program runs LinuxCNC's language,
+  // as the reading found before), a comment after it says that the program is written
+  // as it ran.
   Compensator(OutputFile& output, const JobSettings& job, const HeightMap& heights,
-              SegmentWriter& segments, std::optional<std::string_view> surfaceFile);
+              SegmentWriter& segments, std::optional<std::string_view> surfaceFile,
+              bool ranLanguage = false);
 
   void Rapid(const SourceLine& line, const LinearMove& move) override;
   void Feed(const SourceLine& line, const LinearMove& move) override;

@@ -45,6 +45,9 @@ enum LineNote : std::uint32_t {
   kNoteZeroRadiusArc = 1U << 9,   // an arc of radius 0 back to its start: it moves nowhere
   kNoteNestedComment = 1U << 10,  // a comment holding parentheses, read as one comment
   kNoteUnitsChange = 1U << 11,    // G20/G21 after the first move: later moves convert
+  // A line of LinuxCNC's language, written as it ran: its values worked out, or an
+  // assignment or O-word as a comment.
+  kNoteRanLanguage = 1U << 12,
 };
 
 // What every event carries about its source line.
