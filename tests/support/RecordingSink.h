@@ -126,6 +126,7 @@ class RecordingSink : public MoveSink {
     if (line.notes & kNoteClearingFeed) text += " clearing";
     if (line.notes & kNoteZeroRadiusArc) text += " zero-radius";
     if (line.notes & kNoteNestedComment) text += " nested-comment";
+    if (line.notes & kNoteRanLanguage) text += " ran";
     text += '\n';
   }
   // Shortest form that tells values apart in tests: up to 4 decimals, zeros trimmed.
