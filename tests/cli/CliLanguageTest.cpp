@@ -57,6 +57,34 @@ TEST_F(CliLanguageTest, WritesTheProgramAsItRanWithLinuxCncsValues) {
       << r.err;
 }
 
+// Worked out exactly, [100 / 3] is 33.333333333333336: three such words make a line
+// longer than grbl takes. Written out, they have the six decimals of every number written.
+TEST_F(CliLanguageTest, WritesTheNumbersItWorkedOutWithSixDecimalsAtMost) {
+  const std::string program =
+      "G21 G90\n"
+      "#1 = [1 / 3]\n"
+      "G0 X1 Y1 Z5\n"
+      "G1 Z[-#1] F[100 / 3] S[10000 / 3] M3\n"
+      "G53 G0 Z[#1 - 1]\n"
+      "G0 Z5\n"
+      "G4 P[#1] (wait #1 s)\n"
+      "M2\n";
+  const ProcessResult r = RunProgram(program, {"--area", "0,0,20,10", "--yes", "run"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(Output(), "(ORVANE MODAL COMPENSATED OVER " + dir_.File("scan.csv") +
+                          ")\n"
+                          "(LINUXCNC PARAMETERS, EXPRESSIONS AND O-WORDS RUN BY ORVANE: EACH LINE "
+                          "AS IT RAN, VALUES WORKED OUT, ASSIGNMENTS AND O-WORDS AS COMMENTS)\n"
+                          "G21 G90\n"
+                          "(#1 = [1 / 3])\n"
+                          "G0 X1.000000 Y1.000000 Z5.250000\n"
+                          "G1 X1.000000 Y1.000000 Z-0.083333 F33.333333 S3333.333333 M3\n"
+                          "G53 G0 Z-0.666667\n"
+                          "G0 X1.000000 Y1.000000 Z5.250000\n"
+                          "G4 P0.333333 (wait #1 s)\n"
+                          "M2\n");
+}
+
 TEST_F(CliLanguageTest, AProgramWithoutTheLanguageHasNoNote) {
   const ProcessResult r = RunProgram("G21\nG0 X1 Y1 Z5 (#1 is no parameter here)\nM2\n",
                                      {"--area", "0,0,20,10", "--yes", "run"});

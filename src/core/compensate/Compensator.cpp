@@ -14,6 +14,11 @@ constexpr int kDecimals = 6;  // digits after the point, as in every compensated
 
 double Known(const std::optional<double>& value) { return value ? *value : kUnset; }
 
+// The numbers of a line the program's run worked out go out short.
+NumbersOut NumbersOf(const SourceLine& line) {
+  return (line.notes & kNoteRanLanguage) != 0 ? NumbersOut::kShortened : NumbersOut::kAsWritten;
+}
+
 Point3 ToPoint(const AxisPoint& p) { return {Known(p.x), Known(p.y), Known(p.z)}; }
 
 void AppendWord(std::string& out, char letter, double value) {
@@ -195,7 +200,7 @@ void Compensator::EndCompensated(const SourceLine& line, std::string_view traili
 const WordsOut& Compensator::WordsFor(const SourceLine& line, MoveShape shape) {
   words_.carried.clear();
   words_.trailing.clear();
-  if (line.words != nullptr) CollectWordsOut(*line.words, shape, words_);
+  if (line.words != nullptr) CollectWordsOut(*line.words, shape, words_, NumbersOf(line));
   return words_;
 }
 
@@ -309,7 +314,8 @@ void Compensator::Copy(const SourceLine& line) {
   if (WriteMarker(line)) return;
   Note(line);
   // A last line without a line feed stays without one.
-  output_.Write(line.text);
+  output_.Write(NumbersOf(line) == NumbersOut::kShortened ? ShortenWorkedOutLine(line.text, text_)
+                                                          : line.text);
   // The copied line leaves the controller in the program's own distance mode.
   outputIncremental_ = line.incrementalAfter;
 }
