@@ -160,8 +160,8 @@ void ModalReader::Emit(const SourceLine& line, const BlockPlan& plan) {
   }
 }
 
-bool ReadModalProgram(ProgramLines& lines, ModalReader& reader) {
-  ProgramRun run(lines);
+bool ReadModalProgram(ProgramLines& lines, ModalReader& reader, RunLimits limits) {
+  ProgramRun run(lines, limits);
   ExecutedLine line;
   while (run.Next(line)) {
     if (!reader.ReadLine(line)) return false;

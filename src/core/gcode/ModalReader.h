@@ -62,9 +62,10 @@ class ModalReader {
   bool percentFirst_ = false;  // the program opens with a "%" line
 };
 
-// Runs the program in `lines` and reads what it runs with `reader`, then the lines after
-// its end, to the end of the file or to the refusal. True when the whole program was read.
-bool ReadModalProgram(ProgramLines& lines, ModalReader& reader);
+// Runs the program in `lines` (within `limits`) and reads what it runs with `reader`, then
+// the lines after its end, to the end of the file or to the refusal. True when the whole
+// program was read.
+bool ReadModalProgram(ProgramLines& lines, ModalReader& reader, RunLimits limits = {});
 // The same, for the program in `input`, from the power-on state.
 bool ReadModalProgram(TextLineReader& input, MoveSink& sink,
                       std::optional<LengthUnits> mapUnits = std::nullopt);
