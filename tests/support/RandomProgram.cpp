@@ -855,7 +855,9 @@ class ProgramWriter {
                             : kind == 1 ? "#<_g" + std::to_string(n) + ">"
                                         : "#<v" + std::to_string(n) + ">";
     assignments_.push_back(parameter + (spaced_ ? " = " : "=") + text);
-    if (kind != 2) {
+    // One set in a subroutine holds its value only once the subroutine ran, which the
+    // lines after its definition may come before.
+    if (kind != 2 && !inSubroutine_) {
       holding_[parameter] = text;
       readOnLine_.push_back(parameter);
     }
