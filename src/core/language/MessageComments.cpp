@@ -50,36 +50,37 @@ bool IsParameterMessage(std::string_view comment) {
 void AppendMessageWithValues(std::string_view comment, const ParameterStore& store,
                              std::string& out) {
   const std::size_t start = MessageStart(comment);
+  if (start == 0) {
+    out.append(comment);
+    return;
+  }
   out.append(comment.substr(0, start));
   std::size_t at = start;
-  while (at < comment.size()) {
-    const std::size_t hash = comment.find('#', at);
-    if (hash == std::string_view::npos || start == 0) break;
+  for (std::size_t hash; (hash = comment.find('#', at)) != std::string_view::npos;) {
     out.append(comment.substr(at, hash - at));
-    at = hash;
-    const std::size_t next = hash + 1;
-    std::size_t end = next;
+    std::size_t end = hash + 1;  // past what the "#" names
     ParameterRef ref;
-    if (next < comment.size() && IsDigit(comment[next])) {
+    if (end < comment.size() && IsDigit(comment[end])) {
       while (end < comment.size() && IsDigit(comment[end])) ++end;
-      if (end - next <= kMostParameterDigits) {
-        ref.number = static_cast<int>(ParseInteger(comment.substr(next, end - next)));
+      if (end - hash - 1 <= kMostParameterDigits) {
+        ref.number = static_cast<int>(ParseInteger(comment.substr(hash + 1, end - hash - 1)));
       }
-    } else if (next < comment.size() && comment[next] == '<') {
-      end = comment.find('>', next);
-      if (end == std::string_view::npos) break;  // as written: no name ends
-      for (char c : comment.substr(next + 1, end - next - 1)) {
+    } else if (end < comment.size() && comment[end] == '<') {
+      const std::size_t close = comment.find('>', end);
+      if (close == std::string_view::npos) {  // no name ends: the rest as written
+        at = hash;
+        break;
+      }
+      for (char c : comment.substr(end + 1, close - end - 1)) {
         if (c != ' ' && c != '\t') ref.name += Upper(c);
       }
-      ++end;
+      end = close + 1;
     }
     const bool names = ref.number > 0 || !ref.name.empty();
-    if (!names || !AppendValue(ref, store, out)) {
-      out.append(comment.substr(hash, std::max(end, next) - hash));
-    }
-    at = std::max(end, next);
+    if (!names || !AppendValue(ref, store, out)) out.append(comment.substr(hash, end - hash));
+    at = end;
   }
-  out.append(comment.substr(std::min(at, comment.size())));
+  out.append(comment.substr(at));
 }
 
 }  // namespace orvane
