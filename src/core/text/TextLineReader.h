@@ -80,10 +80,9 @@ class TextLineReader {
   bool Seek(const Place& place);
 
   // Calls `callback` after a line whenever at least `everyBytes` more of the file were
-  // read since the last call, or as many lines were read again after a Seek back (a loop
-  // going round in a few lines reads little of the file, and must still be cancellable). When it
-  // returns false the reader stops: every later read finds the end of the input, and Cancelled()
-  // turns true.
+  // read since the last call, or as many lines (a loop that goes round in a few lines reads
+  // little of the file, and must still be cancellable). When it returns false the reader
+  // stops: every later read finds the end of the input, and Cancelled() turns true.
   void SetProgressCallback(ProgressCallback callback, std::size_t everyBytes = kProgressBytes);
   bool Cancelled() const { return cancelled_; }
   ReadProgress Progress() const;
