@@ -126,6 +126,9 @@ std::optional<Refusal> ModalReader::MoveAfterEnd(std::string_view raw) {
 std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& source) {
   // Read: the line's words, as a controller reads them.
   if (auto refusal = LexLine(source.text, LexMode::kController, block_)) return refusal;
+  // A value worked out has the digits its double needs, not those the program's author
+  // writes: how finely the program writes its coordinates is told by its own numbers.
+  if (source.notes & kNoteRanLanguage) block_.decimals = 0;
   // Check: the block whole, what it does worked out on a copy of the state.
   BlockPlan plan;
   if (auto refusal = PlanBlock(block_, source.number, state_, plan)) return refusal;
