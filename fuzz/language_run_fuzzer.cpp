@@ -1,8 +1,9 @@
 // Arbitrary bytes as a program in LinuxCNC's language, run to its end: the run must end
 // (its loops are bounded), never fault, and hand on nothing a controller without the
 // language would have to read: no parameter or expression left in a line of words, every
-// statement a comment. After its end nothing more comes, and a refusal names a line of
-// the program.
+// statement a comment. After its end nothing more runs; the lines after it come in the
+// file's order, those that hold the language as comments. A refusal names a line of the
+// program.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -40,6 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(run.end() != RunEnd::kRunning);
   check(!run.Next(line));
+  // After its end the lines go on unread, in the file's order; those that hold the
+  // language as comments.
+  std::int64_t after = run.endLine();
+  while (run.NextAfterEnd(line)) {
+    check(line.number == ++after && line.number <= lines);
+    if (line.kind == ExecutedKind::kAsWritten) {
+      if (line.cut || SplitComments(line.text, split)) continue;
+      check(split.words.find_first_of("#[") == std::string::npos);
+      check(!StartsWithOWord(split.words));
+    } else {
+      check(line.kind == ExecutedKind::kStatement && !SplitComments(line.text, split));
+      check(split.words.empty());
+    }
+  }
   check(run.refusal().has_value() == (run.end() == RunEnd::kRefused));
   if (run.refusal()) {
     check(run.refusal()->line >= 1 && run.refusal()->line <= lines);

@@ -1,14 +1,15 @@
 // Arbitrary bytes as a program for the modal reading: the reader must never crash, every
-// event it reports must hold finite coordinates and known points where it promises them,
-// nothing may follow a refusal, and the compensated program must be written without
-// fault for programs near the probed work.
+// event it reports must hold finite coordinates and known points where it promises them
+// and name a line of the program, nothing may follow a refusal, and the compensated
+// program must be written without fault for programs near the probed work. Programs in
+// LinuxCNC's language are run as the reading runs them, loops stopped sooner.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
 #include "compensate/Compensator.h"
-#include "gcode/ProgramReading.h"
+#include "gcode/ModalReader.h"
 #include "motion/CycleMoves.h"
 #include "surface/HeightMap.h"
 
@@ -45,6 +46,9 @@ bool Near(const std::optional<double>& value) {
 // Checks what the reader promises and finds whether the program stays near the work.
 class CheckingSink : public MoveSink {
  public:
+  // `lines`: how many the program has at most.
+  explicit CheckingSink(std::int64_t lines) : lines_(lines) {}
+
   void Rapid(const SourceLine& line, const LinearMove& move) override {
     Event(line);
     CheckFinite(move.from);
@@ -104,15 +108,24 @@ class CheckingSink : public MoveSink {
  private:
   void Event(const SourceLine& line) {
     Check(!refused_);
-    Check(line.number > lastLine_);
-    lastLine_ = line.number;
+    // Loops and calls go back: every line still one of the program's.
+    Check(line.number >= 1 && line.number <= lines_);
   }
   void Keep(const AxisPoint& p) { nearWork_ = nearWork_ && Near(p.x) && Near(p.y) && Near(p.z); }
 
+  const std::int64_t lines_;
   bool refused_ = false;
   bool nearWork_ = true;
-  std::int64_t lastLine_ = 0;
 };
+
+// The modal reading of `input` into `sink`, loops bounded as in the language's own target.
+bool ReadModal(TextLineReader& input, MoveSink& sink) {
+  RunLimits limits;
+  limits.mostRepeatedLines = 2000;
+  FileProgramLines lines(input);
+  ModalReader reader(sink);
+  return ReadModalProgram(lines, reader, limits);
+}
 
 }  // namespace
 
@@ -125,8 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto input = TextLineReader::Open(kProgram);
   if (!input) std::abort();
-  CheckingSink check;
-  const bool read = ReadProgram(*input, Reading::kModal, check);
+  // Each line (or piece of a longer one) holds a byte at least.
+  CheckingSink check(static_cast<std::int64_t>(size) + 1);
+  const bool read = ReadModal(*input, check);
   if (!read || !check.nearWork() || !input->Rewind()) return 0;
 
   OutputFile output;
@@ -134,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SegmentWriter segments;
   segments.BeginSegmentFile(fuzz::ScratchFile("DRAWNG.TMP"));
   Compensator compensator(output, job, heights, segments, "scan.csv");
-  Check(ReadProgram(*input, Reading::kModal, compensator));
+  Check(ReadModal(*input, compensator));
   compensator.Finish();
   segments.FinishSegmentFile(0, 0, 0, 1, 1, 1);
   output.Discard();

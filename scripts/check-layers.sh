@@ -8,7 +8,7 @@
 set -euo pipefail
 core=${1:-$(dirname "$0")/../src/core}
 logic=${2:-$core/../app/logic}
-layers=(link text geom job words motion gcode language surface probing maps machine preview compensate commands)
+layers=(link text geom job words language motion gcode surface probing maps machine preview compensate commands)
 
 rank() {
   local k

@@ -42,6 +42,10 @@ TEST(CliRefusedPrograms, TheModalReadingRefusesEachAtItsLineForItsReason) {
   ExpectEachRefused("modal", {});
 }
 
+TEST(CliRefusedPrograms, TheModalReadingRefusesEachLanguageProgramAtItsLineForItsReason) {
+  ExpectEachRefused("language", {});
+}
+
 TEST(CliRefusedPrograms, TheStrictReadingRefusesEachAtItsLineForItsReason) {
   ExpectEachRefused("strict", {"--no-modal"});
 }

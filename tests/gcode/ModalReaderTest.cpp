@@ -8,6 +8,7 @@
 
 #include "gcode/ModalReader.h"
 #include "support/RecordingSink.h"
+#include "support/TempDir.h"
 
 namespace orvane {
 namespace {
@@ -120,9 +121,9 @@ TEST(ModalReader, FollowsEachConstructAsAController) {
       {"comments holding parentheses are read as one comment",
        "(Drill 0.5mm (R))\nG0 X1 (cut (a) (b)) \n",
        "1 COPY nested-comment\n2 G0 1 ? ? [(cut (a) (b))] nested-comment\n"},
-      {"after the program's end, lines that move nothing are copied",
+      {"after the program's end, lines that move nothing are copied (the language as comments)",
        "%\nG0 X0 Y0 Z5\n%\nM5\n(end)\n$H\nG0 X#1\n",
-       "1 COPY\n2 G0 0 0 5\n3 COPY\n4 COPY\n5 COPY\n6 COPY\n7 COPY\n"},
+       "1 COPY\n2 G0 0 0 5\n3 COPY\n4 COPY\n5 COPY\n6 COPY\n7 COPY ran\n"},
       {"tool change and tool length are reported, words kept",
        "T1 M6\nG43 H1 G0 X0 Y0 Z5 M8\nG49\n",
        "1 COPY tool\n2 G0 0 0 5 [G43 H1 M8] length\n3 COPY length\n"},
@@ -167,9 +168,45 @@ TEST(ModalReader, AnArcIsAFullCircleWhereItsEndIsAMillionthOfARadianAhead) {
     SCOPED_TRACE(c.name);
     ArcEnds sink;
     ModalReader reader(sink);
-    ASSERT_TRUE(reader.ReadLine("G21 G0 X0.1 Y10 Z0 F100\n"));
-    ASSERT_TRUE(reader.ReadLine(std::string(c.arc) + "\n")) << sink.text;
+    ASSERT_TRUE(reader.ReadLine({1, "G21 G0 X0.1 Y10 Z0 F100\n"}));
+    const std::string arc = std::string(c.arc) + "\n";
+    ASSERT_TRUE(reader.ReadLine({2, arc})) << sink.text;
     EXPECT_EQ(sink.closed, std::vector<bool>{c.full});
+  }
+}
+
+// The program is run first, as LinuxCNC runs its language: the reading gets its lines in
+// the order they run, from the lines they were read from, each as it ran ("ran").
+TEST(ModalReader, ReadsTheLinesAsTheProgramsLanguageRunsThem) {
+  const Case cases[] = {
+      {"parameters and expressions give the words their values",
+       "#1=2 (depth)\nG0 X[#1*3] Y#1 Z5\nG1 Z-#1 F[50*2]\n",
+       "1 COPY ran\n2 G0 6 2 5 ran\n3 G1 6 2 -2 [F100] ran\n"},
+      {"an assignment takes effect after the line's other words",
+       "#1=1\n#1=5 G0 X#1 Y0 Z0\nG0 X#1\n",
+       "1 COPY ran\n2 G0 1 0 0 [(#1=5)] ran\n3 G0 5 0 0 ran\n"},
+      {"a loop's lines each time they run",
+       "G0 X0 Y0 Z1\n#1=0\no1 while [#1 LT 2]\nG1 X#1\n#1=[#1+1]\no1 endwhile\n",
+       "1 G0 0 0 1\n2 COPY ran\n3 COPY ran\n4 G1 0 0 1 ran\n5 COPY ran\n6 COPY ran\n"
+       "3 COPY ran\n4 G1 1 0 1 ran\n5 COPY ran\n6 COPY ran\n3 COPY ran\n6 COPY ran\n"},
+      {"a subroutine's lines where it is called, with its arguments",
+       "o<hole> sub\nG0 X#1 Y#2\nG1 Z-1\nG0 Z1\no<hole> endsub\nG0 X0 Y0 Z1\n"
+       "o<hole> call [3] [4]\nM2\n",
+       "6 G0 0 0 1\n7 COPY ran\n1 COPY ran\n2 G0 3 4 1 ran\n3 G1 3 4 -1\n4 G0 3 4 1\n"
+       "5 COPY ran\n8 COPY\n"},
+      {"after the end, a definition's moves are comments, a move outside one is refused",
+       "G0 X0 Y0 Z1\nM2\no1 sub\nG1 X5\no1 endsub\nG1 X6\n",
+       "1 G0 0 0 1\n2 COPY\n3 COPY ran\n4 COPY ran\n5 COPY ran\nREFUSED 6: move after the end of "
+       "the program (M2 at line 2): grbl runs what a sender keeps streaming, and would cut it "
+       "uncompensated; remove the lines after the end\n"},
+      {"a program's number is a comment", "O1000\nG0 X1 Y1 Z1\n", "1 COPY ran\n2 G0 1 1 1\n"},
+      {"what the run cannot work out refuses its line", "G0 X0 Y0 Z1\nG1 X#<nowhere>\n",
+       "1 G0 0 0 1\nREFUSED 2: column 5: reads #<nowhere>, which is not set here (LinuxCNC "
+       "stops too): set it before this line\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Read(c.program), c.events) << c.program;
   }
 }
 
@@ -183,13 +220,32 @@ TEST(ModalReader, ReportsTheFirstCutWithoutAFeedRate) {
             "1 COPY\n2 G0 0 0 5\n3 G1 0 0 -1\n");
 }
 
-TEST(ModalReader, RefusesALineThatTheReaderCut) {
-  RecordingSink sink;
-  ModalReader reader(sink);
-  EXPECT_TRUE(reader.ReadLine("G0 X0 Y0 Z0\n"));
-  EXPECT_FALSE(reader.ReadLine(std::string(255, 'X'), /*cut=*/true));
-  EXPECT_FALSE(reader.ReadLine("G0 X1\n"));  // nothing after a refusal
-  EXPECT_EQ(sink.text, "1 G0 0 0 0\nREFUSED 2: line longer than 255 characters\n");
+TEST(ModalReader, RefusesALineThatTheFileReaderCutUntilTheProgramsEnd) {
+  const std::string longComment = "(" + std::string(300, 'x') + ")\n";
+  struct FileCase {
+    const char* name;
+    std::string program;
+    const char* events;
+  };
+  const FileCase cases[] = {
+      {"before the end, refused at its first piece", "G0 X0 Y0 Z0\n" + longComment + "G0 X1\n",
+       "1 G0 0 0 0\nREFUSED 2: line longer than 255 characters\n"},
+      {"in a loop's body, at the piece the run reaches",
+       "#1=0\no1 while [#1 LT 2]\n#1=[#1+1]\n" + longComment + "o1 endwhile\n",
+       "1 COPY ran\n2 COPY ran\n3 COPY ran\nREFUSED 4: line longer than 255 characters\n"},
+      {"after the end, its pieces go on unread", "G0 X0 Y0 Z0\nM2\n" + longComment,
+       "1 G0 0 0 0\n2 COPY\n3 COPY\n4 COPY\n"},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    testing::WriteFileBytes(dir.File("long.nc"), c.program);
+    std::optional<TextLineReader> input = TextLineReader::Open(dir.File("long.nc"));
+    ASSERT_TRUE(input);
+    RecordingSink sink;
+    ReadModalProgram(*input, sink);
+    EXPECT_EQ(sink.text, c.events);
+  }
 }
 
 }  // namespace

@@ -18,15 +18,19 @@ namespace {
 // The refusal of `program`, read the modal way or the strict way.
 std::optional<Refusal> RefusalOf(std::string_view program, bool modal) {
   testing::RecordingSink sink;
-  ModalReader modalReader(sink);
+  if (modal) {
+    ModalReader modalReader(sink);
+    TextProgramLines lines(program);
+    ReadModalProgram(lines, modalReader);
+    return sink.refusal;
+  }
   StrictReader strictReader(sink);
   std::int64_t number = 0;
   std::size_t begin = 0;
   while (begin < program.size()) {
     std::size_t end = program.find('\n', begin);
     end = end == std::string_view::npos ? program.size() : end + 1;
-    const std::string_view line = program.substr(begin, end - begin);
-    if (!(modal ? modalReader.ReadLine(line) : strictReader.ReadLine(line, ++number))) break;
+    if (!strictReader.ReadLine(program.substr(begin, end - begin), ++number)) break;
     begin = end;
   }
   return sink.refusal;
@@ -47,7 +51,10 @@ TEST(RefusalKinds, EachRefusalNamesWhereItsRemedyLies) {
       {"two motion codes", "G21 G0 G1 X1\n", true, kControllerStops, 1},
       {"an arc off its circle", "G21\nG0 X0 Y0 Z1\nG2 X1 Y0 I5\n", true, kControllerStops, 3},
       {"a rotary axis", "G21\nG0 X0 Y0 Z1 A5\n", true, kNotFollowed, 2},
-      {"a parameter", "G21\nG0 Z#1\n", true, kNotFollowed, 2},
+      {"a parameter only the controller knows", "G21\nG0 Z#5063\n", true, kNotFollowed, 2},
+      {"a subroutine in another file", "G21\no<drill> call\n", true, kNotFollowed, 2},
+      {"a division by zero", "G21\nG0 Z[1/0]\n", true, kControllerStops, 2},
+      {"an endif without its if", "G21\no1 endif\n", true, kControllerStops, 2},
       {"a work offset set to a value of its own", "G21\nG10 L2 P1 X0\n", true, kNotFollowed, 2},
       {"a coordinate shift where the tool is not known", "G21\nG92 X0\n", true, kPlaceUnknown, 2},
       {"an arc from a place not known", "G21\nG2 X1 Y1 I1\n", true, kPlaceUnknown, 2},

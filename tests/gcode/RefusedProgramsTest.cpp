@@ -47,6 +47,13 @@ TEST(RefusedPrograms, TheModalReadingRefusesEachAtItsLineForItsReason) {
   });
 }
 
+// What the program's run cannot work out, the modal reading refuses where the run stops.
+TEST(RefusedPrograms, TheModalReadingRefusesEachLanguageProgramAtItsLineForItsReason) {
+  ExpectEachRefused("language", [](std::string_view program) {
+    return testing::ReadModalEvents(program, ModalState{});
+  });
+}
+
 TEST(RefusedPrograms, TheStrictReadingRefusesEachAtItsLineForItsReason) {
   ExpectEachRefused("strict", StrictEvents);
 }

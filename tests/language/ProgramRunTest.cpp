@@ -65,8 +65,8 @@ TEST(ProgramRun, RunsLinesAsLinuxCncDoes) {
        "1: G0 X1 ; a) b\n2: (#<a}b>=1) (x) ; c\n"},
       {"a computed line keeps its line number", "N10 G0 X[1]\n", "1: N10 G0 X1\n"},
       {"grbl's $# is no parameter", "$#\n", "1: $#\n"},
-      {"an O-word with no command (a program's number) is passed over as written", "O1000\nG0 X1\n",
-       "1: O1000\n2: G0 X1\n"},
+      {"an O-word with no command (a program's number) is passed over, a comment",
+       "O1000 (part 7)\nG0 X1\n", "1: (O1000) (part 7)\n2: G0 X1\n"},
       {"a line the lexer refuses goes on for the reading to refuse", "G0 X#1 (open\n",
        "1: G0 X#1 (open\n"},
       {"a subroutine defined ahead of its call is passed over, then run with its arguments",
@@ -249,6 +249,109 @@ TEST(ProgramRun, StopsALoopThatDoesNotEndAtTheBound) {
   EXPECT_FALSE(RunProgram("o1 call\n" + plain + "M2\no1 sub\no1 endsub\n", limits).refusal);
   // A loop within the bound ends as it should.
   EXPECT_FALSE(RunProgram("o1 repeat [10]\nG0 X1\no1 endrepeat\n", limits).refusal.has_value());
+}
+
+// The lines after the end, as the run hands them on once it ended: "number: text" each.
+std::string AfterTheEnd(std::string_view program) {
+  TextProgramLines lines(program);
+  ProgramRun run(lines);
+  ExecutedLine line;
+  while (run.Next(line)) {
+  }
+  std::string after;
+  while (run.NextAfterEnd(line)) {
+    after += std::to_string(line.number) + ": " + std::string(line.text);
+  }
+  return after;
+}
+
+TEST(ProgramRun, HandsOnTheLinesAfterItsEndWithTheLanguageAsComments) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"plain lines as written", "G0 X1\nM30\n(done)\n%\n", "3: (done)\n4: %\n"},
+      {"a definition whole as comments, then plain lines as written",
+       "o1 call\nM2\no1 sub\n  G1 Z-1 (plunge)\no1 endsub\nG0 X5\n",
+       "3: (o1 sub)\n4: (G1 Z-1) (plunge)\n5: (o1 endsub)\n6: G0 X5\n"},
+      {"a definition never called", "M2\no<a> sub\nG0 X#1\no<a> endsub\n",
+       "2: (o<a> sub)\n3: (G0 X#1)\n4: (o<a> endsub)\n"},
+      {"lines holding the language outside a definition", "M30\n#1=2\nG0 X[#1]\no1 if [1]\n",
+       "2: (#1=2)\n3: (G0 X[#1])\n4: (o1 if [1])\n"},
+      {"after the closing %", "%\nG0 X1\n%\no1 sub\nG0 X2\no1 endsub\n",
+       "4: (o1 sub)\n5: (G0 X2)\n6: (o1 endsub)\n"},
+      {"from the line after an end inside a subroutine", "o1 call\nM30\no1 sub\nM2\no1 endsub\n",
+       "5: (o1 endsub)\n"},
+      // Nothing after the end runs: its messages keep their parameters, its faults matter not.
+      {"nothing read as it would run", "#1=2\nM2\n(DEBUG,#1)\nG0 X[1/0]\n",
+       "3: (DEBUG,#1)\n4: (G0 X[1/0])\n"},
+      {"no end: nothing after it", "G0 X1\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AfterTheEnd(c.program), c.after);
+  }
+}
+
+// The comments LinuxCNC shows with parameters' values (judged against rs274 in
+// tests/rs274/LanguageAgainstRs274Test.cpp) are written with the values they showed.
+TEST(ProgramRun, WritesTheValuesAMessageShowed) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"DEBUG, PRINT and LOG, in any case", "#1=1.5\n(DEBUG,a=#1)\n(print, #1)\n( LOG,#01)\n",
+       "1: (#1=1.5)\n2: (DEBUG,a=1.500000)\n3: (print, 1.500000)\n4: ( LOG,1.500000)\n"},
+      {"the values after the line's assignments", "#1=1\n#1=7 (DEBUG,#1)\n",
+       "1: (#1=1)\n2: (#1=7) (DEBUG,7.000000)\n"},
+      {"on a line of words", "#<d>=-2\nG0 X1 (DEBUG,d=#<D> e=#< d >)\n",
+       "1: (#<d>=-2)\n2: G0 X1 (DEBUG,d=-2.000000 e=-2.000000)\n"},
+      {"what the run does not know stays as written",
+       "(DEBUG,#<unset> #5420 #6000 #0 #[1] ## #<open)\n",
+       "1: (DEBUG,#<unset> #5420 #6000 #0 #[1] ## #<open)\n"},
+      {"MSG shows no values; a ; comment is no message", "#1=1\n(MSG,#1)\nG0 X1 ; DEBUG,#1\n",
+       "1: (#1=1)\n2: (MSG,#1)\n3: G0 X1 ; DEBUG,#1\n"},
+      {"DEBUG needs its comma at once", "(DEBUG #1)\n(DEBUG ,#1)\n",
+       "1: (DEBUG #1)\n2: (DEBUG ,#1)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult run = RunProgram(c.program);
+    EXPECT_FALSE(run.refusal.has_value()) << run.refusal->text;
+    EXPECT_EQ(run.lines, c.lines);
+  }
+}
+
+// Lines from a source that cannot go back where a loop or a call goes.
+class FailingLines : public ProgramLines {
+ public:
+  explicit FailingLines(std::string_view program) : lines_(program) {}
+  bool Read(std::string& text, bool& cut) override { return lines_.Read(text, cut); }
+  LinePlace Here() const override { return lines_.Here(); }
+  bool GoTo(const LinePlace&) override { return false; }
+
+ private:
+  TextProgramLines lines_;
+};
+
+TEST(ProgramRun, RefusesWhereTheProgramCannotBeReadAgain) {
+  for (const char* program :
+       {"o1 repeat [2]\nG0 X1\no1 endrepeat\n", "o1 sub\no1 endsub\no1 call\n"}) {
+    SCOPED_TRACE(program);
+    FailingLines lines(program);
+    ProgramRun run(lines);
+    ExecutedLine line;
+    while (run.Next(line)) {
+    }
+    ASSERT_TRUE(run.refusal().has_value());
+    EXPECT_EQ(run.refusal()->kind, LanguageRefusalKind::kUnreadable);
+    EXPECT_NE(run.refusal()->text.find("could not be read again at line"), std::string::npos)
+        << run.refusal()->text;
+  }
 }
 
 }  // namespace

@@ -324,11 +324,13 @@ TEST(LanguageAgainstRs274, WhatRs274StopsOnIsRefused) {
   }
 }
 
-// Everything rs274 did but talk: the calls that move, set and switch.
+// Everything rs274 did but comment: the calls that move, set and switch, and the
+// messages it showed (DEBUG's, with the values of the parameters they name, written so
+// in what the run wrote).
 std::string Actions(const Rs274Result& result) {
   std::string actions;
   for (const CanonCall& call : result.calls) {
-    if (call.name == "COMMENT" || call.name == "MESSAGE") continue;
+    if (call.name == "COMMENT") continue;
     actions += call.name + "(" + call.argumentText + ")\n";
   }
   return actions;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -109,6 +110,9 @@ class ProgramWriter {
     feed_ = Mm(Uniform(100.0, 2000.0));
     // As written, so that the tool is known to be at the safe height after a G0 to it.
     safeZ_ = ValueOf(Number(Mm(Uniform(kLowestSafeZ, kHighestSafeZ))));
+    // LinuxCNC's language: values from parameters and expressions, loops, subroutines.
+    language_ = Chance(0.4);
+    computedRate_ = language_ ? Uniform(0.05, 0.5) : 0.0;
   }
 
   // The value rs274 reads from a number this writer wrote (".5" is 0.5).
@@ -142,16 +146,30 @@ class ProgramWriter {
     return text;
   }
 
-  // Appends the word for `value` to `words` and returns the value rs274 reads from it.
-  double Word(std::vector<std::string>& words, char letter, double value) const {
+  // Appends the word for `value` to `words` and returns the value rs274 reads from it:
+  // the number as written, or (in a program of LinuxCNC's language) now and then a
+  // parameter or an expression that rs274 works out to the very same double.
+  double Word(std::vector<std::string>& words, char letter, double value) {
     const std::string text = Number(value);
-    words.push_back(letter + text);
+    words.push_back(letter + (Chance(computedRate_) ? Computed(text) : text));
     return ValueOf(text);
   }
 
   static std::string Integer(char letter, long value) { return letter + std::to_string(value); }
 
   void Emit(const std::vector<std::string>& words) {
+    // The parameters the line's words read are set on a line before it.
+    if (!assignments_.empty()) {
+      const std::vector<std::string> assignments = std::move(assignments_);
+      assignments_.clear();
+      std::vector<std::string> pending = std::move(pending_);
+      pending_.clear();
+      const std::vector<std::string> read = std::move(readOnLine_);
+      readOnLine_.clear();
+      Emit(assignments);
+      pending_ = std::move(pending);
+      readOnLine_ = read;
+    }
     std::string line;
     if (numbered_ && (numberEveryLine_ || Chance(0.3))) {
       line = "N" + std::to_string(blockNumber_);
@@ -161,6 +179,16 @@ class ProgramWriter {
     std::vector<std::string> all = std::move(pending_);
     pending_.clear();
     all.insert(all.end(), words.begin(), words.end());
+    // A parameter the line reads set again on it: LinuxCNC reads the words before it sets
+    // any parameter, so the line reads the value before. Not on a line that runs again.
+    if (!readOnLine_.empty() && repeatedDepth_ == 0 && Chance(0.2)) {
+      const std::string& parameter =
+          readOnLine_[static_cast<std::size_t>(Below(static_cast<int>(readOnLine_.size())))];
+      const std::string text = Number(Mm(Uniform(-50.0, 50.0)));
+      all.push_back(parameter + (spaced_ ? " = " : "=") + text);
+      holding_[parameter] = text;
+    }
+    readOnLine_.clear();
     for (const std::string& word : all) {
       if (!line.empty() && spaced_) line += ' ';
       line += word;
@@ -192,7 +220,10 @@ class ProgramWriter {
                                           "( Pocket1 )",
                                           "; roughing",
                                           "(T1 D=3.175 CR=0)"};
-    out_ += Pick(kComments);
+    // Messages LinuxCNC shows with the values of the parameters they name.
+    static constexpr std::array kMessages{"(DEBUG, at #100 #101)", "(debug,#3 #5)",
+                                          "( DEBUG,pass #<unset>)"};
+    out_ += language_ && Chance(0.4) ? Pick(kMessages) : Pick(kComments);
     out_ += '\n';
   }
 
@@ -246,6 +277,8 @@ class ProgramWriter {
 
   void Header() {
     if (percent_) out_ += "%\n";
+    // A program's number, which LinuxCNC passes over.
+    if (language_ && Chance(0.2)) out_ += "O" + std::to_string(1000 + Below(9000)) + "\n";
     if (Chance(0.5)) CommentLine();
     const std::string units = inch_ ? "G20" : "G21";
     static constexpr std::array kHeaders{
@@ -284,6 +317,7 @@ class ProgramWriter {
     } else {
       Emit({end});
     }
+    out_ += afterTheEnd_;
     if (percent_) out_ += "%\n";
   }
 
@@ -310,6 +344,10 @@ class ProgramWriter {
         Choice{0.15, &ProgramWriter::DwellWithAxisWords},
         Choice{1.2, &ProgramWriter::Offsets},
         Choice{1, &ProgramWriter::ArcsNearTheirStart},
+        Choice{2, &ProgramWriter::PassesInALoop},
+        Choice{1.5, &ProgramWriter::SlotsBySubroutine},
+        Choice{1, &ProgramWriter::BranchOnACondition},
+        Choice{0.7, &ProgramWriter::StepsInARepeat},
     };
     double total = 0.0;
     for (const Choice& choice : kSections) total += choice.weight;
@@ -938,6 +976,277 @@ class ProgramWriter {
     Emit(words);
   }
 
+  // LinuxCNC's language. Every value written so is one rs274 works out to the very double
+  // the number as written reads as, so that the program's path is the one the writer
+  // follows: no rounding comes in.
+
+  // `text`, a number as written, as a parameter or an expression of the same value.
+  std::string Computed(const std::string& text) {
+    const bool negative = text.starts_with('-');
+    const std::string plus = spaced_ ? " + " : "+";
+    switch (Below(8)) {
+      case 0:
+        return "[" + text + "]";
+      case 1:
+        return "[0" + plus + text + "]";
+      case 2:  // a sign before a bracket
+        return "-[" + (negative ? text.substr(1) : "-" + text) + "]";
+      case 3: {
+        // The digits over a power of ten: both exact, so their quotient is the double
+        // nearest the number, as reading it gives.
+        std::string digits = negative ? text.substr(1) : text;
+        const std::size_t point = digits.find('.');
+        const std::size_t decimals = point == std::string::npos ? 0 : digits.size() - point - 1;
+        if (point != std::string::npos) digits.erase(point, 1);
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+        if (digits.empty()) digits = "0";
+        return std::string("[") + (negative ? "-" : "") + digits + "/1" +
+               std::string(decimals, '0') + "]";
+      }
+      case 4:
+        return negative ? "[" + text + " * 1]" : "[ABS[" + text + "]]";
+      default:
+        return Holding(text);
+    }
+  }
+
+  // A parameter holding `text`: one set before that holds it, or a new one, set on the
+  // line before the one that reads it. Named locals only where they are set, as a
+  // subroutine sees none of its caller's.
+  std::string Holding(const std::string& text) {
+    // A subroutine reads only what it sets itself: a parameter of the caller may hold
+    // another value by the time of a later call.
+    if (!inSubroutine_) {
+      for (const auto& [parameter, held] : holding_) {
+        if (held == text && Chance(0.7)) {
+          readOnLine_.push_back(parameter);
+          return parameter;
+        }
+      }
+    }
+    const int kind = Below(3);
+    const int n = nextParameter_++;
+    std::string parameter = kind == 0   ? "#" + std::to_string(n)
+                            : kind == 1 ? "#<_g" + std::to_string(n) + ">"
+                                        : "#<v" + std::to_string(n) + ">";
+    assignments_.push_back(parameter + (spaced_ ? " = " : "=") + text);
+    // One set in a subroutine holds its value only once the subroutine ran, which the
+    // lines after its definition may come before.
+    if (kind != 2 && !inSubroutine_) {
+      holding_[parameter] = text;
+      readOnLine_.push_back(parameter);
+    }
+    return parameter;
+  }
+
+  // A label for an O-word: numbered or named.
+  std::string Label() {
+    const int n = nextLabel_++;
+    return Chance(0.5) ? "o" + std::to_string(n) : "o<l" + std::to_string(n) + ">";
+  }
+
+  // Emits an O-word statement (or an assignment) as its own line; no code waiting for the
+  // next line may go on it.
+  void Statement(const std::string& text) {
+    std::vector<std::string> pending = std::move(pending_);
+    pending_.clear();
+    Emit({text});
+    pending_ = std::move(pending);
+  }
+
+  // Codes waiting for the next line go on a line of their own, before a loop or a branch
+  // could run them more than once, or never.
+  void FlushPending() {
+    if (!pending_.empty()) Emit({});
+  }
+
+  // A pocket's outline cut in passes, a loop stepping down: a while loop, a repeat, or a
+  // do-while; now and then a full circle at each pass.
+  void PassesInALoop() {
+    if (!language_) return Cuts();
+    FlushPending();
+    if (z_ < safeZ_) Linear(true, std::nullopt, std::nullopt, safeZ_);
+    const double x0 = ValueOf(Number(RandomX()));
+    const double y0 = ValueOf(Number(RandomY()));
+    Linear(true, x0, y0, std::nullopt);
+    const int passes = 2 + Below(3);
+    const std::string stepText = Number(Mm(Uniform(0.2, 1.0)));
+    const double step = ValueOf(stepText);
+    const std::string label = Label();
+    const std::string pass = "#<p" + std::to_string(nextLabel_) + ">";
+    const std::string count = std::to_string(passes);
+    Statement(pass + "=0");
+    const int kind = Below(3);
+    if (kind == 0) Statement(label + " while [" + pass + " LT " + count + "]");
+    if (kind == 1) Statement(label + " repeat [" + count + "]");
+    if (kind == 2) Statement(label + " do");
+    ++repeatedDepth_;
+    Statement(pass + "=[" + pass + "+1]");
+    std::vector<std::string> plunge;
+    MotionWord(plunge, 1);
+    plunge.push_back("Z[-" + pass + "*" + stepText + "]");
+    FeedWord(plunge);
+    Emit(plunge);
+    const double x1 = RandomX();
+    const double y1 = RandomY();
+    const bool circle = Chance(0.3);
+    if (circle) {
+      std::vector<std::string> words;
+      MotionWord(words, Chance(0.5) ? 2 : 3);
+      Word(words, 'I', Mm(Uniform(1.0, 5.0)));
+      Word(words, 'J', 0.0);
+      Emit(words);
+    }
+    Linear(false, x1, std::nullopt, std::nullopt);
+    Linear(false, std::nullopt, y1, std::nullopt);
+    Linear(false, x0, std::nullopt, std::nullopt);
+    Linear(false, std::nullopt, y0, std::nullopt);
+    --repeatedDepth_;
+    if (kind == 0) Statement(label + " endwhile");
+    if (kind == 1) Statement(label + " endrepeat");
+    if (kind == 2) Statement(label + " while [" + pass + " LT " + count + "]");
+    // rs274 works out the last depth as the writer does here.
+    z_ = -(static_cast<double>(passes) * step);
+    x_ = x0;
+    y_ = y0;
+    motion_ = 1;
+  }
+
+  // A row of cuts by increments inside a repeat, as a hand-written program steps along.
+  void StepsInARepeat() {
+    if (!language_) return Cuts();
+    FlushPending();
+    if (z_ >= 0.0 || Chance(0.3)) Plunge();
+    const int turns = 2 + Below(4);
+    const std::string dxText = Number(Mm(Uniform(-8.0, 8.0)));
+    const std::string dyText = Number(Mm(Uniform(-8.0, 8.0)));
+    const std::string label = Label();
+    Statement(label + " repeat [" + std::to_string(turns) + "]");
+    ++repeatedDepth_;
+    Emit({"G91"});
+    std::vector<std::string> words;
+    MotionWord(words, 1);
+    words.push_back("X" + (Chance(0.5) ? "[" + dxText + "]" : dxText));
+    words.push_back("Y" + dyText);
+    FeedWord(words);
+    Emit(words);
+    Emit({"G90"});
+    --repeatedDepth_;
+    Statement(label + " endrepeat");
+    // rs274 adds the steps one turn at a time.
+    for (int k = 0; k < turns; ++k) {
+      x_ += ValueOf(dxText);
+      y_ += ValueOf(dyText);
+    }
+  }
+
+  // Slots cut by a subroutine called with their place, depth and length, defined where it
+  // is first needed or after the program's end; one subroutine returns the depth.
+  void SlotsBySubroutine() {
+    if (!language_) return Cuts();
+    FlushPending();
+    if (slot_.empty()) DefineSlot();
+    const int calls = 1 + Below(3);
+    for (int k = 0; k < calls; ++k) {
+      if (z_ < safeZ_) Linear(true, std::nullopt, std::nullopt, safeZ_);
+      const std::string x = Number(RandomX());
+      const std::string y = Number(RandomY());
+      std::string depth = Number(CutDepth());
+      const std::string length = Number(Mm(Uniform(1.0, 20.0)));
+      if (Chance(0.3)) {
+        // The depth as a subroutine's returned value: 1.5 times the number it is given.
+        Statement(depthBy_ + " call [" + Number(ValueOf(depth) / 1.5) + "]");
+        depth = "#<_value>";
+      }
+      Statement(slot_ + " call [" + x + "] [" + y + "] [" + depth + "] [" + length + "]");
+      x_ = ValueOf(x) + ValueOf(length);
+      y_ = ValueOf(y);
+      z_ = safeZ_;
+      motion_ = 0;
+      feedSet_ = true;
+    }
+  }
+
+  void DefineSlot() {
+    slot_ = Chance(0.5) ? "o<slot" + std::to_string(nextLabel_++) + ">"
+                        : "o" + std::to_string(nextLabel_++);
+    depthBy_ = "o<half" + std::to_string(nextLabel_++) + ">";
+    // Written apart, to be placed before the first call or after the end.
+    std::string program = std::move(out_);
+    out_.clear();
+    inSubroutine_ = true;
+    ++repeatedDepth_;
+    Statement(slot_ + " sub");
+    Emit({"G0", "X#1", "Y#2"});
+    Emit({"G1", "Z#3", "F" + Number(std::round(feed_))});
+    Emit({"G1", "X[#1" + std::string(spaced_ ? " + " : "+") + "#4]"});
+    std::vector<std::string> up{"G0"};
+    Word(up, 'Z', safeZ_);
+    Emit(up);
+    Statement(slot_ + " endsub");
+    Statement(depthBy_ + " sub");
+    Statement(depthBy_ + " return [#1 * 1.5]");
+    Statement(depthBy_ + " endsub");
+    --repeatedDepth_;
+    inSubroutine_ = false;
+    std::string definition = std::move(out_);
+    out_ = std::move(program);
+    if (Chance(0.5)) {
+      out_ += definition;
+    } else {
+      afterTheEnd_ += definition;
+    }
+  }
+
+  // An if, elseif or else choosing the cuts: the branch rs274 takes is followed, the others
+  // are written as plain moves and passed over.
+  void BranchOnACondition() {
+    if (!language_) return Cuts();
+    FlushPending();
+    if (z_ >= 0.0 || Chance(0.3)) Plunge();
+    const int value = Below(4);
+    const std::string chooser = "#<c" + std::to_string(nextLabel_) + ">";
+    Statement(chooser + "=" + std::to_string(value));
+    const std::string label = Label();
+    const int branches = 2 + Below(2);  // if and else, or if, elseif and else
+    const int taken = value == 0 ? 0 : (branches == 3 && value == 1 ? 1 : branches - 1);
+    for (int branch = 0; branch < branches; ++branch) {
+      if (branch == 0) Statement(label + " if [" + chooser + " EQ 0]");
+      if (branch == 1 && branches == 3) Statement(label + " elseif [" + chooser + " EQ 1]");
+      if (branch == branches - 1) Statement(label + " else");
+      if (branch == taken) {
+        Cutting();
+        continue;
+      }
+      // Passed over: nothing of it runs, nor sets a parameter.
+      const double x = x_, y = y_, z = z_;
+      const int motion = motion_;
+      const bool feedSet = feedSet_;
+      const double rate = computedRate_;
+      computedRate_ = 0.0;
+      Cutting();
+      computedRate_ = rate;
+      x_ = x;
+      y_ = y;
+      z_ = z;
+      motion_ = motion;
+      feedSet_ = feedSet;
+    }
+    Statement(label + " endif");
+  }
+
+  // Cuts at the depth the tool is at.
+  void Cutting() {
+    const int moves = 1 + Below(3);
+    for (int k = 0; k < moves; ++k) {
+      if (Chance(0.5)) {
+        Linear(false, RandomX(), std::nullopt, std::nullopt);
+      } else {
+        Linear(false, RandomX(), RandomY(), std::nullopt);
+      }
+    }
+  }
+
   std::mt19937_64 random_;
   std::string out_;
   std::vector<std::string> pending_;  // words for the front of the next line
@@ -976,6 +1285,20 @@ class ProgramWriter {
   bool feedSet_ = false;
   bool retractToR_ = true;      // G99, rs274's mode at the start
   bool retractStated_ = false;  // G98 or G99 was written
+
+  // LinuxCNC's language.
+  bool language_ = false;
+  double computedRate_ = 0.0;                   // chance of a value worked out
+  std::vector<std::string> assignments_;        // set on a line of their own first
+  std::map<std::string, std::string> holding_;  // numbered and global parameters set
+  std::vector<std::string> readOnLine_;         // of those, read by the line being made
+  int nextParameter_ = 100;
+  int nextLabel_ = 100;
+  int repeatedDepth_ = 0;  // in a loop or a subroutine: lines that run more than once
+  bool inSubroutine_ = false;
+  std::string slot_;         // the slot subroutine's label, once defined
+  std::string depthBy_;      // the one that returns a depth
+  std::string afterTheEnd_;  // definitions kept after M2 or M30
 };
 
 }  // namespace

@@ -128,6 +128,7 @@ class RecordingSink : public MoveSink {
     if (line.notes & kNoteNestedComment) text += " nested-comment";
     if (line.notes & kNoteAtHomeHeight) text += " at-home-height";
     if (line.notes & kNoteOffset) text += " offset";
+    if (line.notes & kNoteRanLanguage) text += " ran";
     text += '\n';
   }
   // Shortest form that tells values apart in tests: up to 4 decimals, zeros trimmed.
@@ -146,13 +147,8 @@ class RecordingSink : public MoveSink {
 inline std::string ReadModalEvents(std::string_view program, const ModalState& start) {
   RecordingSink sink;
   ModalReader reader(sink, start);
-  std::size_t begin = 0;
-  while (begin < program.size()) {
-    std::size_t end = program.find('\n', begin);
-    end = end == std::string_view::npos ? program.size() : end + 1;
-    if (!reader.ReadLine(program.substr(begin, end - begin))) break;
-    begin = end;
-  }
+  TextProgramLines lines(program);
+  ReadModalProgram(lines, reader);
   return sink.text;
 }
 

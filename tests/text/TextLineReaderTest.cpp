@@ -115,6 +115,47 @@ TEST(TextLineReaderTest, RewindStartsAgain) {
   EXPECT_EQ(line, "1\n");
 }
 
+TEST(TextLineReaderTest, SeekComesBackToWhereTellSaidALineStarts) {
+  // CR LF line ends, and more than one of the reader's 64 KiB chunks.
+  TempDir dir;
+  std::string text;
+  for (int k = 0; k < 20000; ++k) text += "line " + std::to_string(k) + "\r\n";
+  WriteFileBytes(dir.File("f"), text);
+  auto reader = TextLineReader::Open(dir.File("f"));
+  ASSERT_TRUE(reader);
+  std::string line;
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(reader->ReadLine(line));
+  const TextLineReader::Place early = reader->Tell();
+  for (int k = 3; k < 15000; ++k) ASSERT_TRUE(reader->ReadLine(line));
+  const TextLineReader::Place late = reader->Tell();
+  struct Case {
+    const char* name;
+    TextLineReader::Place place;
+    const char* line;
+    std::uint64_t number;
+  };
+  const Case cases[] = {
+      {"back within the chunk read", late, "line 15000\n", 15001},
+      {"back to an earlier chunk", early, "line 3\n", 4},
+      {"forward again", late, "line 15000\n", 15001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(reader->Seek(c.place));
+    ASSERT_TRUE(reader->ReadLine(line));
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(reader->LineNumber(), c.number);
+  }
+  // From the end of the file, which the reader had run into.
+  while (reader->ReadLine(line)) {
+  }
+  ASSERT_TRUE(reader->AtEnd());
+  ASSERT_TRUE(reader->Seek(early));
+  EXPECT_FALSE(reader->AtEnd());
+  ASSERT_TRUE(reader->ReadLine(line));
+  EXPECT_EQ(line, "line 3\n");
+}
+
 TEST(TextLineReaderTest, MissingFileAndDirectoryCannotBeOpened) {
   TempDir dir;
   std::error_code error;
@@ -182,6 +223,24 @@ TEST_F(ReaderProgressTest, AFalseAnswerEndsTheInputAfterThatLine) {
   EXPECT_EQ(lines.back(), "line 0099\n");
   EXPECT_FALSE(reader.ReadLine(line));
   EXPECT_TRUE(line.empty());
+}
+
+// A loop in a few lines reads little of the file: the lines read again must still be
+// told of, so that the operator can cancel it.
+TEST_F(ReaderProgressTest, LinesReadAgainAfterASeekBackAreReportedAndCancellable) {
+  TextLineReader reader = Open();
+  int calls = 0;
+  reader.SetProgressCallback([&](const ReadProgress&) { return ++calls < 5; }, 1000);
+  std::string line;
+  const TextLineReader::Place start = reader.Tell();
+  std::uint64_t lines = 0;
+  while (reader.ReadLine(line)) {
+    if (++lines % 10 == 0) reader.Seek(start);  // ten lines, a hundred bytes, over and over
+  }
+  EXPECT_EQ(calls, 5);
+  EXPECT_EQ(lines, 5000u);  // a report every 1,000 lines; the fifth answered false
+  EXPECT_TRUE(reader.Cancelled());
+  EXPECT_FALSE(reader.Seek(start));
 }
 
 TEST_F(ReaderProgressTest, WatcherSeesEveryLineAsReturned) {

@@ -8,10 +8,11 @@
 //                [--rs274-seconds N] [--quiet]
 //   judge_random --print SEED      writes the program of SEED to stdout
 // Prints a line per seed (only the failing and not valid ones with --quiet) and a
-// summary; keeps each failing program as DIR/seed-N.ngc, its output as seed-N.out.ngc. FILE lists
-// seeds that fail today ("SEED PROGRAM", PROGRAM the fixed program showing the fault): they are
-// reported but do not fail the run. Exit status 1 when a seed not listed fails, 77 when rs274 is
-// not installed (outside CI).
+// summary, with the share accepted of the programs that use LinuxCNC's language (parameters,
+// expressions, O-words); keeps each failing program as DIR/seed-N.ngc, its output as
+// seed-N.out.ngc. FILE lists seeds that fail today ("SEED PROGRAM", PROGRAM the fixed program
+// showing the fault): they are reported but do not fail the run. Exit status 1 when a seed not
+// listed fails, 77 when rs274 is not installed (outside CI).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,10 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "language/OWord.h"
 #include "support/ModalJudge.h"
 #include "support/RandomProgram.h"
 #include "support/Rs274.h"
 #include "support/TempDir.h"
+#include "words/LineLexer.h"
 
 namespace {
 
@@ -87,6 +90,23 @@ std::string ReasonKind(const std::string& refusal) {
     kind += '#';
   }
   return kind;
+}
+
+// Whether the program uses LinuxCNC's language: a parameter or an expression in a line's
+// words, or an O-word.
+bool UsesLanguage(const std::string& program) {
+  orvane::SplitText split;
+  std::size_t begin = 0;
+  while (begin < program.size()) {
+    const std::size_t end = std::min(program.find('\n', begin), program.size());
+    orvane::SplitComments(std::string_view(program).substr(begin, end - begin), split);
+    if (split.words.find_first_of("#[") != std::string::npos ||
+        orvane::StartsWithOWord(split.words)) {
+      return true;
+    }
+    begin = end + 1;
+  }
+  return false;
 }
 
 std::string FirstLine(const std::string& text) {
@@ -164,6 +184,8 @@ int main(int argc, char** argv) {
   const std::string output = work.File("output.ngc");
 
   std::uint64_t generated = 0, notValid = 0, accepted = 0, refused = 0, exponents = 0;
+  // Of the programs rs274 runs, those that use the language, and of them the accepted.
+  std::uint64_t languageRun = 0, languageAccepted = 0;
   std::map<std::string, int> refusals;
   std::map<std::string, std::uint64_t> firstRefusedSeed;
   std::vector<Failure> failures;
@@ -235,6 +257,8 @@ int main(int argc, char** argv) {
     const ModalVerdict verdict =
         JudgeProgram(program, options.rs274Seconds,
                      {orvane::Reading::kModal, orvane::SplitRule::kSurface, {}, output});
+    const bool language = UsesLanguage(text);
+    languageRun += language ? 1 : 0;
     if (verdict.refused) {
       ++refused;
       const std::string kind = ReasonKind(verdict.refusal);
@@ -246,6 +270,7 @@ int main(int argc, char** argv) {
       }
     } else if (verdict.outputRuns && verdict.followed) {
       ++accepted;
+      languageAccepted += language ? 1 : 0;
       if (known.contains(seed)) knownMended.push_back(seed);
       if (!options.quiet) {
         std::printf("seed %llu: follows (%s)\n", static_cast<unsigned long long>(seed),
@@ -286,6 +311,14 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(firstRefusedSeed[kind]));
   }
   std::printf("failing    %zu (%zu known)\n", failures.size(), failures.size() - unknownFailures);
+  std::printf(
+      "with LinuxCNC's language (parameters, expressions, O-words): %llu run by rs274, "
+      "%llu accepted (%.1f %%)\n",
+      static_cast<unsigned long long>(languageRun),
+      static_cast<unsigned long long>(languageAccepted),
+      languageRun > 0
+          ? 100.0 * static_cast<double>(languageAccepted) / static_cast<double>(languageRun)
+          : 0.0);
   for (const Failure& failure : failures) {
     std::printf("  seed %llu%s: %s\n    %s\n", static_cast<unsigned long long>(failure.seed),
                 failure.known.empty() ? "" : (" (known: " + failure.known + ")").c_str(),

@@ -37,6 +37,11 @@ TEST(LineLexer, SplitsCommentsByEachRule) {
   const Case cases[] = {
       {"blanks dropped, upper case", "g 1\tx 5\r\n", kController, "G1X5", ""},
       {"a semicolon comment", "G0 X1 ; go\r\n", kController, "G0X1", " ( go)"},
+      // In parentheses "; a) b" would end at "a)", and " b)" be read as words.
+      {"a semicolon comment holding a parenthesis stays one", "G1 Z-0.1 F100 ; a) b\r\n",
+       kController, "G1Z-0.1F100", " ; a) b"},
+      {"a semicolon comment opening a parenthesis stays one", "G0 X1 ; (b\n", kController, "G0X1",
+       " ; (b"},
       {"words on both sides of a comment", "G0 (fast) X1", kCompact, "G0(fast)X1", " (fast)"},
       {"unclosed: refused by the controller", "G0 X1 (oops", kController,
        "comment without its closing )", "", true},
@@ -196,8 +201,9 @@ TEST(LineLexer, CodesAsTheControllerReadsThem) {
   EXPECT_EQ(GroupOfG(12), std::nullopt);
 }
 
-// Values a controller computes are kept as text, where an evaluator will read them; the
-// modal reading refuses the line as it always has.
+// Values a controller computes are kept as text and refused: the modal reading works them
+// out before its lines are read into words, so that only a line read without that run
+// holds one here.
 TEST(LineLexer, ComputedValuesAreKeptAndRefused) {
   struct Case {
     const char* raw;

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "commands/CutsInArea.h"
-#include "gcode/MapUnitsSink.h"
+#include "gcode/MapCoordinatesSink.h"
 #include "gcode/ProgramUnits.h"
 #include "maps/MapFormat.h"
 #include "probing/RecordedMap.h"

@@ -60,18 +60,23 @@ class RunCheck : public MoveSink {
   explicit RunCheck(bool measure) : measure_(measure) {}
 
   void Rapid(const SourceLine& line, const LinearMove& move) override {
+    Note(line);
     if (measure_) extent_.Rapid(line, move);
   }
   void Feed(const SourceLine& line, const LinearMove& move) override {
+    Note(line);
     if (measure_) extent_.Feed(line, move);
   }
   void Arc(const SourceLine& line, const ArcMove& arc) override {
+    Note(line);
     if (measure_) extent_.Arc(line, arc);
   }
   void Cycle(const SourceLine& line, const DrillingCycle& cycle) override {
+    Note(line);
     if (measure_) extent_.Cycle(line, cycle);
   }
   void PassThrough(const SourceLine& line) override {
+    Note(line);
     if (measure_) extent_.PassThrough(line);
   }
   void CopiedMove(const SourceLine& line, const LinearMove& move) override {
@@ -80,6 +85,8 @@ class RunCheck : public MoveSink {
   void Refuse(const Refusal& why) override { extent_.Refuse(why); }
 
   const std::optional<Refusal>& refusal() const { return extent_.refusal(); }
+  // The program ran LinuxCNC's language: the output is the program as it ran.
+  bool ranLanguage() const { return ranLanguage_; }
   // The extent to check the probe area against: `scanned`, or the one measured here.
   ProgramExtent ExtentInMapUnits(const ProgramExtent& scanned) const {
     if (!measure_) return scanned;
@@ -91,7 +98,10 @@ class RunCheck : public MoveSink {
   }
 
  private:
+  void Note(const SourceLine& line) { ranLanguage_ |= (line.notes & kNoteRanLanguage) != 0; }
+
   const bool measure_;
+  bool ranLanguage_ = false;
   SegmentWriter unused_;  // never begun: the check draws nothing
   ToolpathExtent extent_{unused_};
 };
@@ -157,8 +167,8 @@ CommandOutcome WriteRun(const ProbeMap& map, const RunWork& work, TextLineReader
     }
   }
   const HeightMap heights(job, surface);
-  const CompensationReport report =
-      WriteCompensatedGCode(input, output, job, heights, segments, map.files.scan, map.recordUnits);
+  const CompensationReport report = WriteCompensatedGCode(
+      input, output, job, heights, segments, map.files.scan, map.recordUnits, check.ranLanguage());
   if (input.Cancelled()) return CancelRun(output, held);
   FinishWithProbeBounds(segments, job, surface);
   if (report.refusal) {
@@ -260,12 +270,13 @@ CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
 CompensationReport WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
                                          const JobSettings& job, const HeightMap& heights,
                                          SegmentWriter& segments, std::string_view scanFile,
-                                         std::optional<LengthUnits> mapUnits) {
+                                         std::optional<LengthUnits> mapUnits, bool ranLanguage) {
   const Reading reading = job.reading.get();
   // Only the modal reading's output is marked: the strict one's is as it always was.
   Compensator compensator(
       output, job, heights, segments,
-      reading == Reading::kModal ? std::optional<std::string_view>(scanFile) : std::nullopt);
+      reading == Reading::kModal ? std::optional<std::string_view>(scanFile) : std::nullopt,
+      ranLanguage);
   ReadProgram(input, reading, compensator, MotionWordSpaces::kKept, mapUnits);
   if (!input.Cancelled()) compensator.Finish();
   return compensator.report();

@@ -43,11 +43,14 @@ CommandOutcome RunCommand(const JobSettings& job, const ProgramExtent& extent,
 // (strict or modal) and writes it to `output` over `heights`, the compensated feed pieces
 // to `segments`. `mapUnits`, when given, are the probe map's (its record's): each move is
 // looked up in them and written in the units in force at its line. The modal reading's
-// program starts with the marker comment naming the job's scan.csv, `scanFile`. The
-// report says what was compensated, copied or refused.
+// program starts with the marker comment naming the job's scan.csv, `scanFile`, and, with
+// `ranLanguage` (a reading before found LinuxCNC's language in the program), a note that
+// the program is written as it ran. The report says what was compensated, copied or
+// refused.
 CompensationReport WriteCompensatedGCode(TextLineReader& input, OutputFile& output,
                                          const JobSettings& job, const HeightMap& heights,
                                          SegmentWriter& segments, std::string_view scanFile,
-                                         std::optional<LengthUnits> mapUnits = std::nullopt);
+                                         std::optional<LengthUnits> mapUnits = std::nullopt,
+                                         bool ranLanguage = false);
 
 }  // namespace orvane

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gcode/MapUnitsSink.h"
+#include "gcode/MapCoordinatesSink.h"
 #include "gcode/ProgramUnits.h"
 #include "surface/HeightMap.h"
 #include "text/Number.h"

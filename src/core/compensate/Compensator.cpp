@@ -14,6 +14,11 @@ constexpr int kDecimals = 6;  // digits after the point, as in every compensated
 
 double Known(const std::optional<double>& value) { return value ? *value : kUnset; }
 
+// The numbers of a line the program's run worked out go out short.
+NumbersOut NumbersOf(const SourceLine& line) {
+  return (line.notes & kNoteRanLanguage) != 0 ? NumbersOut::kShortened : NumbersOut::kAsWritten;
+}
+
 Point3 ToPoint(const AxisPoint& p) { return {Known(p.x), Known(p.y), Known(p.z)}; }
 
 // " X1.000000": the coordinate along `axis` (0 X, 1 Y, 2 Z) as `frame` writes it.
@@ -106,11 +111,15 @@ std::string CompensationReport::Summary() const {
     AppendInteger(out, offsetAtEnd);
     out += "): the controller keeps it for what it runs next\n";
   }
+  AppendKind(out, ranLanguage,
+             "lines of LinuxCNC's language written as they ran (values worked out, assignments "
+             "and O-words as comments)");
   return out;
 }
 
 Compensator::Compensator(OutputFile& output, const JobSettings& job, const HeightMap& heights,
-                         SegmentWriter& segments, std::optional<std::string_view> surfaceFile)
+                         SegmentWriter& segments, std::optional<std::string_view> surfaceFile,
+                         bool ranLanguage)
     : output_(output), job_(job), heights_(heights), writer_(output, job, heights, segments) {
   if (!surfaceFile) return;
   marker_.assign(kModalOutputMarker);
@@ -119,6 +128,7 @@ Compensator::Compensator(OutputFile& output, const JobSettings& job, const Heigh
     marker_ += c == '(' || c == ')' || c == '\n' || c == '\r' ? '_' : c;
   }
   marker_ += ")\n";
+  if (ranLanguage) marker_.append(kRanLanguageNote);
 }
 
 bool Compensator::WriteMarker(const SourceLine& line) {
@@ -167,6 +177,7 @@ void Compensator::Note(const SourceLine& line) {
   if (line.notes & kNoteZeroRadiusArc) report_.zeroRadiusArcs.Add(line.number);
   if (line.notes & kNoteNestedComment) report_.nestedComments.Add(line.number);
   if (line.notes & kNoteUnitsChange) report_.unitsChanges.Add(line.number);
+  if (line.notes & kNoteRanLanguage) report_.ranLanguage.Add(line.number);
 }
 
 void Compensator::CheckInsideArea(const SourceLine& line, double x, double y) {
@@ -211,7 +222,7 @@ void Compensator::EndCompensated(const SourceLine& line, std::string_view traili
 const WordsOut& Compensator::WordsFor(const SourceLine& line, MoveShape shape) {
   words_.carried.clear();
   words_.trailing.clear();
-  if (line.words != nullptr) CollectWordsOut(*line.words, shape, words_);
+  if (line.words != nullptr) CollectWordsOut(*line.words, shape, words_, NumbersOf(line));
   return words_;
 }
 
@@ -325,7 +336,8 @@ void Compensator::Copy(const SourceLine& line) {
   if (WriteMarker(line)) return;
   Note(line);
   // A last line without a line feed stays without one.
-  output_.Write(line.text);
+  output_.Write(NumbersOf(line) == NumbersOut::kShortened ? ShortenWorkedOutLine(line.text, text_)
+                                                          : line.text);
   // The copied line leaves the controller in the program's own distance mode.
   outputIncremental_ = line.incrementalAfter;
 }

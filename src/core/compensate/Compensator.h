@@ -52,6 +52,7 @@ struct CompensationReport {
   Kind unitsChanges;     // G20/G21 after the first move
   Kind atHomeHeight;     // moves across at the height a return home left Z
   Kind offsets;          // G92, G52, G10 L20, G92.1, G92.2, G92.3 followed
+  Kind ranLanguage;      // lines of LinuxCNC's language, written as they ran
   // The last offset line, when an offset the program set is still in force at its end; 0
   // when none is.
   std::int64_t offsetAtEnd = 0;
@@ -69,9 +70,12 @@ struct CompensationReport {
 class Compensator : public MoveSink {
  public:
   // With `surfaceFile`, the program written starts with the marker comment naming it
-  // (after a leading "%").
+  // (after a leading "%"); with `ranLanguage` too (the program runs LinuxCNC's language,
+  // as the reading found before), a comment after it says that the program is written
+  // as it ran.
   Compensator(OutputFile& output, const JobSettings& job, const HeightMap& heights,
-              SegmentWriter& segments, std::optional<std::string_view> surfaceFile);
+              SegmentWriter& segments, std::optional<std::string_view> surfaceFile,
+              bool ranLanguage = false);
 
   void Rapid(const SourceLine& line, const LinearMove& move) override;
   void Feed(const SourceLine& line, const LinearMove& move) override;

@@ -1,11 +1,36 @@
 #include "compensate/WordsOut.h"
 
+#include <algorithm>
+
+#include "text/Number.h"
+
 namespace orvane {
 namespace {
 
-void Append(std::string& out, std::string_view word) {
+constexpr int kShortDecimals = 6;  // as every number the writer writes
+
+// Appends `word` (a letter and its number as written), its number shortened when it has
+// more decimals than kShortDecimals.
+void AppendShortWord(std::string& out, std::string_view word) {
+  const std::size_t point = word.find('.');
+  if (point == std::string_view::npos || word.size() - point - 1 <= kShortDecimals) {
+    out.append(word);
+    return;
+  }
+  out += word[0];
+  std::string number = FormatFixed(ParseDecimal(word.substr(1)), kShortDecimals);
+  while (number.back() == '0') number.pop_back();
+  if (number.back() == '.') number.pop_back();
+  out += number;
+}
+
+void Append(std::string& out, std::string_view word, NumbersOut numbers = NumbersOut::kAsWritten) {
   out += ' ';
-  out.append(word);
+  if (numbers == NumbersOut::kShortened) {
+    AppendShortWord(out, word);
+  } else {
+    out.append(word);
+  }
 }
 
 // A word the writer says again itself, or that only the move it replaces used.
@@ -38,7 +63,7 @@ bool SaidByTheWriter(const Word& word, MoveShape shape) {
 
 }  // namespace
 
-void CollectWordsOut(const Block& words, MoveShape shape, WordsOut& out) {
+void CollectWordsOut(const Block& words, MoveShape shape, WordsOut& out, NumbersOut numbers) {
   out.carried.clear();
   out.trailing.clear();
   if (words.mode != LexMode::kController) {
@@ -53,12 +78,31 @@ void CollectWordsOut(const Block& words, MoveShape shape, WordsOut& out) {
   }
   for (const Word& word : words.words) {
     if (word.letter == 'M' && IsStopCode(*CodeOf(word.value))) {
-      Append(out.trailing, words.TextOf(word));
+      Append(out.trailing, words.TextOf(word), numbers);
     } else if (!SaidByTheWriter(word, shape)) {
-      Append(out.carried, words.TextOf(word));
+      Append(out.carried, words.TextOf(word), numbers);
     }
   }
   out.carried += words.comments;
+}
+
+std::string_view ShortenWorkedOutLine(std::string_view text, std::string& buffer) {
+  const std::size_t wordsEnd = std::min(text.find_first_of("(;"), text.size());
+  buffer.clear();
+  std::size_t at = 0;
+  while (at < wordsEnd) {
+    const std::size_t end = std::min(text.find_first_of(" \t\r\n", at), wordsEnd);
+    AppendShortWord(buffer, text.substr(at, end - at));
+    at = end;
+    while (at < wordsEnd &&
+           (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) {
+      buffer += text[at++];
+    }
+  }
+  // A number shortened is shorter: the same length means every word went as written.
+  if (buffer.size() == wordsEnd) return text;
+  buffer.append(text.substr(wordsEnd));
+  return buffer;
 }
 
 }  // namespace orvane

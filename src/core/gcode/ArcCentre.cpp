@@ -161,9 +161,9 @@ std::optional<Refusal> FindArcCentre(const Block& block, DistanceMode arcCenter,
       notes |= kNoteZeroRadiusArc;
       return std::nullopt;
     }
-    fullCircle = endGap <= kSamePlace ||
-                 AngleAhead(x0 - centerFirst, y0 - centerSecond, x1 - centerFirst,
-                            y1 - centerSecond, arc.clockwise) <= kFullCircleAngle;
+    fullCircle =
+        endGap <= kSamePlace || AngleAhead(x0 - centerFirst, y0 - centerSecond, x1 - centerFirst,
+                                           y1 - centerSecond, arc.clockwise) <= kFullCircleAngle;
   }
   if (fullCircle) {
     // A full circle: back to the start exactly, the rounding left out.

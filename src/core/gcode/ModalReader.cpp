@@ -17,6 +17,25 @@ bool GivesArcWords(const Block& block) {
   return block.Has('I') || block.Has('J') || block.Has('K') || block.Has('R');
 }
 
+// Where the remedy for a line the program's run cannot work out lies: in the program
+// (LinuxCNC stops on it too), or in a value or a file only the controller has.
+RefusalKind KindOf(LanguageRefusalKind kind) {
+  switch (kind) {
+    case LanguageRefusalKind::kControllerKnown:
+    case LanguageRefusalKind::kExternalSubroutine:
+    case LanguageRefusalKind::kRunaway:
+    case LanguageRefusalKind::kUnreadable:
+      return kNotFollowed;
+    case LanguageRefusalKind::kSyntax:
+    case LanguageRefusalKind::kArithmetic:
+    case LanguageRefusalKind::kParameter:
+    case LanguageRefusalKind::kFlow:
+    case LanguageRefusalKind::kLineTooLong:
+      break;
+  }
+  return kControllerStops;
+}
+
 }  // namespace
 
 ModalReader::ModalReader(MoveSink& sink, const ModalState& start,
@@ -27,12 +46,15 @@ ModalReader::ModalReader(MoveSink& sink, const ModalState& start,
   state_.mapUnitsGiven = mapUnits.has_value();
 }
 
-bool ModalReader::ReadLine(std::string_view raw, bool cut) {
+bool ModalReader::ReadLine(const ExecutedLine& line) {
   if (refused_) return false;
-  ++lineNumber_;
+  lineNumber_ = line.number;
+  const std::string_view raw = line.text;
+  const bool cut = line.cut;
   SourceLine source;
   source.number = lineNumber_;
   source.text = raw;
+  if (line.kind != ExecutedKind::kAsWritten) source.notes |= kNoteRanLanguage;
   ModalState& modal = state_.modal;
   source.incrementalAfter = modal.distance == DistanceMode::kIncremental;
   std::optional<Refusal> refusal;
@@ -63,10 +85,19 @@ bool ModalReader::ReadLine(std::string_view raw, bool cut) {
   if (lineNumber_ == 1) percentFirst_ = IsPercentLine(raw);
   if (!refusal) return true;
   refusal->line = lineNumber_;
-  sink_.Refuse(*refusal);
-  modal.ended = true;
-  refused_ = true;
+  Refuse(std::move(*refusal));
   return false;
+}
+
+void ModalReader::Refuse(Refusal refusal) {
+  if (refused_) return;
+  sink_.Refuse(refusal);
+  state_.modal.ended = true;
+  refused_ = true;
+}
+
+void ModalReader::Refuse(const LanguageRefusal& refusal) {
+  Refuse(Refusal{KindOf(refusal.kind), refusal.line, refusal.text});
 }
 
 std::optional<Refusal> ModalReader::MoveAfterEnd(std::string_view raw) {
@@ -95,6 +126,9 @@ std::optional<Refusal> ModalReader::MoveAfterEnd(std::string_view raw) {
 std::optional<Refusal> ModalReader::ReadBlock(const SourceLine& source) {
   // Read: the line's words, as a controller reads them.
   if (auto refusal = LexLine(source.text, LexMode::kController, block_)) return refusal;
+  // A value worked out has the digits its double needs, not those the program's author
+  // writes: how finely the program writes its coordinates is told by its own numbers.
+  if (source.notes & kNoteRanLanguage) block_.decimals = 0;
   // Check: the block whole, what it does worked out on a copy of the state.
   BlockPlan plan;
   if (auto refusal = PlanBlock(block_, source.number, state_, plan)) return refusal;
@@ -129,16 +163,27 @@ void ModalReader::Emit(const SourceLine& line, const BlockPlan& plan) {
   }
 }
 
-bool ReadModalProgram(TextLineReader& input, MoveSink& sink, std::optional<LengthUnits> mapUnits) {
-  ModalReader reader(sink, {}, mapUnits);
-  std::string line;
-  while (input.ReadLine(line)) {
-    // A full buffer without a line feed, before the end of the file, is a longer line cut.
-    const bool cut =
-        line.size() == TextLineReader::kMaxLineChars && line.back() != '\n' && !input.AtEnd();
-    if (!reader.ReadLine(line, cut)) return false;
+bool ReadModalProgram(ProgramLines& lines, ModalReader& reader, RunLimits limits) {
+  ProgramRun run(lines, limits);
+  ExecutedLine line;
+  while (run.Next(line)) {
+    if (!reader.ReadLine(line)) return false;
+  }
+  if (run.refusal()) {
+    reader.Refuse(*run.refusal());
+    return false;
+  }
+  // What follows the end goes on unread, unless it would move the machine.
+  while (run.NextAfterEnd(line)) {
+    if (!reader.ReadLine(line)) return false;
   }
   return true;
+}
+
+bool ReadModalProgram(TextLineReader& input, MoveSink& sink, std::optional<LengthUnits> mapUnits) {
+  FileProgramLines lines(input);
+  ModalReader reader(sink, {}, mapUnits);
+  return ReadModalProgram(lines, reader);
 }
 
 }  // namespace orvane

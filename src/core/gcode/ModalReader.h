@@ -1,9 +1,11 @@
 // The modal reading: a program read block by block as a controller reads it, in stages
-// as a controller runs a block. Each line is read whole into words (words/LineLexer.h),
-// the block is checked against the reading's state and what it does worked out on a copy
-// (gcode/BlockPlan.h: every refusal is decided there), and only then is the copy
-// committed, once, and the move reported to a MoveSink. Everything the reading cannot
-// follow exactly is refused with its line.
+// as a controller runs a block. The program is run first as LinuxCNC runs its language
+// (language/ProgramRun.h): the reading gets the lines in the order they run, each with
+// its values worked out, assignments and O-words as comments. Each line is read whole
+// into words (words/LineLexer.h), the block is checked against the reading's state and
+// what it does worked out on a copy (gcode/BlockPlan.h: every refusal is decided there),
+// and only then is the copy committed, once, and the move reported to a MoveSink.
+// Everything the reading cannot follow exactly is refused with its line.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include "gcode/BlockPlan.h"
 #include "gcode/MapCoordinatesSink.h"
 #include "gcode/ModalState.h"
+#include "language/ProgramLines.h"
+#include "language/ProgramRun.h"
 #include "motion/MoveSink.h"
 #include "text/Refusal.h"
 #include "text/TextLineReader.h"
@@ -32,13 +36,18 @@ class ModalReader {
   ModalReader(const ModalReader&) = delete;
   ModalReader& operator=(const ModalReader&) = delete;
 
-  // Reads the next line of the program. `cut` is true when the line reader had to cut
-  // a longer text line. False once the program was refused (the sink was told).
-  bool ReadLine(std::string_view raw, bool cut = false);
+  // Reads the next line the program runs, as its run gives it (its text, the program's
+  // line it came from, how it was worked out). False once the program was refused (the
+  // sink was told).
+  bool ReadLine(const ExecutedLine& line);
+  // Refuses the program where its run stopped (a value only the controller knows, a
+  // loop that does not end, ...).
+  void Refuse(const LanguageRefusal& refusal);
 
  private:
   // Reads, checks, commits and emits one block; the refusal, with nothing committed.
   std::optional<Refusal> ReadBlock(const SourceLine& source);
+  void Refuse(Refusal refusal);
   // Tells the sink what the block committed does.
   void Emit(const SourceLine& source, const BlockPlan& plan);
   // Why the line after the program's end must not be sent, if it must not.
@@ -53,7 +62,11 @@ class ModalReader {
   bool percentFirst_ = false;  // the program opens with a "%" line
 };
 
-// Reads `input` to its end, or to the refusal. True when the whole program was read.
+// Runs the program in `lines` (within `limits`) and reads what it runs with `reader`, then
+// the lines after its end, to the end of the file or to the refusal. True when the whole
+// program was read.
+bool ReadModalProgram(ProgramLines& lines, ModalReader& reader, RunLimits limits = {});
+// The same, for the program in `input`, from the power-on state.
 bool ReadModalProgram(TextLineReader& input, MoveSink& sink,
                       std::optional<LengthUnits> mapUnits = std::nullopt);
 

@@ -1,9 +1,12 @@
 // The lines that mark a program rather than move the machine: the "%" that opens and
-// closes a program file, and the comment that opens every program the modal reading's
-// output was written as, which that reading refuses to compensate again.
+// closes a program file, the comment that opens every program the modal reading's
+// output was written as, which that reading refuses to compensate again, and the note
+// after it on a program that ran LinuxCNC's language.
 #pragma once
 
 #include <string_view>
+
+#include "words/PercentLine.h"
 
 namespace orvane {
 
@@ -12,11 +15,10 @@ namespace orvane {
 // is refused: compensating it again would add the surface twice.
 inline constexpr std::string_view kModalOutputMarker = "(ORVANE MODAL COMPENSATED OVER ";
 
-// True for a line of only "%" (with blanks), which marks a program's start or end.
-inline bool IsPercentLine(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  return first != std::string_view::npos && first == last && text[first] == '%';
-}
+// The line after the marker of a program that runs LinuxCNC's language: what follows is
+// the program as it ran, which any controller streams.
+inline constexpr std::string_view kRanLanguageNote =
+    "(LINUXCNC PARAMETERS, EXPRESSIONS AND O-WORDS RUN BY ORVANE: EACH LINE AS IT RAN, VALUES "
+    "WORKED OUT, ASSIGNMENTS AND O-WORDS AS COMMENTS)\n";
 
 }  // namespace orvane

@@ -17,6 +17,7 @@ enum class LanguageRefusalKind {
   kExternalSubroutine,  // a call of a subroutine kept in a file of its own
   kRunaway,             // more lines run by loops and calls than the stated bound
   kLineTooLong,         // a line the file reader had to cut
+  kUnreadable,          // the program's file could not be read again where the run went back
 };
 
 // A fault on a line, before the line's number is known to it.

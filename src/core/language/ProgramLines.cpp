@@ -17,4 +17,21 @@ bool TextProgramLines::Read(std::string& text, bool& cut) {
   return true;
 }
 
+bool FileProgramLines::Read(std::string& text, bool& cut) {
+  cut = false;
+  if (!input_.ReadLine(text)) return false;
+  // A full buffer without a line feed, before the end of the file, is a longer line cut.
+  cut = text.size() == TextLineReader::kMaxLineChars && text.back() != '\n' && !input_.AtEnd();
+  ++number_;
+  return true;
+}
+
+bool FileProgramLines::GoTo(const LinePlace& place) {
+  if (!input_.Seek({place.offset, static_cast<std::uint64_t>(place.number - 1), true})) {
+    return false;
+  }
+  number_ = place.number;
+  return true;
+}
+
 }  // namespace orvane

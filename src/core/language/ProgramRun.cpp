@@ -1,11 +1,13 @@
 #include "language/ProgramRun.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
-#include "gcode/ProgramMarks.h"
+#include "language/MessageComments.h"
 #include "text/Number.h"
+#include "words/PercentLine.h"
 
 namespace orvane {
 namespace {
@@ -13,6 +15,45 @@ namespace {
 using Kind = LanguageRefusalKind;
 
 bool EndsWithLineFeed(std::string_view text) { return !text.empty() && text.back() == '\n'; }
+
+// Whether `raw` may hold the language or end the program: a "#" anywhere (a comment may
+// show a parameter), or a "[", an O or an M outside comments. Comments here end at their
+// first ")", never later than the lexer ends them, so that no line is passed over that
+// holds more. Every line of every program passes here: a table, a character at a time.
+bool MayHoldLanguage(std::string_view raw) {
+  enum Mark : unsigned char { kNone, kHash, kWordMark, kOpen, kClose, kSemicolon };
+  static constexpr auto kMarks = [] {
+    std::array<Mark, 256> marks{};
+    for (unsigned char c : std::string_view("[OoMm")) marks[c] = kWordMark;
+    marks['#'] = kHash;
+    marks['('] = kOpen;
+    marks[')'] = kClose;
+    marks[';'] = kSemicolon;
+    return marks;
+  }();
+  bool inComment = false;
+  for (std::size_t at = 0; at < raw.size(); ++at) {
+    switch (kMarks[static_cast<unsigned char>(raw[at])]) {
+      case kNone:
+        break;
+      case kHash:
+        return true;
+      case kWordMark:
+        if (!inComment) return true;
+        break;
+      case kOpen:
+        inComment = true;
+        break;
+      case kClose:
+        inComment = false;
+        break;
+      case kSemicolon:  // the rest of the line is a comment
+        if (!inComment) return raw.find('#', at) != std::string_view::npos;
+        break;
+    }
+  }
+  return false;
+}
 
 // The column (from 1) of the line as written that gave `index`, a position in its words:
 // the shortest start of the line whose words reach past it ends there.
@@ -116,11 +157,45 @@ bool ProgramRun::Next(ExecutedLine& line) {
     if (step == Step::kNothing) continue;
     if (!CountRepeat()) return false;
     line.number = lineNumber_;
-    line.text = text_;
+    line.text = Shown();
     line.kind = kind_;
+    line.cut = false;
     return true;
   }
   return false;
+}
+
+bool ProgramRun::NextAfterEnd(ExecutedLine& line) {
+  if (end_ != RunEnd::kProgramEnd && end_ != RunEnd::kClosingPercent) return false;
+  const LinePlace place = lines_.Here();
+  bool cut = false;
+  if (!lines_.Read(raw_, cut)) return false;
+  lineNumber_ = place.number;
+  EmitAsWritten();
+  if (!cut && !SplitComments(raw_, split_)) {
+    bool closes = false;
+    const bool statement = StartsWithOWord(split_.words);
+    if (statement) {
+      // Read only to tell where a definition starts and ends; nothing of it runs, so no
+      // fault in it matters.
+      StoredParameters parameters(store_);
+      ValueReader reader(split_.words, LineNumberLength(split_.words), parameters);
+      const std::optional<OStatement> read = ReadOStatement(reader, split_.words);
+      if (read && read->command == OCommand::kSub && !definitionAfterEnd_) {
+        definitionAfterEnd_ = read->label;
+      }
+      closes = read && read->command == OCommand::kEndSub && read->label == definitionAfterEnd_;
+    }
+    if (definitionAfterEnd_ || statement || split_.words.find_first_of("#[") != std::string::npos) {
+      EmitStatement();
+    }
+    if (closes) definitionAfterEnd_.reset();
+  }
+  line.number = lineNumber_;
+  line.text = Shown();
+  line.kind = kind_;
+  line.cut = cut;
+  return true;
 }
 
 ProgramRun::Step ProgramRun::HandleLine(const LinePlace& place, Arrival arrival) {
@@ -139,15 +214,25 @@ ProgramRun::Step ProgramRun::HandleLine(const LinePlace& place, Arrival arrival)
     End(RunEnd::kClosingPercent, lineNumber_);
     return Step::kEmitted;
   }
+  // Most lines of most programs: without "#", "[", an O or an M anywhere (comments
+  // included) a line holds no language and cannot end the program.
+  if (!MayHoldLanguage(raw_)) {
+    EmitAsWritten();
+    return Step::kEmitted;
+  }
   // A line the lexer refuses, and the grbl commands ("$#" is no parameter), go on as
   // written: the reading that follows judges them.
-  if (SplitComments(raw_, split_) || split_.words.empty() || split_.words[0] == '$') {
+  if (SplitComments(raw_, split_) || split_.words.starts_with('$')) {
     EmitAsWritten();
     return Step::kEmitted;
   }
   if (StartsWithOWord(split_.words)) return HandleStatement(place, arrival);
   // An O anywhere but first is refused as LinuxCNC refuses it, by the words' reading.
   if (split_.words.find_first_of("#[O") != std::string::npos) return HandleWords();
+  if (split_.comments.find('#') != std::string::npos) {
+    TakeApart(raw_, split_.nestedComment, parts_);
+    if (parts_.messageValues) return HandleWords();
+  }
   EmitAsWritten();
   if (EndsProgram(split_.words)) End(RunEnd::kProgramEnd, lineNumber_);
   return Step::kEmitted;
@@ -194,8 +279,8 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
     RefuseFault(*reader.fault());
     return Step::kStopped;
   }
-  if (!read) {  // a program's number, which LinuxCNC passes over
-    EmitAsWritten();
+  if (!read) {  // a program's number, which LinuxCNC passes over and grbl refuses
+    EmitStatement();
     return Step::kEmitted;
   }
   const OStatement& statement = *read;
@@ -280,7 +365,7 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
       if (opened != frame.controls.end() && opened->second.opener == OCommand::kDo) {
         Control& loop = opened->second;  // the end of a do loop
         EmitStatement();
-        if (!leaving && condition()) JumpBack(loop, loop.place);
+        if (!leaving && condition() && !JumpBack(loop, loop.place)) return Step::kStopped;
         return Step::kEmitted;
       }
       Control* loop = Open(statement, place);
@@ -295,7 +380,7 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
       Control* loop = Find(statement, {OCommand::kWhile});
       if (!loop) return Step::kStopped;
       EmitStatement();
-      if (!leaving) JumpBack(*loop, loop->place);
+      if (!leaving && !JumpBack(*loop, loop->place)) return Step::kStopped;
       return Step::kEmitted;
     }
     case OCommand::kDo: {
@@ -322,7 +407,9 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
       Control* loop = Find(statement, {OCommand::kRepeat});
       if (!loop) return Step::kStopped;
       EmitStatement();
-      if (!leaving && --loop->remaining > 0) JumpBack(*loop, loop->after);
+      if (!leaving && --loop->remaining > 0 && !JumpBack(*loop, loop->after)) {
+        return Step::kStopped;
+      }
       return Step::kEmitted;
     }
     case OCommand::kBreak:
@@ -332,7 +419,7 @@ ProgramRun::Step ProgramRun::HandleStatement(const LinePlace& place, Arrival arr
       EmitStatement();
       const bool whileLoop = loop->opener == OCommand::kWhile;
       if (statement.command == OCommand::kContinue && whileLoop) {
-        JumpBack(*loop, loop->place);
+        if (!JumpBack(*loop, loop->place)) return Step::kStopped;
         return Step::kEmitted;
       }
       if (statement.command == OCommand::kContinue) {
@@ -383,7 +470,7 @@ ProgramRun::Step ProgramRun::HandleCall(const OStatement& statement,
   frame.callLine = lineNumber_;
   frame.subroutine = statement.label;
   frames_.push_back(std::move(frame));
-  lines_.GoTo(definition);
+  if (!GoTo(definition)) return Step::kStopped;
   arrival_ = Arrival::kSubEntry;
   return Step::kEmitted;
 }
@@ -400,8 +487,9 @@ ProgramRun::Step ProgramRun::HandleReturn(const OStatement& statement,
   EmitStatement();
   const Frame& frame = frames_.back();
   store_.LeaveSubroutine(values.empty() ? std::nullopt : std::optional<double>(values[0]));
-  lines_.GoTo(frame.returnTo);
+  const LinePlace returnTo = frame.returnTo;
   frames_.pop_back();
+  if (!GoTo(returnTo)) return Step::kStopped;
   return Step::kEmitted;
 }
 
@@ -505,8 +593,7 @@ bool ProgramRun::SkipTo(const OLabel& label, std::initializer_list<OCommand> com
     if (refused) return false;
     if (statement && statement->label == label &&
         (commands.size() == 0 || Contains(commands, statement->command))) {
-      lines_.GoTo(place);
-      return true;
+      return GoTo(place);
     }
   }
 }
@@ -559,9 +646,17 @@ std::optional<LinePlace> ProgramRun::FindDefinitionAhead(const OLabel& label) {
   }
 }
 
-void ProgramRun::JumpBack(const Control& control, const LinePlace& to) {
-  lines_.GoTo(to);
+bool ProgramRun::GoTo(const LinePlace& to) {
+  if (lines_.GoTo(to)) return true;
+  Refuse(Kind::kUnreadable, lineNumber_,
+         "the program could not be read again at line " + std::to_string(to.number) +
+             ", where the run goes on");
+  return false;
+}
+
+bool ProgramRun::JumpBack(const Control& control, const LinePlace& to) {
   lastLoopLine_ = control.line;
+  return GoTo(to);
 }
 
 bool ProgramRun::CountRepeat() {
@@ -579,10 +674,11 @@ bool ProgramRun::CountRepeat() {
   return false;
 }
 
-void ProgramRun::TakeApart(std::string_view raw, bool nestedComment, LineParts& parts) {
+void ProgramRun::TakeApart(std::string_view raw, bool nestedComment, LineParts& parts) const {
   parts.text.clear();
   parts.comments.clear();
   parts.semicolon = {};
+  parts.messageValues = false;
   std::size_t pos = 0;
   while (pos < raw.size()) {
     const std::size_t next = std::min(raw.find_first_of("(;", pos), raw.size());
@@ -598,7 +694,14 @@ void ProgramRun::TakeApart(std::string_view raw, bool nestedComment, LineParts& 
     const std::size_t end =
         holdsParentheses ? raw.rfind(')') + 1 : pos + LenientCommentLength(raw.substr(pos));
     parts.comments += ' ';
-    parts.comments.append(raw.substr(pos, end - pos));
+    const std::string_view comment = raw.substr(pos, end - pos);
+    // Lines after the end never ran: their messages showed nothing.
+    if (end_ == RunEnd::kRunning && IsParameterMessage(comment)) {
+      AppendMessageWithValues(comment, store_, parts.comments);
+      parts.messageValues = true;
+    } else {
+      parts.comments.append(comment);
+    }
     pos = end;
   }
   const std::string_view text = Trimmed(parts.text);
@@ -606,9 +709,10 @@ void ProgramRun::TakeApart(std::string_view raw, bool nestedComment, LineParts& 
   parts.text.resize(text.size());
 }
 
-void ProgramRun::EmitAsWritten() {
-  text_ = raw_;
-  kind_ = ExecutedKind::kAsWritten;
+void ProgramRun::EmitAsWritten() { kind_ = ExecutedKind::kAsWritten; }
+
+std::string_view ProgramRun::Shown() const {
+  return kind_ == ExecutedKind::kAsWritten ? std::string_view(raw_) : std::string_view(text_);
 }
 
 void ProgramRun::EmitStatement() {

@@ -4,11 +4,15 @@
 // out with the number of the line it was read from and its text as it runs:
 //   - a line without parameters, expressions or O-words as written;
 //   - a line of words with every value worked out ("G1 X[#1+2] F#3" -> "G1 X3 F100"),
-//     numbers written so that they read back as the same double, comments kept;
-//   - a parameter assignment or an O-word statement as a comment holding its text, so
-//     that any controller can stream what comes out (grbl knows neither).
+//     numbers written so that they read back as the same double, comments kept (those
+//     that show parameters, "(DEBUG,#1)", with the values they showed);
+//   - a parameter assignment or an O-word statement (a program's number, "O1000", too)
+//     as a comment holding its text, so that any controller can stream what comes out
+//     (grbl knows neither).
 // What cannot be worked out here (a value only the controller knows, a subroutine kept in
-// a file of its own, a loop that does not end) stops the run with a refusal.
+// a file of its own, a loop that does not end) stops the run with a refusal. The lines
+// after the run's end, which LinuxCNC never reads, come on request as they stand, those
+// that hold the language (subroutines defined after M2 among them) as comments.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +41,9 @@ struct ExecutedLine {
   std::int64_t number = 0;  // the program's line it was read from
   std::string_view text;    // as it runs, its line feed kept; valid until the next call
   ExecutedKind kind = ExecutedKind::kAsWritten;
+  // A piece of a longer line that the file reader had to cut: only after the run's end,
+  // where lines go on unread (the run refuses one it would run).
+  bool cut = false;
 };
 
 enum class RunEnd {
@@ -65,6 +72,12 @@ class ProgramRun {
 
   // The next line the program runs; false once the run has ended or was refused.
   bool Next(ExecutedLine& line);
+  // Once the run ended at M2, M30 or the closing "%": the next line of the file after
+  // the one it ended on, which nothing runs. A line that holds the language, or stands in
+  // a subroutine's definition, comes as a comment holding its text (as a statement
+  // does), any other as written. False at the end of the file, and for a run that did
+  // not end so.
+  bool NextAfterEnd(ExecutedLine& line);
 
   RunEnd end() const { return end_; }
   std::int64_t endLine() const { return endLine_; }  // the line that ended the run
@@ -97,13 +110,15 @@ class ProgramRun {
   };
   // A line as written, taken apart into its text outside comments (blanks around it
   // dropped) and its comments exactly as written: those in parentheses, each with a
-  // blank before it, and a ";" one, which runs to the line's end.
+  // blank before it, and a ";" one, which runs to the line's end. A comment that shows
+  // parameters comes with their values, while the run goes on.
   struct LineParts {
     std::string text;
     std::string comments;
     std::string_view semicolon;  // from ";" on, its line end dropped; empty when none
+    bool messageValues = false;  // a comment was given the values of parameters it shows
   };
-  static void TakeApart(std::string_view raw, bool nestedComment, LineParts& parts);
+  void TakeApart(std::string_view raw, bool nestedComment, LineParts& parts) const;
   // What handling a line gave.
   enum class Step { kEmitted, kNothing, kStopped };
 
@@ -133,11 +148,15 @@ class ProgramRun {
   // The statement of the line just read while looking ahead (its label may be worked
   // out); nullopt for a line that holds none. `refused`: the line cannot be read.
   std::optional<OStatement> StatementAhead(const LinePlace& place, bool& refused);
-  void JumpBack(const Control& control, const LinePlace& to);
+  // Makes `to` the next line read; false (refused) when the file cannot be read there.
+  bool GoTo(const LinePlace& to);
+  bool JumpBack(const Control& control, const LinePlace& to);
   // Counts the line when it ran before; false (refused) beyond the bound.
   bool CountRepeat();
 
   void EmitAsWritten();
+  // The line as it runs: as read, or as worked out.
+  std::string_view Shown() const;
   // The line as a comment holding its text, its comments kept.
   void EmitStatement();
   // Appends `statement` as a comment (when not empty), then the line's own comments as
@@ -160,7 +179,7 @@ class ProgramRun {
   SplitText split_;
   LanguageWords words_;
   LineParts parts_;
-  std::string text_;
+  std::string text_;  // the line worked out, unless it runs as written
   ExecutedKind kind_ = ExecutedKind::kAsWritten;
   std::string scanned_;  // lines read while looking ahead
   SplitText scannedSplit_;
@@ -170,6 +189,8 @@ class ProgramRun {
   std::vector<bool> ran_;       // by line number: the line ran before
   std::uint64_t repeatedLines_ = 0;
   std::int64_t lastLoopLine_ = 0;  // the opener of the loop that last went round
+  // After the end: the label of the subroutine whose definition the lines are in.
+  std::optional<OLabel> definitionAfterEnd_;
   RunEnd end_ = RunEnd::kRunning;
   std::int64_t endLine_ = 0;
   std::optional<LanguageRefusal> refusal_;

@@ -56,6 +56,9 @@ enum LineNote : std::uint32_t {
   // An offset line whose Z names where the tool stands (G92, G10 L20): written with the Z
   // the compensation raised the tool by added, so that it sets the program's offset.
   kNoteZWhereToolStands = 1U << 14,
+  // A line of LinuxCNC's language, written as it ran: its values worked out, or an
+  // assignment or O-word as a comment.
+  kNoteRanLanguage = 1U << 15,
 };
 
 // Moves are told in the probe map's units and in the coordinates in force when the

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "text/FileSystem.h"
@@ -96,7 +97,12 @@ bool TextLineReader::ReadLine(std::string& line) {
   if (nul != std::string::npos) line.resize(nul);
   ++linesRead_;
   if (watcher_) watcher_(line);
-  if (progress_ && chunkStart_ + position_ >= nextReport_) ReportProgress();
+  // Every line holds a byte at least: read straight through, the bytes come due first.
+  ++linesSinceReport_;
+  if (progress_ &&
+      (chunkStart_ + position_ >= nextReport_ || linesSinceReport_ >= progressEvery_)) {
+    ReportProgress();
+  }
   return true;
 }
 
@@ -104,6 +110,7 @@ void TextLineReader::SetProgressCallback(ProgressCallback callback, std::size_t 
   progress_ = std::move(callback);
   progressEvery_ = everyBytes > 0 ? everyBytes : 1;
   nextReport_ = chunkStart_ + position_ + progressEvery_;
+  linesSinceReport_ = 0;
 }
 
 ReadProgress TextLineReader::Progress() const {
@@ -113,6 +120,7 @@ ReadProgress TextLineReader::Progress() const {
 void TextLineReader::ReportProgress() {
   const ReadProgress now = Progress();
   nextReport_ = now.bytesRead + progressEvery_;
+  linesSinceReport_ = 0;
   if (progress_(now)) return;
   // The line just returned is the last one; nothing after it is read.
   cancelled_ = true;
@@ -127,9 +135,29 @@ bool TextLineReader::Rewind() {
   chunkStart_ = 0;
   linesRead_ = 0;
   nextReport_ = progressEvery_;
+  linesSinceReport_ = 0;
   atEnd_ = false;
   lineNumber_ = 0;
   lineEnded_ = true;
+  return true;
+}
+
+bool TextLineReader::Seek(const Place& place) {
+  if (cancelled_) return false;
+  if (place.offset >= chunkStart_ && place.offset <= chunkStart_ + filled_) {
+    position_ = static_cast<std::size_t>(place.offset - chunkStart_);
+  } else {
+    if (place.offset > static_cast<std::uint64_t>(LONG_MAX) ||
+        std::fseek(file_.get(), static_cast<long>(place.offset), SEEK_SET) != 0) {
+      return false;
+    }
+    std::clearerr(file_.get());
+    chunkStart_ = place.offset;
+    position_ = filled_ = 0;
+  }
+  atEnd_ = false;
+  lineNumber_ = place.lineNumber;
+  lineEnded_ = place.lineEnded;
   return true;
 }
 

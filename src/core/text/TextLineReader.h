@@ -67,9 +67,22 @@ class TextLineReader {
   // Starts again from the beginning of the file.
   bool Rewind();
 
+  // Where the next line read starts, to come back to it: a program's loop goes back to
+  // its first line, a call to its subroutine, without the lines being kept.
+  struct Place {
+    std::uint64_t offset = 0;      // of the line's first byte in the file
+    std::uint64_t lineNumber = 0;  // LineNumber() before the line is read
+    bool lineEnded = true;         // the line starts a text line, not the rest of a cut one
+  };
+  Place Tell() const { return {chunkStart_ + position_, lineNumber_, lineEnded_}; }
+  // Makes the line at `place` (one that Tell gave) the next one read; false when the file
+  // cannot be read from there, or the reading was cancelled.
+  bool Seek(const Place& place);
+
   // Calls `callback` after a line whenever at least `everyBytes` more of the file were
-  // read since the last call. When it returns false the reader stops: every later read
-  // finds the end of the input, and Cancelled() turns true.
+  // read since the last call, or as many lines (a loop that goes round in a few lines reads
+  // little of the file, and must still be cancellable). When it returns false the reader
+  // stops: every later read finds the end of the input, and Cancelled() turns true.
   void SetProgressCallback(ProgressCallback callback, std::size_t everyBytes = kProgressBytes);
   bool Cancelled() const { return cancelled_; }
   ReadProgress Progress() const;
@@ -104,6 +117,7 @@ class TextLineReader {
   std::function<void(std::string_view)> watcher_;
   std::uint64_t progressEvery_ = kProgressBytes;
   std::uint64_t nextReport_ = 0;
+  std::uint64_t linesSinceReport_ = 0;
   bool cancelled_ = false;
   std::uint64_t lineNumber_ = 0;
   bool lineEnded_ = true;  // the last read ended its text line

@@ -67,7 +67,8 @@ class Block {
   std::string_view raw;  // the line as given; it must outlive the block's use
   std::vector<Word> words;
   std::uint32_t given = 0;  // bit (letter - 'A') set for each letter given
-  // Each comment as written, with a leading space; ";" ones as "(...)".
+  // Each comment as written, with a leading space; ";" ones as "(...)", but for one that
+  // holds a parenthesis, kept ";..." (a ";" comment runs to the line's end: it is last).
   std::string comments;
   // A comment holding parentheses ("(Drill 0.5mm (R))"), read as one comment up to the
   // line's last ")" (the controller's rule only).

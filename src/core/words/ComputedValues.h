@@ -1,8 +1,9 @@
 // The values a program computes as it runs: a word whose value is a parameter ("Z#2",
 // "X#<depth>") or an expression ("X[#1*2]"), a parameter assignment ("#3=1.5") and an
-// O-word line ("O100 SUB"). The lexer recognises each and keeps its text; RefuseComputed
-// is the one place where it would be given its number, or its assignment or control flow
-// taken. Nothing evaluates them yet: each refuses its line, as it always has.
+// O-word line ("O100 SUB"). The lexer recognises each and keeps its text, and refuses its
+// line in RefuseComputed, the one place. The modal reading works them out before (it runs
+// the program as LinuxCNC runs its language, language/ProgramRun.h, and reads the lines
+// as they ran): only a line read without that run holds one here.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,7 @@ struct ComputedSpan {
 // an O-word to the end of the text.
 ComputedSpan FindComputed(std::string_view text, ComputedKind kind);
 
-// Why the modal reading cannot read a line holding `span`. An evaluator plugs in here,
-// the one place: it gives a word its number, takes an assignment after the line's other
-// words, follows an O-word, and the lexer goes on after the span.
+// Why a line holding `span` cannot be read as words without the program's run.
 Refusal RefuseComputed(const ComputedSpan& span);
 
 }  // namespace orvane

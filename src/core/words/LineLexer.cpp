@@ -17,8 +17,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
-// A comment as the block keeps it: with a leading space, a ";" one as "(...)" without the
-// line's end.
+// A comment as the block keeps it: with a leading space, a ";" one without the line's
+// end, and as "(...)" unless it holds a parenthesis, which would end the comment early
+// (or open one inside it) for the controller that reads it back: it stays ";...".
 void AppendComment(std::string& comments, std::string_view comment) {
   if (comment[0] != ';') {
     comments += ' ';
@@ -27,6 +28,11 @@ void AppendComment(std::string& comments, std::string_view comment) {
   }
   while (!comment.empty() && (comment.back() == '\n' || comment.back() == '\r')) {
     comment.remove_suffix(1);
+  }
+  if (comment.find_first_of("()") != std::string_view::npos) {
+    comments += ' ';
+    comments.append(comment);
+    return;
   }
   comments += " (";
   comments.append(comment.substr(1));

@@ -26,7 +26,7 @@ std::optional<Refusal> LexLine(std::string_view line, LexMode mode, Block& block
 // split as LexLine under LexMode::kController splits it.
 struct SplitText {
   std::string words;           // upper case, without blanks and comments
-  std::string comments;        // each comment as written, with a leading space; ";" ones as "(...)"
+  std::string comments;        // as Block::comments holds them
   bool nestedComment = false;  // a comment holding parentheses, read to the line's last ")"
 };
 // Splits `raw` into `split` (whose buffers are reused); why a controller would not read
