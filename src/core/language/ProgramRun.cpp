@@ -7,6 +7,7 @@
 
 #include "language/MessageComments.h"
 #include "text/Number.h"
+#include "words/GCodeGroups.h"
 #include "words/PercentLine.h"
 
 namespace orvane {
@@ -92,8 +93,8 @@ void AppendAsComment(std::string_view text, std::string& out) {
 bool EndsProgram(std::string_view words) {
   for (std::size_t at = words.find('M'); at != std::string_view::npos;
        at = words.find('M', at + 1)) {
-    const double code = ParseDecimal(words.substr(at + 1));
-    if (code == 2 || code == 30) return true;
+    const std::optional<CodeTenths> code = CodeOf(ParseDecimal(words.substr(at + 1)));
+    if (code == mcode::kEnd || code == mcode::kEndAndRewind) return true;
   }
   return false;
 }
