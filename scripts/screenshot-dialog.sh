@@ -213,14 +213,14 @@ SETTINGS
       # Places in the dialog, in pixels with its 6 x 13 base units: the port field, Connect,
       # Set Zero, Touch Off and Probe.
       click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-      click 110 491
+      click 110 577
       xdotool key --window "$window" ctrl+a
       xdotool type --window "$window" "$ORVANE_PORT"
-      click 400 491  # Connect
+      click 400 577  # Connect
       sleep 1.5
-      click 160 520  # Set Zero
+      click 160 606  # Set Zero
       sleep 0.5
-      click 225 520  # Touch Off
+      click 225 606  # Touch Off
       sleep 2
       shot() {
         eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -231,17 +231,17 @@ SETTINGS
           shot
           ;;
         probe-filling)
-          click 57 549  # Probe
+          click 57 635  # Probe
           sleep 6
           shot
           ;;
         probe-fault)
-          click 57 549
+          click 57 635
           sleep 9
           shot
           ;;
         probe-cancel)
-          click 57 549
+          click 57 635
           sleep 4
           # Escape in the progress is its Cancel.
           xdotool key Escape
