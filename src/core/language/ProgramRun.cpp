@@ -572,77 +572,87 @@ std::optional<OStatement> ProgramRun::StatementAhead(const LinePlace& place, boo
   return statement;
 }
 
+ProgramRun::Ahead ProgramRun::ReadAhead(LinePlace& place, std::optional<OStatement>& statement) {
+  place = lines_.Here();
+  bool cut = false;
+  if (!lines_.Read(scanned_, cut) || (percentOpened_ && IsPercentLine(scanned_))) {
+    return Ahead::kEnd;
+  }
+  if (cut) {
+    Refuse(Kind::kLineTooLong, place.number, "line longer than 255 characters");
+    return Ahead::kRefused;
+  }
+  bool refused = false;
+  statement = StatementAhead(place, refused);
+  if (refused) return Ahead::kRefused;
+  return statement ? Ahead::kStatement : Ahead::kOther;
+}
+
 bool ProgramRun::SkipTo(const OLabel& label, std::initializer_list<OCommand> commands,
                         const OStatement& opener) {
+  LinePlace place;
+  std::optional<OStatement> statement;
   while (true) {
-    const LinePlace place = lines_.Here();
-    bool cut = false;
-    const bool read = lines_.Read(scanned_, cut);
-    if (!read || (percentOpened_ && IsPercentLine(scanned_))) {
-      Refuse(Kind::kFlow, lineNumber_,
-             Named(opener) + ": no " + label.shown + " " +
-                 (commands.size() == 0 ? std::string("line") : CommandsText(commands)) +
-                 " follows before the end of the program");
-      return false;
-    }
-    if (cut) {
-      Refuse(Kind::kLineTooLong, place.number, "line longer than 255 characters");
-      return false;
-    }
-    bool refused = false;
-    const std::optional<OStatement> statement = StatementAhead(place, refused);
-    if (refused) return false;
-    if (statement && statement->label == label &&
-        (commands.size() == 0 || Contains(commands, statement->command))) {
-      return GoTo(place);
+    switch (ReadAhead(place, statement)) {
+      case Ahead::kEnd:
+        Refuse(Kind::kFlow, lineNumber_,
+               Named(opener) + ": no " + label.shown + " " +
+                   (commands.size() == 0 ? std::string("line") : CommandsText(commands)) +
+                   " follows before the end of the program");
+        return false;
+      case Ahead::kRefused:
+        return false;
+      case Ahead::kOther:
+        break;
+      case Ahead::kStatement:
+        if (statement->label == label &&
+            (commands.size() == 0 || Contains(commands, statement->command))) {
+          return GoTo(place);
+        }
+        break;
     }
   }
 }
 
 bool ProgramRun::SkipDefinition(const OStatement& sub) {
+  LinePlace place;
+  std::optional<OStatement> statement;
   while (true) {
-    const LinePlace place = lines_.Here();
-    bool cut = false;
-    const bool read = lines_.Read(scanned_, cut);
-    if (!read || (percentOpened_ && IsPercentLine(scanned_))) {
-      Refuse(Kind::kFlow, lineNumber_,
-             Named(sub) + " has no " + sub.label.shown + " endsub before the end of the program");
-      return false;
+    switch (ReadAhead(place, statement)) {
+      case Ahead::kEnd:
+        Refuse(Kind::kFlow, lineNumber_,
+               Named(sub) + " has no " + sub.label.shown + " endsub before the end of the program");
+        return false;
+      case Ahead::kRefused:
+        return false;
+      case Ahead::kOther:
+        break;
+      case Ahead::kStatement:
+        if (statement->command == OCommand::kSub) {
+          Refuse(Kind::kFlow, place.number,
+                 Named(*statement) + " inside the definition of " + sub.label.shown +
+                     ": subroutines cannot be defined inside each other");
+          return false;
+        }
+        if (statement->label == sub.label && statement->command == OCommand::kEndSub) return true;
+        break;
     }
-    if (cut) {
-      Refuse(Kind::kLineTooLong, place.number, "line longer than 255 characters");
-      return false;
-    }
-    bool refused = false;
-    const std::optional<OStatement> statement = StatementAhead(place, refused);
-    if (refused) return false;
-    if (!statement) continue;
-    if (statement->command == OCommand::kSub) {
-      Refuse(Kind::kFlow, place.number,
-             Named(*statement) + " inside the definition of " + sub.label.shown +
-                 ": subroutines cannot be defined inside each other");
-      return false;
-    }
-    if (statement->label == sub.label && statement->command == OCommand::kEndSub) return true;
   }
 }
 
 std::optional<LinePlace> ProgramRun::FindDefinitionAhead(const OLabel& label) {
+  LinePlace place;
+  std::optional<OStatement> statement;
   while (true) {
-    const LinePlace place = lines_.Here();
-    bool cut = false;
-    if (!lines_.Read(scanned_, cut) || (percentOpened_ && IsPercentLine(scanned_))) {
-      return std::nullopt;
-    }
-    if (cut) {
-      Refuse(Kind::kLineTooLong, place.number, "line longer than 255 characters");
-      return std::nullopt;
-    }
-    bool refused = false;
-    const std::optional<OStatement> statement = StatementAhead(place, refused);
-    if (refused) return std::nullopt;
-    if (statement && statement->label == label && statement->command == OCommand::kSub) {
-      return place;
+    switch (ReadAhead(place, statement)) {
+      case Ahead::kEnd:
+      case Ahead::kRefused:
+        return std::nullopt;
+      case Ahead::kOther:
+        break;
+      case Ahead::kStatement:
+        if (statement->label == label && statement->command == OCommand::kSub) return place;
+        break;
     }
   }
 }

@@ -145,6 +145,12 @@ class ProgramRun {
   bool SkipDefinition(const OStatement& sub);
   // Looks further on in the file for the subroutine's definition.
   std::optional<LinePlace> FindDefinitionAhead(const OLabel& label);
+  // The next line read while looking ahead, without running it: an O-word statement (in
+  // `statement`, its label worked out), another line, the end of the program (the file's
+  // end, or its closing "%"), or a line refused (too long, or one that cannot be read).
+  // `place` is where the line starts.
+  enum class Ahead { kStatement, kOther, kEnd, kRefused };
+  Ahead ReadAhead(LinePlace& place, std::optional<OStatement>& statement);
   // The statement of the line just read while looking ahead (its label may be worked
   // out); nullopt for a line that holds none. `refused`: the line cannot be read.
   std::optional<OStatement> StatementAhead(const LinePlace& place, bool& refused);
