@@ -902,11 +902,13 @@ class ProgramWriter {
       for (std::size_t k = 0; k < line.size() && k < words; ++k) {
         if (line[k] != 'X' && line[k] != 'x') continue;
         std::size_t end = k + 1;
+        bool digits = false;  // "X-[...]" is an expression's sign, no number
         while (end < line.size() && (std::isdigit(static_cast<unsigned char>(line[end])) ||
                                      line[end] == '.' || line[end] == '-')) {
+          digits |= std::isdigit(static_cast<unsigned char>(line[end])) != 0;
           ++end;
         }
-        if (end > k + 1) numbers.push_back(lineStart + end);
+        if (digits && (end == line.size() || line[end] != '[')) numbers.push_back(lineStart + end);
       }
       lineStart = lineEnd + 1;
     }
