@@ -213,6 +213,14 @@ PathCheckResult CheckPathFollows(const std::vector<PathPiece>& input,
               (!input[k].rapid && Distance(reached, input[k].to) <= tolerance))) {
         ++k;
       }
+      // A rapid that matches a piece of no length and a real one after it too is the real
+      // one's: a rapid down to a drilling cycle's R plane, at the highest probed point
+      // above it, can come within a hair of the hole's clearance height before it, taken
+      // over the surface under the hole.
+      if (k < input.size() && IsZeroLength(input[k])) {
+        const std::size_t real = nextReal(k);
+        if (real < input.size() && matches(input[real])) k = real;
+      }
       // A rapid straight up where the tool stands, which the input makes with a length of
       // zero: after a drilling cycle's feed out of a hole (G85, G89), from the surface's
       // height there to the rapids'.
