@@ -888,15 +888,19 @@ class ProgramWriter {
 
   // One number on a line after the header written with an exponent, which LinuxCNC and grbl
   // both stop on (E is a word of its own to them): "X12.5" as "X12.5E0". Only on the lines
-  // before the first O-word: one in a branch not taken, or a subroutine never called, is
-  // never read, and rs274 runs the program.
+  // before the first O-word (after its block number, if any): one in a branch not taken, or a
+  // subroutine never called, is never read, and rs274 runs the program.
   void WriteAnExponent() {
     std::vector<std::size_t> numbers;  // where each X word's number ends, after the header
     std::size_t lineStart = out_.find('\n') + 1;
     while (lineStart < out_.size()) {
       const std::size_t lineEnd = out_.find('\n', lineStart);
       const std::string_view line(out_.data() + lineStart, lineEnd - lineStart);
-      const std::size_t first = line.find_first_not_of(" \t");
+      // The line's first word after its block number, if any.
+      std::size_t first = line.find_first_not_of(" \t");
+      if (first != std::string_view::npos && (line[first] == 'n' || line[first] == 'N')) {
+        first = line.find_first_not_of("0123456789 \t", first + 1);
+      }
       if (first != std::string_view::npos && (line[first] == 'o' || line[first] == 'O')) break;
       const std::size_t words = line.find_first_of("(;");
       for (std::size_t k = 0; k < line.size() && k < words; ++k) {
