@@ -7,9 +7,6 @@
 namespace orvane {
 namespace {
 
-constexpr double kFarthestMillimetres = 100000.0;
-constexpr double kFarthestInches = 4000.0;
-
 std::string Bound(std::optional<LengthUnits> units) {
   std::string text = " beyond any machine's reach (more than ";
   AppendInteger(text, static_cast<std::int64_t>(FarthestReach(units)));
@@ -22,10 +19,6 @@ std::string Bound(std::optional<LengthUnits> units) {
 }
 
 }  // namespace
-
-double FarthestReach(std::optional<LengthUnits> units) {
-  return units == LengthUnits::kInches ? kFarthestInches : kFarthestMillimetres;
-}
 
 Refusal BeyondReach(std::string_view what, std::optional<LengthUnits> units) {
   return Refused(RefusalKind::kNotFollowed, std::string(what) + Bound(units));

@@ -13,9 +13,15 @@
 
 namespace orvane {
 
+inline constexpr double kFarthestMillimetres = 100000.0;
+inline constexpr double kFarthestInches = 4000.0;
+
 // The bound in the units in force: 100,000 mm, 4,000 in; a program that states no units is
-// held to the millimetre bound, as it may be in either.
-double FarthestReach(std::optional<LengthUnits> units);
+// held to the millimetre bound, as it may be in either. Inline: every coordinate read is
+// held to it.
+inline double FarthestReach(std::optional<LengthUnits> units) {
+  return units == LengthUnits::kInches ? kFarthestInches : kFarthestMillimetres;
+}
 
 inline bool WithinReach(double value, std::optional<LengthUnits> units) {
   return value >= -FarthestReach(units) && value <= FarthestReach(units);
