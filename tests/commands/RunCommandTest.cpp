@@ -558,6 +558,26 @@ TEST_F(RunCommandTest, MovesToMachinePositionsWarnInTheModalReading) {
                 std::string(kNoRecord) + "\n");
 }
 
+// A short arc as written that the controllers cut as a full circle (its end within a
+// millionth of a radian of its start about a far centre) is followed as they cut it, and
+// warned of: the circle is a wide one, which the program's author hardly meant.
+TEST_F(RunCommandTest, AnArcTheControllersCutAsAFullCircleIsWarnedOf) {
+  WriteScan(ResultLines(16));
+  WriteFileBytes(Input(),
+                 "G21 G90\nG0 X10.000 Y5.000 Z2\nG1 Z-1 F100\n"
+                 "G2 X10.001 Y5.000 I2000.000 J-3000.000\nG0 Z2\nM30\n");
+  job.reading = Reading::kModal;
+
+  const CommandOutcome outcome = RunJob();
+
+  ASSERT_TRUE(outcome.succeeded) << (ui.messages.empty() ? "" : ui.messages.front());
+  ASSERT_EQ(ui.warnings.size(), 1u);
+  EXPECT_EQ(ui.warnings[0],
+            "1 arcs ending off their start but within a millionth of a radian of it, cut as "
+            "full circles as LinuxCNC and grbl cut them: check them in the preview (first at "
+            "line 4)");
+}
+
 // The strict reading refuses a program it would misread before a byte is written, as the
 // modal reading does: the earlier program stays, and the refusal names the line.
 TEST_F(RunCommandTest, StrictRefusalWritesNothing) {

@@ -144,34 +144,41 @@ TEST(ModalReader, AnArcIsAFullCircleWhereItsEndIsAMillionthOfARadianAhead) {
   struct ArcEnds : RecordingSink {
     void Arc(const SourceLine& line, const ArcMove& arc) override {
       closed.push_back(arc.to[0] == arc.from[0] && arc.to[1] == arc.from[1]);
+      offItsEnd.push_back((line.notes & kNoteFullCircleOffItsEnd) != 0);
       RecordingSink::Arc(line, arc);
     }
     std::vector<bool> closed;
+    std::vector<bool> offItsEnd;
   };
   struct ArcCase {
     const char* name;
-    const char* arc;  // from X0.1 Y10 Z0
+    const char* arc;  // from X0.1 Y10 Z0, in a program of four decimals
     bool full;
+    // A full circle whose end as written lies beyond the program's rounding of its start:
+    // reported, as a far centre makes it a wide circle no short arc meant.
+    bool offItsEnd;
   };
   const ArcCase cases[] = {
-      {"back to the start exactly", "G3 X0.1 Y10 I5 J0", true},
-      {"its start's ray, a little farther out: no angle at all", "G2 X0.1003 Y10 I5 J0", true},
+      {"back to the start exactly", "G3 X0.1 Y10 I5 J0", true, false},
+      {"its start's ray, a little farther out: no angle at all", "G2 X0.1003 Y10 I5 J0", true,
+       true},
       // Eight millionths of a radian: within the rounding of a program of four decimals,
       // which once made a full circle of it; LinuxCNC and grbl cut the short arc.
-      {"0.00004 ahead along the circle", "G2 X0.1 Y10.00004 I5 J0", false},
-      {"0.00004 behind: nearly a full circle", "G3 X0.1 Y10.00004 I5 J0", false},
+      {"0.00004 ahead along the circle", "G2 X0.1 Y10.00004 I5 J0", false, false},
+      {"0.00004 behind: nearly a full circle", "G3 X0.1 Y10.00004 I5 J0", false, false},
       // At a radius of 1000, 0.0008 is eight tenths of a millionth of a radian.
-      {"0.0008 ahead about a far centre", "G2 X0.1 Y10.0008 I1000 J0", true},
-      {"0.0012 ahead about the far centre", "G2 X0.1 Y10.0012 I1000 J0", false},
+      {"0.0008 ahead about a far centre", "G2 X0.1 Y10.0008 I1000 J0", true, true},
+      {"0.0012 ahead about the far centre", "G2 X0.1 Y10.0012 I1000 J0", false, false},
   };
   for (const ArcCase& c : cases) {
     SCOPED_TRACE(c.name);
     ArcEnds sink;
     ModalReader reader(sink);
-    ASSERT_TRUE(reader.ReadLine({1, "G21 G0 X0.1 Y10 Z0 F100\n"}));
+    ASSERT_TRUE(reader.ReadLine({1, "G21 G0 X0.1000 Y10.0000 Z0 F100\n"}));
     const std::string arc = std::string(c.arc) + "\n";
     ASSERT_TRUE(reader.ReadLine({2, arc})) << sink.text;
     EXPECT_EQ(sink.closed, std::vector<bool>{c.full});
+    EXPECT_EQ(sink.offItsEnd, std::vector<bool>{c.offItsEnd});
   }
 }
 

@@ -129,6 +129,7 @@ class RecordingSink : public MoveSink {
     if (line.notes & kNoteAtHomeHeight) text += " at-home-height";
     if (line.notes & kNoteOffset) text += " offset";
     if (line.notes & kNoteRanLanguage) text += " ran";
+    if (line.notes & kNoteFullCircleOffItsEnd) text += " full-circle-off-its-end";
     text += '\n';
   }
   // Shortest form that tells values apart in tests: up to 4 decimals, zeros trimmed.

@@ -14,6 +14,12 @@ constexpr int kDecimals = 6;  // digits after the point, as in every compensated
 
 double Known(const std::optional<double>& value) { return value ? *value : kUnset; }
 
+// Reported, and warned of: a far centre makes the circle a wide one, which a short arc as
+// written never meant.
+constexpr std::string_view kFullCirclesOffTheirEnd =
+    "arcs ending off their start but within a millionth of a radian of it, cut as full "
+    "circles as LinuxCNC and grbl cut them: check them in the preview";
+
 // The numbers of a line the program's run worked out go out short.
 NumbersOut NumbersOf(const SourceLine& line) {
   return (line.notes & kNoteRanLanguage) != 0 ? NumbersOut::kShortened : NumbersOut::kAsWritten;
@@ -114,6 +120,7 @@ std::string CompensationReport::Summary() const {
   AppendKind(out, ranLanguage,
              "lines of LinuxCNC's language written as they ran (values worked out, assignments "
              "and O-words as comments)");
+  AppendKind(out, fullCirclesOffTheirEnd, kFullCirclesOffTheirEnd);
   return out;
 }
 
@@ -144,6 +151,7 @@ bool Compensator::WriteMarker(const SourceLine& line) {
 std::string CompensationReport::Warning() const {
   std::string out;
   AppendWarning(out, copied, "moves copied without compensation");
+  AppendWarning(out, fullCirclesOffTheirEnd, kFullCirclesOffTheirEnd);
   // The strict reading counts its G53 and G28 lines among the copied moves already.
   if (sentUncompensated.count > copied.count) {
     AppendWarning(out, machineCoordinates, "G53 moves copied unchanged, in machine coordinates");
@@ -178,6 +186,7 @@ void Compensator::Note(const SourceLine& line) {
   if (line.notes & kNoteNestedComment) report_.nestedComments.Add(line.number);
   if (line.notes & kNoteUnitsChange) report_.unitsChanges.Add(line.number);
   if (line.notes & kNoteRanLanguage) report_.ranLanguage.Add(line.number);
+  if (line.notes & kNoteFullCircleOffItsEnd) report_.fullCirclesOffTheirEnd.Add(line.number);
 }
 
 void Compensator::CheckInsideArea(const SourceLine& line, double x, double y) {

@@ -43,16 +43,17 @@ struct CompensationReport {
   // Z, each line counted once.
   Kind sentUncompensated;
   // What the modal reading takes as the controllers run it.
-  Kind otherPlaneWords;  // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
-  Kind grblCommands;     // $H, $X ... copied
-  Kind noFeedRate;       // the first feed move with no feed rate in force
-  Kind clearingFeeds;    // feeds above the work's top from a place not known yet
-  Kind zeroRadiusArcs;   // arcs of radius 0 back to their start
-  Kind nestedComments;   // comments holding parentheses
-  Kind unitsChanges;     // G20/G21 after the first move
-  Kind atHomeHeight;     // moves across at the height a return home left Z
-  Kind offsets;          // G92, G52, G10 L20, G92.1, G92.2, G92.3 followed
-  Kind ranLanguage;      // lines of LinuxCNC's language, written as they ran
+  Kind otherPlaneWords;         // K0 on a G17 arc, J0 on G18, I0 on G19: ignored
+  Kind grblCommands;            // $H, $X ... copied
+  Kind noFeedRate;              // the first feed move with no feed rate in force
+  Kind clearingFeeds;           // feeds above the work's top from a place not known yet
+  Kind zeroRadiusArcs;          // arcs of radius 0 back to their start
+  Kind nestedComments;          // comments holding parentheses
+  Kind unitsChanges;            // G20/G21 after the first move
+  Kind atHomeHeight;            // moves across at the height a return home left Z
+  Kind offsets;                 // G92, G52, G10 L20, G92.1, G92.2, G92.3 followed
+  Kind ranLanguage;             // lines of LinuxCNC's language, written as they ran
+  Kind fullCirclesOffTheirEnd;  // arcs ending off their start, cut as full circles
   // The last offset line, when an offset the program set is still in force at its end; 0
   // when none is.
   std::int64_t offsetAtEnd = 0;

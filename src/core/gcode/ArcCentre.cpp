@@ -166,6 +166,7 @@ std::optional<Refusal> FindArcCentre(const Block& block, DistanceMode arcCenter,
                                            y1 - centerSecond, arc.clockwise) <= kFullCircleAngle;
   }
   if (fullCircle) {
+    if (endGap > allowance) notes |= kNoteFullCircleOffItsEnd;
     // A full circle: back to the start exactly, the rounding left out.
     arc.to[axes.first] = x0;
     arc.to[axes.second] = y0;

@@ -26,9 +26,10 @@ double RoundingAllowance(int decimals, std::optional<LengthUnits> units);
 // most a millionth of a radian ahead of the start, as LinuxCNC takes it) has its end set
 // to its start exactly. `arcCenter` is the distance mode of I, J and K (G90.1, G91.1);
 // `allowance` the program's rounding. Adds to `notes` kNoteOtherPlaneWord for a zero
-// centre word along the linear axis, which is ignored, and kNoteZeroRadiusArc for an arc
-// of radius 0 back to its start, which moves nowhere: its turns and end are left as they
-// were.
+// centre word along the linear axis, which is ignored, kNoteZeroRadiusArc for an arc of
+// radius 0 back to its start, which moves nowhere (its turns and end are left as they
+// were), and kNoteFullCircleOffItsEnd for a full circle whose end as written lies beyond
+// `allowance` from its start.
 std::optional<Refusal> FindArcCentre(const Block& block, DistanceMode arcCenter, double allowance,
                                      ArcMove& arc, std::uint32_t& notes);
 

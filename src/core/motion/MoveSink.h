@@ -59,6 +59,10 @@ enum LineNote : std::uint32_t {
   // A line of LinuxCNC's language, written as it ran: its values worked out, or an
   // assignment or O-word as a comment.
   kNoteRanLanguage = 1U << 15,
+  // An arc whose end, as written, lies off its start by more than the program's rounding
+  // but within a millionth of a radian of it about its centre: LinuxCNC and grbl cut it as
+  // a full circle, and so is it followed; a far centre makes that circle a wide one.
+  kNoteFullCircleOffItsEnd = 1U << 16,
 };
 
 // Moves are told in the probe map's units and in the coordinates in force when the
