@@ -76,8 +76,9 @@ const std::vector<std::pair<double, double>>& Lookups() {
   return points;
 }
 
-void BM_FastLookup(benchmark::State& state) {
-  const orvane::HeightMap map(Job(), Job().surface);
+// The height lookup of `job`'s split rule at each point of Lookups() in turn.
+void TimeLookups(benchmark::State& state, const ProbedJob& job) {
+  const orvane::HeightMap map(job, job.surface);
   const auto& points = Lookups();
   std::size_t next = 0;
   for (auto _ : state) {
@@ -87,19 +88,11 @@ void BM_FastLookup(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
+
+void BM_FastLookup(benchmark::State& state) { TimeLookups(state, Job()); }
 BENCHMARK(BM_FastLookup);
 
-void BM_CellDiagonalLookup(benchmark::State& state) {
-  const orvane::HeightMap map(SurfaceSplitJob(), SurfaceSplitJob().surface);
-  const auto& points = Lookups();
-  std::size_t next = 0;
-  for (auto _ : state) {
-    const auto& [x, y] = points[next];
-    benchmark::DoNotOptimize(map.InterpolateHeight(x, y));
-    next = (next + 1) % points.size();
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-}
+void BM_CellDiagonalLookup(benchmark::State& state) { TimeLookups(state, SurfaceSplitJob()); }
 BENCHMARK(BM_CellDiagonalLookup);
 
 void BM_PlainScan(benchmark::State& state) {
