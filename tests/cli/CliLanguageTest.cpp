@@ -14,7 +14,17 @@ namespace {
 
 using testing::ProcessResult;
 
-class CliLanguageTest : public testing::ProgramFixture {};
+class CliLanguageTest : public testing::ProgramFixture {
+ protected:
+  // The output's first lines for a program that ran the language: the marker naming the
+  // map, then the note that the program is written as it ran.
+  std::string RanMarkers() const {
+    return "(ORVANE MODAL COMPENSATED OVER " + dir_.File("scan.csv") +
+           ")\n"
+           "(LINUXCNC PARAMETERS, EXPRESSIONS AND O-WORDS RUN BY ORVANE: EACH LINE AS IT RAN, "
+           "VALUES WORKED OUT, ASSIGNMENTS AND O-WORDS AS COMMENTS)\n";
+  }
+};
 
 TEST_F(CliLanguageTest, WritesTheProgramAsItRanWithLinuxCncsValues) {
   // What rs274 gives: an unset #3000 reads 0, EQ compares within a tolerance, SIN takes
@@ -35,10 +45,7 @@ TEST_F(CliLanguageTest, WritesTheProgramAsItRanWithLinuxCncsValues) {
       "M2\n";
   const ProcessResult r = RunProgram(program, {"--area", "0,0,20,10", "--yes", "run"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(Output(), "(ORVANE MODAL COMPENSATED OVER " + dir_.File("scan.csv") +
-                          ")\n"
-                          "(LINUXCNC PARAMETERS, EXPRESSIONS AND O-WORDS RUN BY ORVANE: EACH LINE "
-                          "AS IT RAN, VALUES WORKED OUT, ASSIGNMENTS AND O-WORDS AS COMMENTS)\n"
+  EXPECT_EQ(Output(), RanMarkers() +
                           "G21 G90\n"
                           "(#<depth> = -1) (cut depth)\n"
                           "G0 X0.000000 Y0.000000 Z5.250000\n"
@@ -71,10 +78,7 @@ TEST_F(CliLanguageTest, WritesTheNumbersItWorkedOutWithSixDecimalsAtMost) {
       "M2\n";
   const ProcessResult r = RunProgram(program, {"--area", "0,0,20,10", "--yes", "run"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(Output(), "(ORVANE MODAL COMPENSATED OVER " + dir_.File("scan.csv") +
-                          ")\n"
-                          "(LINUXCNC PARAMETERS, EXPRESSIONS AND O-WORDS RUN BY ORVANE: EACH LINE "
-                          "AS IT RAN, VALUES WORKED OUT, ASSIGNMENTS AND O-WORDS AS COMMENTS)\n"
+  EXPECT_EQ(Output(), RanMarkers() +
                           "G21 G90\n"
                           "(#1 = [1 / 3])\n"
                           "G0 X1.000000 Y1.000000 Z5.250000\n"
